@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace KQUtilities
+{
+/** One host parameter as the processor, MIDI learn and the macros see it.
+
+    For a parameter built from the engine table, `id` and `name` are the engine parameter's
+    name and `engineIndex` its position in the table. `minimum`/`maximum` are the MIDI-learn
+    range and `macroMinimum`/`macroMaximum` the macro range, both in parameter units; they
+    start as the parameter's own range and are edited by the mapping panels.
+
+    A plain value, copied freely. The range fields are written on the message thread and read
+    on the audio thread: each is a 32-bit float, written and read whole.
+*/
+struct ParameterData
+{
+    juce::String id;
+    float minimum = 0.0f;
+    float maximum = 1.0f;
+    float defaultValue = 0.0f;
+    juce::String name;
+    bool isEngineParameter = false;
+    bool isButton = false;
+    int engineIndex = -1;
+    float macroMinimum = 0.0f;
+    float macroMaximum = 1.0f;
+    bool isInverted = false;
+    bool isValueParameter = false;
+};
+} // namespace KQUtilities
