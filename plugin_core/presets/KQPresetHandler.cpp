@@ -1,0 +1,731 @@
+#include "plugin_core/presets/KQPresetHandler.h"
+
+#include "plugin_core/presets/FavouritesFile.h"
+#include "plugin_core/presets/PresetDataComparator.h"
+#include "plugin_core/presets/PresetFileReader.h"
+#include "plugin_core/presets/PresetFolderScanner.h"
+#include "plugin_core/presets/PresetPaths.h"
+#include "plugin_core/presets/ResourceLocator.h"
+#include "plugin_core/presets/TagVocabulary.h"
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+constexpr const char* favouritesPath = "Presets/Favorites";
+constexpr const char* vocabularyFolderPath = "Presets/UserStyles";
+
+// Preset menu item identifiers.
+constexpr int factoryItemBase = 1000;
+constexpr int userItemBase = 100000;
+constexpr int saveItem = 200001;
+constexpr int saveAsItem = 200002;
+constexpr int favouritesOnlyItem = 200003;
+constexpr int revealFolderItem = 200005;
+
+constexpr juce::uint32 menuBackgroundArgb = 0xff000000;
+constexpr juce::uint32 menuHighlightArgb = 0xff17181b;
+
+/** A data file is read from the user data folder first, then from the installed copy. */
+juce::File chooseDataFile (const juce::File& userData, const juce::File& resources, const char* relativePath)
+{
+    const auto user = userData.getChildFile (relativePath);
+    return user.existsAsFile() ? user : resources.getChildFile (relativePath);
+}
+
+juce::File createdChildFolder (const juce::File& parent, const juce::String& name)
+{
+    auto folder = parent.getChildFile (name);
+
+    if (! folder.isDirectory())
+        (void) folder.createDirectory();
+
+    return folder;
+}
+
+/** Replaces the whole file in one step (the framework writes a temporary file and renames it),
+    so a crash leaves either the old or the new content. Line feeds become CR LF, no BOM. */
+bool replaceWholeFile (const juce::File& file, const juce::String& text)
+{
+    return ! file.isDirectory() && file.replaceWithText (text, false, false, "\r\n");
+}
+
+/** Index as the position it names; a value no int can hold names no position. */
+int truncatedPosition (float index)
+{
+    if (! std::isfinite (index) || std::abs (index) >= (float) std::numeric_limits<int>::max())
+        return -1;
+
+    return (int) index;
+}
+} // namespace
+
+KQPresetHandler::KQPresetHandler() : searchState (std::make_unique<PresetSearchState> (*this))
+{
+    popupLookAndFeel.setColour (juce::PopupMenu::backgroundColourId, juce::Colour (menuBackgroundArgb));
+    popupLookAndFeel.setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (menuHighlightArgb));
+}
+
+KQPresetHandler::~KQPresetHandler()
+{
+    if (userDataLoaded)
+        saveUserData();
+}
+
+juce::File KQPresetHandler::getPresetsFolder()
+{
+    return PresetPaths::getPresetsFolder();
+}
+
+void KQPresetHandler::writePresetInfo (juce::XmlElement* info, const PresetData& preset)
+{
+    if (info != nullptr)
+        PresetFileReader::writePresetInfo (*info, preset);
+}
+
+//==============================================================================
+void KQPresetHandler::loadUserData()
+{
+    allPresets.clear();
+    favourites.clear();
+    favouriteNames.clear();
+    unresolvedFavouriteEntries.clear();
+
+    scanFactoryPresets();
+    removeEmptyBankFolders();
+    scanUserPresets();
+
+    const auto& locator = ResourceLocator::getInstance();
+    const auto resources = locator.getResourcesFolder();
+    const auto userData = locator.getUserDataFolder();
+
+    typeMap = TagVocabulary::parseTypeTable (TagVocabulary::builtInTypes);
+    readFavourites (resources, userData);
+    readVocabularies (resources, userData);
+
+    userDataLoaded = true;
+}
+
+void KQPresetHandler::scanFactoryPresets()
+{
+    factoryPresets.clear();
+    factoryPresetNames.clear();
+
+    const auto folder = ResourceLocator::getInstance().getResourcesFolder().getChildFile ("Presets/Factory");
+
+    for (const auto& file : PresetFolderScanner::findPresetFilesRecursively (folder))
+    {
+        const auto record = PresetFileReader::readPresetRecord (file, {});
+        factoryPresetNames.add (record.name);
+        factoryPresets.add (record);
+        allPresets.add (record);
+    }
+
+    // Code-point order, no natural ordering; both sorts give the same order of names, so
+    // position i of allPresets always carries factoryPresetNames[i].
+    PresetDataComparator byName ("Name");
+    allPresets.sort (byName);
+    factoryPresetNames.sort (false);
+}
+
+void KQPresetHandler::removeEmptyBankFolders()
+{
+    for (const auto& folder : PresetFolderScanner::findSubFolders (getPresetsFolder()))
+    {
+        const auto bankFolder = PresetPaths::getBankFolder (folder.getFileName());
+
+        if (bankFolder.has_value() && *bankFolder == folder && PresetFolderScanner::isEmptyFolder (folder))
+            (void) folder.deleteFile();
+    }
+}
+
+void KQPresetHandler::scanUserPresets()
+{
+    userPresets.clear();
+    userPresetNames.clear();
+    bankMap.clear();
+
+    for (const auto& folder : PresetFolderScanner::findSubFolders (getPresetsFolder()))
+    {
+        const auto bank = folder.getFileName();
+
+        for (const auto& file : PresetFolderScanner::findPresetFiles (folder))
+        {
+            const auto record = PresetFileReader::readPresetRecord (file, bank);
+            bankMap[bank].add (record);
+            userPresetNames.add (record.name);
+            userPresets.add (record);
+            allPresets.add (record);
+        }
+
+        bankNames.addIfNotAlreadyThere (bank);
+    }
+
+    const auto userIndex = bankNames.indexOf ("User");
+
+    if (userIndex > 0)
+        bankNames.move (userIndex, 0);
+}
+
+//==============================================================================
+PresetData KQPresetHandler::getPreset (const juce::String& name, const juce::String& bank) const
+{
+    return bank.isNotEmpty() ? findPresetInBank (name, bank) : findPreset (name);
+}
+
+PresetData KQPresetHandler::lookUp (const juce::String& name, const juce::String& bank) const
+{
+    return getPreset (name, bank);
+}
+
+PresetData KQPresetHandler::findPreset (const juce::String& name) const
+{
+    const auto factoryCount = getNumFactoryPresets();
+
+    for (int i = 0; i < factoryCount && i < allPresets.size(); ++i)
+        if (allPresets.getReference (i).name == name)
+            return allPresets[i];
+
+    return {};
+}
+
+PresetData KQPresetHandler::findPresetInBank (const juce::String& name, const juce::String& bank) const
+{
+    const auto userCount = juce::jmin (getNumUserPresets(), userPresets.size());
+
+    for (int i = 0; i < userCount; ++i)
+    {
+        const auto& record = userPresets.getReference (i);
+        if (record.name == name && record.bank == bank)
+            return record;
+    }
+
+    return {};
+}
+
+int KQPresetHandler::getPresetIndex (const juce::String& name, const juce::String& bank) const
+{
+    if (bank.isEmpty())
+        return factoryPresetNames.indexOf (name);
+
+    const auto userIndex = indexOfUserPreset (name, bank);
+    return getNumFactoryPresets() + (userIndex >= 0 ? userIndex : getNumUserPresets());
+}
+
+int KQPresetHandler::indexOfUserPreset (const juce::String& name, const juce::String& bank) const
+{
+    for (int i = 0; i < userPresets.size(); ++i)
+    {
+        const auto& record = userPresets.getReference (i);
+        if (record.name == name && record.bank == bank)
+            return i;
+    }
+    return -1;
+}
+
+int KQPresetHandler::indexOfPreset (const juce::String& name, const juce::String& bank) const
+{
+    for (int i = 0; i < allPresets.size(); ++i)
+    {
+        const auto& record = allPresets.getReference (i);
+        if (record.name == name && record.bank == bank)
+            return i;
+    }
+    return -1;
+}
+
+int KQPresetHandler::indexOfRecord (const PresetData& record, const PresetDataArray& list)
+{
+    for (int i = 0; i < list.size(); ++i)
+    {
+        const auto& entry = list.getReference (i);
+        if (entry.name == record.name && entry.filePath == record.filePath)
+            return i;
+    }
+    return -1;
+}
+
+juce::String KQPresetHandler::getCurrentPresetName() const
+{
+    const auto i = currentIndex;
+
+    if (i >= getNumFactoryPresets())
+        return allPresets[i].name;
+
+    if (i == -1)
+        return userPresetNames.isEmpty() ? juce::String() : userPresetNames[userPresetNames.size() - 1];
+
+    const auto name = factoryPresetNames[i];
+    return name.isNotEmpty() ? name : allPresets[i].name;
+}
+
+juce::String KQPresetHandler::getCurrentBank() const
+{
+    const auto i = currentIndex;
+
+    if (i >= getNumFactoryPresets())
+        return userPresets[i - getNumFactoryPresets()].bank;
+
+    if (i == -1)
+        return userPresets.getLast().bank;
+
+    return {};
+}
+
+//==============================================================================
+void KQPresetHandler::selectPreset (float index, const juce::String& name, const juce::String& bank)
+{
+    currentIndex = truncatedPosition (index);
+
+    PresetData record;
+    int position = -1;
+
+    if (name.isNotEmpty())
+    {
+        record = getPreset (name, bank);
+        position = getPresetIndex (name, bank);
+    }
+    else
+    {
+        // Look the record at that position up again by its own name and bank, so a position
+        // holding a duplicate name loads the file a by-name lookup finds.
+        const auto atPosition = allPresets[currentIndex];
+        record = getPreset (atPosition.name, atPosition.bank);
+        position = getPresetIndex (record.name, record.bank);
+    }
+
+    currentIndex = position;
+    lastSelectedName = record.name;
+    lastSelectedBank = record.bank;
+    lastSelectedPath = record.filePath;
+
+    loadPreset (record.filePath);
+}
+
+void KQPresetHandler::selectAdjacentPreset (int step)
+{
+    if (! favouritesOnly)
+    {
+        const auto last = getNumFactoryPresets() + getNumUserPresets() - 1;
+        auto target = currentIndex + step;
+
+        if (target < 0)
+            target = 0;
+        if (target > last)
+            target = last;
+
+        currentIndex = target;
+        selectPreset ((float) currentIndex, getCurrentPresetName(), getCurrentBank());
+        return;
+    }
+
+    const auto count = favouriteNames.size();
+    const auto k = favouriteNames.indexOf (getCurrentPresetName());
+
+    if (count > 0)
+    {
+        int target = -1;
+
+        if (k == -1)
+            target = 0;
+        else if (step > 0 && k < count - 1)
+            target = k + 1;
+        else if (step < 0 && k > 0)
+            target = k - 1;
+
+        if (target >= 0)
+        {
+            const auto& favourite = favourites.getReference (target);
+            currentIndex = getPresetIndex (favourite.name, favourite.bank);
+        }
+    }
+
+    if (currentIndex != -1)
+        selectPreset ((float) currentIndex, getCurrentPresetName(), getCurrentBank());
+}
+
+void KQPresetHandler::addOrUpdatePreset (const PresetData& record)
+{
+    const auto replaceOrAppend = [&record] (PresetDataArray& list)
+    {
+        const auto index = indexOfRecord (record, list);
+
+        if (index >= 0)
+        {
+            list.set (index, record);
+            return false;
+        }
+
+        list.add (record);
+        return true;
+    };
+
+    replaceOrAppend (allPresets);
+    const auto isNewUserPreset = replaceOrAppend (userPresets);
+
+    auto bankList = bankMap[record.bank];
+    replaceOrAppend (bankList);
+    bankMap[record.bank] = bankList;
+
+    // Keyed to the user list itself, so the names stay parallel to it whatever the bank map holds.
+    if (isNewUserPreset)
+        userPresetNames.add (record.name);
+}
+
+//==============================================================================
+bool KQPresetHandler::deletePreset (const PresetData& record)
+{
+    const auto bankFolder = PresetPaths::getBankFolder (record.bank);
+
+    if (! bankFolder.has_value() || ! bankFolder->isDirectory())
+        return false;
+
+    const auto file = PresetPaths::getPresetFile (record.name, record.bank);
+
+    if (! file.has_value() || ! file->existsAsFile())
+        return false;
+
+    const auto deleted = file->deleteFile();
+
+    removePresetFromLists (record);
+    currentIndex = 0;
+    selectPreset (0.0f, {}, {});
+    return deleted;
+}
+
+void KQPresetHandler::removePresetFromLists (const PresetData& record)
+{
+    const auto userIndex = indexOfUserPreset (record.name, record.bank);
+
+    // A factory record (or one that is not listed) is never dropped.
+    if (userIndex < 0 || indexOfPreset (record.name, record.bank) < 0)
+        return;
+
+    const auto found = lookUp (record.name, record.bank);
+
+    if (removeFavouriteEntry (found.name, found.bank) && userDataLoaded)
+        (void) writeFavourites();
+
+    // The user preset sits at F + its user index; searching allPresets by name could hit a
+    // factory preset of the same name when the user preset has no bank.
+    allPresets.remove (getNumFactoryPresets() + userIndex);
+    userPresets.remove (userIndex);
+
+    auto bankList = bankMap[record.bank];
+    bankList.remove (indexOfRecord (record, bankList));
+    bankMap[record.bank] = bankList;
+
+    userPresetNames.remove (userIndex);
+}
+
+bool KQPresetHandler::deleteBank (const juce::String& bank)
+{
+    // An empty name would name the presets folder itself.
+    if (bank.isEmpty())
+        return false;
+
+    const auto folder = PresetPaths::getBankFolder (bank);
+
+    if (! folder.has_value() || ! folder->isDirectory())
+        return false;
+
+    const auto deleted = folder->deleteRecursively (false);
+
+    bankNames.removeString (bank, false);
+    removeBankPresets (bank);
+    return deleted;
+}
+
+void KQPresetHandler::removeBankPresets (const juce::String& bank)
+{
+    const auto bankList = bankMap[bank];
+
+    for (const auto& record : bankList)
+        removePresetFromLists (findPresetInBank (record.name, record.bank));
+
+    currentIndex = 0;
+    selectPreset (0.0f, {}, {});
+}
+
+//==============================================================================
+void KQPresetHandler::appendFavourite (const PresetData& record, const juce::String& bankArgument)
+{
+    // A factory favourite (empty bank) is appended on every call, as stored files with repeated
+    // factory entries rely on; a user favourite only once.
+    if (bankArgument.isNotEmpty() && isFavourite (record.name, record.bank))
+        return;
+
+    favourites.add (record);
+    favouriteNames.add (record.name);
+}
+
+bool KQPresetHandler::removeFavouriteEntry (const juce::String& name, const juce::String& bank)
+{
+    for (int i = 0; i < favourites.size(); ++i)
+    {
+        const auto& favourite = favourites.getReference (i);
+
+        if (favourite.name == name && favourite.bank == bank)
+        {
+            favourites.remove (i);
+            favouriteNames.remove (i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void KQPresetHandler::raiseFavouritesChanged()
+{
+    favouritesChangedValue = (juce::int64) favouritesChangedValue.getValue() + 1;
+}
+
+void KQPresetHandler::addFavourite (const juce::String& name, const juce::String& bank)
+{
+    const auto found = lookUp (name, bank);
+
+    // A preset that is not listed would become a nameless favourite, written as "|;".
+    if (found.filePath.isNotEmpty())
+    {
+        appendFavourite (found, bank);
+
+        // An entry kept from the file for this very preset is now a real favourite.
+        for (int i = unresolvedFavouriteEntries.size(); --i >= 0;)
+        {
+            const auto entry = FavouritesFile::parse (unresolvedFavouriteEntries[i]);
+            if (! entry.empty() && entry.front().name == found.name && entry.front().bank == found.bank)
+                unresolvedFavouriteEntries.remove (i);
+        }
+
+        if (userDataLoaded)
+            (void) writeFavourites();
+    }
+
+    raiseFavouritesChanged();
+}
+
+void KQPresetHandler::removeFavourite (const juce::String& name, const juce::String& bank)
+{
+    const auto found = lookUp (name, bank);
+
+    if (removeFavouriteEntry (found.name, found.bank) && userDataLoaded)
+        (void) writeFavourites();
+
+    raiseFavouritesChanged();
+}
+
+bool KQPresetHandler::isFavourite (const juce::String& name, const juce::String& bank) const
+{
+    for (const auto& favourite : favourites)
+        if (favourite.name == name && favourite.bank == bank)
+            return true;
+
+    return false;
+}
+
+void KQPresetHandler::readFavourites (const juce::File& resources, const juce::File& userData)
+{
+    const auto file = chooseDataFile (userData, resources, favouritesPath);
+
+    if (! file.existsAsFile())
+        return;
+
+    for (const auto& entry : FavouritesFile::parse (file.loadFileAsString()))
+    {
+        const auto found = lookUp (entry.name, entry.bank);
+
+        if (found.filePath.isEmpty())
+        {
+            unresolvedFavouriteEntries.add (entry.raw);
+            continue;
+        }
+
+        appendFavourite (found, entry.bank);
+        raiseFavouritesChanged();
+    }
+}
+
+bool KQPresetHandler::writeFavourites()
+{
+    juce::String text;
+
+    for (const auto& favourite : favourites)
+        text << FavouritesFile::formatEntry (favourite.name, favourite.bank);
+
+    for (const auto& entry : unresolvedFavouriteEntries)
+        text << entry << ";";
+
+    const auto presets = createdChildFolder (ResourceLocator::getInstance().getUserDataFolder(), "Presets");
+    return replaceWholeFile (presets.getChildFile ("Favorites"), text);
+}
+
+juce::String* KQPresetHandler::userTextOfKind (int kind)
+{
+    switch (kind)
+    {
+        case TagVocabulary::genres:
+            return &userGenres;
+        case TagVocabulary::characteristics:
+            return &userCharacteristics;
+        case TagVocabulary::styles:
+            return &userStyles;
+        default:
+            return nullptr;
+    }
+}
+
+void KQPresetHandler::readVocabularies (const juce::File& resources, const juce::File& userData)
+{
+    builtInGenres = TagVocabulary::builtInGenres;
+    builtInCharacteristics = TagVocabulary::builtInCharacteristics;
+    builtInStyles = TagVocabulary::builtInStyles;
+
+    for (const auto kind : { TagVocabulary::genres, TagVocabulary::characteristics, TagVocabulary::styles })
+    {
+        const auto relativePath = juce::String (vocabularyFolderPath) + "/" + TagVocabulary::fileNameOfKind (kind);
+        const auto file = chooseDataFile (userData, resources, relativePath.toRawUTF8());
+
+        if (file.existsAsFile())
+            *userTextOfKind (kind) = file.loadFileAsString();
+    }
+}
+
+bool KQPresetHandler::removeTag (const juce::String& word, int kind)
+{
+    auto* text = userTextOfKind (kind);
+
+    if (text == nullptr)
+        return false;
+
+    *text = TagVocabulary::removeEntry (*text, word);
+    (void) writeTagFile (TagVocabulary::fileNameOfKind (kind), *text);
+    return true;
+}
+
+bool KQPresetHandler::writeTagFile (const juce::String& fileName, const juce::String& text)
+{
+    // Only the three fixed files: the name must not pick another place in the user's folders.
+    if (! TagVocabulary::isVocabularyFileName (fileName))
+        return false;
+
+    const auto presets = createdChildFolder (ResourceLocator::getInstance().getUserDataFolder(), "Presets");
+    const auto folder = createdChildFolder (presets, "UserStyles");
+    return replaceWholeFile (folder.getChildFile (fileName), text);
+}
+
+void KQPresetHandler::saveUserData()
+{
+    (void) writeTagFile (TagVocabulary::fileNameOfKind (TagVocabulary::genres), userGenres);
+    (void) writeTagFile (TagVocabulary::fileNameOfKind (TagVocabulary::characteristics), userCharacteristics);
+    (void) writeTagFile (TagVocabulary::fileNameOfKind (TagVocabulary::styles), userStyles);
+    (void) writeFavourites();
+}
+
+void KQPresetHandler::setUserText (juce::String& member, const juce::String& text, int kind)
+{
+    if (member == text)
+        return;
+
+    member = text;
+
+    // Written at once, so a tag the user added survives a host crash.
+    if (userDataLoaded)
+        (void) writeTagFile (TagVocabulary::fileNameOfKind (kind), member);
+}
+
+void KQPresetHandler::setUserGenres (const juce::String& text)
+{
+    setUserText (userGenres, text, TagVocabulary::genres);
+}
+
+void KQPresetHandler::setUserCharacteristics (const juce::String& text)
+{
+    setUserText (userCharacteristics, text, TagVocabulary::characteristics);
+}
+
+void KQPresetHandler::setUserStyles (const juce::String& text)
+{
+    setUserText (userStyles, text, TagVocabulary::styles);
+}
+
+//==============================================================================
+void KQPresetHandler::showPresetMenu()
+{
+    juce::PopupMenu menu;
+    menu.setLookAndFeel (&popupLookAndFeel);
+
+    juce::PopupMenu factoryMenu;
+    for (int i = 0; i < factoryPresetNames.size(); ++i)
+        factoryMenu.addItem (factoryItemBase + i, factoryPresetNames[i]);
+
+    juce::PopupMenu userMenu;
+    for (int j = 0; j < userPresetNames.size(); ++j)
+        userMenu.addItem (userItemBase + j, userPresetNames[j]);
+
+    menu.addSubMenu ("Factory Presets", factoryMenu);
+    menu.addSeparator();
+    menu.addSubMenu ("User Presets", userMenu);
+    menu.addSeparator();
+    menu.addItem (saveItem, "Save", isUserPresetCurrent());
+    menu.addItem (saveAsItem, "Save as...");
+    menu.addItem (favouritesOnlyItem, "Browse Favorites Only", true, favouritesOnly);
+    menu.addItem (revealFolderItem, "Reveal Preset Folder in Explorer");
+    menu.addSeparator();
+
+    // The menu may outlive the processor (a host can close a plug-in while it is open).
+    const auto factoryCount = getNumFactoryPresets();
+    juce::WeakReference<KQPresetHandler> weakThis (this);
+
+    menu.showMenuAsync (juce::PopupMenu::Options(),
+                        [weakThis, factoryCount] (int result)
+                        {
+                            if (auto* handler = weakThis.get())
+                                handler->handlePresetMenuResult (result, factoryCount);
+                        });
+}
+
+int KQPresetHandler::clampedFactoryCount (int factoryCountWhenOpened) const
+{
+    return factoryCountWhenOpened >= 0 ? factoryCountWhenOpened : getNumFactoryPresets();
+}
+
+void KQPresetHandler::handlePresetMenuResult (int itemId, int factoryCountWhenOpened)
+{
+    switch (itemId)
+    {
+        case 0:
+            return;
+        case saveItem:
+            saveCurrentPreset();
+            return;
+        case saveAsItem:
+            requestSavePresetDialog();
+            return;
+        case favouritesOnlyItem:
+            favouritesOnly = ! favouritesOnly;
+            return;
+        case revealFolderItem:
+        {
+            const auto folder = getPresetsFolder();
+            if (folder.isDirectory())
+                (void) folder.startAsProcess();
+            return;
+        }
+        default:
+            break;
+    }
+
+    if (itemId >= factoryItemBase && itemId < userItemBase)
+    {
+        selectPreset ((float) (itemId - factoryItemBase), {}, {});
+        return;
+    }
+
+    if (itemId >= userItemBase && itemId < saveItem)
+    {
+        const auto j = itemId - userItemBase;
+        const auto record = userPresets[j];
+        selectPreset ((float) (clampedFactoryCount (factoryCountWhenOpened) + j), record.name, record.bank);
+    }
+}

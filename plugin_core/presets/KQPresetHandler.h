@@ -1,0 +1,275 @@
+#pragma once
+
+/*  The preset library.
+
+    KQPresetHandler keeps the library in memory: factory presets (found recursively below the
+    resources folder's "Presets/Factory"), user presets (one folder per bank directly below the
+    presets folder), favourites, tag vocabularies and the current preset. It decides which file to
+    load; reading and writing preset files is the processor's, through the pure virtual
+    operations below. The processor base derives from it, so every processor has one handler.
+
+    Positions: 0 to F-1 are the factory presets sorted by name (case-sensitive, by code point),
+    F onwards the user presets in scan order followed by presets saved since; -1 means none.
+    The preset browser, the preset bar, host programs and host state all use these positions.
+
+    Parts: PresetData (records), PresetFolderScanner and PresetFileReader (scans), PresetPaths
+    (the only way a name becomes a file that is written or deleted), FavouritesFile and
+    TagVocabulary (the user data files), ResourceLocator (folders).
+
+    Thread: message thread, except that a program change may select a preset from the thread
+    that delivers it; the handler takes no lock, so the processor must keep the lists still
+    while that happens.
+*/
+
+#include "plugin_core/presets/PopupMenuLookAndFeel.h"
+#include "plugin_core/presets/PresetData.h"
+#include "plugin_core/presets/PresetSearchState.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <memory>
+
+class KQPresetHandler
+{
+public:
+    KQPresetHandler();
+
+    /** Writes the user data files (when the library was loaded), then releases everything. */
+    virtual ~KQPresetHandler();
+
+    //==============================================================================
+    // Implemented by the processor. Message thread unless the processor says otherwise.
+    virtual void setBrowserVisible (bool visible) = 0;
+    virtual void requestSavePresetDialog() = 0;
+    virtual void savePreset (const PresetData& preset) = 0;
+    virtual void saveCurrentPreset() = 0;
+    virtual void loadPreset (const juce::String& filePath) = 0;
+    virtual std::unique_ptr<juce::XmlElement> createEngineData() = 0;
+    virtual void loadEngineData (const juce::XmlElement& engineData) = 0;
+    virtual void loadPresetByName (const juce::String& name) = 0;
+
+    /** Hooks that nothing overrides yet. */
+    virtual void extensionHook() {}
+    virtual void beforePresetSave() {}
+    virtual void afterPresetLoad (juce::XmlElement& root) { juce::ignoreUnused (root); }
+
+    //==============================================================================
+    // Library loading. Message thread.
+
+    /** Fills every list and the user data from disk: factory scan, removal of empty bank folders,
+        user scan, type table, favourites, vocabularies. Called once, after the folder names of
+        the ResourceLocator are set. */
+    void loadUserData();
+
+    void scanFactoryPresets();
+    void removeEmptyBankFolders();
+    void scanUserPresets();
+
+    /** The per-user presets folder, each missing level created. Any thread. */
+    static juce::File getPresetsFolder();
+
+    /** Fills a preset file's "Info" element ("Category" is always "User"). Any thread. */
+    static void writePresetInfo (juce::XmlElement* info, const PresetData& preset);
+
+    //==============================================================================
+    // Lookups and selection. Message thread (selectPreset also from a program change).
+
+    /** Makes a preset current and hands its file to loadPreset, also when nothing matched (then
+        with an empty path). With a name, the preset is found by name and bank; without, by the
+        record at the index (truncated towards zero). */
+    void selectPreset (float index, const juce::String& name, const juce::String& bank);
+
+    /** Moves by step (-1 or +1) without wrapping, through all presets or, in favourites-only
+        mode, through the favourites, and loads the result; at an end the current preset loads
+        again. */
+    void selectAdjacentPreset (int step);
+
+    /** Enters a record the preset writer has just saved: replaced in place when a record with the
+        same name and file path is listed, else appended at the last user position. */
+    void addOrUpdatePreset (const PresetData& record);
+
+    PresetData getPreset (const juce::String& name, const juce::String& bank) const;
+    PresetData findPreset (const juce::String& name) const;
+    PresetData findPresetInBank (const juce::String& name, const juce::String& bank) const;
+    int getPresetIndex (const juce::String& name, const juce::String& bank) const;
+    int indexOfUserPreset (const juce::String& name, const juce::String& bank) const;
+    int indexOfPreset (const juce::String& name, const juce::String& bank) const;
+    static int indexOfRecord (const PresetData& record, const PresetDataArray& list);
+
+    juce::String getCurrentPresetName() const;
+    juce::String getCurrentBank() const;
+
+    //==============================================================================
+    // Deletion. Message thread. Names are checked by PresetPaths before anything is deleted.
+
+    /** Deletes the user preset's file (found by its name and bank, not its stored path), drops it
+        from the lists and selects position 0. False, with nothing changed, when the names are not
+        valid or no such file exists; false but dropped when the file could not be deleted. */
+    bool deletePreset (const PresetData& record);
+
+    /** Drops a user preset from every list, the favourites included. */
+    void removePresetFromLists (const PresetData& record);
+
+    /** Deletes a user bank folder with its content (links inside are not followed), drops its
+        name and presets and selects position 0. False, with nothing changed, for an empty or
+        invalid name or a missing folder. */
+    bool deleteBank (const juce::String& bank);
+
+    /** Drops every preset of the bank from the lists and selects position 0. */
+    void removeBankPresets (const juce::String& bank);
+
+    //==============================================================================
+    // Favourites and tag vocabularies. Message thread.
+
+    /** Adds the preset (looked up by name and bank) to the favourites and writes the file. A
+        preset that is not listed is not added. Raises favouritesChangedValue. */
+    void addFavourite (const juce::String& name, const juce::String& bank);
+
+    /** Removes the preset from the favourites and writes the file. Raises favouritesChangedValue,
+        also when nothing was removed. */
+    void removeFavourite (const juce::String& name, const juce::String& bank);
+
+    bool isFavourite (const juce::String& name, const juce::String& bank) const;
+
+    /** Removes a user tag of kind 1 (genres), 2 (characteristics) or 3 (styles) and writes that
+        kind's file; false for any other kind. */
+    bool removeTag (const juce::String& word, int kind);
+
+    /** Replaces one of the three vocabulary files of the user data folder with the text, whole.
+        False for any other file name or when writing fails. */
+    bool writeTagFile (const juce::String& fileName, const juce::String& text);
+
+    /** Replaces the favourites file of the user data folder, whole. False when writing fails. */
+    bool writeFavourites();
+
+    /** Writes the three vocabulary files and the favourites file. */
+    void saveUserData();
+
+    //==============================================================================
+    // The preset menu of the preset bar. Message thread.
+
+    /** Opens the menu at the mouse position and returns at once. */
+    void showPresetMenu();
+
+    /** Performs a menu item's action; factoryCountWhenOpened is F when the menu was opened (-1:
+        the current F). */
+    void handlePresetMenuResult (int itemId, int factoryCountWhenOpened = -1);
+
+    //==============================================================================
+    // Plain accessors. Message thread. Lists are handed out as copies.
+    PresetDataArray getAllPresets() const { return allPresets; }
+    PresetDataArray getFactoryPresets() const { return factoryPresets; }
+    PresetDataArray getUserPresets() const { return userPresets; }
+    PresetDataArray getFavourites() const { return favourites; }
+    PresetBankMap getBankMap() const { return bankMap; }
+    PresetTypeMap getTypeMap() const { return typeMap; }
+    juce::StringArray getFactoryPresetNames() const { return factoryPresetNames; }
+    juce::StringArray getUserPresetNames() const { return userPresetNames; }
+    juce::StringArray getFavouriteNames() const { return favouriteNames; }
+    juce::StringArray getBankNames() const { return bankNames; }
+    void setBankNames (const juce::StringArray& names) { bankNames = names; }
+
+    /** A copy of the record at a position of the list of all presets; a default record out of
+        range. */
+    PresetData getPresetAt (int position) const { return allPresets[position]; }
+
+    int getNumFactoryPresets() const { return factoryPresetNames.size(); }
+    int getNumUserPresets() const { return userPresetNames.size(); }
+    int getCurrentIndex() const { return currentIndex; }
+    void setCurrentIndex (int position) { currentIndex = position; }
+    bool isUserPresetCurrent() const { return currentIndex >= getNumFactoryPresets(); }
+
+    juce::String getSelectedBank() const { return selectedBank; }
+    void setSelectedBank (const juce::String& bank) { selectedBank = bank; }
+
+    juce::String getLastSelectedName() const { return lastSelectedName; }
+    juce::String getLastSelectedBank() const { return lastSelectedBank; }
+    juce::String getLastSelectedPath() const { return lastSelectedPath; }
+    void setLastSelectedName (const juce::String& name) { lastSelectedName = name; }
+    void setLastSelectedBank (const juce::String& bank) { lastSelectedBank = bank; }
+
+    juce::String getLoadedPresetName() const { return loadedPresetName; }
+    bool isPresetModified() const { return isModified; }
+    bool getFavouritesOnly() const { return favouritesOnly; }
+    void setFavouritesOnly (bool shouldBrowseFavourites) { favouritesOnly = shouldBrowseFavourites; }
+
+    const juce::String& getBuiltInGenres() const { return builtInGenres; }
+    const juce::String& getBuiltInCharacteristics() const { return builtInCharacteristics; }
+    const juce::String& getBuiltInStyles() const { return builtInStyles; }
+    juce::String getUserGenres() const { return userGenres; }
+    juce::String getUserCharacteristics() const { return userCharacteristics; }
+    juce::String getUserStyles() const { return userStyles; }
+
+    /** Replace a user vocabulary text ("|" before each tag); the file is written when the text
+        changed. */
+    void setUserGenres (const juce::String& text);
+    void setUserCharacteristics (const juce::String& text);
+    void setUserStyles (const juce::String& text);
+
+    juce::Value& getRefreshValue() { return refreshValue; }
+    juce::Value& getFavouritesChangedValue() { return favouritesChangedValue; }
+    PresetSearchState& getSearchState() { return *searchState; }
+    PopupMenuLookAndFeel& getPopupLookAndFeel() { return popupLookAndFeel; }
+
+protected:
+    /** Position of the current preset (see the position rules above). */
+    int currentIndex = 0;
+
+    /** Name of the preset last loaded from a file or restored from host state. */
+    juce::String loadedPresetName;
+
+    /** Negated (as a bool) whenever the editor must refresh. */
+    juce::Value refreshValue { juce::var (-1) };
+
+    bool isModified = false;
+    bool isLoading = false;
+    bool startupPresetPending = true;
+
+    /** Used only by the preset writer while it writes one file. */
+    juce::OwnedArray<juce::XmlElement> saveScratch;
+
+private:
+    int clampedFactoryCount (int factoryCountWhenOpened) const;
+    PresetData lookUp (const juce::String& name, const juce::String& bank) const;
+    void appendFavourite (const PresetData& record, const juce::String& bankArgument);
+    bool removeFavouriteEntry (const juce::String& name, const juce::String& bank);
+    void raiseFavouritesChanged();
+    void readFavourites (const juce::File& resources, const juce::File& userData);
+    void readVocabularies (const juce::File& resources, const juce::File& userData);
+    void setUserText (juce::String& member, const juce::String& text, int kind);
+    juce::String* userTextOfKind (int kind);
+
+    std::unique_ptr<PresetSearchState> searchState;
+
+    juce::Value favouritesChangedValue { juce::var (1) };
+    bool favouritesOnly = false;
+
+    juce::String builtInGenres, builtInCharacteristics, builtInStyles;
+    juce::String userGenres, userCharacteristics, userStyles;
+
+    PresetDataArray allPresets;
+    PresetDataArray factoryPresets;
+    PresetDataArray userPresets;
+    PresetDataArray favourites;
+    juce::String selectedBank;
+    juce::StringArray factoryPresetNames;
+    juce::StringArray userPresetNames;
+    juce::StringArray favouriteNames;
+    juce::StringArray bankNames;
+    PresetBankMap bankMap;
+    PresetTypeMap typeMap;
+    PopupMenuLookAndFeel popupLookAndFeel;
+
+    juce::String lastSelectedName, lastSelectedBank, lastSelectedPath;
+
+    /** Favourites entries whose preset was not found when the library loaded (a renamed bank, a
+        missing resources folder): kept verbatim and written back, so they are not lost. */
+    juce::StringArray unresolvedFavouriteEntries;
+
+    /** The user data files are written only after they were read: a handler that never loaded
+        must not overwrite the user's favourites with an empty list. */
+    bool userDataLoaded = false;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (KQPresetHandler)
+    JUCE_DECLARE_NON_COPYABLE (KQPresetHandler)
+};
