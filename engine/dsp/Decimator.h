@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/dsp/RateConverter.h"
+
+/** Halves the sample rate (88200 to 44100 Hz in the voices) through the
+    converter's kind of low-pass, stored for a ratio of -2: flat to 0.4 of the
+    input Nyquist frequency, about -30 dB at 0.5 and below -100 dB from 0.6.
+    Audio thread; allocation-free.
+*/
+class Decimator
+{
+public:
+    static constexpr int kSectionCount = 6;
+    static constexpr int kMaxSections = RateConverter::kMaxSections;
+
+    /** The stored sections: RateConverter::designSections (-2) rounded once. */
+    static const SecondOrderSection kSections[kSectionCount];
+
+    /** Points the decimator at the stored sections (factor -2: keep every second sample). */
+    void init() noexcept;
+
+    /** Clears the filter state. */
+    void reset() noexcept;
+
+    /** Filters `count` input samples and writes every second one (the 2nd,
+        4th, ... of this call): count / 2 samples for an even count. */
+    void process (const float* input, float* output, int count) noexcept;
+
+private:
+    int factor = -2;
+    int sectionCount = kSectionCount;
+    const SecondOrderSection* coefficients = kSections;
+    std::array<SecondOrderState, kMaxSections> sectionState {};
+};

@@ -1,0 +1,104 @@
+#pragma once
+
+/*  Sample-rate conversion between the engine's fixed 44100 Hz and the host rate.
+
+    RateConverter: one per output channel. A steep low-pass (six second-order
+    sections: a prewarped bilinear 12th-order Chebyshev type II, about -100 dB
+    stopband, cut at the lower rate's Nyquist frequency) runs on the input when
+    downsampling and on the output when upsampling; between the two grids a
+    six-point fifth-order B-spline interpolates, fed by a short FIR prefilter
+    that undoes the spline's smoothing. Within 1 % of 44100 Hz the low-pass is
+    bypassed. All state carries over from call to call, so consecutive 32-sample
+    sub-blocks join seamlessly.
+
+    Decimator (Decimator.h) reuses the section type and cascade below with a
+    stored design for halving 88200 Hz.
+
+    design() runs where the engine is prepared (never during playback);
+    reset() and process() run on the audio thread and allocate nothing.
+*/
+
+#include <array>
+#include <cstddef>
+
+/** One second-order section: y = b0 x + s1; s1 = b1 x + c2 y + s2; s2 = b0 x + c3 y.
+    Transfer function (b0 + b1 z^-1 + b0 z^-2) / (1 - c2 z^-1 - c3 z^-2). */
+struct SecondOrderSection
+{
+    float b0 = 0.0f;
+    float b1 = 0.0f;
+    float c2 = 0.0f;
+    float c3 = 0.0f;
+};
+
+/** The two state values of one SecondOrderSection. */
+struct SecondOrderState
+{
+    float s1 = 0.0f;
+    float s2 = 0.0f;
+};
+
+namespace SecondOrderCascade
+{
+/** Runs x through sections 0..count-1 in order and returns the last output. Audio thread. */
+inline float process (const SecondOrderSection* sections, SecondOrderState* state, int count, float x) noexcept
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const auto& c = sections[i];
+        auto& s = state[i];
+        const float y = c.b0 * x + s.s1;
+        s.s1 = c.b1 * x + c.c2 * y + s.s2;
+        s.s2 = c.b0 * x + c.c3 * y;
+        x = y;
+    }
+    return x;
+}
+} // namespace SecondOrderCascade
+
+class RateConverter
+{
+public:
+    static constexpr int kMaxSections = 8;
+    static constexpr int kDesignedSections = 6;
+    static constexpr int kHistoryLength = 6;
+
+    /** Designs the low-pass for `newRatio`: host rate / 44100 when upsampling (> 0),
+        -44100 / host rate when downsampling (< 0). Leaves state and position alone.
+        Prepare time, never during playback. */
+    void design (float newRatio) noexcept;
+
+    /** Computes the six sections of the low-pass for a ratio into `sections`. Any thread. */
+    static void designSections (float ratio, SecondOrderSection* sections) noexcept;
+
+    /** Clears the filter state, the position and both histories. Audio thread. */
+    void reset() noexcept;
+
+    /** Converts up to *inputCount samples into at most *outputCount samples.
+        On return *inputCount holds the samples consumed and *outputCount the
+        samples written. Audio thread. */
+    void process (const float* input, float* output, int* inputCount, int* outputCount) noexcept;
+
+    float getRatio() const noexcept { return ratio; }
+    int getSectionCount() const noexcept { return sectionCount; }
+    const SecondOrderSection& getSection (int index) const noexcept { return sections[static_cast<std::size_t> (index)]; }
+
+    /** True when the low-pass runs (outside 1 % of 44100 Hz). */
+    bool isFiltering() const noexcept { return isFilteringInput || isFilteringOutput; }
+
+private:
+    void processDown (const float* input, float* output, int* inputCount, int* outputCount) noexcept;
+    void processUp (const float* input, float* output, int* inputCount, int* outputCount) noexcept;
+    void takeSample (float x) noexcept;
+    float interpolate (float t) const noexcept;
+
+    float ratio = 1.0f;
+    int sectionCount = kDesignedSections;
+    std::array<SecondOrderSection, kMaxSections> sections {};
+    std::array<SecondOrderState, kMaxSections> sectionState {};
+    float position = 0.0f;
+    std::array<float, kHistoryLength> inputHistory {};       // [0] newest
+    std::array<float, kHistoryLength> prefilteredHistory {}; // [0] newest
+    bool isFilteringInput = false;
+    bool isFilteringOutput = false;
+};
