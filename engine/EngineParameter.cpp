@@ -11,32 +11,18 @@ constexpr float kOneThird = 0.33333334f;
 
 EngineParameter::EngineParameter (const juce::String* nameToUse, float minimumValue, float maximumValue,
                                   float defaultRealValue, float stepSize, std::int32_t skewShape) noexcept
-    : name (nameToUse),
-      minimum (minimumValue),
-      maximum (maximumValue),
-      defaultValue (defaultRealValue),
-      step (stepSize),
-      skew (skewShape),
-      inverseRange (1.0f / (maximumValue - minimumValue)),
-      range (maximumValue - minimumValue),
-      inverseStep (stepSize != 0.0f ? 1.0f / stepSize : 0.0f)
+    : name (nameToUse), minimum (minimumValue), maximum (maximumValue), defaultValue (defaultRealValue),
+      step (stepSize), skew (skewShape), inverseRange (1.0f / (maximumValue - minimumValue)),
+      range (maximumValue - minimumValue), inverseStep (stepSize != 0.0f ? 1.0f / stepSize : 0.0f)
 {
     jassert (name != nullptr);
     setValue (defaultValue);
 }
 
 EngineParameter::EngineParameter (const EngineParameter& other) noexcept
-    : name (other.name),
-      minimum (other.minimum),
-      maximum (other.maximum),
-      defaultValue (other.defaultValue),
-      step (other.step),
-      skew (other.skew),
-      value (other.getValue()),
-      normalised (other.getNormalised()),
-      inverseRange (other.inverseRange),
-      range (other.range),
-      inverseStep (other.inverseStep)
+    : name (other.name), minimum (other.minimum), maximum (other.maximum), defaultValue (other.defaultValue),
+      step (other.step), skew (other.skew), value (other.getValue()), normalised (other.getNormalised()),
+      inverseRange (other.inverseRange), range (other.range), inverseStep (other.inverseStep)
 {
 }
 
@@ -86,8 +72,8 @@ bool EngineParameter::set (std::optional<float> realValue, std::optional<float> 
 {
     jassert (realValue.has_value() != normalisedValue.has_value());
 
-    const float candidate = realValue.has_value() ? *realValue
-                                                  : applySkew (normalisedValue.value_or (0.0f)) * range + minimum;
+    const float candidate =
+        realValue.has_value() ? *realValue : applySkew (normalisedValue.value_or (0.0f)) * range + minimum;
 
     float quantised = candidate;
     if (step != 0.0f)

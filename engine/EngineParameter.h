@@ -63,8 +63,8 @@ private:
     float defaultValue;
     float step;
     std::int32_t skew;
-    std::atomic<float> value { 0.0f };
-    std::atomic<float> normalised { 0.0f };
+    std::atomic<float> value{0.0f};
+    std::atomic<float> normalised{0.0f};
     float inverseRange;
     float range;
     float inverseStep;

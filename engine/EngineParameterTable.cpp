@@ -192,22 +192,21 @@ constexpr Row kRows[kNumParameters] = {
 };
 // clang-format on
 
-template <std::size_t... I>
-Table buildTable (std::index_sequence<I...>)
+template <std::size_t... I> Table buildTable (std::index_sequence<I...>)
 {
-    return { { EngineParameter (kRows[I].id, kRows[I].minimum, kRows[I].maximum, kRows[I].defaultValue,
-                                kRows[I].step, kRows[I].skew)... } };
+    return {{EngineParameter (kRows[I].id, kRows[I].minimum, kRows[I].maximum, kRows[I].defaultValue,
+                              kRows[I].step, kRows[I].skew)...}};
 }
 
 const juce::String* const kButtonNames[] = {
-    &kNoiseEnabled,     &kOsc1Enabled,      &kLFO1Enabled,     &kLFO2Enabled,   &kOsc2Enabled,
-    &kFilter2Follow,    &kFilter1Enabled,   &kFilter2Enabled,  &kAmp1Enabled,   &kAmp2Enabled,
-    &kVibratoEnabled,   &kGlissandoEnabled, &kUnisonEnabled,   &kOsc1Waveform,  &kOsc2Waveform,
-    &kLFO1Sync,         &kLFO2Sync,         &kFilter1Mode,     &kFilter2Mode,   &k1groupSelection,
+    &kNoiseEnabled,   &kOsc1Enabled,      &kLFO1Enabled,    &kLFO2Enabled,  &kOsc2Enabled,
+    &kFilter2Follow,  &kFilter1Enabled,   &kFilter2Enabled, &kAmp1Enabled,  &kAmp2Enabled,
+    &kVibratoEnabled, &kGlissandoEnabled, &kUnisonEnabled,  &kOsc1Waveform, &kOsc2Waveform,
+    &kLFO1Sync,       &kLFO2Sync,         &kFilter1Mode,    &kFilter2Mode,  &k1groupSelection,
 };
 
 // "Filter2 Follow" is a button that is also read as a value.
-const juce::String* const kButtonsAlsoValues[] = { &kFilter2Follow };
+const juce::String* const kButtonsAlsoValues[] = {&kFilter2Follow};
 
 struct ChoiceRow
 {
@@ -219,45 +218,45 @@ struct ChoiceRow
 // Filter modes 3/4 play band-pass and 7/8 high-pass, so the "_BP" labels select 3/4 and the
 // "_HP" labels 7/8. Modes 5 and 6 have no button.
 const ChoiceRow kChoices[] = {
-    { &kOsc1Waveform, &kOsc1WaveformSine, 1 },
-    { &kOsc1Waveform, &kOsc1WaveformSawtooth, 2 },
-    { &kOsc1Waveform, &kOsc1WaveformRect, 3 },
-    { &kOsc1Waveform, &kOsc1WaveformNoise, 4 },
-    { &kOsc2Waveform, &kOsc2WaveformSine, 1 },
-    { &kOsc2Waveform, &kOsc2WaveformSawtooth, 2 },
-    { &kOsc2Waveform, &kOsc2WaveformRect, 3 },
-    { &kOsc2Waveform, &kOsc2WaveformNoise, 4 },
-    { &kLFO1Sync, &kLFO1SyncHz, 0 },
-    { &kLFO1Sync, &kLFO1SyncNote, 1 },
-    { &kLFO2Sync, &kLFO2SyncHz, 0 },
-    { &kLFO2Sync, &kLFO2SyncNote, 1 },
-    { &kFilter1Mode, &kFilter1ModeLP, 1 },
-    { &kFilter1Mode, &kFilter1ModeBP, 3 },
-    { &kFilter1Mode, &kFilter1ModeHP, 7 },
-    { &kFilter1Mode, &kFilter1ModeFormant, 9 },
-    { &kFilter1Mode, &kFilter1ModeLPType2, 2 },
-    { &kFilter1Mode, &kFilter1ModeBPType2, 4 },
-    { &kFilter1Mode, &kFilter1ModeHPType2, 8 },
-    { &kFilter1Mode, &kFilter1ModeFormantType2, 10 },
-    { &kFilter2Mode, &kFilter2ModeLP, 1 },
-    { &kFilter2Mode, &kFilter2ModeBP, 3 },
-    { &kFilter2Mode, &kFilter2ModeHP, 7 },
-    { &kFilter2Mode, &kFilter2ModeFormant, 9 },
-    { &kFilter2Mode, &kFilter2ModeLPType2, 2 },
-    { &kFilter2Mode, &kFilter2ModeBPType2, 4 },
-    { &kFilter2Mode, &kFilter2ModeHPType2, 8 },
-    { &kFilter2Mode, &kFilter2ModeFormantType2, 10 },
-    { &k1groupSelection, &k1groupSelectionAmp1, 1 },
-    { &k1groupSelection, &k1groupSelectionAmp2, 2 },
-    { &k1groupSelection, &k1groupSelectionFilter1, 3 },
-    { &k1groupSelection, &k1groupSelectionFilter2, 4 },
-    { &k1groupSelection, &k1groupSelectionLfo1, 5 },
-    { &k1groupSelection, &k1groupSelectionLfo2, 6 },
-    { &k1groupSelection, &k1groupSelectionMaster, 7 },
-    { &k1groupSelection, &k1groupSelectionOsc1, 8 },
-    { &k1groupSelection, &k1groupSelectionOsc2, 9 },
-    { &k1groupSelection, &k1groupSelectionVibrato, 10 },
-    { &k1groupSelection, &k1groupSelectionNoise, 11 },
+    {&kOsc1Waveform, &kOsc1WaveformSine, 1},
+    {&kOsc1Waveform, &kOsc1WaveformSawtooth, 2},
+    {&kOsc1Waveform, &kOsc1WaveformRect, 3},
+    {&kOsc1Waveform, &kOsc1WaveformNoise, 4},
+    {&kOsc2Waveform, &kOsc2WaveformSine, 1},
+    {&kOsc2Waveform, &kOsc2WaveformSawtooth, 2},
+    {&kOsc2Waveform, &kOsc2WaveformRect, 3},
+    {&kOsc2Waveform, &kOsc2WaveformNoise, 4},
+    {&kLFO1Sync, &kLFO1SyncHz, 0},
+    {&kLFO1Sync, &kLFO1SyncNote, 1},
+    {&kLFO2Sync, &kLFO2SyncHz, 0},
+    {&kLFO2Sync, &kLFO2SyncNote, 1},
+    {&kFilter1Mode, &kFilter1ModeLP, 1},
+    {&kFilter1Mode, &kFilter1ModeBP, 3},
+    {&kFilter1Mode, &kFilter1ModeHP, 7},
+    {&kFilter1Mode, &kFilter1ModeFormant, 9},
+    {&kFilter1Mode, &kFilter1ModeLPType2, 2},
+    {&kFilter1Mode, &kFilter1ModeBPType2, 4},
+    {&kFilter1Mode, &kFilter1ModeHPType2, 8},
+    {&kFilter1Mode, &kFilter1ModeFormantType2, 10},
+    {&kFilter2Mode, &kFilter2ModeLP, 1},
+    {&kFilter2Mode, &kFilter2ModeBP, 3},
+    {&kFilter2Mode, &kFilter2ModeHP, 7},
+    {&kFilter2Mode, &kFilter2ModeFormant, 9},
+    {&kFilter2Mode, &kFilter2ModeLPType2, 2},
+    {&kFilter2Mode, &kFilter2ModeBPType2, 4},
+    {&kFilter2Mode, &kFilter2ModeHPType2, 8},
+    {&kFilter2Mode, &kFilter2ModeFormantType2, 10},
+    {&k1groupSelection, &k1groupSelectionAmp1, 1},
+    {&k1groupSelection, &k1groupSelectionAmp2, 2},
+    {&k1groupSelection, &k1groupSelectionFilter1, 3},
+    {&k1groupSelection, &k1groupSelectionFilter2, 4},
+    {&k1groupSelection, &k1groupSelectionLfo1, 5},
+    {&k1groupSelection, &k1groupSelectionLfo2, 6},
+    {&k1groupSelection, &k1groupSelectionMaster, 7},
+    {&k1groupSelection, &k1groupSelectionOsc1, 8},
+    {&k1groupSelection, &k1groupSelectionOsc2, 9},
+    {&k1groupSelection, &k1groupSelectionVibrato, 10},
+    {&k1groupSelection, &k1groupSelectionNoise, 11},
 };
 
 bool isIn (const juce::String& name, const juce::String* const* begin, const juce::String* const* end)
@@ -271,7 +270,7 @@ bool isIn (const juce::String& name, const juce::String* const* begin, const juc
 
 Table create()
 {
-    return buildTable (std::make_index_sequence<kNumParameters> {});
+    return buildTable (std::make_index_sequence<kNumParameters>{});
 }
 
 juce::StringArray buttonParameterNames()
@@ -288,7 +287,8 @@ juce::StringArray valueParameterNames()
     for (const auto& row : kRows)
     {
         const bool isButton = isIn (*row.id, std::begin (kButtonNames), std::end (kButtonNames));
-        const bool isAlsoValue = isIn (*row.id, std::begin (kButtonsAlsoValues), std::end (kButtonsAlsoValues));
+        const bool isAlsoValue =
+            isIn (*row.id, std::begin (kButtonsAlsoValues), std::end (kButtonsAlsoValues));
         if (!isButton || isAlsoValue)
             names.add (*row.id);
     }

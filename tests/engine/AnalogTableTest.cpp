@@ -13,7 +13,7 @@ namespace Index = EngineParameterIndex;
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-// Renders one block so that the pending changed flags are cleared.
+// Renders one sub-block at the internal rate, which takes the pending changed flags.
 void renderBlock (Analog& engine)
 {
     std::vector<float> left (32), right (32);
@@ -87,19 +87,20 @@ TEST_P (AnalogStoredValue, BecomesAValueInRange)
 
 INSTANTIATE_TEST_SUITE_P (
     Cases, AnalogStoredValue,
-    ::testing::Values (StoredValueCase { "in range", Index::kMasterVolume, -12.5f, -12.5f },
-                       StoredValueCase { "quantised", Index::kVoices, 2.5f, 3.0f },
-                       StoredValueCase { "above", Index::kVoices, 40.0f, 32.0f },
-                       StoredValueCase { "below", Index::kLFO1RateSync, -7.0f, 1.0f },
-                       StoredValueCase { "huge", Index::kFilter1Frequency, 1.0e30f, 22000.0f },
-                       StoredValueCase { "NaN gives default", Index::kMasterVolume, kNaN, 0.0f },
-                       StoredValueCase { "+inf gives default", Index::kNoiseColor, kInf, 682.0f },
-                       StoredValueCase { "-inf gives default", Index::kAmp1Level, -kInf, -18.0f }));
+    ::testing::Values (StoredValueCase{"in range", Index::kMasterVolume, -12.5f, -12.5f},
+                       StoredValueCase{"quantised", Index::kVoices, 2.5f, 3.0f},
+                       StoredValueCase{"above", Index::kVoices, 40.0f, 32.0f},
+                       StoredValueCase{"below", Index::kLFO1RateSync, -7.0f, 1.0f},
+                       StoredValueCase{"huge", Index::kFilter1Frequency, 1.0e30f, 22000.0f},
+                       StoredValueCase{"NaN gives default", Index::kMasterVolume, kNaN, 0.0f},
+                       StoredValueCase{"+inf gives default", Index::kNoiseColor, kInf, 682.0f},
+                       StoredValueCase{"-inf gives default", Index::kAmp1Level, -kInf, -18.0f}));
 
 TEST (AnalogTable, ChangedFlagsSummariseWhatChanged)
 {
     Analog engine;
-    // A fresh engine has everything pending.
+    engine.prepare (44100.0f);
+    // A prepared engine has everything pending.
     EXPECT_EQ (engine.getLastChangedParameter(), -2);
     EXPECT_TRUE (engine.hasParameterChanged (Index::kFilter1Mode));
     renderBlock (engine);

@@ -20,24 +20,24 @@ struct Row
 
 // A sample across the table: ends, every skew, steps other than 1, blanks and underscores.
 const Row kSampleRows[] = {
-    { 0, "Master Volume", -80, 6, 0, 0, 0 },
-    { 1, "Voices", 1, 32, 32, 1, 0 },
-    { 11, "Vibrato Rate", 0.3f, 10, 5.1f, 0, 0 },
-    { 15, "Vibrato MW_Amt", 0, 100, 0, 0, 0 },
-    { 17, "Unison Voices", 2, 4, 2, 2, 0 },
-    { 18, "Unison Detune", 0, 1, 0, 0, 1 },
-    { 26, "Osc1 Waveform", 1, 4, 2, 1, 0 },
-    { 42, "Osc2 Waveform", 1, 4, 1, 1, 0 },
-    { 58, "Noise Color", 20, 22000, 682, 0, 2 },
-    { 63, "Filter1 Frequency", 30, 22000, 22000, 0, 2 },
-    { 69, "Filter1 Env Decay", 5, 15000, 626, 0, 0 },
-    { 85, "Filter2 Follow", 0, 1, 0, 1, 0 },
-    { 94, "Filter2 Env Sustain Time", 0, 1000, 1000, 0, 2 },
-    { 108, "Amp1 Level", -41, 6, -18, 0, 0 },
-    { 119, "Amp1 Vel_Env", 0, 8, 4, 0, 0 },
-    { 146, "LFO1 Rate Free", 0.1f, 17, 0.9f, 0, 2 },
-    { 157, "LFO2 Rate Sync", 1, 24, 14, 1, 0 },
-    { 164, "1group_Selection", 1, 11, 1, 1, 0 },
+    {0, "Master Volume", -80, 6, 0, 0, 0},
+    {1, "Voices", 1, 32, 32, 1, 0},
+    {11, "Vibrato Rate", 0.3f, 10, 5.1f, 0, 0},
+    {15, "Vibrato MW_Amt", 0, 100, 0, 0, 0},
+    {17, "Unison Voices", 2, 4, 2, 2, 0},
+    {18, "Unison Detune", 0, 1, 0, 0, 1},
+    {26, "Osc1 Waveform", 1, 4, 2, 1, 0},
+    {42, "Osc2 Waveform", 1, 4, 1, 1, 0},
+    {58, "Noise Color", 20, 22000, 682, 0, 2},
+    {63, "Filter1 Frequency", 30, 22000, 22000, 0, 2},
+    {69, "Filter1 Env Decay", 5, 15000, 626, 0, 0},
+    {85, "Filter2 Follow", 0, 1, 0, 1, 0},
+    {94, "Filter2 Env Sustain Time", 0, 1000, 1000, 0, 2},
+    {108, "Amp1 Level", -41, 6, -18, 0, 0},
+    {119, "Amp1 Vel_Env", 0, 8, 4, 0, 0},
+    {146, "LFO1 Rate Free", 0.1f, 17, 0.9f, 0, 2},
+    {157, "LFO2 Rate Sync", 1, 24, 14, 1, 0},
+    {164, "1group_Selection", 1, 11, 1, 1, 0},
 };
 
 TEST (EngineParameterTable, SampleRowsAreExact)
@@ -87,11 +87,11 @@ TEST (EngineParameterTable, NameLists)
     EXPECT_TRUE (engine.getHiddenParameterNames().isEmpty());
     EXPECT_TRUE (engine.getInvertedParameterNames().isEmpty());
 
-    const juce::StringArray expectedButtons {
-        "Noise Enabled",     "Osc1 Enabled",    "LFO1 Enabled",    "LFO2 Enabled",     "Osc2 Enabled",
-        "Filter2 Follow",    "Filter1 Enabled", "Filter2 Enabled", "Amp1 Enabled",     "Amp2 Enabled",
-        "Vibrato Enabled",   "Glissando Enabled", "Unison Enabled", "Osc1 Waveform",   "Osc2 Waveform",
-        "LFO1 Sync",         "LFO2 Sync",       "Filter1 Mode",    "Filter2 Mode",     "1group_Selection",
+    const juce::StringArray expectedButtons{
+        "Noise Enabled",   "Osc1 Enabled",      "LFO1 Enabled",    "LFO2 Enabled",  "Osc2 Enabled",
+        "Filter2 Follow",  "Filter1 Enabled",   "Filter2 Enabled", "Amp1 Enabled",  "Amp2 Enabled",
+        "Vibrato Enabled", "Glissando Enabled", "Unison Enabled",  "Osc1 Waveform", "Osc2 Waveform",
+        "LFO1 Sync",       "LFO2 Sync",         "Filter1 Mode",    "Filter2 Mode",  "1group_Selection",
     };
     const auto buttons = engine.getButtonParameterNames();
     EXPECT_EQ (buttons, expectedButtons);
@@ -130,7 +130,7 @@ std::vector<ExpectedChoice> choicesOf (const std::multimap<juce::String, Paramet
     std::vector<ExpectedChoice> result;
     auto [first, last] = choices.equal_range (parameterId);
     for (auto it = first; it != last; ++it)
-        result.push_back ({ it->second.labelId->toRawUTF8(), it->second.value });
+        result.push_back ({it->second.labelId->toRawUTF8(), it->second.value});
     return result;
 }
 
@@ -154,20 +154,29 @@ TEST (EngineParameterTable, ChoicesInButtonOrder)
 
     // The first oscillator's labels have a blank after "Osc1", the second's an underscore.
     expectChoices (choices, "Osc1 Waveform",
-                   { { "Osc1 Waveform_Sine", 1 }, { "Osc1 Waveform_Sawtooth", 2 }, { "Osc1 Waveform_Rect", 3 },
-                     { "Osc1 Waveform_Noise", 4 } });
+                   {{"Osc1 Waveform_Sine", 1},
+                    {"Osc1 Waveform_Sawtooth", 2},
+                    {"Osc1 Waveform_Rect", 3},
+                    {"Osc1 Waveform_Noise", 4}});
     expectChoices (choices, "Osc2 Waveform",
-                   { { "Osc2_Waveform_Sine", 1 }, { "Osc2_Waveform_Sawtooth", 2 }, { "Osc2_Waveform_Rect", 3 },
-                     { "Osc2_Waveform_Noise", 4 } });
-    expectChoices (choices, "LFO1 Sync", { { "LFO1 Sync_Hz", 0 }, { "LFO1 Sync_Note", 1 } });
-    expectChoices (choices, "LFO2 Sync", { { "LFO2 Sync_Hz", 0 }, { "LFO2 Sync_Note", 1 } });
+                   {{"Osc2_Waveform_Sine", 1},
+                    {"Osc2_Waveform_Sawtooth", 2},
+                    {"Osc2_Waveform_Rect", 3},
+                    {"Osc2_Waveform_Noise", 4}});
+    expectChoices (choices, "LFO1 Sync", {{"LFO1 Sync_Hz", 0}, {"LFO1 Sync_Note", 1}});
+    expectChoices (choices, "LFO2 Sync", {{"LFO2 Sync_Hz", 0}, {"LFO2 Sync_Note", 1}});
     expectChoices (choices, "1group_Selection",
-                   { { "1group_Selection_Amp1", 1 }, { "1group_Selection_Amp2", 2 },
-                     { "1group_Selection_Filter1", 3 }, { "1group_Selection_Filter2", 4 },
-                     { "1group_Selection_Lfo1", 5 }, { "1group_Selection_Lfo2", 6 },
-                     { "1group_Selection_Master", 7 }, { "1group_Selection_Osc1", 8 },
-                     { "1group_Selection_Osc2", 9 }, { "1group_Selection_Vibrato", 10 },
-                     { "1group_Selection_Noise", 11 } });
+                   {{"1group_Selection_Amp1", 1},
+                    {"1group_Selection_Amp2", 2},
+                    {"1group_Selection_Filter1", 3},
+                    {"1group_Selection_Filter2", 4},
+                    {"1group_Selection_Lfo1", 5},
+                    {"1group_Selection_Lfo2", 6},
+                    {"1group_Selection_Master", 7},
+                    {"1group_Selection_Osc1", 8},
+                    {"1group_Selection_Osc2", 9},
+                    {"1group_Selection_Vibrato", 10},
+                    {"1group_Selection_Noise", 11}});
 }
 
 // The filter plays band-pass at modes 3/4 and high-pass at 7/8: each button selects the mode
@@ -175,18 +184,19 @@ TEST (EngineParameterTable, ChoicesInButtonOrder)
 TEST (EngineParameterTable, FilterModeButtonsSelectTheModeTheyName)
 {
     const auto choices = Analog().getParameterChoices();
-    for (const char* filter : { "Filter1", "Filter2" })
+    for (const char* filter : {"Filter1", "Filter2"})
     {
         const juce::String prefix = juce::String (filter) + " Mode_";
         const auto actual = choicesOf (choices, juce::String (filter) + " Mode");
-        const std::vector<ExpectedChoice> expected {
-            { "LP", 1 }, { "BP", 3 }, { "HP", 7 }, { "Formant", 9 },
-            { "LP_type2", 2 }, { "BP_type2", 4 }, { "HP_type2", 8 }, { "Formant_type2", 10 },
+        const std::vector<ExpectedChoice> expected{
+            {"LP", 1},       {"BP", 3},       {"HP", 7},       {"Formant", 9},
+            {"LP_type2", 2}, {"BP_type2", 4}, {"HP_type2", 8}, {"Formant_type2", 10},
         };
         ASSERT_EQ (actual.size(), expected.size()) << filter;
         for (size_t i = 0; i < expected.size(); ++i)
         {
-            EXPECT_EQ (juce::String (actual[i].label), prefix + expected[i].label) << filter << " entry " << i;
+            EXPECT_EQ (juce::String (actual[i].label), prefix + expected[i].label)
+                << filter << " entry " << i;
             EXPECT_EQ (actual[i].value, expected[i].value) << prefix + expected[i].label;
         }
     }
@@ -203,8 +213,8 @@ TEST (EngineParameterTable, ChoicesArePlainButtonsOfButtonParameters)
         ASSERT_NE (choice.labelId, nullptr);
         labels.insert (*choice.labelId);
         EXPECT_TRUE (buttons.contains (parameterId));
-        EXPECT_TRUE (choice.labelId->startsWith (parameterId.replaceCharacter (' ', '_'))
-                     || choice.labelId->startsWith (parameterId));
+        EXPECT_TRUE (choice.labelId->startsWith (parameterId.replaceCharacter (' ', '_')) ||
+                     choice.labelId->startsWith (parameterId));
         EXPECT_FALSE (choice.hasOffValue);
         EXPECT_EQ (choice.offValue, -1);
         EXPECT_FALSE (choice.useCallbacks);
@@ -218,8 +228,8 @@ TEST (EngineParameterTable, ChoicesArePlainButtonsOfButtonParameters)
                 continue;
             found = true;
             const auto record = engine.getParameterRecord (i);
-            EXPECT_GE ((float) choice.value, record.getMinimum());
-            EXPECT_LE ((float) choice.value, record.getMaximum());
+            EXPECT_GE ((float)choice.value, record.getMinimum());
+            EXPECT_LE ((float)choice.value, record.getMaximum());
         }
         EXPECT_TRUE (found);
     }

@@ -17,7 +17,7 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 EngineParameter recordAt (int index)
 {
-    return EngineParameterTable::create()[(size_t) index];
+    return EngineParameterTable::create()[(size_t)index];
 }
 
 // One call of `set` on a fresh record of the table: exactly one of real / normalised is given.
@@ -53,22 +53,22 @@ INSTANTIATE_TEST_SUITE_P (
     Table, EngineParameterSet,
     ::testing::Values (
         // Cube skew: 30 + 21970 x 0.5^3; the given normalised value is kept when nothing rounds.
-        SetCase { "cutoff from 0.5", Index::kFilter1Frequency, std::nullopt, 0.5f, 2776.25f, 0.5f },
-        SetCase { "cutoff from real", Index::kFilter1Frequency, 2776.25f, std::nullopt, 2776.25f, 0.5f },
+        SetCase{"cutoff from 0.5", Index::kFilter1Frequency, std::nullopt, 0.5f, 2776.25f, 0.5f},
+        SetCase{"cutoff from real", Index::kFilter1Frequency, 2776.25f, std::nullopt, 2776.25f, 0.5f},
         // Square skew.
-        SetCase { "detune from 0.5", Index::kUnisonDetune, std::nullopt, 0.5f, 0.25f, 0.5f },
-        SetCase { "detune from real", Index::kUnisonDetune, 0.25f, std::nullopt, 0.25f, 0.5f },
+        SetCase{"detune from 0.5", Index::kUnisonDetune, std::nullopt, 0.5f, 0.25f, 0.5f},
+        SetCase{"detune from real", Index::kUnisonDetune, 0.25f, std::nullopt, 0.25f, 0.5f},
         // Step 2 on 2..4: a fraction of exactly one half goes up.
-        SetCase { "unison voices 0.5", Index::kUnisonVoices, std::nullopt, 0.5f, 4.0f, 1.0f },
-        SetCase { "unison voices 0.49", Index::kUnisonVoices, std::nullopt, 0.49f, 2.0f, 0.0f },
+        SetCase{"unison voices 0.5", Index::kUnisonVoices, std::nullopt, 0.5f, 4.0f, 1.0f},
+        SetCase{"unison voices 0.49", Index::kUnisonVoices, std::nullopt, 0.49f, 2.0f, 0.0f},
         // 1 + 31 x 0.5 = 16.5 rounds up; the normalised value follows the rounded value.
-        SetCase { "voices 0.5", Index::kVoices, std::nullopt, 0.5f, 17.0f, 16.0f * (1.0f / 31.0f) },
-        SetCase { "voices 2.5", Index::kVoices, 2.5f, std::nullopt, 3.0f, 2.0f * (1.0f / 31.0f) },
-        SetCase { "voices 2.4", Index::kVoices, 2.4f, std::nullopt, 2.0f, 1.0f * (1.0f / 31.0f) },
+        SetCase{"voices 0.5", Index::kVoices, std::nullopt, 0.5f, 17.0f, 16.0f * (1.0f / 31.0f)},
+        SetCase{"voices 2.5", Index::kVoices, 2.5f, std::nullopt, 3.0f, 2.0f * (1.0f / 31.0f)},
+        SetCase{"voices 2.4", Index::kVoices, 2.4f, std::nullopt, 2.0f, 1.0f * (1.0f / 31.0f)},
         // Nothing is clamped: out-of-range input maps out of range.
-        SetCase { "voices 40", Index::kVoices, 40.0f, std::nullopt, 40.0f, 39.0f * (1.0f / 31.0f) },
-        SetCase { "volume 1.5", Index::kMasterVolume, std::nullopt, 1.5f, 49.0f, 1.5f },
-        SetCase { "octave -0.5", Index::kKeyboardOctave, -0.5f, std::nullopt, 0.0f, 0.5f }));
+        SetCase{"voices 40", Index::kVoices, 40.0f, std::nullopt, 40.0f, 39.0f * (1.0f / 31.0f)},
+        SetCase{"volume 1.5", Index::kMasterVolume, std::nullopt, 1.5f, 49.0f, 1.5f},
+        SetCase{"octave -0.5", Index::kKeyboardOctave, -0.5f, std::nullopt, 0.0f, 0.5f}));
 
 TEST (EngineParameter, SetReportsWhetherTheValueChanged)
 {
@@ -87,10 +87,10 @@ TEST (EngineParameter, SetReportsWhetherTheValueChanged)
 
 TEST (EngineParameter, ConversionsInvertEachOther)
 {
-    for (int index : { Index::kMasterVolume, Index::kUnisonDetune, Index::kNoiseColor })
+    for (int index : {Index::kMasterVolume, Index::kUnisonDetune, Index::kNoiseColor})
     {
         const auto record = recordAt (index);
-        for (float x : { 0.0f, 0.2f, 0.5f, 1.0f })
+        for (float x : {0.0f, 0.2f, 0.5f, 1.0f})
         {
             EXPECT_NEAR (record.removeSkew (record.applySkew (x)), x, 1.0e-6f) << record.getName();
             EXPECT_NEAR (record.toLinear (record.fromLinear (x)), x, 1.0e-6f) << record.getName();

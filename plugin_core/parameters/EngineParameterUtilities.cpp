@@ -1,0 +1,107 @@
+#include "plugin_core/parameters/EngineParameterUtilities.h"
+
+#include <memory>
+
+namespace KQEngineUtilities
+{
+namespace
+{
+// Host read-outs show two decimals, never an exponent ("22000.00", "-18.00").
+constexpr int kDisplayDecimals = 2;
+
+juce::String valueToText (float value, int /*maximumLength*/)
+{
+    return juce::String (value, kDisplayDecimals, false);
+}
+
+// Non-numeric text reads as 0, the framework's rule.
+float textToValue (const juce::String& text)
+{
+    return text.getFloatValue();
+}
+
+/** Calls visit (index, record, id) for every engine parameter the host sees, in table order:
+    all but those whose ID is in the engine's hidden list (whole IDs, case-sensitive). */
+template <typename Visit> void forEachHostParameter (const KQEngine& engine, Visit&& visit)
+{
+    const auto hidden = engine.getHiddenParameterNames();
+    const int count = engine.getNumParameters();
+    for (int i = 0; i < count; ++i)
+    {
+        const auto record = engine.getParameterRecord (i);
+        const auto id = engine.getParameterIdForName (record.getName());
+        if (!hidden.contains (id))
+            visit (i, record, id);
+    }
+}
+} // namespace
+
+void addEngineParamsToParameterInfos (std::vector<KQUtilities::ParameterData>& list, const KQEngine& engine)
+{
+    const auto buttons = engine.getButtonParameterNames();
+    const auto inverted = engine.getInvertedParameterNames();
+    const auto values = engine.getValueParameterNames();
+
+    const auto addRecord = [&] (int index, const EngineParameter& record, const juce::String& id)
+    {
+        KQUtilities::ParameterData data;
+        data.id = record.getName();
+        data.minimum = record.getMinimum();
+        data.maximum = record.getMaximum();
+        // In host units, like the host parameter's own default.
+        data.defaultValue = getHostDefaultValue (record);
+        data.name = record.getName();
+        data.isEngineParameter = true;
+        data.isButton = buttons.contains (id);
+        data.engineIndex = index;
+        data.macroMinimum = record.getMinimum();
+        data.macroMaximum = record.getMaximum();
+        data.isInverted = inverted.contains (id);
+        data.isValueParameter = values.contains (id);
+        list.push_back (data);
+    };
+    forEachHostParameter (engine, addRecord);
+}
+
+void addEngineParamsToParameterLayout (juce::AudioProcessorValueTreeState::ParameterLayout& layout,
+                                       const KQEngine& engine,
+                                       std::map<juce::String, juce::RangedAudioParameter*>& parametersById)
+{
+    using Parameter = juce::AudioProcessorValueTreeState::Parameter;
+    using Attributes = juce::AudioProcessorValueTreeStateParameterAttributes;
+
+    const auto addParameter = [&] (int, const EngineParameter& record, const juce::String& id)
+    {
+        // Linear on the host side; the engine skews what it receives.
+        const juce::NormalisableRange<float> range (record.getMinimum(), record.getMaximum(),
+                                                    record.getStep());
+        const auto attributes = Attributes()
+                                    .withLabel (id)
+                                    .withStringFromValueFunction (valueToText)
+                                    .withValueFromStringFunction (textToValue);
+
+        auto parameter = std::make_unique<Parameter> (juce::ParameterID{id, 1}, id, range,
+                                                      getHostDefaultValue (record), attributes);
+        parametersById[id] = parameter.get();
+        layout.add (std::move (parameter));
+    };
+    forEachHostParameter (engine, addParameter);
+}
+
+float getEngineValue (const KQEngine& engine, const KQUtilities::ParameterData& record)
+{
+    const float value = engine.getParameter (record.engineIndex);
+    return record.isInverted ? 1.0f - value : value;
+}
+
+float getHostDefaultValue (const EngineParameter& record)
+{
+    if (record.getSkew() == 0)
+        return record.getDefault();
+
+    // Divided rather than multiplied by the inverse range so that a default at an end of the
+    // range maps exactly to that end.
+    const float linear = (record.getDefault() - record.getMinimum()) / record.getRange();
+    return record.getMinimum() + record.getRange() * record.removeSkew (linear);
+}
+} // namespace KQEngineUtilities
