@@ -87,7 +87,6 @@ struct Rig
 
 using Notes = std::vector<int>;
 constexpr int C = 60, D = 62, E = 64, G = 67;
-} // namespace
 
 //==============================================================================
 struct FoldCase
@@ -353,3 +352,4 @@ TEST (VoiceManager, GroupsOfNoVoicesAreBoundedSoAKeyIsAlwaysServed)
     rig.subBlock();
     EXPECT_EQ (rig.held(), (Notes{C, C, C, C}));
 }
+} // namespace
