@@ -38,8 +38,8 @@ juce::File createdChildFolder (const juce::File& parent, const juce::String& nam
 {
     auto folder = parent.getChildFile (name);
 
-    if (! folder.isDirectory())
-        (void) folder.createDirectory();
+    if (!folder.isDirectory())
+        (void)folder.createDirectory();
 
     return folder;
 }
@@ -48,23 +48,36 @@ juce::File createdChildFolder (const juce::File& parent, const juce::String& nam
     so a crash leaves either the old or the new content. Line feeds become CR LF, no BOM. */
 bool replaceWholeFile (const juce::File& file, const juce::String& text)
 {
-    return ! file.isDirectory() && file.replaceWithText (text, false, false, "\r\n");
+    return !file.isDirectory() && file.replaceWithText (text, false, false, "\r\n");
+}
+
+/** The first record with exactly this name and bank, or -1. */
+int indexOfNameAndBank (const PresetDataArray& list, const juce::String& name, const juce::String& bank)
+{
+    for (int i = 0; i < list.size(); ++i)
+    {
+        const auto& record = list.getReference (i);
+        if (record.name == name && record.bank == bank)
+            return i;
+    }
+    return -1;
 }
 
 /** Index as the position it names; a value no int can hold names no position. */
 int truncatedPosition (float index)
 {
-    if (! std::isfinite (index) || std::abs (index) >= (float) std::numeric_limits<int>::max())
+    if (!std::isfinite (index) || std::abs (index) >= (float)std::numeric_limits<int>::max())
         return -1;
 
-    return (int) index;
+    return (int)index;
 }
 } // namespace
 
 KQPresetHandler::KQPresetHandler() : searchState (std::make_unique<PresetSearchState> (*this))
 {
     popupLookAndFeel.setColour (juce::PopupMenu::backgroundColourId, juce::Colour (menuBackgroundArgb));
-    popupLookAndFeel.setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (menuHighlightArgb));
+    popupLookAndFeel.setColour (juce::PopupMenu::highlightedBackgroundColourId,
+                                juce::Colour (menuHighlightArgb));
 }
 
 KQPresetHandler::~KQPresetHandler()
@@ -136,7 +149,7 @@ void KQPresetHandler::removeEmptyBankFolders()
         const auto bankFolder = PresetPaths::getBankFolder (folder.getFileName());
 
         if (bankFolder.has_value() && *bankFolder == folder && PresetFolderScanner::isEmptyFolder (folder))
-            (void) folder.deleteFile();
+            (void)folder.deleteFile();
     }
 }
 
@@ -174,11 +187,6 @@ PresetData KQPresetHandler::getPreset (const juce::String& name, const juce::Str
     return bank.isNotEmpty() ? findPresetInBank (name, bank) : findPreset (name);
 }
 
-PresetData KQPresetHandler::lookUp (const juce::String& name, const juce::String& bank) const
-{
-    return getPreset (name, bank);
-}
-
 PresetData KQPresetHandler::findPreset (const juce::String& name) const
 {
     const auto factoryCount = getNumFactoryPresets();
@@ -192,16 +200,7 @@ PresetData KQPresetHandler::findPreset (const juce::String& name) const
 
 PresetData KQPresetHandler::findPresetInBank (const juce::String& name, const juce::String& bank) const
 {
-    const auto userCount = juce::jmin (getNumUserPresets(), userPresets.size());
-
-    for (int i = 0; i < userCount; ++i)
-    {
-        const auto& record = userPresets.getReference (i);
-        if (record.name == name && record.bank == bank)
-            return record;
-    }
-
-    return {};
+    return userPresets[indexOfNameAndBank (userPresets, name, bank)];
 }
 
 int KQPresetHandler::getPresetIndex (const juce::String& name, const juce::String& bank) const
@@ -215,24 +214,12 @@ int KQPresetHandler::getPresetIndex (const juce::String& name, const juce::Strin
 
 int KQPresetHandler::indexOfUserPreset (const juce::String& name, const juce::String& bank) const
 {
-    for (int i = 0; i < userPresets.size(); ++i)
-    {
-        const auto& record = userPresets.getReference (i);
-        if (record.name == name && record.bank == bank)
-            return i;
-    }
-    return -1;
+    return indexOfNameAndBank (userPresets, name, bank);
 }
 
 int KQPresetHandler::indexOfPreset (const juce::String& name, const juce::String& bank) const
 {
-    for (int i = 0; i < allPresets.size(); ++i)
-    {
-        const auto& record = allPresets.getReference (i);
-        if (record.name == name && record.bank == bank)
-            return i;
-    }
-    return -1;
+    return indexOfNameAndBank (allPresets, name, bank);
 }
 
 int KQPresetHandler::indexOfRecord (const PresetData& record, const PresetDataArray& list)
@@ -305,7 +292,7 @@ void KQPresetHandler::selectPreset (float index, const juce::String& name, const
 
 void KQPresetHandler::selectAdjacentPreset (int step)
 {
-    if (! favouritesOnly)
+    if (!favouritesOnly)
     {
         const auto last = getNumFactoryPresets() + getNumUserPresets() - 1;
         auto target = currentIndex + step;
@@ -316,7 +303,7 @@ void KQPresetHandler::selectAdjacentPreset (int step)
             target = last;
 
         currentIndex = target;
-        selectPreset ((float) currentIndex, getCurrentPresetName(), getCurrentBank());
+        selectPreset ((float)currentIndex, getCurrentPresetName(), getCurrentBank());
         return;
     }
 
@@ -342,7 +329,7 @@ void KQPresetHandler::selectAdjacentPreset (int step)
     }
 
     if (currentIndex != -1)
-        selectPreset ((float) currentIndex, getCurrentPresetName(), getCurrentBank());
+        selectPreset ((float)currentIndex, getCurrentPresetName(), getCurrentBank());
 }
 
 void KQPresetHandler::addOrUpdatePreset (const PresetData& record)
@@ -378,12 +365,12 @@ bool KQPresetHandler::deletePreset (const PresetData& record)
 {
     const auto bankFolder = PresetPaths::getBankFolder (record.bank);
 
-    if (! bankFolder.has_value() || ! bankFolder->isDirectory())
+    if (!bankFolder.has_value() || !bankFolder->isDirectory())
         return false;
 
     const auto file = PresetPaths::getPresetFile (record.name, record.bank);
 
-    if (! file.has_value() || ! file->existsAsFile())
+    if (!file.has_value() || !file->existsAsFile())
         return false;
 
     const auto deleted = file->deleteFile();
@@ -402,10 +389,10 @@ void KQPresetHandler::removePresetFromLists (const PresetData& record)
     if (userIndex < 0 || indexOfPreset (record.name, record.bank) < 0)
         return;
 
-    const auto found = lookUp (record.name, record.bank);
+    const auto found = getPreset (record.name, record.bank);
 
     if (removeFavouriteEntry (found.name, found.bank) && userDataLoaded)
-        (void) writeFavourites();
+        (void)writeFavourites();
 
     // The user preset sits at F + its user index; searching allPresets by name could hit a
     // factory preset of the same name when the user preset has no bank.
@@ -427,7 +414,7 @@ bool KQPresetHandler::deleteBank (const juce::String& bank)
 
     const auto folder = PresetPaths::getBankFolder (bank);
 
-    if (! folder.has_value() || ! folder->isDirectory())
+    if (!folder.has_value() || !folder->isDirectory())
         return false;
 
     const auto deleted = folder->deleteRecursively (false);
@@ -462,28 +449,24 @@ void KQPresetHandler::appendFavourite (const PresetData& record, const juce::Str
 
 bool KQPresetHandler::removeFavouriteEntry (const juce::String& name, const juce::String& bank)
 {
-    for (int i = 0; i < favourites.size(); ++i)
-    {
-        const auto& favourite = favourites.getReference (i);
+    const auto index = indexOfNameAndBank (favourites, name, bank);
 
-        if (favourite.name == name && favourite.bank == bank)
-        {
-            favourites.remove (i);
-            favouriteNames.remove (i);
-            return true;
-        }
-    }
-    return false;
+    if (index < 0)
+        return false;
+
+    favourites.remove (index);
+    favouriteNames.remove (index);
+    return true;
 }
 
 void KQPresetHandler::raiseFavouritesChanged()
 {
-    favouritesChangedValue = (juce::int64) favouritesChangedValue.getValue() + 1;
+    favouritesChangedValue = (juce::int64)favouritesChangedValue.getValue() + 1;
 }
 
 void KQPresetHandler::addFavourite (const juce::String& name, const juce::String& bank)
 {
-    const auto found = lookUp (name, bank);
+    const auto found = getPreset (name, bank);
 
     // A preset that is not listed would become a nameless favourite, written as "|;".
     if (found.filePath.isNotEmpty())
@@ -494,12 +477,12 @@ void KQPresetHandler::addFavourite (const juce::String& name, const juce::String
         for (int i = unresolvedFavouriteEntries.size(); --i >= 0;)
         {
             const auto entry = FavouritesFile::parse (unresolvedFavouriteEntries[i]);
-            if (! entry.empty() && entry.front().name == found.name && entry.front().bank == found.bank)
+            if (!entry.empty() && entry.front().name == found.name && entry.front().bank == found.bank)
                 unresolvedFavouriteEntries.remove (i);
         }
 
         if (userDataLoaded)
-            (void) writeFavourites();
+            (void)writeFavourites();
     }
 
     raiseFavouritesChanged();
@@ -507,33 +490,29 @@ void KQPresetHandler::addFavourite (const juce::String& name, const juce::String
 
 void KQPresetHandler::removeFavourite (const juce::String& name, const juce::String& bank)
 {
-    const auto found = lookUp (name, bank);
+    const auto found = getPreset (name, bank);
 
     if (removeFavouriteEntry (found.name, found.bank) && userDataLoaded)
-        (void) writeFavourites();
+        (void)writeFavourites();
 
     raiseFavouritesChanged();
 }
 
 bool KQPresetHandler::isFavourite (const juce::String& name, const juce::String& bank) const
 {
-    for (const auto& favourite : favourites)
-        if (favourite.name == name && favourite.bank == bank)
-            return true;
-
-    return false;
+    return indexOfNameAndBank (favourites, name, bank) >= 0;
 }
 
 void KQPresetHandler::readFavourites (const juce::File& resources, const juce::File& userData)
 {
     const auto file = chooseDataFile (userData, resources, favouritesPath);
 
-    if (! file.existsAsFile())
+    if (!file.existsAsFile())
         return;
 
     for (const auto& entry : FavouritesFile::parse (file.loadFileAsString()))
     {
-        const auto found = lookUp (entry.name, entry.bank);
+        const auto found = getPreset (entry.name, entry.bank);
 
         if (found.filePath.isEmpty())
         {
@@ -581,9 +560,10 @@ void KQPresetHandler::readVocabularies (const juce::File& resources, const juce:
     builtInCharacteristics = TagVocabulary::builtInCharacteristics;
     builtInStyles = TagVocabulary::builtInStyles;
 
-    for (const auto kind : { TagVocabulary::genres, TagVocabulary::characteristics, TagVocabulary::styles })
+    for (const auto kind : {TagVocabulary::genres, TagVocabulary::characteristics, TagVocabulary::styles})
     {
-        const auto relativePath = juce::String (vocabularyFolderPath) + "/" + TagVocabulary::fileNameOfKind (kind);
+        const auto relativePath =
+            juce::String (vocabularyFolderPath) + "/" + TagVocabulary::fileNameOfKind (kind);
         const auto file = chooseDataFile (userData, resources, relativePath.toRawUTF8());
 
         if (file.existsAsFile())
@@ -599,14 +579,14 @@ bool KQPresetHandler::removeTag (const juce::String& word, int kind)
         return false;
 
     *text = TagVocabulary::removeEntry (*text, word);
-    (void) writeTagFile (TagVocabulary::fileNameOfKind (kind), *text);
+    (void)writeTagFile (TagVocabulary::fileNameOfKind (kind), *text);
     return true;
 }
 
 bool KQPresetHandler::writeTagFile (const juce::String& fileName, const juce::String& text)
 {
     // Only the three fixed files: the name must not pick another place in the user's folders.
-    if (! TagVocabulary::isVocabularyFileName (fileName))
+    if (!TagVocabulary::isVocabularyFileName (fileName))
         return false;
 
     const auto presets = createdChildFolder (ResourceLocator::getInstance().getUserDataFolder(), "Presets");
@@ -616,10 +596,10 @@ bool KQPresetHandler::writeTagFile (const juce::String& fileName, const juce::St
 
 void KQPresetHandler::saveUserData()
 {
-    (void) writeTagFile (TagVocabulary::fileNameOfKind (TagVocabulary::genres), userGenres);
-    (void) writeTagFile (TagVocabulary::fileNameOfKind (TagVocabulary::characteristics), userCharacteristics);
-    (void) writeTagFile (TagVocabulary::fileNameOfKind (TagVocabulary::styles), userStyles);
-    (void) writeFavourites();
+    (void)writeTagFile (TagVocabulary::fileNameOfKind (TagVocabulary::genres), userGenres);
+    (void)writeTagFile (TagVocabulary::fileNameOfKind (TagVocabulary::characteristics), userCharacteristics);
+    (void)writeTagFile (TagVocabulary::fileNameOfKind (TagVocabulary::styles), userStyles);
+    (void)writeFavourites();
 }
 
 void KQPresetHandler::setUserText (juce::String& member, const juce::String& text, int kind)
@@ -631,7 +611,7 @@ void KQPresetHandler::setUserText (juce::String& member, const juce::String& tex
 
     // Written at once, so a tag the user added survives a host crash.
     if (userDataLoaded)
-        (void) writeTagFile (TagVocabulary::fileNameOfKind (kind), member);
+        (void)writeTagFile (TagVocabulary::fileNameOfKind (kind), member);
 }
 
 void KQPresetHandler::setUserGenres (const juce::String& text)
@@ -703,13 +683,13 @@ void KQPresetHandler::handlePresetMenuResult (int itemId, int factoryCountWhenOp
             requestSavePresetDialog();
             return;
         case favouritesOnlyItem:
-            favouritesOnly = ! favouritesOnly;
+            favouritesOnly = !favouritesOnly;
             return;
         case revealFolderItem:
         {
             const auto folder = getPresetsFolder();
             if (folder.isDirectory())
-                (void) folder.startAsProcess();
+                (void)folder.startAsProcess();
             return;
         }
         default:
@@ -718,7 +698,7 @@ void KQPresetHandler::handlePresetMenuResult (int itemId, int factoryCountWhenOp
 
     if (itemId >= factoryItemBase && itemId < userItemBase)
     {
-        selectPreset ((float) (itemId - factoryItemBase), {}, {});
+        selectPreset ((float)(itemId - factoryItemBase), {}, {});
         return;
     }
 
@@ -726,6 +706,6 @@ void KQPresetHandler::handlePresetMenuResult (int itemId, int factoryCountWhenOp
     {
         const auto j = itemId - userItemBase;
         const auto record = userPresets[j];
-        selectPreset ((float) (clampedFactoryCount (factoryCountWhenOpened) + j), record.name, record.bank);
+        selectPreset ((float)(clampedFactoryCount (factoryCountWhenOpened) + j), record.name, record.bank);
     }
 }

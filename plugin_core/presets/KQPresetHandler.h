@@ -219,7 +219,7 @@ protected:
     juce::String loadedPresetName;
 
     /** Negated (as a bool) whenever the editor must refresh. */
-    juce::Value refreshValue { juce::var (-1) };
+    juce::Value refreshValue{juce::var (-1)};
 
     bool isModified = false;
     bool isLoading = false;
@@ -230,7 +230,6 @@ protected:
 
 private:
     int clampedFactoryCount (int factoryCountWhenOpened) const;
-    PresetData lookUp (const juce::String& name, const juce::String& bank) const;
     void appendFavourite (const PresetData& record, const juce::String& bankArgument);
     bool removeFavouriteEntry (const juce::String& name, const juce::String& bank);
     void raiseFavouritesChanged();
@@ -241,7 +240,7 @@ private:
 
     std::unique_ptr<PresetSearchState> searchState;
 
-    juce::Value favouritesChangedValue { juce::var (1) };
+    juce::Value favouritesChangedValue{juce::var (1)};
     bool favouritesOnly = false;
 
     juce::String builtInGenres, builtInCharacteristics, builtInStyles;

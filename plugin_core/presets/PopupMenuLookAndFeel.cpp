@@ -4,7 +4,7 @@
 
 namespace
 {
-std::atomic<PopupMenuLookAndFeel::TypefaceProvider> regularTypefaceProvider { nullptr };
+std::atomic<PopupMenuLookAndFeel::TypefaceProvider> regularTypefaceProvider{nullptr};
 }
 
 void PopupMenuLookAndFeel::setRegularTypefaceProvider (TypefaceProvider provider)

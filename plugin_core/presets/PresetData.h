@@ -13,16 +13,16 @@
 */
 struct PresetData
 {
-    juce::String name;                         // file name without folder and extension, trimmed
-    juce::String category { "Factory" };       // "Factory" or "User"; only non-factory can be deleted
-    juce::String designer { "Kestrovan" };     // the maker when the file names no designer
-    juce::String description { "Classic music." };
-    juce::String types;                        // the one type chosen in the save form
-    juce::String genres;                       // tags, each followed by "|"
-    juce::String styles;                       // same form
-    juce::String characteristics;              // same form
-    juce::String filePath;                     // full path of the preset file
-    juce::String bank;                         // user bank folder name; empty for factory presets
+    juce::String name;                  // file name without folder and extension, trimmed
+    juce::String category{"Factory"};   // "Factory" or "User"; only non-factory can be deleted
+    juce::String designer{"Kestrovan"}; // the maker when the file names no designer
+    juce::String description{"Classic music."};
+    juce::String types;           // the one type chosen in the save form
+    juce::String genres;          // tags, each followed by "|"
+    juce::String styles;          // same form
+    juce::String characteristics; // same form
+    juce::String filePath;        // full path of the preset file
+    juce::String bank;            // user bank folder name; empty for factory presets
 };
 
 /** A list of records held by value; an index out of range reads as a default record. */

@@ -14,7 +14,7 @@ bool isReadableRegularFile (const juce::File& file)
     // Follows a link to its target: a link to a regular file is fine, a pipe or device would
     // block or never end.
     std::error_code error;
-    return std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error) && ! error;
+    return std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error) && !error;
 }
 
 /** Position just after the terminator searched from `from`, or the text's end. */
@@ -122,7 +122,7 @@ std::unique_ptr<juce::XmlElement> parsePresetText (const juce::String& text)
 
 std::unique_ptr<juce::XmlElement> parsePresetFile (const juce::File& file)
 {
-    if (! isReadableRegularFile (file) || file.getSize() > maxPresetFileBytes)
+    if (!isReadableRegularFile (file) || file.getSize() > maxPresetFileBytes)
         return nullptr;
 
     // Parsed from memory, never from the file, so the reader has no source for external entities.

@@ -13,7 +13,7 @@ namespace
 bool isRegularFile (const juce::File& file)
 {
     std::error_code error;
-    return std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error) && ! error;
+    return std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error) && !error;
 }
 
 /** The folder's real path (links resolved), or empty when it cannot be resolved. */
@@ -26,7 +26,7 @@ std::string realPathOf (const juce::File& folder)
 
 juce::Array<juce::File> listChildren (const juce::File& folder, int whatToFind)
 {
-    if (! folder.isDirectory())
+    if (!folder.isDirectory())
         return {};
 
     // No recursion and no symlink following by the framework: recursion is ours.
@@ -43,7 +43,7 @@ void collectRecursively (const juce::File& folder, int depth, std::set<std::stri
 {
     const auto realPath = realPathOf (folder);
 
-    if (realPath.empty() || ! visited.insert (realPath).second || depth > maxFolderDepth)
+    if (realPath.empty() || !visited.insert (realPath).second || depth > maxFolderDepth)
         return;
 
     for (const auto& child : listChildren (folder, juce::File::findFilesAndDirectories))
@@ -82,7 +82,7 @@ juce::Array<juce::File> findSubFolders (const juce::File& folder)
 
 bool isEmptyFolder (const juce::File& folder)
 {
-    return folder.isDirectory()
-           && folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*") == 0;
+    return folder.isDirectory() &&
+           folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*") == 0;
 }
 } // namespace PresetFolderScanner

@@ -8,15 +8,15 @@ juce::File childFolderCreated (const juce::File& parent, const char* name)
 {
     auto child = parent.getChildFile (name);
 
-    if (! child.isDirectory())
-        (void) child.createDirectory();
+    if (!child.isDirectory())
+        (void)child.createDirectory();
 
     return child;
 }
 
 bool hasControlCharacter (const juce::String& name)
 {
-    for (auto p = name.getCharPointer(); ! p.isEmpty(); ++p)
+    for (auto p = name.getCharPointer(); !p.isEmpty(); ++p)
     {
         const auto c = *p;
         if (c < 0x20 || c == 0x7f)
@@ -32,7 +32,7 @@ juce::File getPresetsFolder()
     // depend on what a processor wrote into the resource locator.
     auto folder = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
 
-    for (auto* level : { "Kestrovan", "Quorlin", "Resources", "Presets" })
+    for (auto* level : {"Kestrovan", "Quorlin", "Resources", "Presets"})
         folder = childFolderCreated (folder, level);
 
     return folder;
@@ -52,7 +52,7 @@ bool isPlainName (const juce::String& name)
     if (name.startsWithChar ('~'))
         return false;
 
-    return ! hasControlCharacter (name);
+    return !hasControlCharacter (name);
 }
 
 bool isValidBankName (const juce::String& bank)
@@ -67,7 +67,7 @@ bool isValidPresetName (const juce::String& name)
 
 std::optional<juce::File> getBankFolder (const juce::String& bank)
 {
-    if (! isValidBankName (bank))
+    if (!isValidBankName (bank))
         return std::nullopt;
 
     const auto presets = getPresetsFolder();
@@ -87,12 +87,12 @@ std::optional<juce::File> getBankFolder (const juce::String& bank)
 
 std::optional<juce::File> getPresetFile (const juce::String& name, const juce::String& bank)
 {
-    if (! isValidPresetName (name))
+    if (!isValidPresetName (name))
         return std::nullopt;
 
     const auto folder = getBankFolder (bank);
 
-    if (! folder.has_value())
+    if (!folder.has_value())
         return std::nullopt;
 
     const auto file = folder->getChildFile (name + presetExtension);

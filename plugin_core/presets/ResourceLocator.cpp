@@ -60,8 +60,8 @@ juce::File ResourceLocator::getUserDataFolder() const
                             .getChildFile (getCompanyName())
                             .getChildFile (getProductName());
 
-    if (! folder.isDirectory())
-        (void) folder.createDirectory();
+    if (!folder.isDirectory())
+        (void)folder.createDirectory();
 
     return folder;
 }

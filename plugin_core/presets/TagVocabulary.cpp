@@ -46,9 +46,9 @@ juce::String fileNameOfKind (int kind)
 
 bool isVocabularyFileName (const juce::String& fileName)
 {
-    return fileName.isNotEmpty()
-           && (fileName == fileNameOfKind (genres) || fileName == fileNameOfKind (characteristics)
-               || fileName == fileNameOfKind (styles));
+    return fileName.isNotEmpty() &&
+           (fileName == fileNameOfKind (genres) || fileName == fileNameOfKind (characteristics) ||
+            fileName == fileNameOfKind (styles));
 }
 
 PresetTypeMap parseTypeTable (const juce::String& table)

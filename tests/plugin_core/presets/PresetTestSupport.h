@@ -11,6 +11,14 @@
 
 namespace quorlin::test
 {
+inline juce::StringArray namesOf (const PresetDataArray& list)
+{
+    juce::StringArray names;
+    for (const auto& record : list)
+        names.add (record.name);
+    return names;
+}
+
 /** A handler whose file operations only record what they were asked to do. */
 class RecordingPresetHandler : public KQPresetHandler
 {
@@ -49,13 +57,16 @@ protected:
         return resourcesRoot().getChildFile ("Kestrovan").getChildFile ("Quorlin").getChildFile ("Resources");
     }
 
-    juce::File factoryFolder() const { return resourcesFolder().getChildFile ("Presets").getChildFile ("Factory"); }
+    juce::File factoryFolder() const
+    {
+        return resourcesFolder().getChildFile ("Presets").getChildFile ("Factory");
+    }
     juce::File presetsFolder() const { return PresetPaths::getPresetsFolder(); }
     juce::File userDataFolder() const { return ResourceLocator::getInstance().getUserDataFolder(); }
 
     /** Writes a preset file as the program writes them, with the given "Info" attributes. */
     static juce::File writePreset (const juce::File& folder, const juce::String& name,
-                                   const std::map<juce::String, juce::String>& info = { { "Category", "User" } })
+                                   const std::map<juce::String, juce::String>& info = {{"Category", "User"}})
     {
         juce::XmlElement root ("QuorlinAU");
         auto* infoElement = root.createNewChildElement ("Info");
@@ -63,7 +74,7 @@ protected:
             infoElement->setAttribute (key, value);
         root.createNewChildElement ("EngineData");
 
-        (void) folder.createDirectory();
+        (void)folder.createDirectory();
         const auto file = folder.getChildFile (name + ".Quorlin");
         EXPECT_TRUE (root.writeTo (file));
         return file;
@@ -71,17 +82,9 @@ protected:
 
     static juce::File writeText (const juce::File& file, const juce::String& text)
     {
-        (void) file.getParentDirectory().createDirectory();
+        (void)file.getParentDirectory().createDirectory();
         EXPECT_TRUE (file.replaceWithText (text, false, false, nullptr));
         return file;
-    }
-
-    static juce::StringArray namesOf (const PresetDataArray& list)
-    {
-        juce::StringArray names;
-        for (const auto& record : list)
-            names.add (record.name);
-        return names;
     }
 
     ScopedTemporaryHome home;

@@ -1,0 +1,153 @@
+#include "tests/plugin_core/presets/PresetTestSupport.h"
+
+namespace quorlin::test
+{
+namespace
+{
+/** Path and content of everything below a folder (links are listed, not followed). */
+std::map<juce::String, juce::String> snapshot (const juce::File& folder)
+{
+    std::map<juce::String, juce::String> entries;
+    for (const auto& entry : juce::RangedDirectoryIterator (
+             folder, true, "*", juce::File::findFilesAndDirectories, juce::File::FollowSymlinks::no))
+    {
+        const auto& file = entry.getFile();
+        entries[file.getFullPathName()] =
+            file.isDirectory() ? juce::String ("<folder>") : file.loadFileAsString();
+    }
+    return entries;
+}
+} // namespace
+
+class PresetDeletionTest : public PresetLibraryTest
+{
+protected:
+    void SetUp() override
+    {
+        PresetLibraryTest::SetUp();
+        writePreset (factoryFolder(), "Victim");
+        writePreset (presetsFolder().getChildFile ("User"), "Mine");
+        writePreset (presetsFolder().getChildFile ("Other"), "Theirs");
+
+        // Files named like presets at every place a hostile name could reach.
+        writePreset (home.getFolder(), "Victim");
+        writePreset (presetsFolder().getParentDirectory(), "Victim");
+        writePreset (presetsFolder(), "Victim");
+        handler.loadUserData();
+    }
+
+    RecordingPresetHandler handler;
+};
+
+TEST_F (PresetDeletionTest, DeletingAUserPresetDropsItEverywhereAndSelectsTheFirst)
+{
+    handler.addFavourite ("Mine", "User");
+    const auto changes = (int)handler.getFavouritesChangedValue().getValue();
+
+    EXPECT_TRUE (handler.deletePreset (handler.getPreset ("Mine", "User")));
+    EXPECT_FALSE (presetsFolder().getChildFile ("User/Mine.Quorlin").exists());
+    EXPECT_EQ (handler.indexOfUserPreset ("Mine", "User"), -1);
+    EXPECT_EQ (handler.getAllPresets().size(), handler.getNumFactoryPresets() + handler.getNumUserPresets());
+    EXPECT_FALSE (handler.isFavourite ("Mine", "User"));
+    EXPECT_EQ ((int)handler.getFavouritesChangedValue().getValue(), changes);
+    EXPECT_EQ (handler.getCurrentIndex(), 0);
+    EXPECT_EQ (handler.lastLoadedPath(), handler.getPresetAt (0).filePath);
+}
+
+TEST_F (PresetDeletionTest, DeletingABankRemovesItsFolderNameAndPresets)
+{
+    EXPECT_TRUE (handler.deleteBank ("Other"));
+    EXPECT_FALSE (presetsFolder().getChildFile ("Other").exists());
+    EXPECT_FALSE (handler.getBankNames().contains ("Other"));
+    EXPECT_EQ (handler.indexOfUserPreset ("Theirs", "Other"), -1);
+
+    EXPECT_FALSE (handler.deleteBank ("Never There"));
+}
+
+struct HostileName
+{
+    const char* text;
+};
+
+class HostileNames : public PresetDeletionTest, public ::testing::WithParamInterface<HostileName>
+{
+};
+
+TEST_P (HostileNames, TouchNothingAnywhere)
+{
+    const juce::String name (GetParam().text);
+    const auto outsideFile = juce::File ("/tmp/x");
+    const auto outsideExisted = outsideFile.exists();
+    const auto before = snapshot (home.getFolder());
+    const auto loadsBefore = handler.loadedPaths.size();
+
+    // The empty bank is valid (the presets folder itself); every other entry is refused.
+    if (name.isNotEmpty())
+    {
+        EXPECT_FALSE (PresetPaths::getBankFolder (name).has_value());
+        EXPECT_FALSE (PresetPaths::getPresetFile ("Victim", name).has_value());
+    }
+    EXPECT_FALSE (PresetPaths::getPresetFile (name, "User").has_value());
+
+    EXPECT_FALSE (handler.deleteBank (name));
+
+    PresetData asBank;
+    asBank.name = "Victim";
+    asBank.bank = name;
+    if (name.isNotEmpty())
+    {
+        EXPECT_FALSE (handler.deletePreset (asBank));
+    }
+
+    PresetData asName;
+    asName.name = name;
+    asName.bank = "User";
+    EXPECT_FALSE (handler.deletePreset (asName));
+
+    EXPECT_EQ (snapshot (home.getFolder()), before);
+    EXPECT_EQ (outsideFile.exists(), outsideExisted);
+    EXPECT_EQ (handler.loadedPaths.size(), loadsBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P (PresetPaths, HostileNames,
+                          ::testing::Values (HostileName{".."}, HostileName{"."}, HostileName{"~"},
+                                             HostileName{"~x"}, HostileName{"/tmp/x"}, HostileName{"a/b"},
+                                             HostileName{""}, HostileName{"   "}, HostileName{"a\\b"},
+                                             HostileName{"../Presets"}, HostileName{"tab\there"}));
+
+TEST_F (PresetDeletionTest, LinkedBankFoldersAndPresetFilesAreRefused)
+{
+    const auto outside = home.getFolder().getChildFile ("Elsewhere");
+    writePreset (outside, "Victim");
+    ASSERT_TRUE (outside.createSymbolicLink (presetsFolder().getChildFile ("Linked"), true));
+    ASSERT_TRUE (outside.getChildFile ("Victim.Quorlin")
+                     .createSymbolicLink (presetsFolder().getChildFile ("User/Link.Quorlin"), true));
+
+    EXPECT_FALSE (PresetPaths::getBankFolder ("Linked").has_value());
+    EXPECT_FALSE (PresetPaths::getPresetFile ("Link", "User").has_value());
+
+    PresetData linked;
+    linked.name = "Victim";
+    linked.bank = "Linked";
+    EXPECT_FALSE (handler.deletePreset (linked));
+    EXPECT_FALSE (handler.deleteBank ("Linked"));
+    EXPECT_TRUE (outside.getChildFile ("Victim.Quorlin").existsAsFile());
+}
+
+TEST (PresetPathsRules, PlainNamesAndTheEmptyBank)
+{
+    for (const auto* good : {"User", "Pad 1", "My.Lead", ".hidden", "...", "Ünïcode", "a~"})
+    {
+        EXPECT_TRUE (PresetPaths::isValidPresetName (good)) << good;
+        EXPECT_TRUE (PresetPaths::isValidBankName (good)) << good;
+    }
+    EXPECT_TRUE (PresetPaths::isValidBankName (""));
+    EXPECT_FALSE (PresetPaths::isValidPresetName (""));
+
+    const auto file = PresetPaths::getPresetFile ("Pad 1", "User");
+    ASSERT_TRUE (file.has_value());
+    EXPECT_EQ (*file, PresetPaths::getPresetsFolder().getChildFile ("User").getChildFile ("Pad 1.Quorlin"));
+    EXPECT_EQ (*PresetPaths::getPresetFile ("Pad 1", ""),
+               PresetPaths::getPresetsFolder().getChildFile ("Pad 1.Quorlin"));
+}
+} // namespace quorlin::test

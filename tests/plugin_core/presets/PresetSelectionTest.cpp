@@ -1,0 +1,162 @@
+#include "tests/plugin_core/presets/PresetTestSupport.h"
+
+namespace quorlin::test
+{
+/** Three factory presets (positions 0..2: "Bass", "Keys", "Lead") and two user presets in bank
+    "User" (positions 3 and 4: "Mine", "Other"). */
+class PresetSelectionTest : public PresetLibraryTest
+{
+protected:
+    void SetUp() override
+    {
+        PresetLibraryTest::SetUp();
+        for (const auto* name : {"Lead", "Bass", "Keys"})
+            writePreset (factoryFolder(), name);
+        userFolder = presetsFolder().getChildFile ("User");
+        writePreset (userFolder, "Mine");
+        writePreset (userFolder, "Other");
+        handler.loadUserData();
+        ASSERT_EQ (handler.getNumFactoryPresets(), 3);
+        ASSERT_EQ (handler.getNumUserPresets(), 2);
+        userOrder = handler.getUserPresetNames();
+    }
+
+    juce::String pathOf (const juce::String& name, const juce::String& bank) const
+    {
+        return handler.getPreset (name, bank).filePath;
+    }
+
+    RecordingPresetHandler handler;
+    juce::File userFolder;
+    juce::StringArray userOrder;
+};
+
+TEST_F (PresetSelectionTest, PositionsAndCurrentPresetRules)
+{
+    EXPECT_EQ (handler.getPresetIndex ("Keys", ""), 1);
+    EXPECT_EQ (handler.getPresetIndex (userOrder[1], "User"), 4);
+    EXPECT_EQ (handler.getPresetIndex ("Missing", ""), -1);
+    EXPECT_EQ (handler.getPresetIndex ("Missing", "User"), 5); // F + U
+
+    handler.setCurrentIndex (1);
+    EXPECT_EQ (handler.getCurrentPresetName(), "Keys");
+    EXPECT_TRUE (handler.getCurrentBank().isEmpty());
+    EXPECT_FALSE (handler.isUserPresetCurrent());
+
+    handler.setCurrentIndex (3);
+    EXPECT_EQ (handler.getCurrentPresetName(), userOrder[0]);
+    EXPECT_EQ (handler.getCurrentBank(), "User");
+    EXPECT_TRUE (handler.isUserPresetCurrent());
+
+    // -1 reads as the last user preset.
+    handler.setCurrentIndex (-1);
+    EXPECT_EQ (handler.getCurrentPresetName(), userOrder[1]);
+    EXPECT_EQ (handler.getCurrentBank(), "User");
+}
+
+TEST_F (PresetSelectionTest, SelectByPositionOrByNameLoadsTheFile)
+{
+    handler.selectPreset (2.9f, {}, {});
+    EXPECT_EQ (handler.getCurrentIndex(), 2);
+    EXPECT_EQ (handler.lastLoadedPath(), pathOf ("Lead", ""));
+
+    handler.selectPreset (-1.0f, userOrder[1], "User");
+    EXPECT_EQ (handler.getCurrentIndex(), 4);
+    EXPECT_EQ (handler.getLastSelectedName(), userOrder[1]);
+    EXPECT_EQ (handler.getLastSelectedBank(), "User");
+    EXPECT_EQ (handler.lastLoadedPath(), pathOf (userOrder[1], "User"));
+
+    // Nothing matches: the loader still runs, with an empty path.
+    handler.selectPreset (0.0f, "Missing", "");
+    EXPECT_EQ (handler.getCurrentIndex(), -1);
+    EXPECT_TRUE (handler.lastLoadedPath().isEmpty());
+
+    handler.selectPreset (0.0f, "Missing", "User");
+    EXPECT_EQ (handler.getCurrentIndex(), 5);
+    EXPECT_TRUE (handler.lastLoadedPath().isEmpty());
+
+    handler.selectPreset (std::numeric_limits<float>::quiet_NaN(), {}, {});
+    EXPECT_EQ (handler.getCurrentIndex(), -1);
+}
+
+TEST_F (PresetSelectionTest, SteppingStopsAtBothEndsAndReloads)
+{
+    handler.setCurrentIndex (4);
+    handler.selectAdjacentPreset (1);
+    EXPECT_EQ (handler.getCurrentIndex(), 4);
+    EXPECT_EQ (handler.lastLoadedPath(), pathOf (userOrder[1], "User"));
+
+    handler.selectAdjacentPreset (-1);
+    EXPECT_EQ (handler.getCurrentIndex(), 3);
+
+    handler.setCurrentIndex (0);
+    handler.selectAdjacentPreset (-1);
+    EXPECT_EQ (handler.getCurrentIndex(), 0);
+    EXPECT_EQ (handler.lastLoadedPath(), pathOf ("Bass", ""));
+
+    handler.selectAdjacentPreset (1);
+    handler.selectAdjacentPreset (1);
+    handler.selectAdjacentPreset (1);
+    EXPECT_EQ (handler.getCurrentIndex(), 3);
+    EXPECT_EQ (handler.loadedPaths.size(), 6);
+}
+
+TEST_F (PresetSelectionTest, SteppingThroughFavourites)
+{
+    handler.addFavourite ("Lead", "");
+    handler.addFavourite (userOrder[0], "User");
+    handler.setFavouritesOnly (true);
+
+    // Not a favourite: either direction goes to the first favourite.
+    handler.setCurrentIndex (1);
+    handler.selectAdjacentPreset (-1);
+    EXPECT_EQ (handler.getCurrentIndex(), 2);
+
+    handler.selectAdjacentPreset (1);
+    EXPECT_EQ (handler.getCurrentIndex(), 3);
+    EXPECT_EQ (handler.lastLoadedPath(), pathOf (userOrder[0], "User"));
+
+    // At the end: the same favourite loads again.
+    handler.selectAdjacentPreset (1);
+    EXPECT_EQ (handler.getCurrentIndex(), 3);
+    EXPECT_EQ (handler.loadedPaths.size(), 3);
+
+    handler.selectAdjacentPreset (-1);
+    EXPECT_EQ (handler.getCurrentIndex(), 2);
+}
+
+TEST (PresetSelectionEmpty, SteppingWithoutPresetsLoadsNothing)
+{
+    ScopedTemporaryHome home;
+    ResourceLocator::setResourcesRootForTesting (home.getFolder().getChildFile ("opt"));
+    RecordingPresetHandler handler;
+    handler.loadUserData();
+
+    handler.selectAdjacentPreset (1);
+    EXPECT_EQ (handler.getCurrentIndex(), -1);
+    ASSERT_EQ (handler.loadedPaths.size(), 1);
+    EXPECT_TRUE (handler.lastLoadedPath().isEmpty());
+    ResourceLocator::setResourcesRootForTesting (juce::File());
+}
+
+TEST_F (PresetSelectionTest, SavedPresetIsAppendedOnceThenReplacedInPlace)
+{
+    PresetData saved;
+    saved.name = "New";
+    saved.bank = "Fresh";
+    saved.category = "User";
+    saved.filePath = presetsFolder().getChildFile ("Fresh/New.Quorlin").getFullPathName();
+
+    handler.addOrUpdatePreset (saved);
+    EXPECT_EQ (handler.getPresetIndex ("New", "Fresh"), 5);
+    EXPECT_EQ (handler.getUserPresetNames()[2], "New");
+    EXPECT_EQ (handler.getBankMap().at ("Fresh").size(), 1);
+
+    saved.description = "Second save";
+    handler.addOrUpdatePreset (saved);
+    EXPECT_EQ (handler.getNumUserPresets(), 3);
+    EXPECT_EQ (handler.getAllPresets().size(), 6);
+    EXPECT_EQ (handler.getPresetAt (5).description, "Second save");
+    EXPECT_EQ (handler.getBankMap().at ("Fresh")[0].description, "Second save");
+}
+} // namespace quorlin::test
