@@ -1,5 +1,7 @@
 #include "engine/dsp/RateConverter.h"
 
+#include <juce_core/juce_core.h>
+
 #include <cmath>
 
 namespace
@@ -75,6 +77,8 @@ void RateConverter::designSections (float ratio, SecondOrderSection* out) noexce
 
 void RateConverter::design (float newRatio) noexcept
 {
+    // Up by ratio >= 1 or down by -ratio >= 1; anything else means a bad host rate upstream.
+    jassert (std::isfinite (newRatio) && std::abs (newRatio) >= 1.0f);
     ratio = newRatio;
     sectionCount = kDesignedSections;
     designSections (ratio, sections.data());
