@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 namespace
@@ -75,7 +76,8 @@ class RateConverterCounts : public ::testing::TestWithParam<CountCase>
 };
 
 // Every sub-block yields the host rate's share of samples, never more than the
-// FIFO holds, and over a long run exactly the host's number of samples. (When
+// FIFO holds, and over a long run exactly the host's number of samples; the
+// harshest input (full-scale random signs) stays finite and bounded. (When
 // upsampling, the first sub-block after a reset is up to one ratio shorter: its
 // first output already sits on its first input sample.)
 TEST_P (RateConverterCounts, OutputPerSubBlockFollowsTheHostRate)
@@ -83,13 +85,17 @@ TEST_P (RateConverterCounts, OutputPerSubBlockFollowsTheHostRate)
     const auto c = GetParam();
     auto converter = makeConverter (c.hostRate);
     const int capacity = fifoCapacityFor (c.hostRate);
-    const auto input = sine (1000.0, kEngineRate, kSubBlock);
+    std::vector<float> input (kSubBlock);
     std::vector<float> output (static_cast<size_t> (capacity));
+    std::mt19937 random (7);
 
     constexpr int blocks = 2000;
     long total = 0;
+    double peak = 0.0;
     for (int b = 0; b < blocks; ++b)
     {
+        for (auto& x : input)
+            x = (random() & 1) != 0 ? 1.0f : -1.0f;
         int inCount = kSubBlock;
         int outCount = capacity;
         converter.process (input.data(), output.data(), &inCount, &outCount);
@@ -101,17 +107,22 @@ TEST_P (RateConverterCounts, OutputPerSubBlockFollowsTheHostRate)
         ASSERT_LE (outCount, c.most) << b;
         ASSERT_LE (outCount, capacity) << b;
         total += outCount;
+        for (int i = 0; i < outCount; ++i)
+            peak = std::max (peak, double (std::abs (output[size_t (i)])));
     }
+    EXPECT_TRUE (std::isfinite (peak));
+    EXPECT_LT (peak, 4.0);
     const double expected = double (blocks * kSubBlock) * c.hostRate / kEngineRate;
     EXPECT_NEAR (double (total), expected, std::abs (ratioFor (c.hostRate)) + 1.0); // the short first block
 }
 
 INSTANTIATE_TEST_SUITE_P (HostRates, RateConverterCounts,
-                          ::testing::Values (CountCase { 22050, 16, 16 }, CountCase { 32000, 23, 24 },
+                          ::testing::Values (CountCase { 8000, 5, 6 }, CountCase { 22050, 16, 16 }, CountCase { 32000, 23, 24 },
                                              CountCase { 44100 / 1.005, 31, 32 }, CountCase { 44100, 32, 32 },
                                              CountCase { 44100 * 1.005, 32, 33 }, CountCase { 48000, 34, 35 },
                                              CountCase { 88200, 64, 64 },
-                                             CountCase { 96000, 69, 70 }, CountCase { 192000, 139, 140 }));
+                                             CountCase { 96000, 69, 70 }, CountCase { 192000, 139, 140 },
+                                             CountCase { 384000, 278, 279 }));
 
 TEST (RateConverter, HalvingStartsWithTheFirstInputSample)
 {
