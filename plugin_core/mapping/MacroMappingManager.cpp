@@ -1,0 +1,294 @@
+#include "plugin_core/mapping/MacroMappingManager.h"
+
+#include "plugin_core/Constants.h"
+#include "plugin_core/mapping/MappingTrees.h"
+
+#include <cmath>
+
+namespace
+{
+bool isFiniteNonZero (float value) noexcept
+{
+    return std::isfinite (value) && value != 0.0f;
+}
+} // namespace
+
+MacroMappingManager::MacroMappingManager (KQUtilities::ParameterMap& map, MappingRules& mappingRules)
+    : parameterMap (map), rules (mappingRules), macroParameterTrees{juce::ValueTree ("Macro1Parameters"),
+                                                                    juce::ValueTree ("Macro2Parameters"),
+                                                                    juce::ValueTree ("Macro3Parameters"),
+                                                                    juce::ValueTree ("Macro4Parameters")},
+      labelKeys{juce::Identifier ("Brightness"), juce::Identifier ("Timbre"), juce::Identifier ("Time"),
+                juce::Identifier ("Movement")},
+      macroParameterIds{KQConstants::macro1ParameterId, KQConstants::macro2ParameterId,
+                        KQConstants::macro3ParameterId, KQConstants::macro4ParameterId}
+{
+}
+
+//==============================================================================
+void MacroMappingManager::applyMacros (juce::AudioProcessorValueTreeState& state)
+{
+    if (applyDepth >= kMaxApplyDepth)
+        return;
+    const juce::ScopedValueSetter<int> nesting (applyDepth, applyDepth + 1);
+
+    for (int n = 0; n < kNumMacros; ++n)
+    {
+        if (macroParameterTrees[(size_t)n].getNumProperties() == 0)
+            continue;
+
+        const auto* macroValue = state.getRawParameterValue (macroParameterIds[(size_t)n]);
+        if (macroValue == nullptr)
+            continue;
+        const float m = macroValue->load();
+
+        // Re-read the size each turn: a nested pass may run inside a write.
+        for (int i = 0; i < assignedParameters[(size_t)n].size(); ++i)
+        {
+            auto* parameter = state.getParameter (assignedParameters[(size_t)n][i]);
+            if (parameter == nullptr)
+                continue;
+
+            const auto& range = parameter->getNormalisableRange();
+            float start = range.start, end = range.end;
+            if (start >= 0.0f && end <= 1.0f)
+            {
+                start = range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, start));
+                end = range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, end));
+            }
+            const float macroTarget = start + (end - start) * m / kMacroMaximum;
+            applyMacroTarget (macroTarget, i, start, end, n, state);
+        }
+    }
+}
+
+void MacroMappingManager::applyMacroTarget (float macroTarget, int position, float rangeStart, float rangeEnd,
+                                            int macroIndex, juce::AudioProcessorValueTreeState& state)
+{
+    const auto& list = assignedParameters[(size_t)macroIndex];
+    if (position >= list.size())
+        return;
+    const auto parameterId = list[position];
+
+    const int defaultIndex = parameterMap.indexOfDefault (parameterId);
+    const int index = parameterMap.indexOf (parameterId);
+    if (defaultIndex < 0 || index < 0)
+        return;
+
+    const float l = parameterMap.getDefault (defaultIndex).macroMinimum;
+    const float t = parameterMap.getDefault (defaultIndex).macroMaximum;
+    float w = parameterMap[index].macroMinimum;
+    float h = parameterMap[index].macroMaximum;
+
+    // Ends inside 0..1 are proportions of the unedited macro range.
+    if (w >= 0.0f && h <= 1.0f)
+    {
+        w = l + (t - l) * juce::jlimit (0.0f, 1.0f, w);
+        h = l + (t - l) * juce::jlimit (0.0f, 1.0f, h);
+    }
+
+    // An empty range, or one that does not divide (the macros' own records have an empty
+    // unedited range; a hostile file can plant NaN), writes nothing and keeps the value.
+    const float span = rangeEnd - rangeStart;
+    if (!std::isfinite (w) || !std::isfinite (h) || w == h || !isFiniteNonZero (span) ||
+        !isFiniteNonZero (t - l))
+        return;
+
+    const float x = w + (h - w) * (macroTarget - rangeStart) / span; // w at macro 0, h at 64
+    const double result = (double)rangeStart + (double)span * (double)(x - l) / (double)(t - l);
+    if (!std::isfinite (result))
+        return;
+
+    // Through the tree, so the engine and the macros follow at once; an unchanged value sends
+    // no notification, which ends the nesting.
+    auto value = state.getParameterAsValue (parameterId);
+    value.setValue (result);
+
+    // While the state flushes a parameter into the tree it ignores writes back into that
+    // parameter, so a target edited directly would keep its edit while the tree shows the
+    // macro's value. Set the host parameter too; the next flush then finds the tree in step.
+    if (auto* parameter = state.getParameter (parameterId))
+    {
+        const float normalised = parameter->convertTo0to1 ((float)result);
+        if (normalised != parameter->getValue())
+            parameter->setValueNotifyingHost (normalised);
+    }
+}
+
+//==============================================================================
+MacroAssignmentResult MacroMappingManager::assignParameter (const juce::String& parameterId,
+                                                            const std::array<bool, kNumMacros>& assignButtons)
+{
+    MacroAssignmentResult result;
+    if (!rules.canBeMacroMapped (parameterId))
+    {
+        result.isRefused = true;
+        return result;
+    }
+
+    int selected = -1;
+    for (int n = 0; n < kNumMacros && selected < 0; ++n)
+        if (assignButtons[(size_t)n])
+            selected = n;
+
+    if (selected >= 0)
+    {
+        result.wasRemoved = removeFromAnyMacro (parameterId);
+        assignedParameters[(size_t)selected].addIfNotAlreadyThere (parameterId);
+        rewriteMacroTree (selected);
+        result.assignedMacro = selected + 1;
+    }
+
+    for (int n = 0; n < kNumMacros; ++n)
+    {
+        const auto& tree = macroParameterTrees[(size_t)n];
+        for (int p = 0; p < tree.getNumProperties(); ++p)
+            if (MappingTrees::propertyAt (tree, p).toString() == parameterId)
+                result.listedInMacro = n + 1;
+    }
+    return result;
+}
+
+bool MacroMappingManager::removeFromAnyMacro (const juce::String& parameterId)
+{
+    for (int n = 0; n < kNumMacros; ++n)
+    {
+        if (assignedParameters[(size_t)n].contains (parameterId))
+        {
+            assignedParameters[(size_t)n].removeString (parameterId);
+            rewriteMacroTree (n);
+            return true;
+        }
+    }
+    return false;
+}
+
+void MacroMappingManager::removeFromMacro (const juce::String& parameterId, int macroNumber)
+{
+    if (!isValidMacroNumber (macroNumber))
+        return;
+    assignedParameters[(size_t)macroNumber - 1].removeString (parameterId);
+    rewriteMacroTree (macroNumber - 1);
+}
+
+void MacroMappingManager::updateAssignment (const juce::String& parameterId, const juce::String& text,
+                                            int macroNumber)
+{
+    if (!isValidMacroNumber (macroNumber))
+        return;
+    removeFromMacro (parameterId, macroNumber);
+    lastChangedPair = {getLabel (macroNumber), text};
+}
+
+int MacroMappingManager::getNumAssignments() const
+{
+    int count = 0;
+    for (const auto& list : assignedParameters)
+        count += list.size();
+    return count;
+}
+
+void MacroMappingManager::rewriteMacroTree (int macroIndex)
+{
+    auto& tree = macroParameterTrees[(size_t)macroIndex];
+    const auto& list = assignedParameters[(size_t)macroIndex];
+    tree.removeAllProperties (nullptr);
+    for (int i = 0; i < list.size(); ++i)
+        tree.setProperty ("param" + juce::String (i), list[i], nullptr);
+}
+
+//==============================================================================
+std::array<juce::ValueTree*, 9> MacroMappingManager::allTrees() noexcept
+{
+    return {&macroParameterTrees[0],
+            &macroParameterTrees[1],
+            &macroParameterTrees[2],
+            &macroParameterTrees[3],
+            &labelsTree,
+            &macrosTree,
+            &macrosParamsTree,
+            &macrosMinsTree,
+            &macrosMaxesTree};
+}
+
+void MacroMappingManager::saveToState (juce::ValueTree& stateTree)
+{
+    for (auto* tree : allTrees())
+        MappingTrees::attachReplacing (stateTree, *tree);
+}
+
+void MacroMappingManager::saveToState (juce::AudioProcessorValueTreeState& state)
+{
+    saveToState (state.state);
+}
+
+void MacroMappingManager::loadFromState (const juce::ValueTree& stateTree)
+{
+    for (auto* tree : allTrees())
+        *tree = MappingTrees::takeChildOrFresh (stateTree, tree->getType());
+
+    for (auto& list : assignedParameters)
+        list.clear();
+
+    for (int n = 0; n < kNumMacros; ++n)
+    {
+        const auto& tree = macroParameterTrees[(size_t)n];
+        bool lostToEarlierMacro = false;
+        for (int p = 0; p < tree.getNumProperties(); ++p)
+        {
+            const auto parameterId = MappingTrees::propertyAt (tree, p).toString();
+            bool heldByEarlier = false;
+            for (int earlier = 0; earlier < n; ++earlier)
+                heldByEarlier = heldByEarlier || assignedParameters[(size_t)earlier].contains (parameterId);
+
+            // Two macros driving one parameter would overwrite each other after every change.
+            if (heldByEarlier)
+                lostToEarlierMacro = true;
+            else
+                assignedParameters[(size_t)n].addIfNotAlreadyThere (parameterId);
+        }
+        if (lostToEarlierMacro)
+            rewriteMacroTree (n);
+    }
+
+    if (labelsTree.getNumProperties() == 0)
+        for (const auto& key : labelKeys)
+            labelsTree.setProperty (key, key.toString(), nullptr);
+}
+
+void MacroMappingManager::loadFromState (juce::AudioProcessorValueTreeState& state)
+{
+    loadFromState (state.state);
+}
+
+//==============================================================================
+const juce::StringArray& MacroMappingManager::getAssignedParameters (int macroNumber) const
+{
+    jassert (isValidMacroNumber (macroNumber));
+    return assignedParameters[(size_t)juce::jlimit (1, kNumMacros, macroNumber) - 1];
+}
+
+juce::ValueTree& MacroMappingManager::getMacroParameterTree (int macroNumber)
+{
+    jassert (isValidMacroNumber (macroNumber));
+    return macroParameterTrees[(size_t)juce::jlimit (1, kNumMacros, macroNumber) - 1];
+}
+
+juce::String MacroMappingManager::getLabel (int macroNumber) const
+{
+    if (!isValidMacroNumber (macroNumber))
+        return {};
+    return labelsTree.getProperty (labelKeys[(size_t)macroNumber - 1]).toString();
+}
+
+const juce::String& MacroMappingManager::getMacroParameterId (int macroNumber) const
+{
+    jassert (isValidMacroNumber (macroNumber));
+    return macroParameterIds[(size_t)juce::jlimit (1, kNumMacros, macroNumber) - 1];
+}
+
+const juce::Identifier& MacroMappingManager::getLabelKey (int macroNumber) const
+{
+    jassert (isValidMacroNumber (macroNumber));
+    return labelKeys[(size_t)juce::jlimit (1, kNumMacros, macroNumber) - 1];
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+/*  The four macros: each is a host parameter ("Macro 1" .. "Macro 4", 0 to 64) with a label
+    and an ordered list of target parameters. After every parameter change the processor's
+    tree listener calls applyMacros, which sets each target from its macro's value, mapped into
+    the target's macro range, so an assigned parameter always returns to its macro's value.
+
+    Trees kept in the parameter tree of host states and presets: "Macro1Parameters" ..
+    "Macro4Parameters" (the lists), "Macro_Labels" (the labels), and "Macros", "Macros_Params",
+    "Macros_Mins", "Macros_Maxes", which the editor's macro panel writes and this model only
+    stores and restores.
+
+    Threads: everything runs on the message thread (the editor's assignments, the tree
+    listener that calls applyMacros, loads and saves). MIDI-learned controllers do not call it
+    from the audio thread: their values reach the tree, and so the macros, on the message
+    thread.
+*/
+
+#include "plugin_core/mapping/MappingRules.h"
+#include "plugin_core/parameters/ParameterMap.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+
+/** What one click in the macro-assign view did, for the editor to mark the clicked item. */
+struct MacroAssignmentResult
+{
+    bool isRefused = false;  // the rules refused the ID: nothing changed, nothing to mark
+    bool wasRemoved = false; // taken out of the macro it stood in: mark "not assigned"
+    int assignedMacro = 0;   // 1..4: appended to that macro: mark "assigned"; 0 when no button was on
+    int listedInMacro = 0;   // 1..4: the last macro whose tree lists the ID: mark "assigned to it"
+};
+
+class MacroMappingManager
+{
+public:
+    static constexpr int kNumMacros = 4;
+
+    /** Message thread. Both references must outlive the manager. */
+    MacroMappingManager (KQUtilities::ParameterMap& parameterMap, MappingRules& rules);
+
+    /** Sets every target of every macro from its macro's current value (message thread).
+        Nested calls from the tree listener (each write re-enters it) stop at a fixed depth, so
+        a crafted state can never recurse without end. */
+    void applyMacros (juce::AudioProcessorValueTreeState& state);
+
+    /** A click on an editor item whose parameter is `parameterId`, with the states of the four
+        assign buttons: moves the parameter to the first macro whose button is on, then reports
+        where the trees list it. Message thread. */
+    MacroAssignmentResult assignParameter (const juce::String& parameterId,
+                                           const std::array<bool, kNumMacros>& assignButtons);
+
+    /** Removes `parameterId` from the first macro that holds it and rewrites that macro's tree;
+        false when no macro holds it. Message thread. */
+    bool removeFromAnyMacro (const juce::String& parameterId);
+
+    /** Removes `parameterId` from macro `macroNumber` (1..4) and rewrites its tree; any other
+        number changes nothing. Message thread. */
+    void removeFromMacro (const juce::String& parameterId, int macroNumber);
+
+    /** The macro list's remove button: removeFromMacro, and remembers the macro's label and
+        `text` as the last changed pair. Message thread. */
+    void updateAssignment (const juce::String& parameterId, const juce::String& text, int macroNumber);
+    std::pair<juce::String, juce::String> getLastChangedPair() const { return lastChangedPair; }
+
+    /** Number of targets over all four macros. Message thread. */
+    int getNumAssignments() const;
+
+    /** Attaches the nine trees to `stateTree` as its last children, replacing children of the
+        same types. Message thread (or a host state call). */
+    void saveToState (juce::ValueTree& stateTree);
+    void saveToState (juce::AudioProcessorValueTreeState& state);
+
+    /** Takes the nine trees from `stateTree` (a missing one is replaced by a fresh empty tree)
+        and rebuilds the lists from the macro trees. An ID keeps only its first place: repeated
+        in a list, or standing in an earlier macro already, it is dropped, and a macro that lost
+        an ID to an earlier macro gets its tree rewritten. An empty label tree gets the default
+        labels. Message thread (or a host state call). */
+    void loadFromState (const juce::ValueTree& stateTree);
+    void loadFromState (juce::AudioProcessorValueTreeState& state);
+
+    /** Macro `macroNumber` (1..4): its targets, its tree, its label and its host parameter. */
+    const juce::StringArray& getAssignedParameters (int macroNumber) const;
+    juce::ValueTree& getMacroParameterTree (int macroNumber);
+    juce::String getLabel (int macroNumber) const;
+    const juce::String& getMacroParameterId (int macroNumber) const;
+    const juce::Identifier& getLabelKey (int macroNumber) const;
+
+    juce::ValueTree& getMacrosTree() noexcept { return macrosTree; }
+    juce::ValueTree& getMacrosParamsTree() noexcept { return macrosParamsTree; }
+    juce::ValueTree& getMacrosMinsTree() noexcept { return macrosMinsTree; }
+    juce::ValueTree& getMacrosMaxesTree() noexcept { return macrosMaxesTree; }
+    juce::ValueTree& getLabelsTree() noexcept { return labelsTree; }
+
+private:
+    // A legitimate pass nests once per target it changes; since every level walks all
+    // targets, cutting the nesting short loses no write, it only stops runaway recursion.
+    static constexpr int kMaxApplyDepth = 4;
+    static constexpr float kMacroMaximum = 64.0f;
+
+    void applyMacroTarget (float macroTarget, int position, float rangeStart, float rangeEnd, int macroIndex,
+                           juce::AudioProcessorValueTreeState& state);
+    void rewriteMacroTree (int macroIndex);
+    std::array<juce::ValueTree*, 9> allTrees() noexcept;
+    static bool isValidMacroNumber (int macroNumber) noexcept
+    {
+        return macroNumber >= 1 && macroNumber <= kNumMacros;
+    }
+
+    juce::ValueTree macrosTree{"Macros"};
+    juce::ValueTree macrosParamsTree{"Macros_Params"};
+    juce::ValueTree macrosMinsTree{"Macros_Mins"};
+    juce::ValueTree macrosMaxesTree{"Macros_Maxes"};
+    juce::ValueTree labelsTree{"Macro_Labels"};
+    KQUtilities::ParameterMap& parameterMap;
+    MappingRules& rules;
+    std::array<juce::ValueTree, kNumMacros> macroParameterTrees;
+    std::array<juce::StringArray, kNumMacros> assignedParameters;
+    const std::array<juce::Identifier, kNumMacros> labelKeys;
+    const std::array<juce::String, kNumMacros> macroParameterIds;
+
+    int applyDepth = 0;
+    std::pair<juce::String, juce::String> lastChangedPair;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MacroMappingManager)
+};

@@ -1,0 +1,156 @@
+#pragma once
+
+/*  MIDI learn: binds MIDI controllers to host parameters.
+
+    The editor arms a parameter (message thread); while learn mode is on, each controller
+    message the processor's block receives binds that parameter to the message's channel and
+    controller number, and one controller number drives at most one parameter. Every message
+    of a bound channel and controller then sets its parameter, mapped into the record's MIDI
+    range. The table is mirrored in three value trees ("MidiChannels", "MidiCCs",
+    "MidiParameters") that the editor lists and that travel with host states and presets.
+
+    Threads:
+    - The table (`entries`) and the trees belong to the message thread.
+    - The audio thread works on a snapshot: one atomic word per parameter record holding its
+      binding, so it never sees a half-changed row and never locks or allocates. It completes
+      learns in that snapshot at once (so the same block already applies them) and hands each
+      completed learn to the message thread through a fixed-size FIFO; an asynchronous update
+      then applies it to the table and rebuilds the trees.
+    - Learned controllers set the host parameter with setValueNotifyingHost; the parameter
+      tree, its listeners (engine update, macros) follow on the message thread through the
+      parameter-tree state's own flush.
+*/
+
+#include "plugin_core/mapping/MappingRules.h"
+#include "plugin_core/mapping/MidiMappingEntry.h"
+#include "plugin_core/parameters/ParameterMap.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+class MidiMappingManager : private juce::AsyncUpdater
+{
+public:
+    /** Message thread. Both references must outlive the manager. */
+    MidiMappingManager (KQUtilities::ParameterMap& parameterMap, MappingRules& rules);
+    ~MidiMappingManager() override;
+
+    /** Resolves every record of the parameter map to its host parameter in `state`. Call once
+        the state exists and before audio runs; records without a parameter are never applied.
+        Message thread. */
+    void attachParameters (juce::AudioProcessorValueTreeState& state);
+
+    /** Learn mode is on exactly while the editor shows its MIDI-mapping view. Message thread. */
+    void setLearnMode (bool shouldBeActive) noexcept;
+    bool isLearnModeActive() const noexcept { return learnModeActive.load(); }
+
+    /** Makes `parameterId` the learn target: keeps its row, or reuses a trailing row that has no
+        controller, or appends a row (-1, -1, ID). Refused: IDs the rules refuse, exactly
+        "1group_Selection", and IDs that are not host parameters. Message thread. */
+    void armLearn (const juce::String& parameterId);
+
+    /** Erases every row of `parameterId`; the learn target stays. The second argument is not
+        used (the editor's row passes its label). Message thread. */
+    void removeMapping (const juce::String& parameterId, const juce::String& unused = {});
+
+    /** The row selected by the last arm, or 0 when none was armed. Message thread. */
+    int getLearnIndex();
+
+    /** Clears and rewrites the three trees from the table. Message thread. */
+    void rebuildTrees();
+
+    /** Attaches the three trees to `stateTree` as its last children, replacing children of the
+        same types. Message thread (or a host state call). */
+    void saveToState (juce::ValueTree& stateTree);
+    void saveToState (juce::AudioProcessorValueTreeState& state);
+
+    /** Takes the three trees from `stateTree` (a missing one is replaced by a fresh empty tree),
+        rebuilds the table from them by position, dropping rows for "1group_Selection", and
+        rewrites the trees. Message thread (or a host state call). */
+    void loadFromState (const juce::ValueTree& stateTree);
+    void loadFromState (juce::AudioProcessorValueTreeState& state);
+
+    /** Applies learns completed on the audio thread to the table and the trees. Runs from the
+        asynchronous update and at the start of every message-thread operation. */
+    void handlePendingLearns();
+
+    /** The table, with completed learns applied. Message thread. */
+    const std::vector<MidiMappingEntry>& getEntries();
+
+    juce::ValueTree& getChannelsTree() noexcept { return channelsTree; }
+    juce::ValueTree& getControllersTree() noexcept { return controllersTree; }
+    juce::ValueTree& getParametersTree() noexcept { return parametersTree; }
+    const juce::String& getLearnTarget() const noexcept { return learnTarget; }
+
+    /** Channel (1..16) and number of the controller that last completed a learn; -1 before. Any
+        thread. */
+    int getLastChannel() const noexcept { return lastChannel.load(); }
+    int getLastController() const noexcept { return lastController.load(); }
+
+    /** The block's MIDI, after the synthesiser handled it: completes an armed learn with each
+        controller message while learn mode is on, then applies every controller message to the
+        parameters bound to it. Audio thread; no lock, no allocation. */
+    void processMidi (const juce::MidiBuffer& midi) noexcept;
+
+    /** Learn step for one controller message: unbinds every parameter on this controller
+        number, binds the learn target to (channel, controller) and queues the change for the
+        message thread. Returns false when no target with a row is armed. Audio thread. */
+    bool completeLearn (int channel, int controller) noexcept;
+
+    /** Sets parameter record `parameterIndex` from controller value 0..127, mapped into the
+        record's MIDI range (minimum at 0, maximum at 127; a reversed range inverts). Writes
+        nothing for an empty range, an unattached parameter or a result that is not finite.
+        Audio thread. */
+    void applyControllerValue (int parameterIndex, int controllerValue) noexcept;
+
+private:
+    // The audio snapshot's word per record: no row, a row without controller, or
+    // (channel << 8) | controller.
+    static constexpr int kNoEntry = -2;
+    static constexpr int kUnbound = -1;
+    static constexpr int kLearnQueueSize = 256; // learns per message-thread turn before falling back
+
+    struct CompletedLearn
+    {
+        int parameterIndex = -1;
+        int channel = -1;
+        int controller = -1;
+    };
+
+    static int packBinding (int channel, int controller) noexcept { return (channel << 8) | controller; }
+    static int bindingController (int binding) noexcept { return binding & 0xff; }
+
+    void handleAsyncUpdate() override;
+    void applyLearnToEntries (const CompletedLearn& learn);
+    void copyBindingsIntoEntries();
+    void publishBindings();
+    int findEntry (const juce::String& parameterId) const;
+
+    std::vector<MidiMappingEntry> entries;
+    juce::ValueTree channelsTree{"MidiChannels"};
+    juce::ValueTree controllersTree{"MidiCCs"};
+    juce::ValueTree parametersTree{"MidiParameters"};
+    std::atomic<bool> learnModeActive{false};
+    KQUtilities::ParameterMap& parameterMap;
+    MappingRules& rules;
+    std::atomic<int> lastChannel{-1};
+    std::atomic<int> lastController{-1};
+    const int pendingChannel = -1;
+    const int pendingController = -1;
+    juce::String learnTarget;
+    int learnIndex = -1;
+
+    // Audio-thread view.
+    const int numRecords;
+    std::unique_ptr<std::atomic<int>[]> bindings;
+    std::unique_ptr<std::atomic<juce::RangedAudioParameter*>[]> hostParameters;
+    std::atomic<int> learnTargetIndex{-1};
+    juce::AbstractFifo learnQueue{kLearnQueueSize};
+    std::array<CompletedLearn, kLearnQueueSize> learnSlots;
+    std::atomic<bool> learnQueueOverflowed{false};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiMappingManager)
+};

@@ -1,0 +1,188 @@
+#include "tests/plugin_core/mapping/MappingTestProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using quorlin::test::MappingTestProcessor;
+
+namespace
+{
+constexpr std::array<bool, 4> kNoButton{false, false, false, false};
+constexpr std::array<bool, 4> kMacro1Button{true, false, false, false};
+constexpr std::array<bool, 4> kMacro2Button{false, true, false, false};
+
+juce::ValueTree macroTree (int macroNumber, juce::StringArray ids)
+{
+    juce::ValueTree tree ("Macro" + juce::String (macroNumber) + "Parameters");
+    for (int i = 0; i < ids.size(); ++i)
+        tree.setProperty ("param" + juce::String (i), ids[i], nullptr);
+    return tree;
+}
+
+struct MacroCase
+{
+    const char* id;
+    float macroMinimum, macroMaximum;
+    float macroValue;
+    float expected; // NAN: the target keeps its value
+};
+
+class MacroRanges : public ::testing::TestWithParam<MacroCase>
+{
+};
+} // namespace
+
+TEST_P (MacroRanges, TargetFollowsItsMacroIntoItsRange)
+{
+    const auto c = GetParam();
+    MappingTestProcessor processor;
+    auto& record = processor.parameterMap[processor.parameterMap.indexOf (c.id)];
+    record.macroMinimum = c.macroMinimum;
+    record.macroMaximum = c.macroMaximum;
+
+    processor.setFromHost (c.id, 0.3f * processor.state.getParameter (c.id)->getNormalisableRange().end);
+    const float before = processor.value (c.id);
+    ASSERT_EQ (processor.macros.assignParameter (c.id, kMacro1Button).assignedMacro, 1);
+
+    // Moving the macro runs the tree listener, which lets the macros follow.
+    processor.setFromHost ("Macro 1", c.macroValue == 32.0f ? 30.0f : 32.0f);
+    processor.setFromHost ("Macro 1", c.macroValue);
+    const float value = processor.value (c.id);
+    EXPECT_TRUE (std::isfinite (value));
+    EXPECT_NEAR (value, std::isnan (c.expected) ? before : c.expected, 1.0e-4f);
+
+    if (std::isnan (c.expected))
+        return;
+
+    // A direct edit of an assigned target snaps back to its macro's value.
+    processor.setFromHost (c.id, 0.9f * processor.state.getParameter (c.id)->getNormalisableRange().end);
+    EXPECT_NEAR (processor.value (c.id), value, 1.0e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Table, MacroRanges,
+    ::testing::Values (MacroCase{"Filter1 Frequency", 0.2f, 0.8f, 0.0f, 0.2f},
+                       MacroCase{"Filter1 Frequency", 0.2f, 0.8f, 32.0f, 0.5f},
+                       MacroCase{"Filter1 Frequency", 0.2f, 0.8f, 64.0f, 0.8f},
+                       MacroCase{"Filter1 Frequency", 0.8f, 0.2f, 0.0f, 0.8f}, // swapped
+                       MacroCase{"Filter1 Frequency", 0.8f, 0.2f, 32.0f, 0.5f},
+                       MacroCase{"Filter1 Frequency", 0.8f, 0.2f, 64.0f, 0.2f},
+                       MacroCase{"Filter1 Frequency", 0.5f, 0.5f, 64.0f, NAN}, // empty range
+                       MacroCase{"Osc1 Detune", 0.25f, 1.0f, 0.0f, 25.0f},     // proportions of 0..100
+                       MacroCase{"Osc1 Detune", 0.25f, 1.0f, 64.0f, 100.0f},
+                       MacroCase{"Osc1 Detune", 10.0f, 50.0f, 32.0f, 30.0f}, // absolute units
+                       MacroCase{"Osc1 Detune", NAN, 50.0f, 32.0f, NAN},     // unreadable range
+                       MacroCase{"Macro 2", 0.0f, 64.0f, 64.0f, NAN},        // macros' own range is empty
+                       MacroCase{"Macro 2", 0.0f, 1.0f, 64.0f, NAN}));
+
+TEST (MacroAssignment, RefusedIdsChangeNothing)
+{
+    MappingTestProcessor processor;
+    for (const auto* id : {"PitchBend", "Mod-Wheel", "1group_Selection", "1group_Selection 2"})
+    {
+        const auto result = processor.macros.assignParameter (id, kMacro1Button);
+        EXPECT_TRUE (result.isRefused) << id;
+    }
+    EXPECT_EQ (processor.macros.getNumAssignments(), 0);
+    EXPECT_EQ (processor.macros.getMacroParameterTree (1).getNumProperties(), 0);
+}
+
+TEST (MacroAssignment, AClickMovesAParameterToTheSelectedMacro)
+{
+    MappingTestProcessor processor;
+    auto& macros = processor.macros;
+    EXPECT_EQ (macros.getNumAssignments(), 0);
+
+    macros.assignParameter ("Osc1 Level", kMacro1Button);
+    macros.assignParameter ("Filter1 Frequency", kMacro2Button);
+    EXPECT_EQ (macros.getNumAssignments(), 2);
+
+    // With no assign button on, the click only reports where the parameter stands.
+    auto result = macros.assignParameter ("Filter1 Frequency", kNoButton);
+    EXPECT_FALSE (result.wasRemoved);
+    EXPECT_EQ (result.assignedMacro, 0);
+    EXPECT_EQ (result.listedInMacro, 2);
+
+    result = macros.assignParameter ("Filter1 Frequency", kMacro1Button);
+    EXPECT_TRUE (result.wasRemoved);
+    EXPECT_EQ (result.assignedMacro, 1);
+    EXPECT_EQ (result.listedInMacro, 1);
+    EXPECT_EQ (macros.getAssignedParameters (1), juce::StringArray ("Osc1 Level", "Filter1 Frequency"));
+    EXPECT_TRUE (macros.getAssignedParameters (2).isEmpty());
+    EXPECT_EQ (macros.getMacroParameterTree (1).getProperty ("param1").toString(), "Filter1 Frequency");
+    EXPECT_EQ (macros.getMacroParameterTree (2).getNumProperties(), 0);
+
+    macros.updateAssignment ("Osc1 Level", "row", 1);
+    macros.updateAssignment ("Filter1 Frequency", "row", 7); // no such macro
+    EXPECT_EQ (macros.getAssignedParameters (1), juce::StringArray ("Filter1 Frequency"));
+    EXPECT_EQ (macros.getMacroParameterTree (1).getProperty ("param0").toString(), "Filter1 Frequency");
+}
+
+TEST (MacroState, LoadKeepsEachIdOnceAndFillsDefaultLabels)
+{
+    MappingTestProcessor processor;
+    auto& macros = processor.macros;
+
+    juce::ValueTree stored ("enginewrapperstate");
+    stored.appendChild (macroTree (1, {"Osc1 Level"}), nullptr);
+    stored.appendChild (macroTree (2, {"A", "B", "A"}), nullptr);
+    stored.appendChild (macroTree (3, {"Osc1 Level", "C"}), nullptr); // also in macro 1
+    stored.appendChild (juce::ValueTree ("Macro_Labels"), nullptr);
+    stored.appendChild (juce::ValueTree ("Macros_Mins").setProperty ("0", 0.5, nullptr), nullptr);
+    macros.loadFromState (stored);
+
+    EXPECT_EQ (macros.getAssignedParameters (1), juce::StringArray ("Osc1 Level"));
+    EXPECT_EQ (macros.getAssignedParameters (2), juce::StringArray ("A", "B"));
+    EXPECT_EQ (macros.getMacroParameterTree (2).getNumProperties(),
+               3); // a repeat within a list stays as loaded
+    EXPECT_EQ (macros.getAssignedParameters (3), juce::StringArray ("C"));
+    EXPECT_EQ (macros.getMacroParameterTree (3).getNumProperties(), 1); // rewritten without the stolen ID
+    EXPECT_TRUE (macros.getAssignedParameters (4).isEmpty());
+    EXPECT_EQ (macros.getNumAssignments(), 4);
+
+    const juce::StringArray labels{macros.getLabel (1), macros.getLabel (2), macros.getLabel (3),
+                                   macros.getLabel (4)};
+    EXPECT_EQ (labels, juce::StringArray ("Brightness", "Timbre", "Time", "Movement"));
+
+    // Save attaches all nine trees once, the kept ones unchanged.
+    juce::ValueTree saved ("enginewrapperstate");
+    macros.saveToState (saved);
+    macros.saveToState (saved);
+    EXPECT_EQ (saved.getNumChildren(), 9);
+    EXPECT_DOUBLE_EQ ((double)saved.getChildWithName ("Macros_Mins").getProperty ("0"), 0.5);
+    EXPECT_TRUE (saved.getChildWithName ("Macro4Parameters").isValid()); // missing on load, created fresh
+}
+
+TEST (MacroState, OneParameterInTwoMacrosFollowsOnlyTheFirst)
+{
+    MappingTestProcessor processor;
+    juce::ValueTree stored ("enginewrapperstate");
+    stored.appendChild (macroTree (1, {"Filter1 Frequency"}), nullptr);
+    stored.appendChild (macroTree (2, {"Filter1 Frequency"}), nullptr);
+    processor.macros.loadFromState (stored);
+
+    processor.setFromHost ("Macro 2", 64.0f);
+    processor.setFromHost ("Macro 1", 0.0f);
+    EXPECT_FLOAT_EQ (processor.value ("Filter1 Frequency"), 0.0f);
+}
+
+TEST (MacroState, FeedbackThroughTheMacrosEndsAtTheNestingLimit)
+{
+    // Something that fights the macro: every change of the target swings the macro to its
+    // other end, so each write of the macros re-enters them with a new value. The pass must
+    // end instead of recursing until the stack overflows.
+    MappingTestProcessor processor;
+    processor.macros.assignParameter ("Osc1 Level", kMacro1Button);
+    auto* macro = processor.state.getParameter ("Macro 1");
+    int swings = 0;
+    processor.extraListener = [&] (juce::ValueTree& tree)
+    {
+        if (tree.getProperty ("id").toString() == "Osc1 Level" && ++swings < 1000)
+            macro->setValueNotifyingHost (macro->getValue() < 0.5f ? 1.0f : 0.0f);
+    };
+
+    processor.setFromHost ("Macro 1", 64.0f);
+    EXPECT_LT (swings, 20);
+    EXPECT_TRUE (std::isfinite (processor.value ("Osc1 Level")));
+}
