@@ -16,7 +16,7 @@ public:
     /** The stored sections: RateConverter::designSections (-2) rounded once. */
     static const SecondOrderSection kSections[kSectionCount];
 
-    /** Points the decimator at the stored sections (factor -2: keep every second sample). */
+    /** Points the decimator at the stored sections (factor -2: keep every second sample). Prepare time. */
     void init() noexcept;
 
     /** Clears the filter state. */

@@ -12,7 +12,7 @@ class EqualPowerPanner
 public:
     static constexpr int kBlockSize = 32;
 
-    /** Sets the block size (32) and the 50 ms smoothing coefficient for `sampleRate` Hz. */
+    /** Sets the block size (32) and the 50 ms smoothing coefficient for `sampleRate` Hz. Prepare time. */
     void prepare (float sampleRate) noexcept;
 
     /** 0 = full left, 1 = full right. */

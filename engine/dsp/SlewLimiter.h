@@ -11,7 +11,7 @@ class SlewLimiter
 {
 public:
     /** `updatesPerSecond`: how often process() is called per sample of output
-        (the control rate for pitch envelopes). One sample per call. */
+        (the control rate for pitch envelopes). One sample per call. Prepare time. */
     void prepare (float updatesPerSecond) noexcept;
 
     /** Largest rise per second; +infinity (the default) means no limit. */
