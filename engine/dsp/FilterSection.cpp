@@ -173,7 +173,6 @@ void FilterSection::processFormant (float* path, int mode, int drive, float q, f
 
     std::array<float, 3> gains{};
     MultimodeFilter* const filters[3] = {&filterA, &filterB, &filterC};
-    float* const bands[3] = {bandA.data(), bandB.data(), bandC.data()};
 
     for (std::size_t band = 0; band < 3; ++band)
     {
@@ -193,8 +192,8 @@ void FilterSection::processFormant (float* path, int mode, int drive, float q, f
         filter.setResonance (kFormantResonance);
         applyDrive (filter, drive);
         filter.setMode (response);
-        filter.process (path, bands[band]);
     }
+    MultimodeFilter::processThree (filterA, filterB, filterC, path, bandA.data(), bandB.data(), bandC.data());
 
     const float gainA = gains[0], gainB = gains[1], gainC = gains[2];
     for (int i = 0; i < kBlockSize; ++i)

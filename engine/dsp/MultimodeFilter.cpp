@@ -142,6 +142,37 @@ MultimodeFilter::Saturation MultimodeFilter::saturationOf (float drive, int shap
 
 void MultimodeFilter::process (const float* input, float* output) noexcept
 {
+    MultimodeFilter* const filters[1] = {this};
+    float* const outputs[1] = {output};
+    beginBlock();
+    chooseRenderer<1> (kindsOf (*this)) (filters, input, outputs);
+    endBlock (output);
+}
+
+void MultimodeFilter::processThree (MultimodeFilter& first, MultimodeFilter& second, MultimodeFilter& third,
+                                    const float* input, float* firstOutput, float* secondOutput,
+                                    float* thirdOutput) noexcept
+{
+    const auto kinds = kindsOf (first);
+    if (kinds != kindsOf (second) || kinds != kindsOf (third))
+    {
+        first.process (input, firstOutput);
+        second.process (input, secondOutput);
+        third.process (input, thirdOutput);
+        return;
+    }
+
+    MultimodeFilter* const filters[3] = {&first, &second, &third};
+    float* const outputs[3] = {firstOutput, secondOutput, thirdOutput};
+    for (auto* filter : filters)
+        filter->beginBlock();
+    chooseRenderer<3> (kinds) (filters, input, outputs);
+    for (int n = 0; n < 3; ++n)
+        filters[n]->endBlock (outputs[n]);
+}
+
+void MultimodeFilter::beginBlock() noexcept
+{
     if (snap)
     {
         cutoffSmoothed = cutoff;
@@ -149,12 +180,10 @@ void MultimodeFilter::process (const float* input, float* output) noexcept
         mixSmoothed = mix;
         snap = false;
     }
+}
 
-    const auto renderer =
-        chooseRenderer (saturationOf (inputDrive, inputShape), saturationOf (stageDrive, stageShape),
-                        saturationOf (feedbackDrive, feedbackShape));
-    (this->*renderer) (input, output);
-
+void MultimodeFilter::endBlock (float* output) noexcept
+{
     if (!stateIsFinite())
     {
         // Only reachable through settings far outside any musical range (an unstable
@@ -169,49 +198,93 @@ void MultimodeFilter::process (const float* input, float* output) noexcept
     flushTinyState();
 }
 
-template <MultimodeFilter::Saturation inputKind, MultimodeFilter::Saturation stageKind,
-          MultimodeFilter::Saturation feedbackKind>
-void MultimodeFilter::render (const float* input, float* output) noexcept
+MultimodeFilter::SaturationKinds MultimodeFilter::kindsOf (const MultimodeFilter& filter) noexcept
 {
-    // A driven saturation of v is (sat (drive v + offset) - sat (offset)) / drive: the rest
-    // value keeps silence silent and the division keeps the small-signal gain at 1.
-    const auto saturate = [] (Saturation kind, float v) noexcept
-    { return kind == Saturation::soft ? softSaturate (v) : hardSaturate (v); };
+    return {saturationOf (filter.inputDrive, filter.inputShape),
+            saturationOf (filter.stageDrive, filter.stageShape),
+            saturationOf (filter.feedbackDrive, filter.feedbackShape)};
+}
 
-    const float inDrive = inputDrive, inOffset = inputOffset;
-    const float inRest = restValue (inputOffset, inputShape);
-    const float stDrive = stageDrive, stOffset = stageOffset;
-    const float stRest = restValue (stageOffset, stageShape);
-    const float fbDrive = feedbackDrive, fbOffset = feedbackOffset;
-    const float fbRest = restValue (feedbackOffset, feedbackShape);
+namespace
+{
+template <typename Kind> inline float saturateAs (Kind kind, float v) noexcept
+{
+    return kind == Kind::soft ? softSaturate (v) : hardSaturate (v);
+}
+} // namespace
 
-    const auto drivenStage = [&] (float v) noexcept
+// One filter's working copy inside the kernel: settings, smoothed values and state.
+struct MultimodeFilter::Lane
+{
+    float inDrive, inOffset, inRest;
+    float stDrive, stOffset, stRest;
+    float fbDrive, fbOffset, fbRest;
+    float k, factor, compensationSquared;
+    float cutoffTarget, resonanceTarget;
+    float m0Target, m1Target, m2Target, m3Target, m4Target;
+    float c, r, m0, m1, m2, m3, m4;
+    float y1, y2, y3, y4, x1, x2, x3, x4;
+
+    void load (const MultimodeFilter& f) noexcept
     {
+        inDrive = f.inputDrive;
+        inOffset = f.inputOffset;
+        inRest = restValue (f.inputOffset, f.inputShape);
+        stDrive = f.stageDrive;
+        stOffset = f.stageOffset;
+        stRest = restValue (f.stageOffset, f.stageShape);
+        fbDrive = f.feedbackDrive;
+        fbOffset = f.feedbackOffset;
+        fbRest = restValue (f.feedbackOffset, f.feedbackShape);
+        k = f.smoothingCoefficient;
+        factor = f.frequencyFactor;
+        compensationSquared = f.gainCompensation * f.gainCompensation;
+        cutoffTarget = f.cutoff;
+        resonanceTarget = f.resonance;
+        m0Target = f.mix[0];
+        m1Target = f.mix[1];
+        m2Target = f.mix[2];
+        m3Target = f.mix[3];
+        m4Target = f.mix[4];
+        c = f.cutoffSmoothed;
+        r = f.resonanceSmoothed;
+        m0 = f.mixSmoothed[0];
+        m1 = f.mixSmoothed[1];
+        m2 = f.mixSmoothed[2];
+        m3 = f.mixSmoothed[3];
+        m4 = f.mixSmoothed[4];
+        y1 = f.stageOut[0];
+        y2 = f.stageOut[1];
+        y3 = f.stageOut[2];
+        y4 = f.stageOut[3];
+        x1 = f.stageIn[0];
+        x2 = f.stageIn[1];
+        x3 = f.stageIn[2];
+        x4 = f.stageIn[3];
+    }
+
+    template <Saturation stageKind> float drivenStage (float v) const noexcept
+    {
+        // A driven saturation of v is (sat (drive v + offset) - sat (offset)) / drive: the
+        // rest value keeps silence silent and the division keeps the small-signal gain at 1.
         if constexpr (stageKind == Saturation::off)
             return v;
         else
-            return (saturate (stageKind, stDrive * v + stOffset) - stRest) / stDrive;
-    };
+            return (saturateAs (stageKind, stDrive * v + stOffset) - stRest) / stDrive;
+    }
 
-    // Non-finite samples become silence before anything touches the state; copying first
-    // also lets input and output be the same array.
-    std::array<float, kBlockSize> in;
-    for (int i = 0; i < kBlockSize; ++i)
-        in[static_cast<std::size_t> (i)] = isFinite (input[i]) ? input[i] : 0.0f;
+    void store (MultimodeFilter& f) const noexcept
+    {
+        f.cutoffSmoothed = c;
+        f.resonanceSmoothed = r;
+        f.mixSmoothed = {m0, m1, m2, m3, m4};
+        f.stageOut = {y1, y2, y3, y4};
+        f.stageIn = {x1, x2, x3, x4};
+    }
 
-    const float k = smoothingCoefficient;
-    const float factor = frequencyFactor;
-    const float cutoffTarget = cutoff, resonanceTarget = resonance;
-    const float m0Target = mix[0], m1Target = mix[1], m2Target = mix[2], m3Target = mix[3], m4Target = mix[4];
-    const float compensationSquared = gainCompensation * gainCompensation;
-
-    float c = cutoffSmoothed, r = resonanceSmoothed;
-    float m0 = mixSmoothed[0], m1 = mixSmoothed[1], m2 = mixSmoothed[2], m3 = mixSmoothed[3],
-          m4 = mixSmoothed[4];
-    float y1 = stageOut[0], y2 = stageOut[1], y3 = stageOut[2], y4 = stageOut[3];
-    float x1 = stageIn[0], x2 = stageIn[1], x3 = stageIn[2], x4 = stageIn[3];
-
-    for (int i = 0; i < kBlockSize; ++i)
+    /** One sample of the ladder: smoothing, pole, feedback, saturators, four stages, mix. */
+    template <Saturation inputKind, Saturation stageKind, Saturation feedbackKind>
+    float tick (float input) noexcept
     {
         c = ControlSmoothing::step (c, cutoffTarget, k);
         r = ControlSmoothing::step (r, resonanceTarget, k);
@@ -230,72 +303,92 @@ void MultimodeFilter::render (const float* input, float* output) noexcept
         if constexpr (feedbackKind == Saturation::off)
             feedback = r * y4;
         else
-            feedback = (saturate (feedbackKind, r * fbDrive * y4 + fbOffset) - fbRest) / fbDrive;
+            feedback = (saturateAs (feedbackKind, r * fbDrive * y4 + fbOffset) - fbRest) / fbDrive;
 
-        const float u0 = in[static_cast<std::size_t> (i)] - feedback;
+        const float u0 = input - feedback;
         float u = u0;
         if constexpr (inputKind != Saturation::off)
-            u = (saturate (inputKind, inDrive * u0 + inOffset) - inRest) / inDrive;
+            u = (saturateAs (inputKind, inDrive * u0 + inOffset) - inRest) / inDrive;
 
         y1 = a * u + b * x1 + g * y1;
         x1 = u;
-        const float v1 = drivenStage (y1);
+        const float v1 = drivenStage<stageKind> (y1);
         y2 = a * v1 + b * x2 + g * y2;
         x2 = v1;
-        const float v2 = drivenStage (y2);
+        const float v2 = drivenStage<stageKind> (y2);
         y3 = a * v2 + b * x3 + g * y3;
         x3 = v2;
-        const float v3 = drivenStage (y3);
+        const float v3 = drivenStage<stageKind> (y3);
         y4 = a * v3 + b * x4 + g * y4;
         x4 = v3;
 
-        output[i] = (m0 * u0 + m1 * y1 + m2 * y2 + m3 * y3 + m4 * y4) *
-                    ((1.0f + r) / (compensationSquared * r + 1.0f));
+        // The input term is the signal before the input saturator.
+        return (m0 * u0 + m1 * y1 + m2 * y2 + m3 * y3 + m4 * y4) *
+               ((1.0f + r) / (compensationSquared * r + 1.0f));
+    }
+};
+
+template <int numFilters, MultimodeFilter::Saturation inputKind, MultimodeFilter::Saturation stageKind,
+          MultimodeFilter::Saturation feedbackKind>
+void MultimodeFilter::render (MultimodeFilter* const* filters, const float* input,
+                              float* const* outputs) noexcept
+{
+    // Non-finite samples become silence before anything touches the state; copying first
+    // also lets an output be the input array.
+    std::array<float, kBlockSize> in;
+    for (int i = 0; i < kBlockSize; ++i)
+        in[static_cast<std::size_t> (i)] = isFinite (input[i]) ? input[i] : 0.0f;
+
+    // Several filters fed the same input run side by side, so their independent feedback
+    // chains overlap in the processor; each one's arithmetic is exactly that of a lone run.
+    std::array<Lane, numFilters> lanes;
+    for (int n = 0; n < numFilters; ++n)
+        lanes[static_cast<std::size_t> (n)].load (*filters[n]);
+
+    for (int i = 0; i < kBlockSize; ++i)
+    {
+        const float x = in[static_cast<std::size_t> (i)];
+        for (int n = 0; n < numFilters; ++n)
+            outputs[n][i] =
+                lanes[static_cast<std::size_t> (n)].template tick<inputKind, stageKind, feedbackKind> (x);
     }
 
-    cutoffSmoothed = c;
-    resonanceSmoothed = r;
-    mixSmoothed = {m0, m1, m2, m3, m4};
-    stageOut = {y1, y2, y3, y4};
-    stageIn = {x1, x2, x3, x4};
-    // Kept for completeness of the state; nothing reads it, so it is formed once per call.
-    lastSaturatedOut = drivenStage (y4);
+    for (int n = 0; n < numFilters; ++n)
+    {
+        const auto& lane = lanes[static_cast<std::size_t> (n)];
+        lane.store (*filters[n]);
+        // Kept for completeness of the state; nothing reads it, so it is formed once per call.
+        filters[n]->lastSaturatedOut = lane.template drivenStage<stageKind> (lane.y4);
+    }
 }
 
-MultimodeFilter::Renderer MultimodeFilter::chooseRenderer (Saturation inputKind, Saturation stageKind,
-                                                           Saturation feedbackKind) noexcept
+template <int numFilters>
+MultimodeFilter::Renderer MultimodeFilter::chooseRenderer (SaturationKinds kinds) noexcept
 {
     using S = Saturation;
     // Index: input kind, stage kind, feedback kind, each off / soft / hard.
     static constexpr Renderer table[3][3][3] = {
-        {{&MultimodeFilter::render<S::off, S::off, S::off>, &MultimodeFilter::render<S::off, S::off, S::soft>,
-          &MultimodeFilter::render<S::off, S::off, S::hard>},
-         {&MultimodeFilter::render<S::off, S::soft, S::off>,
-          &MultimodeFilter::render<S::off, S::soft, S::soft>,
-          &MultimodeFilter::render<S::off, S::soft, S::hard>},
-         {&MultimodeFilter::render<S::off, S::hard, S::off>,
-          &MultimodeFilter::render<S::off, S::hard, S::soft>,
-          &MultimodeFilter::render<S::off, S::hard, S::hard>}},
-        {{&MultimodeFilter::render<S::soft, S::off, S::off>,
-          &MultimodeFilter::render<S::soft, S::off, S::soft>,
-          &MultimodeFilter::render<S::soft, S::off, S::hard>},
-         {&MultimodeFilter::render<S::soft, S::soft, S::off>,
-          &MultimodeFilter::render<S::soft, S::soft, S::soft>,
-          &MultimodeFilter::render<S::soft, S::soft, S::hard>},
-         {&MultimodeFilter::render<S::soft, S::hard, S::off>,
-          &MultimodeFilter::render<S::soft, S::hard, S::soft>,
-          &MultimodeFilter::render<S::soft, S::hard, S::hard>}},
-        {{&MultimodeFilter::render<S::hard, S::off, S::off>,
-          &MultimodeFilter::render<S::hard, S::off, S::soft>,
-          &MultimodeFilter::render<S::hard, S::off, S::hard>},
-         {&MultimodeFilter::render<S::hard, S::soft, S::off>,
-          &MultimodeFilter::render<S::hard, S::soft, S::soft>,
-          &MultimodeFilter::render<S::hard, S::soft, S::hard>},
-         {&MultimodeFilter::render<S::hard, S::hard, S::off>,
-          &MultimodeFilter::render<S::hard, S::hard, S::soft>,
-          &MultimodeFilter::render<S::hard, S::hard, S::hard>}},
+        {{&render<numFilters, S::off, S::off, S::off>, &render<numFilters, S::off, S::off, S::soft>,
+          &render<numFilters, S::off, S::off, S::hard>},
+         {&render<numFilters, S::off, S::soft, S::off>, &render<numFilters, S::off, S::soft, S::soft>,
+          &render<numFilters, S::off, S::soft, S::hard>},
+         {&render<numFilters, S::off, S::hard, S::off>, &render<numFilters, S::off, S::hard, S::soft>,
+          &render<numFilters, S::off, S::hard, S::hard>}},
+        {{&render<numFilters, S::soft, S::off, S::off>, &render<numFilters, S::soft, S::off, S::soft>,
+          &render<numFilters, S::soft, S::off, S::hard>},
+         {&render<numFilters, S::soft, S::soft, S::off>, &render<numFilters, S::soft, S::soft, S::soft>,
+          &render<numFilters, S::soft, S::soft, S::hard>},
+         {&render<numFilters, S::soft, S::hard, S::off>, &render<numFilters, S::soft, S::hard, S::soft>,
+          &render<numFilters, S::soft, S::hard, S::hard>}},
+        {{&render<numFilters, S::hard, S::off, S::off>, &render<numFilters, S::hard, S::off, S::soft>,
+          &render<numFilters, S::hard, S::off, S::hard>},
+         {&render<numFilters, S::hard, S::soft, S::off>, &render<numFilters, S::hard, S::soft, S::soft>,
+          &render<numFilters, S::hard, S::soft, S::hard>},
+         {&render<numFilters, S::hard, S::hard, S::off>, &render<numFilters, S::hard, S::hard, S::soft>,
+          &render<numFilters, S::hard, S::hard, S::hard>}},
     };
-    return table[static_cast<int> (inputKind)][static_cast<int> (stageKind)][static_cast<int> (feedbackKind)];
+    return table[static_cast<int> (kinds.input)][static_cast<int> (kinds.stage)]
+                [static_cast<int> (kinds.feedback)];
 }
 
 bool MultimodeFilter::stateIsFinite() const noexcept

@@ -106,6 +106,13 @@ public:
     /** Filters kBlockSize samples. input and output may be the same array. Audio thread. */
     void process (const float* input, float* output) noexcept;
 
+    /** Three filters on one input, each into its own output: the same results as three
+        process() calls, computed side by side so the three feedback loops overlap in time.
+        The outputs must be three arrays apart from the input. Audio thread. */
+    static void processThree (MultimodeFilter& first, MultimodeFilter& second, MultimodeFilter& third,
+                              const float* input, float* firstOutput, float* secondOutput,
+                              float* thirdOutput) noexcept;
+
 private:
     enum class Saturation
     {
@@ -114,14 +121,28 @@ private:
         hard
     };
 
-    template <Saturation inputKind, Saturation stageKind, Saturation feedbackKind>
-    void render (const float* input, float* output) noexcept;
+    struct SaturationKinds
+    {
+        Saturation input, stage, feedback;
+        bool operator!= (const SaturationKinds& o) const noexcept
+        {
+            return input != o.input || stage != o.stage || feedback != o.feedback;
+        }
+    };
 
-    using Renderer = void (MultimodeFilter::*) (const float*, float*) noexcept;
-    static Renderer chooseRenderer (Saturation inputKind, Saturation stageKind,
-                                    Saturation feedbackKind) noexcept;
+    struct Lane;
+
+    using Renderer = void (*) (MultimodeFilter* const*, const float*, float* const*) noexcept;
+
+    template <int numFilters, Saturation inputKind, Saturation stageKind, Saturation feedbackKind>
+    static void render (MultimodeFilter* const* filters, const float* input, float* const* outputs) noexcept;
+    template <int numFilters> static Renderer chooseRenderer (SaturationKinds kinds) noexcept;
+
     static Saturation saturationOf (float drive, int shape) noexcept;
+    static SaturationKinds kindsOf (const MultimodeFilter& filter) noexcept;
 
+    void beginBlock() noexcept;
+    void endBlock (float* output) noexcept;
     bool stateIsFinite() const noexcept;
     void flushTinyState() noexcept;
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <functional>
@@ -257,6 +258,53 @@ TEST (MultimodeFilter, FullResonanceRingsAtCutoffAndStaysBounded)
         const auto out = render (filter, noise (int (kRate / 2), 10.0));
         ASSERT_TRUE (allFinite (out));
         EXPECT_LT (quorlin::test::peak (out), 8.0) << cutoffHz << " Hz";
+    }
+}
+
+// Three filters run side by side give exactly what three separate runs give, also when their
+// saturators differ (which takes the separate road) and when a setting changes between calls.
+TEST (MultimodeFilter, ThreeSideBySideEqualThreeAlone)
+{
+    const auto input = noise (4096, 2.0);
+    for (bool sameKinds : {true, false})
+    {
+        std::array<MultimodeFilter, 3> together, alone;
+        for (auto* filters : {&together, &alone})
+        {
+            auto& f = *filters;
+            f[0].setMode (10);
+            f[0].setCutoff (300.0f);
+            f[0].setResonance (3.8f);
+            f[1].setMode (4);
+            f[1].setCutoff (5000.0f);
+            f[1].setResonance (4.0f);
+            f[1].setInputOffset (0.25f);
+            f[2].setMode (8);
+            f[2].setCutoff (800.0f);
+            f[2].setInputDrive (3.0f);
+            if (!sameKinds)
+                f[2].setStageDrive (2.0f);
+        }
+
+        std::array<std::vector<float>, 3> expected, actual;
+        for (std::size_t n = 0; n < 3; ++n)
+        {
+            expected[n].resize (input.size());
+            actual[n].resize (input.size());
+        }
+        for (std::size_t start = 0; start < input.size(); start += kBlock)
+        {
+            if (start == 2048)
+                for (auto* filters : {&together, &alone})
+                    (*filters)[1].setCutoff (200.0f);
+            for (std::size_t n = 0; n < 3; ++n)
+                alone[n].process (input.data() + start, expected[n].data() + start);
+            MultimodeFilter::processThree (together[0], together[1], together[2], input.data() + start,
+                                           actual[0].data() + start, actual[1].data() + start,
+                                           actual[2].data() + start);
+        }
+        for (std::size_t n = 0; n < 3; ++n)
+            EXPECT_EQ (actual[n], expected[n]) << "filter " << n << (sameKinds ? "" : ", kinds differ");
     }
 }
 
