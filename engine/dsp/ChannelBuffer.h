@@ -32,7 +32,10 @@ public:
     int getNumSamples() const noexcept { return sampleCount; }
 
     /** True when the channels have sample storage. */
-    bool hasStorage() const noexcept { return channels != nullptr && channelCount > 0 && channels[0] != nullptr; }
+    bool hasStorage() const noexcept
+    {
+        return channels != nullptr && channelCount > 0 && channels[0] != nullptr;
+    }
 
     /** A channel's samples; nullptr while it has no storage. */
     float* getChannel (int index) noexcept { return channels[index]; }

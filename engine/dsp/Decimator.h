@@ -30,5 +30,5 @@ private:
     int factor = -2;
     int sectionCount = kSectionCount;
     const SecondOrderSection* coefficients = kSections;
-    std::array<SecondOrderState, kMaxSections> sectionState {};
+    std::array<SecondOrderState, kMaxSections> sectionState{};
 };

@@ -4,7 +4,7 @@ namespace EngineRandom
 {
 namespace detail
 {
-std::atomic<std::uint64_t> state { kSeed };
+std::atomic<std::uint64_t> state{kSeed};
 
 static_assert (std::atomic<std::uint64_t>::is_always_lock_free,
                "the audio thread draws random numbers and must never take a lock");

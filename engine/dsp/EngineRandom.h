@@ -47,7 +47,7 @@ inline std::uint64_t next() noexcept
     std::uint64_t advanced;
     do
         advanced = detail::advance (current);
-    while (! detail::state.compare_exchange_weak (current, advanced, std::memory_order_relaxed));
+    while (!detail::state.compare_exchange_weak (current, advanced, std::memory_order_relaxed));
     return detail::output (advanced);
 }
 
@@ -66,7 +66,7 @@ inline void fill (std::uint32_t* out, int count) noexcept
             s = detail::advance (s);
             out[i] = static_cast<std::uint32_t> (detail::output (s));
         }
-    } while (! detail::state.compare_exchange_weak (current, s, std::memory_order_relaxed));
+    } while (!detail::state.compare_exchange_weak (current, s, std::memory_order_relaxed));
 }
 
 /** Puts the sequence back to `seed`, so a render can start from a known state.

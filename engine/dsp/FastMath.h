@@ -159,7 +159,7 @@ inline float log2 (float x) noexcept
     clamps downstream never meet an infinity. */
 inline float exp2 (float x) noexcept
 {
-    if (! (x >= -126.0f)) // also catches NaN
+    if (!(x >= -126.0f)) // also catches NaN
         return 0.0f;
     if (x > detail::kExp2LargestInput)
         x = detail::kExp2LargestInput;

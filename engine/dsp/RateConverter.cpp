@@ -21,8 +21,8 @@ constexpr float kPoleRadius = 1.0171728f;
 constexpr float kPoleAngleStep = 0.1308997f;
 
 // FIR that undoes the B-spline's own low-pass, so the spline interpolates.
-constexpr float kPrefilter[RateConverter::kHistoryLength] = { 2.2301188f,  -2.1013753f, 1.4034004f,
-                                                              -0.79179776f, 0.3910912f, -0.13143721f };
+constexpr float kPrefilter[RateConverter::kHistoryLength] = {2.2301188f,   -2.1013753f, 1.4034004f,
+                                                             -0.79179776f, 0.3910912f,  -0.13143721f};
 
 constexpr float k1_120 = 1.0f / 120.0f;
 constexpr float k1_24 = 1.0f / 24.0f;
@@ -34,8 +34,7 @@ constexpr float k5_12 = 5.0f / 12.0f;
 constexpr float k13_60 = 13.0f / 60.0f;
 constexpr float k11_20 = 11.0f / 20.0f;
 
-template <typename Array>
-void pushNewest (Array& history, float newest) noexcept
+template <typename Array> void pushNewest (Array& history, float newest) noexcept
 {
     for (size_t i = history.size() - 1; i > 0; --i)
         history[i] = history[i - 1];
@@ -103,7 +102,8 @@ void RateConverter::process (const float* input, float* output, int* inputCount,
 }
 
 // Position counts input samples until the next output; each output adds 44100 / host rate.
-void RateConverter::processDown (const float* input, float* output, int* inputCount, int* outputCount) noexcept
+void RateConverter::processDown (const float* input, float* output, int* inputCount,
+                                 int* outputCount) noexcept
 {
     const int available = *inputCount;
     const int room = *outputCount;
@@ -168,8 +168,8 @@ void RateConverter::takeSample (float x) noexcept
     pushNewest (inputHistory, x);
 
     const auto& h = inputHistory;
-    const float y = kPrefilter[0] * h[0] + kPrefilter[1] * h[1] + kPrefilter[2] * h[2] + kPrefilter[3] * h[3]
-                    + kPrefilter[4] * h[4] + kPrefilter[5] * h[5];
+    const float y = kPrefilter[0] * h[0] + kPrefilter[1] * h[1] + kPrefilter[2] * h[2] +
+                    kPrefilter[3] * h[3] + kPrefilter[4] * h[4] + kPrefilter[5] * h[5];
     pushNewest (prefilteredHistory, y);
 }
 

@@ -41,7 +41,8 @@ struct SecondOrderState
 namespace SecondOrderCascade
 {
 /** Runs x through sections 0..count-1 in order and returns the last output. Audio thread. */
-inline float process (const SecondOrderSection* sections, SecondOrderState* state, int count, float x) noexcept
+inline float process (const SecondOrderSection* sections, SecondOrderState* state, int count,
+                      float x) noexcept
 {
     for (int i = 0; i < count; ++i)
     {
@@ -81,7 +82,10 @@ public:
 
     float getRatio() const noexcept { return ratio; }
     int getSectionCount() const noexcept { return sectionCount; }
-    const SecondOrderSection& getSection (int index) const noexcept { return sections[static_cast<std::size_t> (index)]; }
+    const SecondOrderSection& getSection (int index) const noexcept
+    {
+        return sections[static_cast<std::size_t> (index)];
+    }
 
     /** True when the low-pass runs (outside 1 % of 44100 Hz). */
     bool isFiltering() const noexcept { return isFilteringInput || isFilteringOutput; }
@@ -94,11 +98,11 @@ private:
 
     float ratio = 1.0f;
     int sectionCount = kDesignedSections;
-    std::array<SecondOrderSection, kMaxSections> sections {};
-    std::array<SecondOrderState, kMaxSections> sectionState {};
+    std::array<SecondOrderSection, kMaxSections> sections{};
+    std::array<SecondOrderState, kMaxSections> sectionState{};
     float position = 0.0f;
-    std::array<float, kHistoryLength> inputHistory {};       // [0] newest
-    std::array<float, kHistoryLength> prefilteredHistory {}; // [0] newest
+    std::array<float, kHistoryLength> inputHistory{};       // [0] newest
+    std::array<float, kHistoryLength> prefilteredHistory{}; // [0] newest
     bool isFilteringInput = false;
     bool isFilteringOutput = false;
 };

@@ -28,12 +28,14 @@ double levelDb (double frequencyHz, double measureHz)
     for (int c = 0; c < calls; ++c)
     {
         for (auto& s : in)
-            s = float (amplitude * std::sin (2.0 * quorlin::test::kPi * frequencyHz * double (n++) / kInputRate));
+            s = float (amplitude *
+                       std::sin (2.0 * quorlin::test::kPi * frequencyHz * double (n++) / kInputRate));
         decimator.process (in.data(), out.data(), 64);
         output.insert (output.end(), out.begin(), out.end());
     }
     output.erase (output.begin(), output.begin() + 1000);
-    return quorlin::test::gainToDb (quorlin::test::toneAmplitude (output, kOutputRate, measureHz) / amplitude);
+    return quorlin::test::gainToDb (quorlin::test::toneAmplitude (output, kOutputRate, measureHz) /
+                                    amplitude);
 }
 
 TEST (Decimator, KeepsTheSecondFourthAndSoOnFilteredSample)
@@ -49,10 +51,11 @@ TEST (Decimator, KeepsTheSecondFourthAndSoOnFilteredSample)
     decimator.process (input.data(), out.data(), 64);
 
     // The full-rate filter output, one sample at a time.
-    SecondOrderState state[Decimator::kSectionCount] {};
+    SecondOrderState state[Decimator::kSectionCount]{};
     for (size_t i = 0; i < input.size(); ++i)
     {
-        const float y = SecondOrderCascade::process (Decimator::kSections, state, Decimator::kSectionCount, input[i]);
+        const float y =
+            SecondOrderCascade::process (Decimator::kSections, state, Decimator::kSectionCount, input[i]);
         if (i % 2 == 1)
         {
             EXPECT_EQ (out[i / 2], y) << i;
@@ -96,12 +99,10 @@ TEST_P (DecimatorResponse, PassbandFlatStopbandDeep)
     EXPECT_LE (db, c.highestDb) << c.inputHz;
 }
 
-INSTANTIATE_TEST_SUITE_P (Frequencies, DecimatorResponse,
-                          ::testing::Values (ResponseCase { 100, 100, -0.05, 0.05 },
-                                             ResponseCase { 5000, 5000, -0.05, 0.05 },
-                                             ResponseCase { 12000, 12000, -0.1, 0.1 },
-                                             ResponseCase { 17000, 17000, -0.5, 0.5 },
-                                             ResponseCase { 22000, 22000, -35, -25 },
-                                             ResponseCase { 27000, 44100 - 27000, -400, -95 },
-                                             ResponseCase { 35000, 44100 - 35000, -400, -95 }));
+INSTANTIATE_TEST_SUITE_P (
+    Frequencies, DecimatorResponse,
+    ::testing::Values (ResponseCase{100, 100, -0.05, 0.05}, ResponseCase{5000, 5000, -0.05, 0.05},
+                       ResponseCase{12000, 12000, -0.1, 0.1}, ResponseCase{17000, 17000, -0.5, 0.5},
+                       ResponseCase{22000, 22000, -35, -25}, ResponseCase{27000, 44100 - 27000, -400, -95},
+                       ResponseCase{35000, 44100 - 35000, -400, -95}));
 } // namespace

@@ -69,19 +69,23 @@ TEST_F (EngineRandomTest, ConcurrentDrawsNeverTearTheState)
     EngineRandom::resetTo();
 
     std::vector<std::uint64_t> a (perThread), b (perThread);
-    std::thread first ([&] {
-        for (auto& v : a)
-            v = engineRandom();
-    });
-    std::thread second ([&] {
-        for (int i = 0; i < perThread; i += 50)
+    std::thread first (
+        [&]
         {
-            std::uint32_t block[50];
-            EngineRandom::fill (block, 50);
-            for (int j = 0; j < 50; ++j)
-                b[size_t (i + j)] = block[j];
-        }
-    });
+            for (auto& v : a)
+                v = engineRandom();
+        });
+    std::thread second (
+        [&]
+        {
+            for (int i = 0; i < perThread; i += 50)
+            {
+                std::uint32_t block[50];
+                EngineRandom::fill (block, 50);
+                for (int j = 0; j < 50; ++j)
+                    b[size_t (i + j)] = block[j];
+            }
+        });
     first.join();
     second.join();
 

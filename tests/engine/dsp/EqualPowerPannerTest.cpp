@@ -11,7 +11,7 @@ using Block = std::array<float, EqualPowerPanner::kBlockSize>;
 
 Block ramp()
 {
-    Block b {};
+    Block b{};
     for (size_t i = 0; i < b.size(); ++i)
         b[i] = 0.1f + 0.03f * float (i);
     return b;
@@ -25,7 +25,7 @@ TEST (EqualPowerPanner, SnappedHardLeftPutsEverythingLeftFromTheFirstSample)
     panner.snap();
 
     const auto input = ramp();
-    Block left {}, right {};
+    Block left{}, right{};
     panner.process (input.data(), left.data(), right.data());
     for (size_t i = 0; i < input.size(); ++i)
     {
@@ -39,7 +39,7 @@ TEST (EqualPowerPanner, CentreGivesTheApproximatedQuarterSineOnBothSides)
     EqualPowerPanner panner;
     panner.prepare (44100.0f);
     panner.snap();
-    Block ones, left {}, right {};
+    Block ones, left{}, right{};
     ones.fill (1.0f);
     panner.process (ones.data(), left.data(), right.data());
     EXPECT_NEAR (left[0], 0.696f, 2e-3f);
@@ -55,7 +55,7 @@ TEST (EqualPowerPanner, PanChangesGlideWithFiftyMillisecondTimeConstant)
     panner.prepare (rate);
     panner.setPan (0.0f);
     panner.snap();
-    Block ones, left {}, right {};
+    Block ones, left{}, right{};
     ones.fill (1.0f);
     panner.process (ones.data(), left.data(), right.data());
 
@@ -84,7 +84,7 @@ TEST (EqualPowerPanner, InputMayBeOneOfTheOutputs)
     panner.snap();
 
     const auto input = ramp();
-    Block expectedLeft {}, expectedRight {};
+    Block expectedLeft{}, expectedRight{};
     panner.process (input.data(), expectedLeft.data(), expectedRight.data());
 
     EqualPowerPanner inPlace;
@@ -92,7 +92,7 @@ TEST (EqualPowerPanner, InputMayBeOneOfTheOutputs)
     inPlace.setPan (0.25f);
     inPlace.snap();
     auto left = input;
-    Block right {};
+    Block right{};
     inPlace.process (left.data(), left.data(), right.data());
     EXPECT_EQ (left, expectedLeft);
     EXPECT_EQ (right, expectedRight);

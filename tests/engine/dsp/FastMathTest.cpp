@@ -41,79 +41,98 @@ TEST_P (FastMathPoints, MatchesKnownValue)
         EXPECT_NEAR (result, c.expected, c.tolerance);
 }
 
-float softClipF (float x) { return FastMath::softClip (x); }
-float log2F (float x) { return FastMath::log2 (x); }
-float exp2F (float x) { return FastMath::exp2 (x); }
-float floorF (float x) { return FastMath::floor (x); }
-float ceilF (float x) { return FastMath::ceil (x); }
-float fractF (float x) { return FastMath::fract (x); }
-float sinF (float x) { return FastMath::sin (x); }
-float cosF (float x) { return FastMath::cos (x); }
-float signF (float x) { return FastMath::sign (x); }
-float absF (float x) { return FastMath::abs (x); }
-float positiveF (float x) { return FastMath::positivePart (x); }
-float negativeF (float x) { return FastMath::negativePart (x); }
-float sqrtF (float x) { return FastMath::sqrt (x); }
+float softClipF (float x)
+{
+    return FastMath::softClip (x);
+}
+float log2F (float x)
+{
+    return FastMath::log2 (x);
+}
+float exp2F (float x)
+{
+    return FastMath::exp2 (x);
+}
+float floorF (float x)
+{
+    return FastMath::floor (x);
+}
+float ceilF (float x)
+{
+    return FastMath::ceil (x);
+}
+float fractF (float x)
+{
+    return FastMath::fract (x);
+}
+float sinF (float x)
+{
+    return FastMath::sin (x);
+}
+float cosF (float x)
+{
+    return FastMath::cos (x);
+}
+float signF (float x)
+{
+    return FastMath::sign (x);
+}
+float absF (float x)
+{
+    return FastMath::abs (x);
+}
+float positiveF (float x)
+{
+    return FastMath::positivePart (x);
+}
+float negativeF (float x)
+{
+    return FastMath::negativePart (x);
+}
+float sqrtF (float x)
+{
+    return FastMath::sqrt (x);
+}
 
 INSTANTIATE_TEST_SUITE_P (
     EdgesAndQuirks, FastMathPoints,
     ::testing::Values (
         // Saturator: odd, held at +-1 beyond its knee.
-        PointCase { "softClip", softClipF, 0.0f, 0.0f, 0.0f },
-        PointCase { "softClip", softClipF, 2.1152873f, 1.0f, 1e-6f },
-        PointCase { "softClip", softClipF, 10.0f, 1.0f, 1e-6f },
-        PointCase { "softClip", softClipF, -10.0f, -1.0f, 1e-6f },
+        PointCase{"softClip", softClipF, 0.0f, 0.0f, 0.0f},
+        PointCase{"softClip", softClipF, 2.1152873f, 1.0f, 1e-6f},
+        PointCase{"softClip", softClipF, 10.0f, 1.0f, 1e-6f},
+        PointCase{"softClip", softClipF, -10.0f, -1.0f, 1e-6f},
         // log2 is exact at powers of two.
-        PointCase { "log2", log2F, 1.0f, 0.0f, 1e-6f },
-        PointCase { "log2", log2F, 8.0f, 3.0f, 1e-6f },
-        PointCase { "log2", log2F, 0.5f, -1.0f, 1e-6f },
-        PointCase { "log2", log2F, 1024.0f, 10.0f, 1e-5f },
+        PointCase{"log2", log2F, 1.0f, 0.0f, 1e-6f}, PointCase{"log2", log2F, 8.0f, 3.0f, 1e-6f},
+        PointCase{"log2", log2F, 0.5f, -1.0f, 1e-6f}, PointCase{"log2", log2F, 1024.0f, 10.0f, 1e-5f},
         // exp2: zero below -126, exact at whole numbers, the cubic's own value between.
-        PointCase { "exp2", exp2F, -126.5f, 0.0f, 0.0f },
-        PointCase { "exp2", exp2F, 0.0f, 1.0f, 0.0f },
-        PointCase { "exp2", exp2F, 3.0f, 8.0f, 0.0f },
-        PointCase { "exp2", exp2F, -3.0f, 0.125f, 1e-7f },
-        PointCase { "exp2", exp2F, 0.5f, 1.4134f, 1e-4f },
+        PointCase{"exp2", exp2F, -126.5f, 0.0f, 0.0f}, PointCase{"exp2", exp2F, 0.0f, 1.0f, 0.0f},
+        PointCase{"exp2", exp2F, 3.0f, 8.0f, 0.0f}, PointCase{"exp2", exp2F, -3.0f, 0.125f, 1e-7f},
+        PointCase{"exp2", exp2F, 0.5f, 1.4134f, 1e-4f},
         // floor and ceil step one further at whole numbers of the "wrong" sign.
-        PointCase { "floor", floorF, -2.0f, -3.0f, 0.0f },
-        PointCase { "floor", floorF, -0.0f, -1.0f, 0.0f },
-        PointCase { "floor", floorF, -0.25f, -1.0f, 0.0f },
-        PointCase { "floor", floorF, 2.75f, 2.0f, 0.0f },
-        PointCase { "floor", floorF, 2.0f, 2.0f, 0.0f },
-        PointCase { "floor", floorF, 1e9f, 1e9f, 0.0f },
-        PointCase { "floor", floorF, -1e9f, -1e9f, 0.0f },
-        PointCase { "ceil", ceilF, 2.0f, 3.0f, 0.0f },
-        PointCase { "ceil", ceilF, 0.0f, 1.0f, 0.0f },
-        PointCase { "ceil", ceilF, 2.25f, 3.0f, 0.0f },
-        PointCase { "ceil", ceilF, -2.0f, -2.0f, 0.0f },
-        PointCase { "ceil", ceilF, -2.5f, -2.0f, 0.0f },
-        PointCase { "ceil", ceilF, 34.829933f, 35.0f, 0.0f }, // 32 * 48000 / 44100
-        PointCase { "ceil", ceilF, 1e9f, 1e9f, 0.0f },
-        PointCase { "fract", fractF, -0.25f, 0.75f, 0.0f },
-        PointCase { "fract", fractF, 1e9f, 0.0f, 0.0f },
-        PointCase { "fract", fractF, 2.5f, 0.5f, 0.0f },
-        PointCase { "fract", fractF, -1.0f, 1.0f, 0.0f },
-        PointCase { "fract", fractF, kInf, 0.0f, 0.0f },
+        PointCase{"floor", floorF, -2.0f, -3.0f, 0.0f}, PointCase{"floor", floorF, -0.0f, -1.0f, 0.0f},
+        PointCase{"floor", floorF, -0.25f, -1.0f, 0.0f}, PointCase{"floor", floorF, 2.75f, 2.0f, 0.0f},
+        PointCase{"floor", floorF, 2.0f, 2.0f, 0.0f}, PointCase{"floor", floorF, 1e9f, 1e9f, 0.0f},
+        PointCase{"floor", floorF, -1e9f, -1e9f, 0.0f}, PointCase{"ceil", ceilF, 2.0f, 3.0f, 0.0f},
+        PointCase{"ceil", ceilF, 0.0f, 1.0f, 0.0f}, PointCase{"ceil", ceilF, 2.25f, 3.0f, 0.0f},
+        PointCase{"ceil", ceilF, -2.0f, -2.0f, 0.0f}, PointCase{"ceil", ceilF, -2.5f, -2.0f, 0.0f},
+        PointCase{"ceil", ceilF, 34.829933f, 35.0f, 0.0f}, // 32 * 48000 / 44100
+        PointCase{"ceil", ceilF, 1e9f, 1e9f, 0.0f}, PointCase{"fract", fractF, -0.25f, 0.75f, 0.0f},
+        PointCase{"fract", fractF, 1e9f, 0.0f, 0.0f}, PointCase{"fract", fractF, 2.5f, 0.5f, 0.0f},
+        PointCase{"fract", fractF, -1.0f, 1.0f, 0.0f}, PointCase{"fract", fractF, kInf, 0.0f, 0.0f},
         // The folded cubic is exact at the quarter turns, about 0.696 at pi/4.
-        PointCase { "sin", sinF, 0.0f, 0.0f, 1e-6f },
-        PointCase { "sin", sinF, 1.5707964f, 1.0f, 1e-6f },
-        PointCase { "sin", sinF, kPi, 0.0f, 1e-6f },
-        PointCase { "sin", sinF, 3.0f * kPi / 2.0f, -1.0f, 1e-6f },
-        PointCase { "sin", sinF, -1.5707964f, -1.0f, 1e-6f },
-        PointCase { "sin", sinF, kPi / 4.0f, 0.696f, 1e-3f },
-        PointCase { "sin", sinF, 1000.0f * 2.0f * kPi + 1.5707964f, 1.0f, 1e-3f },
-        PointCase { "cos", cosF, 0.0f, 1.0f, 1e-6f },
-        PointCase { "cos", cosF, kPi, -1.0f, 1e-6f },
-        PointCase { "sign", signF, -0.0f, -1.0f, 0.0f },
-        PointCase { "sign", signF, 0.0f, 1.0f, 0.0f },
-        PointCase { "sign", signF, -3.0f, -1.0f, 0.0f },
-        PointCase { "abs", absF, -0.0f, 0.0f, 0.0f },
-        PointCase { "abs", absF, -kInf, kInf, 0.0f },
-        PointCase { "positivePart", positiveF, -2.0f, 0.0f, 0.0f },
-        PointCase { "positivePart", positiveF, 2.0f, 2.0f, 0.0f },
-        PointCase { "negativePart", negativeF, -2.0f, -2.0f, 0.0f },
-        PointCase { "negativePart", negativeF, 2.0f, 0.0f, 0.0f },
-        PointCase { "sqrt", sqrtF, 16.0f, 4.0f, 1e-5f }));
+        PointCase{"sin", sinF, 0.0f, 0.0f, 1e-6f}, PointCase{"sin", sinF, 1.5707964f, 1.0f, 1e-6f},
+        PointCase{"sin", sinF, kPi, 0.0f, 1e-6f}, PointCase{"sin", sinF, 3.0f * kPi / 2.0f, -1.0f, 1e-6f},
+        PointCase{"sin", sinF, -1.5707964f, -1.0f, 1e-6f}, PointCase{"sin", sinF, kPi / 4.0f, 0.696f, 1e-3f},
+        PointCase{"sin", sinF, 1000.0f * 2.0f * kPi + 1.5707964f, 1.0f, 1e-3f},
+        PointCase{"cos", cosF, 0.0f, 1.0f, 1e-6f}, PointCase{"cos", cosF, kPi, -1.0f, 1e-6f},
+        PointCase{"sign", signF, -0.0f, -1.0f, 0.0f}, PointCase{"sign", signF, 0.0f, 1.0f, 0.0f},
+        PointCase{"sign", signF, -3.0f, -1.0f, 0.0f}, PointCase{"abs", absF, -0.0f, 0.0f, 0.0f},
+        PointCase{"abs", absF, -kInf, kInf, 0.0f}, PointCase{"positivePart", positiveF, -2.0f, 0.0f, 0.0f},
+        PointCase{"positivePart", positiveF, 2.0f, 2.0f, 0.0f},
+        PointCase{"negativePart", negativeF, -2.0f, -2.0f, 0.0f},
+        PointCase{"negativePart", negativeF, 2.0f, 0.0f, 0.0f},
+        PointCase{"sqrt", sqrtF, 16.0f, 4.0f, 1e-5f}));
 
 // The approximations must stay close to the true functions over the ranges the
 // engine feeds them; a wrong constant or operand order shows up as a large error.
@@ -125,7 +144,8 @@ TEST (FastMath, ApproximationErrorStaysWithinItsDesign)
         const float x = -20.0f + 40.0f * float (i) / 20000.0f;
         worstExp2 = std::max (worstExp2, std::abs (FastMath::exp2 (x) / std::exp2 (double (x)) - 1.0));
         const float positive = std::exp2 (x);
-        worstLog2 = std::max (worstLog2, std::abs (FastMath::log2 (positive) - std::log2 (double (positive))));
+        worstLog2 =
+            std::max (worstLog2, std::abs (FastMath::log2 (positive) - std::log2 (double (positive))));
         worstSin = std::max (worstSin, std::abs (FastMath::sin (x) - std::sin (double (x))));
     }
     EXPECT_LT (worstExp2, 2e-3);
@@ -150,8 +170,8 @@ TEST (FastMath, BranchFreeMinMaxClamp)
     {
         float a, b, max, min;
     };
-    for (const auto& c : { Case { 1.0f, 2.0f, 2.0f, 1.0f }, Case { 2.0f, 1.0f, 2.0f, 1.0f },
-                           Case { -3.0f, 3.0f, 3.0f, -3.0f }, Case { 5.0f, 5.0f, 5.0f, 5.0f } })
+    for (const auto& c : {Case{1.0f, 2.0f, 2.0f, 1.0f}, Case{2.0f, 1.0f, 2.0f, 1.0f},
+                          Case{-3.0f, 3.0f, 3.0f, -3.0f}, Case{5.0f, 5.0f, 5.0f, 5.0f}})
     {
         EXPECT_EQ (FastMath::max (c.a, c.b), c.max);
         EXPECT_EQ (FastMath::min (c.a, c.b), c.min);
@@ -186,9 +206,9 @@ TEST (FastMath, Exp2IsFiniteForEveryInput)
     EXPECT_TRUE (std::isfinite (largest));
     EXPECT_GT (largest, 3.0e38f);
 
-    for (float x : { 128.0f, 128.5f, 129.0f, 130.0f, 200.0f, 1e10f, kInf })
+    for (float x : {128.0f, 128.5f, 129.0f, 130.0f, 200.0f, 1e10f, kInf})
         EXPECT_EQ (FastMath::exp2 (x), largest) << x;
-    for (float x : { -126.0001f, -1000.0f, -kInf, kNaN })
+    for (float x : {-126.0001f, -1000.0f, -kInf, kNaN})
         EXPECT_EQ (FastMath::exp2 (x), 0.0f) << x;
 
     // The saturation value really is the largest: the curve rises up to it.

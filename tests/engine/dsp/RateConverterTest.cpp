@@ -35,7 +35,8 @@ std::vector<float> sine (double frequencyHz, double sampleRate, size_t count, do
 {
     std::vector<float> out (count);
     for (size_t n = 0; n < count; ++n)
-        out[n] = float (amplitude * std::sin (2.0 * quorlin::test::kPi * frequencyHz * double (n) / sampleRate));
+        out[n] =
+            float (amplitude * std::sin (2.0 * quorlin::test::kPi * frequencyHz * double (n) / sampleRate));
     return out;
 }
 
@@ -117,18 +118,18 @@ TEST_P (RateConverterCounts, OutputPerSubBlockFollowsTheHostRate)
 }
 
 INSTANTIATE_TEST_SUITE_P (HostRates, RateConverterCounts,
-                          ::testing::Values (CountCase { 8000, 5, 6 }, CountCase { 22050, 16, 16 }, CountCase { 32000, 23, 24 },
-                                             CountCase { 44100 / 1.005, 31, 32 }, CountCase { 44100, 32, 32 },
-                                             CountCase { 44100 * 1.005, 32, 33 }, CountCase { 48000, 34, 35 },
-                                             CountCase { 88200, 64, 64 },
-                                             CountCase { 96000, 69, 70 }, CountCase { 192000, 139, 140 },
-                                             CountCase { 384000, 278, 279 }));
+                          ::testing::Values (CountCase{8000, 5, 6}, CountCase{22050, 16, 16},
+                                             CountCase{32000, 23, 24}, CountCase{44100 / 1.005, 31, 32},
+                                             CountCase{44100, 32, 32}, CountCase{44100 * 1.005, 32, 33},
+                                             CountCase{48000, 34, 35}, CountCase{88200, 64, 64},
+                                             CountCase{96000, 69, 70}, CountCase{192000, 139, 140},
+                                             CountCase{384000, 278, 279}));
 
 TEST (RateConverter, HalvingStartsWithTheFirstInputSample)
 {
     auto converter = makeConverter (22050);
     const float one = 1.0f;
-    float out[4] {};
+    float out[4]{};
     int inCount = 1;
     int outCount = 4;
     converter.process (&one, out, &inCount, &outCount);
@@ -152,13 +153,14 @@ TEST (RateConverter, StopsAtTheOutputRoom)
 // calls must not change a single output sample.
 TEST (RateConverter, ChunkingDoesNotChangeTheOutput)
 {
-    for (double hostRate : { 22050.0, 32000.0, 48000.0, 96000.0 })
+    for (double hostRate : {22050.0, 32000.0, 48000.0, 96000.0})
     {
         const auto input = sine (3000.0, kEngineRate, 32 * 7 * 20);
         auto whole = makeConverter (hostRate);
         auto pieces = makeConverter (hostRate);
         const int capacity = fifoCapacityFor (hostRate) * 8;
-        EXPECT_EQ (convert (whole, input, capacity, 32 * 7), convert (pieces, input, capacity, 7)) << hostRate;
+        EXPECT_EQ (convert (whole, input, capacity, 32 * 7), convert (pieces, input, capacity, 7))
+            << hostRate;
     }
 }
 
@@ -191,14 +193,16 @@ ToneReport measureTone (double hostRate, double toneHz, double fromHz, double to
     const double fftSize = double ((spectrum.size() - 1) * 2);
     const double binHz = hostRate / fftSize;
 
-    ToneReport report { quorlin::test::gainToDb (quorlin::test::toneAmplitude (output, hostRate, toneHz) / amplitude),
-                        -400.0 };
+    ToneReport report{
+        quorlin::test::gainToDb (quorlin::test::toneAmplitude (output, hostRate, toneHz) / amplitude),
+        -400.0};
     for (size_t k = 0; k < spectrum.size(); ++k)
     {
         const double f = double (k) * binHz;
         if (f < fromHz || f > toHz || std::abs (f - toneHz) < 50.0)
             continue;
-        report.worstOtherDb = std::max (report.worstOtherDb, quorlin::test::gainToDb (spectrum[k] / amplitude));
+        report.worstOtherDb =
+            std::max (report.worstOtherDb, quorlin::test::gainToDb (spectrum[k] / amplitude));
     }
     return report;
 }
@@ -229,17 +233,16 @@ TEST_P (RateConverterImages, ImagesAndAliasesAreSuppressed)
         << "tone " << c.toneHz << " Hz at " << c.hostRate << ", band " << c.fromHz << ".." << c.toHz;
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    HostRates, RateConverterImages,
-    ::testing::Values (ImageCase { 96000, 20000, 22050, 26460, -60 }, // measured -68
-                       ImageCase { 96000, 20000, 26460, 48000, -120 },
-                       ImageCase { 96000, 15000, 22050, 48000, -110 },
-                       ImageCase { 192000, 20000, 22050, 26460, -55 }, // measured -60
-                       ImageCase { 192000, 20000, 26460, 96000, -120 },
-                       ImageCase { 48000, 19000, 22050, 24000, -100 },
-                       ImageCase { 48000, 5000, 0, 22050, -100 },
-                       ImageCase { 22050, 15000, 0, 11025, -90 }, // measured -100
-                       ImageCase { 32000, 18000, 0, 16000, -95 }));
+INSTANTIATE_TEST_SUITE_P (HostRates, RateConverterImages,
+                          ::testing::Values (ImageCase{96000, 20000, 22050, 26460, -60}, // measured -68
+                                             ImageCase{96000, 20000, 26460, 48000, -120},
+                                             ImageCase{96000, 15000, 22050, 48000, -110},
+                                             ImageCase{192000, 20000, 22050, 26460, -55}, // measured -60
+                                             ImageCase{192000, 20000, 26460, 96000, -120},
+                                             ImageCase{48000, 19000, 22050, 24000, -100},
+                                             ImageCase{48000, 5000, 0, 22050, -100},
+                                             ImageCase{22050, 15000, 0, 11025, -90}, // measured -100
+                                             ImageCase{32000, 18000, 0, 16000, -95}));
 
 struct PassCase
 {
@@ -265,16 +268,15 @@ TEST_P (RateConverterPassband, TonesInTheBandKeepTheirLevel)
     EXPECT_LE (report.toneDb, c.highestDb) << "tone " << c.toneHz << " Hz at " << c.hostRate;
 }
 
-INSTANTIATE_TEST_SUITE_P (HostRates, RateConverterPassband,
-                          ::testing::Values (PassCase { 48000, 1000, -0.3, 0.3 }, PassCase { 48000, 10000, -0.3, 0.3 },
-                                             PassCase { 48000, 15000, -0.3, 0.3 }, PassCase { 48000, 20000, -3.0, -2.0 },
-                                             PassCase { 96000, 1000, -0.3, 0.3 }, PassCase { 96000, 15000, -0.3, 0.3 },
-                                             PassCase { 96000, 18000, -1.3, -0.7 },
-                                             PassCase { 192000, 15000, -0.3, 0.3 },
-                                             PassCase { 22050, 1000, -0.3, 0.3 }, PassCase { 22050, 5000, -0.3, 0.3 },
-                                             PassCase { 44100, 1000, -0.3, 0.3 }, PassCase { 44100, 15000, -0.3, 0.3 },
-                                             PassCase { 44100 * 1.005, 5000, -0.3, 0.3 },
-                                             PassCase { 44100 / 1.005, 5000, -0.3, 0.3 }));
+INSTANTIATE_TEST_SUITE_P (
+    HostRates, RateConverterPassband,
+    ::testing::Values (PassCase{48000, 1000, -0.3, 0.3}, PassCase{48000, 10000, -0.3, 0.3},
+                       PassCase{48000, 15000, -0.3, 0.3}, PassCase{48000, 20000, -3.0, -2.0},
+                       PassCase{96000, 1000, -0.3, 0.3}, PassCase{96000, 15000, -0.3, 0.3},
+                       PassCase{96000, 18000, -1.3, -0.7}, PassCase{192000, 15000, -0.3, 0.3},
+                       PassCase{22050, 1000, -0.3, 0.3}, PassCase{22050, 5000, -0.3, 0.3},
+                       PassCase{44100, 1000, -0.3, 0.3}, PassCase{44100, 15000, -0.3, 0.3},
+                       PassCase{44100 * 1.005, 5000, -0.3, 0.3}, PassCase{44100 / 1.005, 5000, -0.3, 0.3}));
 
 TEST (RateConverter, FilterIsBypassedWithinOnePercentOfTheEngineRate)
 {
@@ -283,8 +285,8 @@ TEST (RateConverter, FilterIsBypassedWithinOnePercentOfTheEngineRate)
         double hostRate;
         bool filters;
     };
-    for (const auto c : { Case { 44100, false }, Case { 44100 * 1.009, false }, Case { 44100 / 1.009, false },
-                          Case { 44100 * 1.02, true }, Case { 44100 / 1.02, true }, Case { 48000, true } })
+    for (const auto c : {Case{44100, false}, Case{44100 * 1.009, false}, Case{44100 / 1.009, false},
+                         Case{44100 * 1.02, true}, Case{44100 / 1.02, true}, Case{48000, true}})
         EXPECT_EQ (makeConverter (c.hostRate).isFiltering(), c.filters) << c.hostRate;
 }
 
@@ -296,8 +298,10 @@ TEST (RateConverter, DesignForHalvingMatchesTheDecimatorsStoredSections)
     for (int i = 0; i < RateConverter::kDesignedSections; ++i)
     {
         const auto& stored = Decimator::kSections[i];
-        const float values[][2] = { { designed[i].b0, stored.b0 }, { designed[i].b1, stored.b1 },
-                                    { designed[i].c2, stored.c2 }, { designed[i].c3, stored.c3 } };
+        const float values[][2] = {{designed[i].b0, stored.b0},
+                                   {designed[i].b1, stored.b1},
+                                   {designed[i].c2, stored.c2},
+                                   {designed[i].c3, stored.c3}};
         for (const auto& v : values)
             EXPECT_NEAR (v[0], v[1], 1e-6) << "section " << i; // six decimal places
     }
@@ -306,12 +310,13 @@ TEST (RateConverter, DesignForHalvingMatchesTheDecimatorsStoredSections)
 // Each designed section has unit gain at 0 Hz.
 TEST (RateConverter, DesignedSectionsHaveUnitDcGain)
 {
-    for (float ratio : { -2.0f, -1.378125f, 1.0884354f, 2.1768708f, 4.3537416f })
+    for (float ratio : {-2.0f, -1.378125f, 1.0884354f, 2.1768708f, 4.3537416f})
     {
         SecondOrderSection s[RateConverter::kDesignedSections];
         RateConverter::designSections (ratio, s);
         for (const auto& section : s)
-            EXPECT_NEAR ((2.0 * section.b0 + section.b1) / (1.0 - section.c2 - section.c3), 1.0, 1e-4) << ratio;
+            EXPECT_NEAR ((2.0 * section.b0 + section.b1) / (1.0 - section.c2 - section.c3), 1.0, 1e-4)
+                << ratio;
     }
 }
 } // namespace

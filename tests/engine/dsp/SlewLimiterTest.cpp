@@ -69,7 +69,7 @@ TEST (SlewLimiter, RiseAndFallLimitsAreIndependent)
 // meet inf - inf there and output NaN; an unlimited limiter follows its input.
 TEST (SlewLimiter, InfiniteRatesFollowTheInput)
 {
-    const std::vector<float> input { 0.0f, 5.0f, -3.0f, 100.0f, 0.25f };
+    const std::vector<float> input{0.0f, 5.0f, -3.0f, 100.0f, 0.25f};
     {
         SlewLimiter limiter;
         limiter.prepare (1378.125f);
@@ -80,14 +80,14 @@ TEST (SlewLimiter, InfiniteRatesFollowTheInput)
         riseOnly.prepare (1.0f);
         riseOnly.setRiseRate (1.0f);
         const auto out = run (riseOnly, input);
-        EXPECT_EQ (out, (std::vector<float> { 0.0f, 1.0f, -3.0f, -2.0f, -1.0f }));
+        EXPECT_EQ (out, (std::vector<float>{0.0f, 1.0f, -3.0f, -2.0f, -1.0f}));
     }
     {
         SlewLimiter fallOnly; // unlimited rise, limited fall
         fallOnly.prepare (1.0f);
         fallOnly.setFallRate (2.0f);
         const auto out = run (fallOnly, input);
-        EXPECT_EQ (out, (std::vector<float> { 0.0f, 5.0f, 3.0f, 100.0f, 98.0f }));
+        EXPECT_EQ (out, (std::vector<float>{0.0f, 5.0f, 3.0f, 100.0f, 98.0f}));
     }
 }
 
