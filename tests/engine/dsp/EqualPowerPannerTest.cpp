@@ -17,13 +17,19 @@ Block ramp()
     return b;
 }
 
-TEST (EqualPowerPanner, SnappedHardLeftPutsEverythingLeftFromTheFirstSample)
+/** A panner prepared at 44.1 kHz whose next block starts at `pan`'s gains. */
+EqualPowerPanner snappedPanner (float pan)
 {
     EqualPowerPanner panner;
     panner.prepare (44100.0f);
-    panner.setPan (0.0f);
+    panner.setPan (pan);
     panner.snap();
+    return panner;
+}
 
+TEST (EqualPowerPanner, SnappedHardLeftPutsEverythingLeftFromTheFirstSample)
+{
+    auto panner = snappedPanner (0.0f);
     const auto input = ramp();
     Block left{}, right{};
     panner.process (input.data(), left.data(), right.data());
@@ -36,9 +42,7 @@ TEST (EqualPowerPanner, SnappedHardLeftPutsEverythingLeftFromTheFirstSample)
 
 TEST (EqualPowerPanner, CentreGivesTheApproximatedQuarterSineOnBothSides)
 {
-    EqualPowerPanner panner;
-    panner.prepare (44100.0f);
-    panner.snap();
+    auto panner = snappedPanner (0.5f);
     Block ones, left{}, right{};
     ones.fill (1.0f);
     panner.process (ones.data(), left.data(), right.data());
@@ -51,10 +55,7 @@ TEST (EqualPowerPanner, CentreGivesTheApproximatedQuarterSineOnBothSides)
 TEST (EqualPowerPanner, PanChangesGlideWithFiftyMillisecondTimeConstant)
 {
     constexpr float rate = 44100.0f;
-    EqualPowerPanner panner;
-    panner.prepare (rate);
-    panner.setPan (0.0f);
-    panner.snap();
+    auto panner = snappedPanner (0.0f);
     Block ones, left{}, right{};
     ones.fill (1.0f);
     panner.process (ones.data(), left.data(), right.data());
@@ -78,19 +79,12 @@ TEST (EqualPowerPanner, PanChangesGlideWithFiftyMillisecondTimeConstant)
 
 TEST (EqualPowerPanner, InputMayBeOneOfTheOutputs)
 {
-    EqualPowerPanner panner;
-    panner.prepare (44100.0f);
-    panner.setPan (0.25f);
-    panner.snap();
-
+    auto panner = snappedPanner (0.25f);
     const auto input = ramp();
     Block expectedLeft{}, expectedRight{};
     panner.process (input.data(), expectedLeft.data(), expectedRight.data());
 
-    EqualPowerPanner inPlace;
-    inPlace.prepare (44100.0f);
-    inPlace.setPan (0.25f);
-    inPlace.snap();
+    auto inPlace = snappedPanner (0.25f);
     auto left = input;
     Block right{};
     inPlace.process (left.data(), left.data(), right.data());
