@@ -13,7 +13,7 @@ constexpr float kFilterRate = 88200.0f;
 
 std::array<float, MultimodeFilter::kBlockSize> sawBlock()
 {
-    std::array<float, MultimodeFilter::kBlockSize> block {};
+    std::array<float, MultimodeFilter::kBlockSize> block{};
     for (std::size_t i = 0; i < block.size(); ++i)
         block[i] = 2.0f * float (i) / float (block.size()) - 1.0f;
     return block;

@@ -26,8 +26,8 @@ constexpr float kLog2E = 1.442695f;
 constexpr float kZeroGain = 1.265f;
 constexpr float kZero = 0.265f;
 
-// State below this is inaudible (-600 dB) and would otherwise decay through the
-// denormal range when flush-to-zero is off.
+// State and smoothed values below this are inaudible (-600 dB) and would otherwise decay
+// through the denormal range when flush-to-zero is off.
 constexpr float kTinyState = 1.0e-30f;
 
 inline bool isFinite (float x) noexcept
@@ -413,4 +413,9 @@ void MultimodeFilter::flushTinyState() noexcept
         flush (v);
     for (auto& v : stageIn)
         flush (v);
+    // A weight or feedback gliding to 0 would otherwise end on the smallest denormal, where
+    // one more step no longer changes it.
+    for (auto& v : mixSmoothed)
+        flush (v);
+    flush (resonanceSmoothed);
 }
