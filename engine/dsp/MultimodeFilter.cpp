@@ -35,6 +35,13 @@ inline bool isFinite (float x) noexcept
     return std::isfinite (x);
 }
 
+// A non-finite setting keeps the previous value, so it never reaches the filter state.
+inline void storeIfFinite (float& field, float value) noexcept
+{
+    if (isFinite (value))
+        field = value;
+}
+
 inline float softSaturate (float v) noexcept
 {
     return FastMath::softClip (v);
@@ -87,50 +94,42 @@ void MultimodeFilter::setCutoff (float hz) noexcept
 
 void MultimodeFilter::setResonance (float amount) noexcept
 {
-    if (isFinite (amount))
-        resonance = amount;
+    storeIfFinite (resonance, amount);
 }
 
 void MultimodeFilter::setInputDrive (float drive) noexcept
 {
-    if (isFinite (drive))
-        inputDrive = drive;
+    storeIfFinite (inputDrive, drive);
 }
 
 void MultimodeFilter::setInputOffset (float offset) noexcept
 {
-    if (isFinite (offset))
-        inputOffset = offset;
+    storeIfFinite (inputOffset, offset);
 }
 
 void MultimodeFilter::setStageDrive (float drive) noexcept
 {
-    if (isFinite (drive))
-        stageDrive = drive;
+    storeIfFinite (stageDrive, drive);
 }
 
 void MultimodeFilter::setStageOffset (float offset) noexcept
 {
-    if (isFinite (offset))
-        stageOffset = offset;
+    storeIfFinite (stageOffset, offset);
 }
 
 void MultimodeFilter::setFeedbackDrive (float drive) noexcept
 {
-    if (isFinite (drive))
-        feedbackDrive = drive;
+    storeIfFinite (feedbackDrive, drive);
 }
 
 void MultimodeFilter::setFeedbackOffset (float offset) noexcept
 {
-    if (isFinite (offset))
-        feedbackOffset = offset;
+    storeIfFinite (feedbackOffset, offset);
 }
 
 void MultimodeFilter::setGainCompensation (float c) noexcept
 {
-    if (isFinite (c))
-        gainCompensation = c;
+    storeIfFinite (gainCompensation, c);
 }
 
 MultimodeFilter::Saturation MultimodeFilter::saturationOf (float drive, int shape) noexcept

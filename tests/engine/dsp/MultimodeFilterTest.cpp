@@ -310,9 +310,9 @@ TEST (MultimodeFilter, ThreeSideBySideEqualThreeAlone)
 
 // --- Smoothing ----------------------------------------------------------------------------
 
-// After reset the first sample already uses the targets; without reset the filter glides to
-// them with a 50 ms time constant.
-TEST (MultimodeFilter, ResetSnapsToTargetsWhileChangesGlide)
+// After reset the first sample already uses the targets: a used filter given new settings
+// and reset plays exactly like a fresh one (the glide itself is measured below).
+TEST (MultimodeFilter, ResetSnapsToTargets)
 {
     const auto input = noise (2048, 0.5);
 
@@ -326,16 +326,6 @@ TEST (MultimodeFilter, ResetSnapsToTargetsWhileChangesGlide)
     used.setResonance (1.0f);
     used.reset();
     EXPECT_EQ (render (used, input), expected);
-
-    auto gliding = linearFilter (2, 100.0f, 0.0f);
-    render (gliding, noise (8192, 0.5, 7));
-    gliding.setMode (8);
-    gliding.setCutoff (5000.0f);
-    gliding.setResonance (1.0f);
-    gliding.reset();
-    gliding.setCutoff (100.0f); // change after the snap point: must glide, not jump
-    const auto glided = render (gliding, input);
-    EXPECT_NE (glided, expected);
 }
 
 TEST (MultimodeFilter, MixAndResonanceGlideWithFiftyMillisecondTimeConstant)
