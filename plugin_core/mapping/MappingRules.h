@@ -5,8 +5,8 @@
 /** What the mapping models ask their processor before they bind a parameter.
 
     The processor base implements it (both answers true unless a processor narrows them); the
-    models hold a reference and never own it. Any thread: implementations must not lock or
-    allocate, because MIDI learn asks on the audio thread.
+    models hold a reference and never own it. Asked on the message thread only: MIDI learn
+    checks its target when it is armed, not when the controller arrives.
 */
 class MappingRules
 {

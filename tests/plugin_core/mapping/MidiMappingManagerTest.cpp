@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <thread>
+
 using quorlin::test::MappingTestProcessor;
 
 namespace
@@ -221,4 +224,49 @@ TEST_F (MidiFixture, SaveAttachesOneTreeOfEachTypeAndRoundTrips)
     MappingTestProcessor other;
     other.midi.loadFromState (processor.state.copyState());
     EXPECT_EQ (other.midi.getEntries(), table (midi));
+}
+
+TEST_F (MidiFixture, TableAndAudioSnapshotAgreeAfterConcurrentLearnsAndEdits)
+{
+    // The audio thread learns from a stream of controllers while the message thread arms,
+    // removes and drains. Once both stop, the table must be what the audio thread applies.
+    const juce::StringArray ids{"Filter1 Frequency", "Osc1 Level", "Osc1 Detune", "Macro 1"};
+    midi.setLearnMode (true);
+    midi.armLearn (ids[0]);
+
+    std::atomic<bool> running{true};
+    std::thread audio (
+        [&]
+        {
+            juce::Random random (7);
+            while (running.load())
+                midi.processMidi (
+                    controllers ({{1 + random.nextInt (16), random.nextInt (8), random.nextInt (128)}}));
+        });
+    for (int round = 0; round < 2000; ++round)
+    {
+        midi.armLearn (ids[round % ids.size()]);
+        if (round % 7 == 0)
+            midi.removeMapping (ids[(round / 7) % ids.size()]);
+        midi.handlePendingLearns();
+    }
+    running.store (false);
+    audio.join();
+    midi.setLearnMode (false);
+
+    const auto rows = table (midi);
+    std::set<int> controllersInUse;
+    for (const auto& row : rows)
+    {
+        if (!row.isBound())
+            continue;
+        EXPECT_TRUE (controllersInUse.insert (row.controller).second)
+            << "controller " << row.controller << " twice";
+        for (const int value : {0, 127})
+        {
+            midi.processMidi (controllers ({{row.channel, row.controller, value}}));
+            auto* parameter = processor.state.getParameter (row.parameterId);
+            EXPECT_FLOAT_EQ (parameter->getValue(), value == 0 ? 0.0f : 1.0f) << row.parameterId;
+        }
+    }
 }

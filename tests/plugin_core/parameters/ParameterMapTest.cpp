@@ -1,3 +1,6 @@
+#include "engine/Analog.h"
+#include "plugin_core/mapping/StateXml.h"
+#include "plugin_core/parameters/EngineParameterUtilities.h"
 #include "plugin_core/parameters/ParameterMap.h"
 #include "plugin_core/parameters/ProcessorParameters.h"
 #include "tests/plugin_core/mapping/MappingTestProcessor.h"
@@ -180,4 +183,34 @@ TEST (ParameterMap, HostileOrIncompleteTreesNeverReadPastTheirEnd)
     map.loadFromState (garbage);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ (map[i].minimum, 0.0f) << i;
+}
+
+TEST (ParameterMap, TheSynthsFullListSurvivesAPresetTextRoundTrip)
+{
+    std::vector<KQUtilities::ParameterData> records;
+    KQEngineUtilities::addEngineParamsToParameterInfos (records, Analog());
+    ProcessorParameters::appendProcessorParameterRecords (records);
+    ASSERT_EQ (records.size(), 171u);
+
+    MappingTestProcessor source (records);
+    EXPECT_EQ (source.parameterMap.indexOf ("Mod-Wheel"), 165);
+    EXPECT_EQ (source.parameterMap.indexOf ("Macro 4"), 170);
+    juce::StringArray refused;
+    for (const auto& record : records)
+        if (!ProcessorParameters::isMacroMappable (record.id))
+            refused.add (record.id);
+    EXPECT_EQ (refused, juce::StringArray ("1group_Selection", "Mod-Wheel", "PitchBend"));
+
+    scribbleRanges (source.parameterMap);
+    source.parameterMap.saveToState (source.state);
+    const auto text = StateXml::toString (source.state.copyState());
+    EXPECT_TRUE (text.contains (" 170=\"")) << "range properties are named by position";
+
+    MappingTestProcessor target (records);
+    target.parameterMap.loadFromState (StateXml::parse (text));
+    for (int i = 0; i < 171; ++i)
+    {
+        EXPECT_EQ (target.parameterMap[i].minimum, source.parameterMap[i].minimum) << i;
+        EXPECT_EQ (target.parameterMap[i].macroMaximum, source.parameterMap[i].macroMaximum) << i;
+    }
 }
