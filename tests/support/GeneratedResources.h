@@ -1,0 +1,63 @@
+#pragma once
+
+#include "tools/resource_generator/ResourceGenerator.h"
+
+#include <juce_core/juce_core.h>
+
+namespace quorlin::test
+{
+/** A resources folder made for the tests: every picture drawn by the resource generator and the
+    factory bank copied from the repository. Built once per test process in a temporary folder
+    (removed at exit), laid out as the program expects below its public documents folder:
+
+        root()/Kestrovan/Quorlin/Resources/Images/...
+        root()/Kestrovan/Quorlin/Resources/Presets/Factory/...
+
+    Point the program at it with ResourceLocator::setResourcesRootForTesting (root()).
+    Message thread (the generator draws with the framework's graphics classes).
+*/
+class GeneratedResources
+{
+public:
+    /** The stand-in for the public documents folder. */
+    static const juce::File& root() { return instance().rootFolder; }
+
+    /** The resources folder itself ("Resources"). */
+    static juce::File resources()
+    {
+        return root().getChildFile ("Kestrovan").getChildFile ("Quorlin").getChildFile ("Resources");
+    }
+
+    /** Whether every picture and preset was written. */
+    static bool isComplete() { return instance().complete; }
+
+    ~GeneratedResources() { rootFolder.deleteRecursively(); }
+
+private:
+    GeneratedResources()
+        : rootFolder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                          .getNonexistentChildFile ("quorlin-resources", {}, false))
+    {
+        const auto folder =
+            rootFolder.getChildFile ("Kestrovan").getChildFile ("Quorlin").getChildFile ("Resources");
+        ResourceGenerator generator (folder);
+        complete = folder.createDirectory() && generator.generateAll();
+
+        const auto factory = juce::File (QUORLIN_SOURCE_DIR)
+                                 .getChildFile ("resources")
+                                 .getChildFile ("Presets")
+                                 .getChildFile ("Factory");
+        complete =
+            complete && factory.copyDirectoryTo (folder.getChildFile ("Presets").getChildFile ("Factory"));
+    }
+
+    static GeneratedResources& instance()
+    {
+        static GeneratedResources resources;
+        return resources;
+    }
+
+    juce::File rootFolder;
+    bool complete = false;
+};
+} // namespace quorlin::test
