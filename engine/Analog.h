@@ -2,39 +2,63 @@
 
 #include "engine/EngineParameterTable.h"
 #include "engine/KQEngine.h"
+#include "engine/dsp/ChannelBuffer.h"
+#include "engine/dsp/Envelope.h"
+#include "engine/dsp/Oscillator.h"
+#include "engine/dsp/RateConverter.h"
+#include "engine/voice/AnalogVoice.h"
+#include "engine/voice/NoteEventQueue.h"
+#include "engine/voice/VoiceManager.h"
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 
 /** The synthesizer's engine.
 
-    Owns the parameter table, one changed flag per parameter and the last-changed marker that the
-    render uses to act only on what changed since its previous sub-block:
-    -1 nothing pending, 0..164 exactly that parameter, -2 several.
+    Renders at 44100 Hz in sub-blocks of 32 samples with 32 voices and delivers any host rate
+    through two rate converters and a small output FIFO. Around the voices it keeps what they
+    share: the note queue and voice manager, two LFOs that are the voices' common phase
+    clocks, two shared filter envelopes for voices in filter-legato mode, the pitch bend, the
+    modulation wheel and the smoothed master volume.
 
-    The table, flags and marker are written by the parameter road (message thread, or the audio
-    thread for MIDI-learned controllers) and read and cleared by the render on the audio thread,
-    without a lock: the values are relaxed atomics inside the records, the flags and the marker
-    are atomics whose release/acquire order makes a flagged value visible to the render.
+    Threads. The parameter table, the changed flags, the last-changed marker, the pitch bend
+    and the modulation wheel are atomics written by the parameter road (message thread, or
+    the audio thread for MIDI-learned controllers) and read by the render. Each sub-block
+    takes the pending flags in one exchange of the marker, so a change racing the render is
+    seen by the next sub-block and never lost. The note queue, the voice lists and the voices
+    belong to the audio thread: note calls come from it, and the release-all and reset
+    requests of other threads are atomic flags that render drains at its start.
 */
 class Analog : public KQEngine
 {
 public:
     static constexpr int kNumParameters = EngineParameterTable::kNumParameters;
+    static constexpr int kNumVoices = 32;
+    static constexpr int kSubBlockSize = 32;
+    static constexpr double kInternalRate = 44100.0;
 
-    /** Builds the table at its defaults. Message thread. */
+    /** Builds the table at its defaults; renders silence until prepared. Message thread. */
     Analog();
     ~Analog() override;
 
+    /** Host rate in Hz; sizes the FIFO and designs the converters, then resets. While no render runs. */
     void prepare (float sampleRate) override;
+    /** Silences everything and marks every parameter changed. Audio thread. */
     void reset() override;
+    /** Queue a note for the next sub-block; the channel is ignored. Audio thread. */
     void noteOn (int channel, std::uint8_t note, std::uint8_t velocity) override;
     void noteOff (int channel, std::uint8_t note) override;
+    /** Parameter road. */
     void setParameter (int index, float normalisedValue) override;
+    /** Any thread. */
     float getParameter (int index) const override;
+    /** Overwrites numSamples of left and right; the song position is not used. Audio thread;
+        allocates nothing and takes no lock. */
     void render (float* left, float* right, int numSamples, double tempoBpm, double songPosition) override;
     EngineParameter getParameterRecord (int index) const override;
     int getNumParameters() const override;
+    /** Modulation wheel 0..127; the channel is ignored. Parameter road. */
     void setModWheel (int channel, std::uint8_t value) override;
     juce::StringArray getHiddenParameterNames() const override;
     juce::StringArray getButtonParameterNames() const override;
@@ -51,24 +75,77 @@ public:
         finite becomes the default, and the value is limited to the parameter's range, so a
         damaged file cannot push a parameter where no control can reach. Parameter road. */
     void setParameterValue (int index, float realValue);
-    /** Pitch wheel 0..1024, centre 512. Parameter road. */
+    /** Pitch wheel 0..1024, centre 512, scaled by "Keyboard Pitch Bend Range". Parameter road. */
     void setPitchBend (int wheelValue);
 
-    /** Whether the parameter changed since the render last cleared its flag. Any thread. */
+    /** Releases every held key at the start of the next render. Any thread. */
+    void requestAllNotesOff() noexcept;
+    /** Resets the engine at the start of the next render. Any thread. */
+    void requestReset() noexcept;
+
+    /** Whether the parameter changed since a sub-block last took its flag. Any thread. */
     bool hasParameterChanged (int index) const;
     /** -1 nothing pending, 0..164 exactly that parameter, -2 several. Any thread. */
     int getLastChangedParameter() const;
 
+    /** Voices that are not free, as the last sub-block left them. Audio thread (or any thread
+        while no render runs). */
+    int countSoundingVoices() const noexcept;
+
+    /** Current pitch bend in semitones and modulation wheel (0..127/128). Any thread. */
+    float getPitchBend() const noexcept { return pitchBend.load (std::memory_order_relaxed); }
+    float getModWheel() const noexcept { return modWheel.load (std::memory_order_relaxed); }
+
 private:
-    /** Records a set: the flag becomes flag OR changed; a set flag moves the marker from -1 to
-        the index, from anything else to -2. */
+    struct CallSettings
+    {
+        float lfo1RateHz = 0.0f;
+        float lfo2RateHz = 0.0f;
+        bool amp1Legato = false;
+        bool amp2Legato = false;
+    };
+
+    float value (int index) const noexcept { return parameters[static_cast<std::size_t> (index)].getValue(); }
+    bool isOn (int index) const noexcept { return value (index) >= 0.5f; }
+
     void noteParameterSet (int index, bool valueChanged) noexcept;
-    /** Marks every parameter changed, as after a reset. */
     void markAllChanged() noexcept;
-    /** Clears what the sub-block has seen: the one marked flag, or all of them. Audio thread. */
-    void clearChangedFlags() noexcept;
+    void takeChangedFlags() noexcept;
+    void serveRequests() noexcept;
+    float targetMasterGain() const noexcept;
+    float lfoRate (int enabledRow, double tempoBpm) const noexcept;
+    CallSettings readCallSettings (double tempoBpm) noexcept;
+    void setSharedEnvelope (Envelope& envelope, int firstRow, bool isGateOn) noexcept;
+    void renderSubBlock (const CallSettings& settings) noexcept;
+    void convertToHostRate() noexcept;
+    int deliver (float* left, float* right, int start, int numSamples) noexcept;
+
+    NoteEventQueue noteQueue;
+    VoiceManager voiceManager;
+    Oscillator lfo1, lfo2;
+    Envelope filterEnvelope1, filterEnvelope2;
+    std::array<AnalogVoice, kNumVoices> voices;
+    RateConverter converterLeft, converterRight;
+    ChannelBuffer outputFifo;
+    int fifoCapacity = 0;
+    float masterSmoothing = 0.0f;
 
     EngineParameterTable::Table parameters;
-    std::array<std::atomic<bool>, kNumParameters> changed {};
-    std::atomic<int> lastChanged { -2 };
+    std::array<std::atomic<bool>, kNumParameters> changed{};
+    std::atomic<int> lastChanged{-2};
+    // what the current sub-block's voices see of the changed flags
+    std::array<std::uint8_t, kNumParameters> changedThisSubBlock{};
+
+    float resampleRatio = 1.0f;
+    int fifoCount = 0;
+    int fifoReadPosition = 0;
+    std::atomic<float> pitchBend{0.0f};
+    std::atomic<float> modWheel{0.0f};
+    float smoothedMasterGain = 0.0f;
+
+    std::atomic<bool> allNotesOffRequested{false};
+    std::atomic<bool> resetRequested{false};
+
+    std::array<float, kSubBlockSize> sumLeft{}, sumRight{};
+    std::array<float, kSubBlockSize> voiceLeft{}, voiceRight{};
 };

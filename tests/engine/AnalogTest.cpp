@@ -1,0 +1,661 @@
+#include "engine/Analog.h"
+
+#include "engine/dsp/EngineRandom.h"
+#include "engine/dsp/FastMath.h"
+#include "tests/support/AudioAnalysis.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <ostream>
+#include <thread>
+#include <vector>
+
+namespace
+{
+namespace Index = EngineParameterIndex;
+using quorlin::test::centsBetween;
+using quorlin::test::estimatePitchHz;
+using quorlin::test::rms;
+using quorlin::test::toneAmplitude;
+
+// A key going down (velocity > 0) or up (velocity 0) at a sample position of the host stream.
+struct KeyEvent
+{
+    int sample;
+    int note;
+    int velocity;
+};
+
+struct Stereo
+{
+    std::vector<float> left, right;
+};
+
+struct Setting
+{
+    int index;
+    float value;
+};
+
+std::unique_ptr<Analog> makeEngine (double sampleRate, const std::vector<Setting>& settings = {})
+{
+    auto engine = std::make_unique<Analog>();
+    for (const auto& s : settings)
+        engine->setParameterValue (s.index, s.value);
+    EngineRandom::resetTo();
+    engine->prepare (static_cast<float> (sampleRate));
+    return engine;
+}
+
+// Renders numSamples in host blocks of blockSize, sending each event before the block that
+// starts at or after its position (events should sit on block boundaries to be exact).
+Stereo renderEvents (Analog& engine, std::vector<KeyEvent> events, int numSamples, int blockSize = 512)
+{
+    Stereo out{std::vector<float> ((size_t)numSamples), std::vector<float> ((size_t)numSamples)};
+    size_t next = 0;
+
+    for (int start = 0; start < numSamples; start += blockSize)
+    {
+        for (; next < events.size() && events[next].sample <= start; ++next)
+        {
+            const auto& e = events[next];
+            if (e.velocity > 0)
+                engine.noteOn (1, (std::uint8_t)e.note, (std::uint8_t)e.velocity);
+            else
+                engine.noteOff (1, (std::uint8_t)e.note);
+        }
+
+        const int count = std::min (blockSize, numSamples - start);
+        engine.render (out.left.data() + start, out.right.data() + start, count, 120.0, 0.0);
+    }
+
+    return out;
+}
+
+std::vector<float> slice (const std::vector<float>& v, double sampleRate, double fromSeconds,
+                          double toSeconds)
+{
+    const auto from = (size_t)(fromSeconds * sampleRate);
+    const auto to = std::min (v.size(), (size_t)(toSeconds * sampleRate));
+    return {v.begin() + (std::ptrdiff_t)from, v.begin() + (std::ptrdiff_t)to};
+}
+
+int samplesFor (double sampleRate, double seconds)
+{
+    return (int)(sampleRate * seconds);
+}
+
+bool isFiniteAndBounded (const Stereo& s, float limit)
+{
+    for (const auto* channel : {&s.left, &s.right})
+        for (float x : *channel)
+            if (!std::isfinite (x) || std::abs (x) > limit)
+                return false;
+    return true;
+}
+
+// Mean frequency of a clean tone between the first and last rising zero crossing within
+// centre +- halfWindow seconds, and the time halfway between those crossings: for a smooth
+// glide, the frequency at that time.
+struct Reading
+{
+    double hz = 0.0;
+    double seconds = 0.0;
+};
+
+Reading frequencyAround (const std::vector<float>& v, double sampleRate, double centreSeconds,
+                         double halfWindowSeconds)
+{
+    const auto from = (size_t)((centreSeconds - halfWindowSeconds) * sampleRate);
+    const auto to = std::min (v.size() - 1, (size_t)((centreSeconds + halfWindowSeconds) * sampleRate));
+    double first = -1.0, last = -1.0;
+    int crossings = 0;
+
+    for (size_t i = from; i < to; ++i)
+    {
+        if (v[i] < 0.0f && v[i + 1] >= 0.0f)
+        {
+            const double t = (double)i + (double)v[i] / ((double)v[i] - (double)v[i + 1]);
+            if (first < 0.0)
+                first = t;
+            last = t;
+            ++crossings;
+        }
+    }
+
+    if (crossings < 2)
+        return {};
+    return {(crossings - 1) * sampleRate / (last - first), 0.5 * (first + last) / sampleRate};
+}
+
+// A plain sine on oscillator 1 with the filter wide open: clean spectra and pitch reads.
+const std::vector<Setting> kSinePatch{{Index::kOsc1Waveform, 1.0f}, {Index::kFilter1Enabled, 0.0f}};
+
+//==============================================================================
+TEST (Analog, SilentBeforePrepareAndWithNoNotes)
+{
+    Analog engine;
+    std::vector<float> left (100, 1.0f), right (100, 1.0f);
+    engine.noteOn (1, 60, 100);
+    engine.render (left.data(), right.data(), 100, 120.0, 0.0);
+    EXPECT_EQ (rms (left), 0.0);
+    EXPECT_EQ (rms (right), 0.0);
+
+    auto prepared = makeEngine (48000.0);
+    const auto out = renderEvents (*prepared, {}, 4800);
+    EXPECT_EQ (rms (out.left), 0.0);
+}
+
+struct PitchCase
+{
+    double sampleRate;
+    int note;
+    double expectedHz;
+};
+
+std::ostream& operator<< (std::ostream& os, const PitchCase& c)
+{
+    return os << c.sampleRate << " Hz, note " << c.note;
+}
+
+class AnalogPitch : public ::testing::TestWithParam<PitchCase>
+{
+};
+
+TEST_P (AnalogPitch, DefaultPatchPlaysTheKeyAndIsCentred)
+{
+    const auto& c = GetParam();
+    auto engine = makeEngine (c.sampleRate);
+    const auto out = renderEvents (*engine, {{0, c.note, 100}}, samplesFor (c.sampleRate, 0.6));
+
+    const auto held = slice (out.left, c.sampleRate, 0.3, 0.6);
+    EXPECT_NEAR (centsBetween (estimatePitchHz (held, c.sampleRate), c.expectedHz), 0.0, 3.0);
+    EXPECT_GT (rms (held), 0.01);
+
+    // The default patch pans to the middle: both sides carry the same signal.
+    for (size_t i = 0; i < out.left.size(); ++i)
+        ASSERT_NEAR (out.left[i], out.right[i], 1.0e-6f * (1.0f + std::abs (out.left[i]))) << "sample " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P (Rates, AnalogPitch,
+                          ::testing::Values (PitchCase{44100.0, 69, 440.0}, PitchCase{44100.0, 60, 261.6256},
+                                             PitchCase{48000.0, 69, 440.0}, PitchCase{48000.0, 60, 261.6256},
+                                             PitchCase{96000.0, 69, 440.0},
+                                             PitchCase{96000.0, 60, 261.6256}));
+
+//==============================================================================
+struct BlockCase
+{
+    const char* name;
+    double sampleRate;
+    std::vector<Setting> patch;
+};
+
+std::ostream& operator<< (std::ostream& os, const BlockCase& c)
+{
+    return os << c.name;
+}
+
+class AnalogBlockSizes : public ::testing::TestWithParam<BlockCase>
+{
+};
+
+TEST_P (AnalogBlockSizes, SameEventsRenderBitIdenticallyForAnyHostBlockSize)
+{
+    const auto& c = GetParam();
+    // 12800 is a multiple of every block size below, so each event starts a host block.
+    const std::vector<KeyEvent> events{{0, 60, 100},   {0, 64, 90},      {12800, 67, 110}, {12800, 60, 0},
+                                       {25600, 64, 0}, {25600, 72, 127}, {38400, 67, 0},   {38400, 72, 0}};
+    const int length = 51200;
+
+    auto reference = makeEngine (c.sampleRate, c.patch);
+    const auto expected = renderEvents (*reference, events, length, 32);
+    ASSERT_GT (rms (expected.left), 0.001);
+
+    for (int blockSize : {1, 100, 512})
+    {
+        auto engine = makeEngine (c.sampleRate, c.patch);
+        const auto out = renderEvents (*engine, events, length, blockSize);
+        EXPECT_EQ (out.left, expected.left) << "block size " << blockSize;
+        EXPECT_EQ (out.right, expected.right) << "block size " << blockSize;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Patches, AnalogBlockSizes,
+                          ::testing::Values (BlockCase{"default44k", 44100.0, {}},
+                                             BlockCase{"noiseAndLfo48k",
+                                                       48000.0,
+                                                       {{Index::kNoiseEnabled, 1.0f},
+                                                        {Index::kLFO1Enabled, 1.0f},
+                                                        {Index::kLFO1Waveform, 4.0f},
+                                                        {Index::kFilter1FreqModLFO1, 2.0f},
+                                                        {Index::kAmp1PanModLFO1, 1.0f}}},
+                                             BlockCase{"syncFormant22k",
+                                                       22050.0,
+                                                       {{Index::kOsc1SubSync, 2.0f},
+                                                        {Index::kOsc1SyncRatio, 30.0f},
+                                                        {Index::kOsc2Enabled, 1.0f},
+                                                        {Index::kOsc2SubLevel, 80.0f},
+                                                        {Index::kFilter1Mode, 9.0f},
+                                                        {Index::kFilter1Resonance, 40.0f}}}),
+                          [] (const auto& p) { return std::string (p.param.name); });
+
+//==============================================================================
+TEST (Analog, ReleaseEndsInExactSilence)
+{
+    auto engine = makeEngine (44100.0, {{Index::kAmp1Release, 50.0f}});
+    const auto out = renderEvents (*engine, {{0, 60, 100}, {8192, 60, 0}}, 44100);
+
+    EXPECT_GT (rms (slice (out.left, 44100.0, 0.1, 0.18)), 0.01);
+    const auto tail = slice (out.left, 44100.0, 0.5, 1.0);
+    EXPECT_TRUE (std::all_of (tail.begin(), tail.end(), [] (float x) { return x == 0.0f; }));
+}
+
+TEST (Analog, MasterVolumeScalesByItsExactGain)
+{
+    const std::vector<KeyEvent> events{{0, 60, 100}};
+    auto unity = makeEngine (44100.0);
+    const auto atUnity = renderEvents (*unity, events, 4410);
+
+    // At 0 dB the gain is exactly 1, so a louder setting is that same signal times its gain.
+    auto louder = makeEngine (44100.0, {{Index::kMasterVolume, 6.0f}});
+    const auto atSix = renderEvents (*louder, events, 4410);
+    const float gain = FastMath::exp2 (6.0f / 20.0f * 2.3049333f * 1.442695f);
+    for (size_t i = 0; i < atUnity.left.size(); ++i)
+        ASSERT_EQ (atSix.left[i], atUnity.left[i] * gain) << "sample " << i;
+
+    auto silent = makeEngine (44100.0, {{Index::kMasterVolume, -80.0f}});
+    const auto atMinimum = renderEvents (*silent, events, 4410);
+    EXPECT_EQ (rms (atMinimum.left), 0.0);
+}
+
+TEST (Analog, ThirtyThreeHeldKeysKeepThirtyTwoSounding)
+{
+    auto engine = makeEngine (44100.0);
+    std::vector<KeyEvent> events;
+    for (int k = 0; k < 33; ++k)
+        events.push_back ({k * 512, 40 + k, 100});
+
+    renderEvents (*engine, events, 33 * 512 + 4096);
+    EXPECT_EQ (engine->countSoundingVoices(), 32);
+}
+
+//==============================================================================
+struct PriorityCase
+{
+    const char* name;
+    float priority; // "Voice Priority": 1 high, 2 low, 3 last
+    int first, second;
+    int heardWithBoth, heardAfterSecondUp;
+};
+
+std::ostream& operator<< (std::ostream& os, const PriorityCase& c)
+{
+    return os << c.name;
+}
+
+class AnalogMono : public ::testing::TestWithParam<PriorityCase>
+{
+};
+
+TEST_P (AnalogMono, PriorityPicksTheKeyAndReturnsToHeldOnes)
+{
+    const auto& c = GetParam();
+    const double rate = 44100.0;
+    auto patch = kSinePatch;
+    patch.push_back ({Index::kVoices, 1.0f});
+    patch.push_back ({Index::kVoicePriority, c.priority});
+    auto engine = makeEngine (rate, patch);
+
+    const auto out =
+        renderEvents (*engine, {{0, c.first, 100}, {11264, c.second, 100}, {22528, c.second, 0}}, 33792);
+
+    const auto pitchOf = [&] (double from)
+    { return estimatePitchHz (slice (out.left, rate, from, from + 0.15), rate); };
+    const auto hz = [] (int note) { return 440.0 * std::pow (2.0, (note - 69) / 12.0); };
+
+    EXPECT_NEAR (centsBetween (pitchOf (0.05), hz (c.first)), 0.0, 5.0);
+    EXPECT_NEAR (centsBetween (pitchOf (0.3), hz (c.heardWithBoth)), 0.0, 5.0);
+    EXPECT_NEAR (centsBetween (pitchOf (0.56), hz (c.heardAfterSecondUp)), 0.0, 5.0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Priorities, AnalogMono,
+                          ::testing::Values (PriorityCase{"lastTakesOver", 3.0f, 60, 64, 64, 60},
+                                             PriorityCase{"highKeepsHigher", 1.0f, 64, 60, 64, 64},
+                                             PriorityCase{"highTakesHigher", 1.0f, 60, 64, 64, 60},
+                                             PriorityCase{"lowKeepsLower", 2.0f, 60, 64, 60, 60},
+                                             PriorityCase{"lowTakesLower", 2.0f, 64, 60, 60, 64}),
+                          [] (const auto& p) { return std::string (p.param.name); });
+
+TEST (Analog, UnisonSpreadsItsVoicesAcrossTheDetune)
+{
+    const double rate = 44100.0;
+    auto patch = kSinePatch;
+    patch.push_back ({Index::kUnisonEnabled, 1.0f});
+    patch.push_back ({Index::kUnisonVoices, 4.0f});
+    patch.push_back ({Index::kUnisonDetune, 0.1f});
+    auto engine = makeEngine (rate, patch);
+
+    const auto out = renderEvents (*engine, {{0, 69, 100}}, samplesFor (rate, 1.0));
+    const auto held = slice (out.left, rate, 0.2, 1.0);
+
+    // Positions -3, -1, +1, +3 at 0.1 octave each: four equal partials, none at the key.
+    std::vector<double> levels;
+    for (double octaves : {-0.3, -0.1, 0.1, 0.3})
+        levels.push_back (toneAmplitude (held, rate, 440.0 * std::pow (2.0, octaves)));
+    for (double level : levels)
+        EXPECT_NEAR (level, levels[0], 0.1 * levels[0]);
+    EXPECT_LT (toneAmplitude (held, rate, 440.0), 0.05 * levels[0]);
+}
+
+struct GlideCase
+{
+    const char* name;
+    bool timePerOctave;
+    int from, to;
+    double timeConstantSeconds;
+};
+
+std::ostream& operator<< (std::ostream& os, const GlideCase& c)
+{
+    return os << c.name;
+}
+
+class AnalogGlide : public ::testing::TestWithParam<GlideCase>
+{
+};
+
+TEST_P (AnalogGlide, LegatoKeyGlidesOnTheOnePoleCurve)
+{
+    const auto& c = GetParam();
+    const double rate = 44100.0;
+    auto patch = kSinePatch;
+    patch.push_back ({Index::kVoices, 1.0f});
+    patch.push_back ({Index::kGlissandoEnabled, 1.0f});
+    patch.push_back ({Index::kGlissandoTime, 50.0f}); // 0.5 s
+    patch.push_back ({Index::kGlissandoLegato, 1.0f});
+    patch.push_back ({Index::kGlissandoMode, c.timePerOctave ? 1.0f : 0.0f});
+    auto engine = makeEngine (rate, patch);
+
+    const int change = 8192;
+    const auto out =
+        renderEvents (*engine, {{0, c.from, 100}, {change, c.to, 100}}, change + samplesFor (rate, 1.5));
+
+    const auto hz = [] (int note) { return 440.0 * std::pow (2.0, (note - 69) / 12.0); };
+    // A key started on a free voice jumps to its pitch when glides are for legato only.
+    EXPECT_NEAR (centsBetween (frequencyAround (out.left, rate, 0.05, 0.04).hz, hz (c.from)), 0.0, 1.0);
+
+    // The oscillator's increment moves as a one-pole, so the frequency runs exponentially
+    // from the old to the new key. The new key starts after the 1 ms hand-over: two sub-blocks.
+    const double start = (change + 64) / rate;
+    for (double t : {0.05, 0.2, 0.5, 1.0})
+    {
+        const auto reading = frequencyAround (out.left, rate, start + t, 0.01);
+        const double elapsed = reading.seconds - start;
+        const double expected =
+            hz (c.to) + (hz (c.from) - hz (c.to)) * std::exp (-elapsed / c.timeConstantSeconds);
+        EXPECT_NEAR (centsBetween (reading.hz, expected), 0.0, 1.0) << "at " << t << " s";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Modes, AnalogGlide,
+                          ::testing::Values (GlideCase{"fixedTime", false, 57, 69, 0.5},
+                                             GlideCase{"fixedTimeDown", false, 69, 57, 0.5},
+                                             GlideCase{"timePerOctave", true, 45, 69, 1.0}),
+                          [] (const auto& p) { return std::string (p.param.name); });
+
+struct VibratoCase
+{
+    const char* name;
+    int wheel;
+    float wheelAmount; // "Vibrato MW_Amt"
+    double swingSemitones;
+};
+
+std::ostream& operator<< (std::ostream& os, const VibratoCase& c)
+{
+    return os << c.name;
+}
+
+class AnalogVibrato : public ::testing::TestWithParam<VibratoCase>
+{
+};
+
+TEST_P (AnalogVibrato, DepthFollowsTheModulationWheel)
+{
+    const auto& c = GetParam();
+    const double rate = 44100.0;
+    auto patch = kSinePatch;
+    patch.push_back ({Index::kVibratoEnabled, 1.0f});
+    patch.push_back ({Index::kVibratoAmount, 100.0f});
+    patch.push_back ({Index::kVibratoMWAmt, c.wheelAmount});
+    auto engine = makeEngine (rate, patch);
+    engine->setModWheel (0, (std::uint8_t)c.wheel);
+
+    const auto out = renderEvents (*engine, {{0, 69, 100}}, samplesFor (rate, 1.2));
+
+    double lowest = 1.0e9, highest = 0.0;
+    for (double t = 0.2; t < 1.15; t += 0.005)
+    {
+        const double hz = frequencyAround (out.left, rate, t, 0.003).hz;
+        lowest = std::min (lowest, hz);
+        highest = std::max (highest, hz);
+    }
+
+    // The swing is read over 6 ms windows, which round its peaks off by well under a cent.
+    EXPECT_NEAR (centsBetween (highest, 440.0), 100.0 * c.swingSemitones, 3.0 + 2.0 * c.swingSemitones);
+    EXPECT_NEAR (centsBetween (lowest, 440.0), -100.0 * c.swingSemitones, 3.0 + 2.0 * c.swingSemitones);
+}
+
+INSTANTIATE_TEST_SUITE_P (Wheel, AnalogVibrato,
+                          ::testing::Values (VibratoCase{"wheelDown", 0, 0.0f, 0.0},
+                                             VibratoCase{"wheelUp", 127, 0.0f, 2.0 * 127.0 / 128.0},
+                                             VibratoCase{"wheelUpWithWheelAmount", 127, 100.0f,
+                                                         4.0 * 127.0 / 128.0}),
+                          [] (const auto& p) { return std::string (p.param.name); });
+
+TEST (Analog, SilentOrDisabledAmplifiers)
+{
+    // Both amplifiers off: the voice is free at once and never rendered.
+    auto disabled = makeEngine (44100.0, {{Index::kAmp1Enabled, 0.0f}});
+    auto out = renderEvents (*disabled, {{0, 60, 100}}, 4096);
+    EXPECT_EQ (disabled->countSoundingVoices(), 0);
+    EXPECT_EQ (rms (out.left), 0.0);
+
+    // The lowest level silences an enabled amplifier; the voice still runs its envelope.
+    auto lowest = makeEngine (44100.0, {{Index::kAmp1Level, -41.0f}});
+    out = renderEvents (*lowest, {{0, 60, 100}}, 4096);
+    EXPECT_EQ (lowest->countSoundingVoices(), 1);
+    EXPECT_EQ (rms (out.left), 0.0);
+}
+
+//==============================================================================
+// Faults the engine must not have.
+
+TEST (AnalogFaults, VoiceCountsBelowOneStillServeEveryKey)
+{
+    // Stored data can carry "Voices" or a unison count below 1 (normalised values outside
+    // 0..1 are not clamped); a key must still get a voice and the render must return.
+    auto engine = makeEngine (44100.0, {{Index::kUnisonEnabled, 1.0f}});
+    engine->setParameter (Index::kVoices, -1.0f);
+    engine->setParameter (Index::kUnisonVoices, -1.0f);
+    ASSERT_LT (engine->getParameterValue (Index::kVoices), 1.0f);
+    ASSERT_LT (engine->getParameterValue (Index::kUnisonVoices), 1.0f);
+
+    const auto out = renderEvents (*engine, {{0, 60, 100}, {512, 64, 100}, {1024, 64, 0}}, 8192);
+    EXPECT_GT (rms (slice (out.left, 44100.0, 0.1, 0.18)), 0.001);
+}
+
+struct ExtremeCase
+{
+    const char* name;
+    int note;
+    std::vector<Setting> patch;
+};
+
+std::ostream& operator<< (std::ostream& os, const ExtremeCase& c)
+{
+    return os << c.name;
+}
+
+class AnalogExtremes : public ::testing::TestWithParam<ExtremeCase>
+{
+};
+
+TEST_P (AnalogExtremes, OutputStaysFinite)
+{
+    const auto& c = GetParam();
+    for (double rate : {44100.0, 48000.0})
+    {
+        auto engine = makeEngine (rate, c.patch);
+        engine->setPitchBend (1024);
+        engine->setModWheel (0, 127);
+        const auto out = renderEvents (*engine, {{0, c.note, 127}, {16384, c.note, 0}}, 32768);
+        EXPECT_TRUE (isFiniteAndBounded (out, 100.0f)) << rate << " Hz";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Patches, AnalogExtremes,
+                          ::testing::Values (ExtremeCase{"filterEnvelopeUp",
+                                                         127,
+                                                         {{Index::kFilter1FreqModEnv, 16.0f},
+                                                          {Index::kFilter1EnvVelEnv, 8.0f},
+                                                          {Index::kFilter1FreqModKeyboard, 4.0f},
+                                                          {Index::kFilter1Resonance, 100.0f},
+                                                          {Index::kFilter2Enabled, 1.0f},
+                                                          {Index::kFilter2Follow, 1.0f},
+                                                          {Index::kFilter2FreqModEnv, 16.0f},
+                                                          {Index::kFilter2EnvVelEnv, 8.0f}}},
+                                             ExtremeCase{"filterEnvelopeDownFormant",
+                                                         0,
+                                                         {{Index::kFilter1Mode, 10.0f},
+                                                          {Index::kFilter1FreqModEnv, -16.0f},
+                                                          {Index::kFilter1EnvVelEnv, 8.0f},
+                                                          {Index::kFilter1FreqModKeyboard, 4.0f}}},
+                                             ExtremeCase{"pitchAsHighAsItGoes",
+                                                         127,
+                                                         {{Index::kKeyboardOctave, 3.0f},
+                                                          {Index::kOsc1Octave, 3.0f},
+                                                          {Index::kOsc1Semi, 12.0f},
+                                                          {Index::kOsc1PitchModKeyboard, 200.0f},
+                                                          {Index::kOsc1PitchEnvInitial, 100.0f},
+                                                          {Index::kOsc1PitchModLFO1, 1.0f},
+                                                          {Index::kOsc1SubSync, 2.0f},
+                                                          {Index::kOsc1SyncRatio, 100.0f},
+                                                          {Index::kLFO1Enabled, 1.0f},
+                                                          {Index::kKeyboardPitchBendRange, 12.0f},
+                                                          {Index::kVibratoEnabled, 1.0f},
+                                                          {Index::kVibratoAmount, 100.0f},
+                                                          {Index::kVibratoMWAmt, 100.0f}}},
+                                             ExtremeCase{
+                                                 "syncRateFromDamagedData",
+                                                 60,
+                                                 {{Index::kLFO1Enabled, 1.0f}, {Index::kLFO1Sync, 1.0f}}}),
+                          [] (const auto& p) { return std::string (p.param.name); });
+
+TEST (AnalogFaults, SyncedLfoRateOutsideTheBeatTableIsBounded)
+{
+    // Normalised values outside 0..1 reach the table unclamped; the sync rate then indexes
+    // the 24 note lengths only within their range.
+    for (float normalised : {-5.0f, 5.0f})
+    {
+        auto engine = makeEngine (
+            44100.0,
+            {{Index::kLFO1Enabled, 1.0f}, {Index::kLFO1Sync, 1.0f}, {Index::kAmp1LevelModLFO1, 1.0f}});
+        engine->setParameter (Index::kLFO1RateSync, normalised);
+        const auto out = renderEvents (*engine, {{0, 60, 100}}, 22050);
+        EXPECT_TRUE (isFiniteAndBounded (out, 10.0f));
+        EXPECT_GT (rms (out.left), 0.001);
+    }
+}
+
+TEST (AnalogFaults, VoiceTakenWhileReleasingStillPlaysTheNewKey)
+{
+    // One voice, a 5 ms release: whenever the new key arrives during the release, the 1 ms
+    // hand-over may outlast the release; the new key must sound all the same.
+    const double rate = 44100.0;
+    for (int delay = 32; delay <= 320; delay += 32)
+    {
+        auto patch = kSinePatch;
+        patch.push_back ({Index::kVoices, 1.0f});
+        patch.push_back ({Index::kAmp1Release, 5.0f});
+        patch.push_back ({Index::kAmp1Slope, 0.0f});
+        auto engine = makeEngine (rate, patch);
+
+        const int off = 4096;
+        const auto out =
+            renderEvents (*engine, {{0, 60, 100}, {off, 60, 0}, {off + delay, 72, 100}}, 16384, 32);
+        const auto later = slice (out.left, rate, 0.2, 0.37);
+        EXPECT_GT (rms (later), 0.01) << "new key " << delay << " samples after the release";
+        EXPECT_NEAR (centsBetween (estimatePitchHz (later, rate), 523.2511), 0.0, 5.0) << delay;
+    }
+}
+
+TEST (AnalogFaults, NoteShorterThanOneHostBlockIsHeard)
+{
+    auto engine = makeEngine (44100.0);
+    engine->noteOn (1, 60, 100);
+    engine->noteOff (1, 60);
+    const auto out = renderEvents (*engine, {}, 8192);
+    EXPECT_GT (rms (out.left), 0.001);
+}
+
+//==============================================================================
+TEST (AnalogThreads, RequestsFromOtherThreadsTakeEffectAtTheNextRender)
+{
+    auto engine = makeEngine (44100.0, {{Index::kAmp1Release, 20.0f}});
+    renderEvents (*engine, {{0, 60, 100}, {0, 64, 100}}, 4096);
+    ASSERT_EQ (engine->countSoundingVoices(), 2);
+
+    std::thread ([&] { engine->requestAllNotesOff(); }).join();
+    auto out = renderEvents (*engine, {}, 8192);
+    EXPECT_EQ (engine->countSoundingVoices(), 0);
+    EXPECT_GT (rms (slice (out.left, 44100.0, 0.0, 0.01)), 0.0); // released, not cut
+
+    renderEvents (*engine, {{0, 67, 100}}, 4096);
+    std::thread ([&] { engine->requestReset(); }).join();
+    out = renderEvents (*engine, {}, 512);
+    EXPECT_EQ (rms (out.left), 0.0);
+    EXPECT_EQ (engine->countSoundingVoices(), 0);
+}
+
+TEST (AnalogThreads, ParameterChangesRacingTheRenderAreNeverLeftPending)
+{
+    auto engine = makeEngine (44100.0);
+    std::atomic<bool> running{true};
+    std::thread writer (
+        [&]
+        {
+            for (int i = 0; running.load(); ++i)
+            {
+                engine->setParameter (Index::kFilter1Mode, (i % 10) / 9.0f);
+                if (i % 3 == 0)
+                    engine->setParameter (Index::kFilter2Enabled, (float)(i % 2));
+            }
+        });
+
+    renderEvents (*engine, {{0, 60, 100}}, 44100, 64);
+    running = false;
+    writer.join();
+
+    renderEvents (*engine, {}, 64);
+    EXPECT_EQ (engine->getLastChangedParameter(), -1);
+    for (int i = 0; i < engine->getNumParameters(); ++i)
+        EXPECT_FALSE (engine->hasParameterChanged (i)) << i;
+}
+
+TEST (Analog, PitchBendAndModWheelScale)
+{
+    Analog engine;
+    engine.setPitchBend (512);
+    EXPECT_EQ (engine.getPitchBend(), 0.0f);
+    engine.setPitchBend (1024);
+    EXPECT_EQ (engine.getPitchBend(), 2.0f);
+    engine.setPitchBend (0);
+    EXPECT_EQ (engine.getPitchBend(), -2.0f);
+    engine.setModWheel (0, 127);
+    EXPECT_EQ (engine.getModWheel(), 0.9921875f);
+}
+} // namespace
