@@ -471,6 +471,11 @@ template <> int Envelope::renderRun<FlatRun> (float* output, int start, int end)
 template <> int Envelope::renderRun<StalledRun> (float* output, int start, int end) noexcept
 {
     const auto v = currentValue();
+    if (lastOutput == v) // settled: every smoothing step would return v exactly
+    {
+        std::fill (output + start, output + end, v);
+        return end;
+    }
     const auto k = outputCoefficient;
     auto last = lastOutput;
     for (int i = start; i < end; ++i)

@@ -418,7 +418,19 @@ Oscillator::Shape Oscillator::lfoShapeForParameter (float waveform) noexcept
     return shapes[selectorIndex (waveform, 5)];
 }
 
-template <bool isSlave>
+namespace
+{
+/** FastMath::fract, with the usual case (0 < p < 2) taken without the float-integer round
+    trip: that conversion sits on the phase's sample-to-sample dependency chain. */
+inline float wrapPhase (float p) noexcept
+{
+    if (p > 0.0f && p < 2.0f)
+        return p >= 1.0f ? p - 1.0f : p;
+    return FastMath::fract (p);
+}
+} // namespace
+
+template <bool isSlave, bool isSettled>
 void Oscillator::advancePhase (const SyncInputs& master, int count, float target, float glide, float limit,
                                Path& path) noexcept
 {
@@ -430,8 +442,12 @@ void Oscillator::advancePhase (const SyncInputs& master, int count, float target
 
     for (int i = 0; i < count; ++i)
     {
-        width = (width - widthTarget) * widthCoefficient + widthTarget;
-        inc = (inc - target) * glide + target;
+        // Settled: both updates would return their targets exactly, so they are skipped.
+        if constexpr (!isSettled)
+        {
+            width = (width - widthTarget) * widthCoefficient + widthTarget;
+            inc = (inc - target) * glide + target;
+        }
         const float d = FastMath::clamp (inc, -limit, limit);
 
         bool isRestarted = false;
@@ -450,7 +466,7 @@ void Oscillator::advancePhase (const SyncInputs& master, int count, float target
         }
 
         const bool isWrapped = p >= 1.0f;
-        p0 = FastMath::fract (p);
+        p0 = wrapPhase (p);
 
         if constexpr (isSlave)
         {
@@ -615,10 +631,21 @@ void Oscillator::process (const float* masterTimeToWrap, const float* masterTime
         if (isSlave)
             master = {masterTimeToWrap + start, masterTimeSinceWrap + start, masterWrapFlags + start};
 
+        const bool isSettled = increment == target && pulseWidthSmoothed == pulseWidth;
         if (isSlave)
-            advancePhase<true> (master, count, target, glide, limit, path);
+        {
+            if (isSettled)
+                advancePhase<true, true> (master, count, target, glide, limit, path);
+            else
+                advancePhase<true, false> (master, count, target, glide, limit, path);
+        }
         else
-            advancePhase<false> (master, count, target, glide, limit, path);
+        {
+            if (isSettled)
+                advancePhase<false, true> (master, count, target, glide, limit, path);
+            else
+                advancePhase<false, false> (master, count, target, glide, limit, path);
+        }
 
         float* out = output + start;
         std::fill (out, out + count, 0.0f);
@@ -633,6 +660,8 @@ void Oscillator::process (const float* masterTimeToWrap, const float* masterTime
         if (hasRandomShapes)
             addAllRandomShapes (path, count, out);
 
+        if (timeToWrapOut == nullptr && timeSinceWrapOut == nullptr && wrapFlagsOut == nullptr)
+            continue;
         for (int i = 0; i < count; ++i)
         {
             const float p = path.phase[i];

@@ -108,7 +108,7 @@ private:
     struct Path;
     struct SyncInputs;
 
-    template <bool isSlave>
+    template <bool isSlave, bool isSettled>
     void advancePhase (const SyncInputs& master, int count, float target, float glide, float limit,
                        Path& path) noexcept;
 
