@@ -471,6 +471,64 @@ TEST (Analog, SilentOrDisabledAmplifiers)
     EXPECT_EQ (rms (out.left), 0.0);
 }
 
+struct LfoRateCase
+{
+    const char* name;
+    float sync;
+    float syncRate; // "LFO1 Rate Sync", 1..24
+    double tempoBpm;
+    double expectedHz;
+};
+
+std::ostream& operator<< (std::ostream& os, const LfoRateCase& c)
+{
+    return os << c.name;
+}
+
+class AnalogLfoRate : public ::testing::TestWithParam<LfoRateCase>
+{
+};
+
+TEST_P (AnalogLfoRate, PulseLfoGatesTheAmplifierAtItsRate)
+{
+    const auto& c = GetParam();
+    const double rate = 44100.0;
+    auto patch = kSinePatch;
+    patch.push_back ({Index::kLFO1Enabled, 1.0f});
+    patch.push_back ({Index::kLFO1Waveform, 3.0f}); // pulse: the level switches between 0 and twice
+    patch.push_back ({Index::kLFO1Sync, c.sync});
+    patch.push_back ({Index::kLFO1RateSync, c.syncRate});
+    patch.push_back ({Index::kLFO1RateFree, 3.0f});
+    patch.push_back ({Index::kAmp1LevelModLFO1, 1.0f});
+    auto engine = makeEngine (rate, patch);
+
+    const int length = samplesFor (rate, 3.0);
+    engine->noteOn (1, 69, 100);
+    Stereo out{std::vector<float> ((size_t)length), std::vector<float> ((size_t)length)};
+    for (int start = 0; start < length; start += 441)
+        engine->render (out.left.data() + start, out.right.data() + start, std::min (441, length - start),
+                        c.tempoBpm, 0.0);
+
+    // Rising edges of the level, read in 5 ms windows.
+    const auto envelope = quorlin::test::rmsEnvelope (out.left, 220);
+    const double half = 0.5 * *std::max_element (envelope.begin(), envelope.end());
+    std::vector<double> rises;
+    for (size_t i = 1; i < envelope.size(); ++i)
+        if (envelope[i - 1] < half && envelope[i] >= half)
+            rises.push_back ((double)i * 220.0 / rate);
+
+    ASSERT_GE (rises.size(), 3u);
+    const double period = (rises.back() - rises.front()) / (double)(rises.size() - 1);
+    EXPECT_NEAR (1.0 / period, c.expectedHz, 0.02 * c.expectedHz);
+}
+
+INSTANTIATE_TEST_SUITE_P (Rates, AnalogLfoRate,
+                          ::testing::Values (LfoRateCase{"free", 0.0f, 14.0f, 120.0, 3.0},
+                                             LfoRateCase{"quarterAt120", 1.0f, 14.0f, 120.0, 2.0},
+                                             LfoRateCase{"eighthAt120", 1.0f, 17.0f, 120.0, 4.0},
+                                             LfoRateCase{"dottedQuarterAt90", 1.0f, 13.0f, 90.0, 1.0}),
+                          [] (const auto& p) { return std::string (p.param.name); });
+
 //==============================================================================
 // Faults the engine must not have.
 
