@@ -144,7 +144,7 @@ void PanelArt::drawFrame (juce::Graphics& g, float width, float height, const ju
         g.setColour (Palette::amber.withAlpha (0.035f));
         g.fillRoundedRectangle (area, corner);
         // A soft glow: wide faint strokes under the sharp outline.
-        for (const auto [strokeWidth, alpha] : {std::pair{5.0f, 0.06f}, std::pair{3.2f, 0.12f}})
+        for (const auto& [strokeWidth, alpha] : {std::pair{5.0f, 0.06f}, std::pair{3.2f, 0.12f}})
         {
             g.setColour (Palette::amber.withAlpha (alpha));
             g.drawRoundedRectangle (area, corner, strokeWidth);

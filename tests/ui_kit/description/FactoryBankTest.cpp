@@ -120,8 +120,10 @@ TEST (FactoryBank, EveryPresetHoldsAWholeLoadableStateWithinTheTableRanges)
             EXPECT_GE (value, parameter.getMinimum()) << parameter.getName();
             EXPECT_LE (value, parameter.getMaximum()) << parameter.getName();
             if (parameter.getStep() > 0.0f)
+            {
                 EXPECT_FLOAT_EQ (value, std::round (value / parameter.getStep()) * parameter.getStep())
                     << parameter.getName();
+            }
         }
     }
 }

@@ -235,7 +235,11 @@ TEST (GeneratedResources, KeyPicturesMatchTheFrameworkKeyGeometry)
             black[k % 12] ? key.getCentre() : juce::Point<float> (key.getCentreX(), key.getBottom() - 10.0f);
         EXPECT_TRUE (keyboard.getRectangleForKey (36 + k).contains (press)) << "key" << k + 1;
         for (int other = 0; other < 61; ++other)
+        {
             if (other != k && black[other % 12])
+            {
                 EXPECT_FALSE (keyboard.getRectangleForKey (36 + other).contains (press)) << "key" << k + 1;
+            }
+        }
     }
 }
