@@ -4,6 +4,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <unistd.h>
+
 namespace quorlin::test
 {
 /** A resources folder made for the tests: every picture drawn by the resource generator and the
@@ -35,8 +37,11 @@ public:
 
 private:
     GeneratedResources()
+        // One folder per process: CTest runs test processes side by side, and each removes
+        // its own folder at exit.
         : rootFolder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getNonexistentChildFile ("quorlin-resources", {}, false))
+                          .getChildFile ("quorlin-resources-" + juce::String (juce::Time::getHighResolutionTicks())
+                                         + "-" + juce::String (::getpid())))
     {
         const auto folder =
             rootFolder.getChildFile ("Kestrovan").getChildFile ("Quorlin").getChildFile ("Resources");
