@@ -350,6 +350,33 @@ TEST (Analog, UnisonSpreadsItsVoicesAcrossTheDetune)
     EXPECT_LT (toneAmplitude (held, rate, 440.0), 0.05 * levels[0]);
 }
 
+TEST (Analog, UnisonDelayStaggersTheAmplifierStarts)
+{
+    const double rate = 44100.0;
+    auto patch = kSinePatch;
+    patch.push_back ({Index::kUnisonEnabled, 1.0f});
+    patch.push_back ({Index::kUnisonVoices, 4.0f});
+    patch.push_back ({Index::kUnisonDetune, 0.3f}); // partials 0.6 octave apart
+    patch.push_back ({Index::kUnisonDelay, 50.0f});
+    auto engine = makeEngine (rate, patch);
+    const auto out = renderEvents (*engine, {{0, 69, 100}}, samplesFor (rate, 0.4));
+
+    // Positions -3, -1, +1, +3 start after 2, 0, 1 and 3 units of 50 ms.
+    const std::pair<double, double> partials[]{{-0.9, 0.1}, {-0.3, 0.0}, {0.3, 0.05}, {0.9, 0.15}};
+    for (const auto& [octaves, delay] : partials)
+    {
+        const double hz = 440.0 * std::pow (2.0, octaves);
+        const auto level = [&] (double from)
+        { return toneAmplitude (slice (out.left, rate, from, from + 0.04), rate, hz); };
+        const double after = level (delay + 0.01);
+        EXPECT_GT (after, 0.01) << hz << " Hz";
+        if (delay > 0.0)
+        {
+            EXPECT_LT (level (delay - 0.045), 0.02 * after) << hz << " Hz";
+        }
+    }
+}
+
 struct GlideCase
 {
     const char* name;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <ostream>
 #include <vector>
 
 namespace
@@ -99,6 +100,11 @@ struct FoldCase
     bool expectQueuedOffNext; // a note-off stays queued for the next sub-block
 };
 
+std::ostream& operator<< (std::ostream& os, const FoldCase& c)
+{
+    return os << c.name;
+}
+
 class NoteEventFolding : public ::testing::TestWithParam<FoldCase>
 {
 };
@@ -176,6 +182,11 @@ struct MonoCase
     Notes afterFirstUp;  // ... after releasing the key pressed first
     Notes afterSecondUp; // ... after releasing the other one instead
 };
+
+std::ostream& operator<< (std::ostream& os, const MonoCase& c)
+{
+    return os << c.name;
+}
 
 class MonoPriority : public ::testing::TestWithParam<MonoCase>
 {
