@@ -43,22 +43,6 @@ constexpr std::uint32_t kAllBits = 0xffff;
 constexpr std::uint32_t kTimeBits =
     kDelayTimeBit | kAttackTimeBit | kDecayTimeBit | kSustainTimeBit | kReleaseTimeBit;
 
-// Per-run value rules, picked once per run of one segment (no mode branch per value).
-struct FlatRun // scale 0: the output settles toward offset
-{
-};
-struct StalledRun // position and increment 0: the start value, reached through the smoothing
-{
-};
-struct HeldRun // increment 0 in the middle of a segment: the value there
-{
-};
-struct StraightRun
-{
-};
-struct CurvedRun
-{
-};
 } // namespace
 
 Envelope::Envelope() noexcept : sustainTime (kInfinity), dirty (kAllBits)
@@ -448,32 +432,38 @@ void Envelope::handleGate() noexcept
         enterState (kRelease);
 }
 
-template <> int Envelope::renderRun<FlatRun> (float* output, int start, int end) noexcept
+template <class ValueRule>
+int Envelope::renderMovingRun (float* output, int start, int end, ValueRule valueAt) noexcept
 {
     auto pos = position;
     const auto inc = increment;
-    const auto k = outputCoefficient;
-    const auto o = offset;
     auto last = lastOutput;
     int i = start;
     for (; i < end; ++i)
     {
         pos += inc;
         if (pos >= 1.0f)
-            break;
-        output[i] = last = o + (last - o) * k;
+            break; // the stage ends at this value
+        output[i] = last = valueAt (pos, last);
     }
     position = pos;
     lastOutput = last;
     return i;
 }
 
-template <> int Envelope::renderRun<StalledRun> (float* output, int start, int end) noexcept
+int Envelope::renderStandingRun (float* output, int start, int end) noexcept
 {
+    if (position >= 1.0f) // a sustain ended by the free-run switch
+        return start;
+
     const auto v = currentValue();
-    if (lastOutput == v) // settled: every smoothing step would return v exactly
+    // Stalled at the start of a stage, the output reaches v through the smoothing; once
+    // there (or in the middle of a stage) it simply holds v.
+    if (position != 0.0f || lastOutput == v)
     {
         std::fill (output + start, output + end, v);
+        if (end > start)
+            lastOutput = v;
         return end;
     }
     const auto k = outputCoefficient;
@@ -484,71 +474,25 @@ template <> int Envelope::renderRun<StalledRun> (float* output, int start, int e
     return end;
 }
 
-template <> int Envelope::renderRun<HeldRun> (float* output, int start, int end) noexcept
-{
-    if (position >= 1.0f) // a sustain ended by the free-run switch
-        return start;
-    const auto v = currentValue();
-    std::fill (output + start, output + end, v);
-    if (end > start)
-        lastOutput = v;
-    return end;
-}
-
-template <> int Envelope::renderRun<StraightRun> (float* output, int start, int end) noexcept
-{
-    auto pos = position;
-    const auto inc = increment;
-    const auto s = scale;
-    const auto o = offset;
-    int i = start;
-    for (; i < end; ++i)
-    {
-        pos += inc;
-        if (pos >= 1.0f)
-            break;
-        output[i] = s * pos + o;
-    }
-    position = pos;
-    if (i > start)
-        lastOutput = output[i - 1];
-    return i;
-}
-
-template <> int Envelope::renderRun<CurvedRun> (float* output, int start, int end) noexcept
-{
-    auto pos = position;
-    const auto inc = increment;
-    const auto s = scale;
-    const auto o = offset;
-    const auto c = curve;
-    int i = start;
-    for (; i < end; ++i)
-    {
-        pos += inc;
-        if (pos >= 1.0f)
-            break;
-        output[i] = s * FastMath::exp2 (c * pos * kLog2E) + o;
-    }
-    position = pos;
-    if (i > start)
-        lastOutput = output[i - 1];
-    return i;
-}
-
 int Envelope::renderSegment (float* output, int start, int end) noexcept
 {
-    if (scale == 0.0f)
-        return renderRun<FlatRun> (output, start, end);
-    if (increment == 0.0f)
+    // One value rule per run of a segment, so no mode is tested per value.
+    const auto o = offset;
+    const auto s = scale;
+    if (s == 0.0f)
     {
-        if (position == 0.0f)
-            return renderRun<StalledRun> (output, start, end);
-        return renderRun<HeldRun> (output, start, end);
+        const auto k = outputCoefficient; // flat: settles toward the offset
+        return renderMovingRun (output, start, end,
+                                [o, k] (float, float last) { return o + (last - o) * k; });
     }
+    if (increment == 0.0f)
+        return renderStandingRun (output, start, end);
     if (curve == 0.0f)
-        return renderRun<StraightRun> (output, start, end);
-    return renderRun<CurvedRun> (output, start, end);
+        return renderMovingRun (output, start, end, [o, s] (float pos, float) { return s * pos + o; });
+    const auto c = curve;
+    return renderMovingRun (output, start, end,
+                            [o, s, c] (float pos, float)
+                            { return s * FastMath::exp2 (c * pos * kLog2E) + o; });
 }
 
 void Envelope::process (float* output) noexcept

@@ -17,6 +17,10 @@
     current level with the full stage time. A level change while a stage is stalled reaches
     the output through a 50 ms one-pole smoothing instead of a jump.
 
+    A gate that opens while the envelope releases attacks again from the current level, in
+    every loop mode, and starts a fresh pass of the third loop mode: a legato note that takes
+    over a releasing voice keeps sounding.
+
     Roles: two amplifier envelopes per voice at 44100 Hz (32 values per call), the filter
     envelopes and the vibrato and LFO fade-ins at the control rate (1 value per call), and the
     engine's two shared filter envelopes.
@@ -79,7 +83,8 @@ public:
     void setLoopMode (int mode) noexcept;
     /** Skip the sustain: decay goes on to release, a sustain in progress ends at once. */
     void setFreeRun (bool isFree) noexcept { freeRun = isFree; }
-    /** The attack after a delay starts at the attack start level instead of the current output. */
+    /** Every attack starts at the attack start level instead of the current output (on after
+        construction; the amplifier and filter envelopes turn it off, the fade-ins keep it). */
     void setAttackFromStartLevel (bool fromStartLevel) noexcept { attackFromStartLevel = fromStartLevel; }
     /** Loop mode 3 keeps cycling attack and release after the first release. */
     void setRepeatAfterRelease (bool shouldRepeat) noexcept { repeatAfterRelease = shouldRepeat; }
@@ -108,7 +113,9 @@ private:
     void startFromSilence() noexcept;
     void handleGate() noexcept;
     int renderSegment (float* output, int start, int end) noexcept;
-    template <class Kind> int renderRun (float* output, int start, int end) noexcept;
+    template <class ValueRule>
+    int renderMovingRun (float* output, int start, int end, ValueRule valueAt) noexcept;
+    int renderStandingRun (float* output, int start, int end) noexcept;
     float currentValue() const noexcept;
 
     void storeTime (float& field, float seconds, std::uint32_t bit) noexcept;

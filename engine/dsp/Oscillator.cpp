@@ -574,34 +574,21 @@ void Oscillator::addRandomShapes (const Path& path, int count, float* output) no
 
 void Oscillator::addAllRandomShapes (const Path& path, int count, float* output) noexcept
 {
+    using Kernel = void (Oscillator::*) (const Path&, int, float*) noexcept;
+    static constexpr Kernel kernels[] = {
+        nullptr,
+        &Oscillator::addRandomShapes<true, false, false>,
+        &Oscillator::addRandomShapes<false, true, false>,
+        &Oscillator::addRandomShapes<true, true, false>,
+        &Oscillator::addRandomShapes<false, false, true>,
+        &Oscillator::addRandomShapes<true, false, true>,
+        &Oscillator::addRandomShapes<false, true, true>,
+        &Oscillator::addRandomShapes<true, true, true>,
+    };
     const int mask =
         (noiseLevel != 0.0f ? 1 : 0) | (sampleHoldLevel != 0.0f ? 2 : 0) | (randomRampLevel != 0.0f ? 4 : 0);
-    switch (mask)
-    {
-        case 1:
-            addRandomShapes<true, false, false> (path, count, output);
-            break;
-        case 2:
-            addRandomShapes<false, true, false> (path, count, output);
-            break;
-        case 3:
-            addRandomShapes<true, true, false> (path, count, output);
-            break;
-        case 4:
-            addRandomShapes<false, false, true> (path, count, output);
-            break;
-        case 5:
-            addRandomShapes<true, false, true> (path, count, output);
-            break;
-        case 6:
-            addRandomShapes<false, true, true> (path, count, output);
-            break;
-        case 7:
-            addRandomShapes<true, true, true> (path, count, output);
-            break;
-        default:
-            break;
-    }
+    if (kernels[mask] != nullptr)
+        (this->*kernels[mask]) (path, count, output);
 }
 
 void Oscillator::process (const float* masterTimeToWrap, const float* masterTimeSinceWrap,

@@ -1,5 +1,7 @@
 #include "engine/dsp/Envelope.h"
 
+#include "engine/Analog.h"
+#include "engine/EngineParameterTable.h"
 #include "tests/support/AudioAnalysis.h"
 
 #include <gtest/gtest.h>
@@ -401,6 +403,65 @@ TEST_P (EnvelopeLegato, NewGateDuringTheReleaseAttacksAgainInEveryLoopMode)
 }
 
 INSTANTIATE_TEST_SUITE_P (LoopModes, EnvelopeLegato, ::testing::Values (0, 1, 2, 3));
+
+TEST (Envelope, LoopModeThreeNewGateAfterTheFirstPassSustainsAgain)
+{
+    // Past its first release the third loop mode no longer sustains; a new legato gate then
+    // starts a fresh pass, so the new note holds its sustain instead of fading out.
+    for (double afterRelease : { 0.12, 0.17 }) // in the extra attack, in the extra release
+    {
+        Settings s = timed (0, 0.05f, 0.05f, 0.7f, 0.1f);
+        s.loopMode = 3;
+        auto env = makeEnvelope (s);
+        runSeconds (env, 0.3);
+        env.setGate (false);
+        runSeconds (env, afterRelease);
+        env.setGate (true);
+        const auto out = runSeconds (env, 1.0);
+        EXPECT_NEAR (out.back(), 0.7f, 1e-4f) << afterRelease;
+        EXPECT_EQ (env.getState(), Envelope::kSustain) << afterRelease;
+    }
+}
+
+class EnvelopeLegatoInEngine : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P (EnvelopeLegatoInEngine, MonoLegatoNoteDuringTheReleaseKeepsSounding)
+{
+    // The same through the whole engine: one voice, amplifier legato on, the amplifier loop
+    // parameter 1..4; the second key comes while the first note releases.
+    namespace Index = EngineParameterIndex;
+    Analog engine;
+    engine.prepare (kAudioRate);
+    engine.setParameterValue (Index::kVoices, 1.0f);
+    engine.setParameterValue (Index::kAmp1Legato, 1.0f);
+    engine.setParameterValue (Index::kAmp1Loop, float (GetParam()));
+    engine.setParameterValue (Index::kAmp1Release, 800.0f);
+    engine.reset();
+
+    const auto renderRms = [&engine] (double seconds)
+    {
+        std::vector<float> left (512), right (512), all;
+        while (double (all.size()) < seconds * kAudioRate)
+        {
+            engine.render (left.data(), right.data(), 512, 120.0, 0.0);
+            all.insert (all.end(), left.begin(), left.end());
+        }
+        return rms (all);
+    };
+
+    engine.noteOn (0, 60, 100);
+    const double held = renderRms (0.5);
+    engine.noteOff (0, 60);
+    renderRms (0.05);
+    engine.noteOn (0, 64, 100);
+    renderRms (1.0);
+    ASSERT_GT (held, 0.01);
+    EXPECT_GT (renderRms (1.0), 0.5 * held) << "loop " << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P (LoopParameters, EnvelopeLegatoInEngine, ::testing::Values (1, 2, 3, 4));
 
 TEST (Envelope, BendingAStageThatAlreadySitsOnItsTargetStillEndsIt)
 {
