@@ -36,7 +36,6 @@ public:
     static constexpr int kNumParameters = EngineParameterTable::kNumParameters;
     static constexpr int kNumVoices = 32;
     static constexpr int kSubBlockSize = 32;
-    static constexpr double kInternalRate = 44100.0;
 
     /** Builds the table at its defaults; renders silence until prepared. Message thread. */
     Analog();
