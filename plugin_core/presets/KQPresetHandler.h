@@ -41,8 +41,9 @@ public:
     // Implemented by the processor. Message thread unless the processor says otherwise.
     virtual void setBrowserVisible (bool visible) = 0;
     virtual void requestSavePresetDialog() = 0;
-    virtual void savePreset (const PresetData& preset) = 0;
-    virtual void saveCurrentPreset() = 0;
+    /** Both return false when nothing was written (invalid name, failed write). */
+    virtual bool savePreset (const PresetData& preset) = 0;
+    virtual bool saveCurrentPreset() = 0;
     virtual void loadPreset (const juce::String& filePath) = 0;
     virtual std::unique_ptr<juce::XmlElement> createEngineData() = 0;
     virtual void loadEngineData (const juce::XmlElement& engineData) = 0;

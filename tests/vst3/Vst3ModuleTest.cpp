@@ -2,6 +2,11 @@
 
 #include "engine/Analog.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
 using quorlin::test::loadBuiltVst3;
 
 TEST (Vst3Module, DescribesAStereoInstrumentFromKestrovan)
@@ -54,14 +59,183 @@ TEST (Vst3Module, SkewedDefaultsMatchWhatTheEngineHears)
     auto plugin = loadBuiltVst3();
     ASSERT_NE (plugin, nullptr);
 
-    struct Case { int index; const char* name; const char* text; };
+    struct Case
+    {
+        int index;
+        const char* name;
+        const char* text;
+    };
     // minimum + range * cbrt ((default - minimum) / range), shown with two decimals
-    for (const auto& c : { Case { 58, "Noise Color", "6858.66" },
-                           Case { 146, "LFO1 Rate Free", "6.21" },
-                           Case { 156, "LFO2 Rate Free", "6.21" } })
+    for (const auto& c : {Case{58, "Noise Color", "6858.66"}, Case{146, "LFO1 Rate Free", "6.21"},
+                          Case{156, "LFO2 Rate Free", "6.21"}})
     {
         const auto* parameter = plugin->getParameters()[c.index];
         EXPECT_EQ (parameter->getName (64), c.name);
         EXPECT_EQ (parameter->getText (parameter->getDefaultValue(), 64), c.text) << c.name;
     }
+}
+
+namespace
+{
+/** Renders blocks of silence-in, MIDI-in through the hosted instance and returns the output. */
+std::vector<float> renderHosted (juce::AudioPluginInstance& plugin, juce::MidiBuffer midi, int numBlocks,
+                                 int blockSize = 512)
+{
+    std::vector<float> out;
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    for (int block = 0; block < numBlocks; ++block)
+    {
+        buffer.clear();
+        juce::MidiBuffer blockMidi;
+        if (block == 0)
+            blockMidi = midi;
+        plugin.processBlock (buffer, blockMidi);
+        for (int i = 0; i < blockSize; ++i)
+            out.push_back (buffer.getSample (0, i));
+    }
+    return out;
+}
+
+juce::MidiBuffer chord()
+{
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8)100), 0);
+    midi.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8)100), 0);
+    return midi;
+}
+
+double rmsOf (const std::vector<float>& samples)
+{
+    double sum = 0.0;
+    for (auto s : samples)
+        sum += (double)s * s;
+    return samples.empty() ? 0.0 : std::sqrt (sum / (double)samples.size());
+}
+
+bool allFinite (const std::vector<float>& samples)
+{
+    return std::all_of (samples.begin(), samples.end(), [] (float s) { return std::isfinite (s); });
+}
+} // namespace
+
+// The processor's own six follow the engine's parameters; the wrapper's come after them.
+TEST (Vst3Module, ExposesTheWheelsAndMacrosAfterTheEngineParameters)
+{
+    auto plugin = loadBuiltVst3();
+    ASSERT_NE (plugin, nullptr);
+
+    const Analog engine;
+    const int first = engine.getNumParameters();
+    const auto& parameters = plugin->getParameters();
+    ASSERT_GE (parameters.size(), first + 6);
+
+    struct Own
+    {
+        const char* name;
+        float defaultNorm;
+    };
+    const Own own[] = {{"Mod-Wheel", 0.0f}, {"PitchBend", 0.5f}, {"Macro 1", 0.5f},
+                       {"Macro 2", 0.5f},   {"Macro 3", 0.5f},   {"Macro 4", 0.5f}};
+    for (int i = 0; i < 6; ++i)
+    {
+        const auto* parameter = parameters[first + i];
+        EXPECT_EQ (parameter->getName (64), own[i].name);
+        EXPECT_NEAR (parameter->getDefaultValue(), own[i].defaultNorm, 1.0e-6f) << own[i].name;
+        EXPECT_NEAR (parameter->getValue(), own[i].defaultNorm, 1.0e-6f) << own[i].name;
+    }
+
+    // Nothing of ours after the 171: only the wrapper's own (bypass, program change, ...).
+    for (int i = first + 6; i < parameters.size(); ++i)
+        EXPECT_FALSE (juce::String ("Mod-Wheel PitchBend Macro").contains (parameters[i]->getName (64)))
+            << parameters[i]->getName (64);
+}
+
+TEST (Vst3Module, AcceptsMonoOrStereoOutputOnly)
+{
+    auto plugin = loadBuiltVst3();
+    ASSERT_NE (plugin, nullptr);
+
+    juce::AudioProcessor::BusesLayout layout;
+    layout.outputBuses.add (juce::AudioChannelSet::mono());
+    EXPECT_TRUE (plugin->checkBusesLayoutSupported (layout));
+    layout.outputBuses.getReference (0) = juce::AudioChannelSet::create5point1();
+    EXPECT_FALSE (plugin->checkBusesLayoutSupported (layout));
+}
+
+TEST (Vst3Module, PlaysAChordAndFallsSilentWhenBypassed)
+{
+    auto plugin = loadBuiltVst3();
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (44100.0, 512);
+
+    const auto playing = renderHosted (*plugin, chord(), 20);
+    EXPECT_TRUE (allFinite (playing));
+    EXPECT_GT (rmsOf (playing), 1.0e-3);
+
+    auto* bypass = plugin->getBypassParameter();
+    ASSERT_NE (bypass, nullptr);
+    bypass->setValueNotifyingHost (1.0f);
+    const auto bypassed = renderHosted (*plugin, chord(), 4);
+    EXPECT_EQ (rmsOf (bypassed), 0.0);
+    plugin->releaseResources();
+}
+
+TEST (Vst3Module, StateRoundTripKeepsTheSound)
+{
+    auto source = loadBuiltVst3();
+    ASSERT_NE (source, nullptr);
+
+    const Analog engine;
+    auto* volume = source->getParameters()[0];
+    const float changed = volume->getValue() > 0.5f ? 0.25f : 0.75f;
+    volume->setValueNotifyingHost (changed);
+
+    juce::MemoryBlock state;
+    source->getStateInformation (state);
+    ASSERT_GT (state.getSize(), 9u);
+    EXPECT_EQ (std::memcmp (state.getData(), "VC2!", 4), 0);
+
+    auto restored = loadBuiltVst3();
+    ASSERT_NE (restored, nullptr);
+    restored->setStateInformation (state.getData(), (int)state.getSize());
+    EXPECT_NEAR (restored->getParameters()[0]->getValue(), changed, 1.0e-4f);
+}
+
+// Hostile blocks a host might hand over: the instance must keep playing.
+TEST (Vst3Module, DamagedStateBlocksLeaveItPlaying)
+{
+    auto plugin = loadBuiltVst3();
+    ASSERT_NE (plugin, nullptr);
+
+    juce::MemoryBlock good;
+    plugin->getStateInformation (good);
+    const auto text =
+        juce::String::fromUTF8 (static_cast<const char*> (good.getData()) + 8, (int)good.getSize() - 9);
+
+    const auto blockOf = [] (const juce::String& xml)
+    {
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (xml), block);
+        return block;
+    };
+
+    std::vector<juce::MemoryBlock> blocks;
+    blocks.emplace_back ("VC2", 3);
+    blocks.emplace_back ("XXXX\x10\0\0\0<a/>", 12);
+    blocks.push_back (blockOf (text.replace ("someXmlTag", "otherTag")));
+    blocks.push_back (blockOf (text.replace ("=\"0.", "=\"nan")));
+    blocks.push_back (blockOf (text.replace ("=\"1", "=\"1e30")));
+    blocks.push_back (blockOf (text.replace (" Voices=\"", " Voices=\"0\" x=\"")));
+    blocks.push_back (
+        blockOf ("<someXmlTag><EngineData><CommonData a=\"\" b=\"x\"/></EngineData></someXmlTag>"));
+
+    plugin->prepareToPlay (44100.0, 512);
+    for (const auto& block : blocks)
+    {
+        plugin->setStateInformation (block.getData(), (int)block.getSize());
+        const auto out = renderHosted (*plugin, chord(), 8);
+        EXPECT_TRUE (allFinite (out));
+        EXPECT_LT (rmsOf (out), 10.0);
+    }
+    plugin->releaseResources();
 }

@@ -27,8 +27,8 @@ public:
 
     void setBrowserVisible (bool) override {}
     void requestSavePresetDialog() override {}
-    void savePreset (const PresetData&) override {}
-    void saveCurrentPreset() override {}
+    bool savePreset (const PresetData&) override { return false; }
+    bool saveCurrentPreset() override { return false; }
     void loadPreset (const juce::String& filePath) override { loadedPaths.add (filePath); }
     std::unique_ptr<juce::XmlElement> createEngineData() override { return nullptr; }
     void loadEngineData (const juce::XmlElement&) override {}

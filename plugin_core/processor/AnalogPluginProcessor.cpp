@@ -1,0 +1,134 @@
+#include "plugin_core/processor/AnalogPluginProcessor.h"
+
+#include "plugin_core/Constants.h"
+#include "plugin_core/parameters/EngineParameterUtilities.h"
+#include "plugin_core/parameters/ProcessorParameters.h"
+#include "plugin_core/presets/ResourceLocator.h"
+#include "plugin_core/processor/DummySynth.h"
+#include "plugin_core/processor/ProcessorStateFormat.h"
+
+namespace
+{
+const char* const commonDataTag = "CommonData";
+const char* const engineDataTag = "EngineData";
+const char* const versionText = "Version 1.0.1+128";
+} // namespace
+
+const char* const AnalogPluginProcessor::startupPresetName = "Init";
+
+AnalogPluginProcessor::AnalogPluginProcessor (juce::AudioProcessorValueTreeState::ParameterLayout layout)
+    : AudioProcessorBase (createParameterDataList(), &analogEngine)
+{
+    parameterState = std::make_unique<juce::AudioProcessorValueTreeState> (
+        *this, nullptr, juce::Identifier (getStateTreeType()), createParameterLayout (std::move (layout)));
+
+    pitchBendParameter =
+        dynamic_cast<juce::AudioParameterFloat*> (parametersById.at (KQConstants::pitchBendParameterId));
+    modWheelParameter =
+        dynamic_cast<juce::AudioParameterFloat*> (parametersById.at (KQConstants::modWheelParameterId));
+    completeConstruction();
+
+    ResourceLocator::getInstance().setNames ("Kestrovan", "Quorlin");
+    loadUserData();
+    pendingPresetName = startupPresetName;
+}
+
+AnalogPluginProcessor::~AnalogPluginProcessor() = default;
+
+std::vector<KQUtilities::ParameterData> AnalogPluginProcessor::createParameterDataList()
+{
+    std::vector<KQUtilities::ParameterData> records;
+    const Analog tableSource;
+    KQEngineUtilities::addEngineParamsToParameterInfos (records, tableSource);
+    ProcessorParameters::appendProcessorParameterRecords (records);
+    return records;
+}
+
+juce::AudioProcessorValueTreeState::ParameterLayout
+AnalogPluginProcessor::createParameterLayout (juce::AudioProcessorValueTreeState::ParameterLayout layout)
+{
+    KQEngineUtilities::addEngineParamsToParameterLayout (layout, analogEngine, parametersById);
+    ProcessorParameters::addProcessorParamsToParameterLayout (layout, parameterMap.parameters,
+                                                              &parametersById);
+    return layout;
+}
+
+juce::AudioProcessorEditor* AnalogPluginProcessor::createEditor()
+{
+    if (firstEditorPending)
+    {
+        firstEditorPending = false;
+        const auto splashFile =
+            ResourceLocator::getInstance().getResourcesFolder().getChildFile ("Images").getChildFile (
+                "Splash.png");
+        KQPluginCore::showSplashScreen (juce::ImageCache::getFromFile (splashFile), versionText);
+    }
+
+    return KQPluginCore::createEditorFor (*this);
+}
+
+bool AnalogPluginProcessor::canBeMacroMapped (const juce::String& parameterID)
+{
+    return ProcessorParameters::isMacroMappable (parameterID);
+}
+
+void AnalogPluginProcessor::allNotesOff()
+{
+    // Callers are on the message thread, where the engine's note calls may not run: the engine
+    // releases every held key at the start of its next render.
+    analogEngine.requestAllNotesOff();
+    dummySynth->clearHeldNotes();
+}
+
+void AnalogPluginProcessor::requestEngineReset()
+{
+    analogEngine.requestReset();
+}
+
+void AnalogPluginProcessor::onParameterChanged (const KQUtilities::ParameterData& record,
+                                                juce::RangedAudioParameter* parameter)
+{
+    juce::ignoreUnused (record);
+
+    // Compared by pointer and read through the typed parameter: this also runs in the block.
+    if (parameter == pitchBendParameter && pitchBendParameter != nullptr)
+        analogEngine.setPitchBend ((int)pitchBendParameter->get());
+    else if (parameter == modWheelParameter && modWheelParameter != nullptr)
+        analogEngine.setModWheel (0, (std::uint8_t)juce::jlimit (0, 127, (int)modWheelParameter->get()));
+}
+
+std::unique_ptr<juce::XmlElement> AnalogPluginProcessor::createEngineData()
+{
+    auto engineData = std::make_unique<juce::XmlElement> (engineDataTag);
+    auto commonData = std::make_unique<juce::XmlElement> (commonDataTag);
+
+    for (int i = 0; i < analogEngine.getNumParameters(); ++i)
+        commonData->setAttribute (analogEngine.getParameterName (i).removeCharacters (" "),
+                                  (double)analogEngine.getParameterValue (i));
+
+    engineData->addChildElement (commonData.release());
+    return engineData;
+}
+
+void AnalogPluginProcessor::loadEngineData (const juce::XmlElement& engineData)
+{
+    const auto* commonData = engineData.getChildByName (commonDataTag);
+    if (commonData == nullptr)
+        return;
+
+    // Read by position, not by name. A short list leaves the remaining parameters as they are;
+    // text that is empty or not a number gives the parameter its default, so a damaged file
+    // cannot drag a parameter to 0 whatever its range.
+    const int count = juce::jmin (analogEngine.getNumParameters(), commonData->getNumAttributes());
+    for (int i = 0; i < count; ++i)
+    {
+        const auto value = ProcessorStateFormat::parseStoredValue (commonData->getAttributeValue (i));
+        analogEngine.setParameterValue (
+            i, value.has_value() ? *value : analogEngine.getParameterRecord (i).getDefault());
+    }
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new AnalogPluginProcessor (juce::AudioProcessorValueTreeState::ParameterLayout{});
+}

@@ -1,0 +1,112 @@
+#include "plugin_core/processor/DummySynth.h"
+
+#include "plugin_core/Constants.h"
+#include "plugin_core/processor/AudioProcessorBase.h"
+
+namespace
+{
+constexpr int kModWheelController = 1;
+constexpr float kPitchWheelMaximum = 16383.0f; // 14-bit wheel
+constexpr float kControllerMaximum = 127.0f;
+
+bool isValidNote (int noteNumber) noexcept
+{
+    return noteNumber >= 0 && noteNumber < DummySynth::kNumNotes;
+}
+} // namespace
+
+DummySynth::DummySynth (KQEngine* engineToUse,
+                        std::map<juce::String, juce::RangedAudioParameter*>& parametersById,
+                        MidiMappingManager& mappingManager, KQPluginCore::AudioProcessorBase& owner)
+    : engine (engineToUse), processor (owner), parameters (parametersById),
+      midiMappingManager (mappingManager)
+{
+    for (auto& note : heldNotes)
+        note.store (false);
+}
+
+void DummySynth::attachParameters()
+{
+    const auto find = [this] (const juce::String& id) -> juce::RangedAudioParameter*
+    {
+        const auto found = parameters.find (id);
+        return found != parameters.end() ? found->second : nullptr;
+    };
+
+    pitchBendParameter = find (KQConstants::pitchBendParameterId);
+    modWheelParameter = find (KQConstants::modWheelParameterId);
+}
+
+void DummySynth::noteOn (int midiChannel, int midiNoteNumber, float velocity)
+{
+    if (!isValidNote (midiNoteNumber))
+        return;
+
+    heldNotes[(size_t)midiNoteNumber].store (true);
+    // Truncation, not rounding: the framework's float velocity times 127 can fall just below
+    // the MIDI value (9 arrives as 8), and the engine hears what the integer part says.
+    const auto engineVelocity = juce::jlimit (0, 127, (int)(velocity * 127.0f));
+    engine->noteOn (midiChannel - 1, (std::uint8_t)midiNoteNumber, (std::uint8_t)engineVelocity);
+}
+
+void DummySynth::noteOff (int midiChannel, int midiNoteNumber, float velocity, bool allowTailOff)
+{
+    juce::ignoreUnused (velocity, allowTailOff);
+    if (!isValidNote (midiNoteNumber))
+        return;
+
+    heldNotes[(size_t)midiNoteNumber].store (false);
+    engine->noteOff (midiChannel - 1, (std::uint8_t)midiNoteNumber);
+}
+
+void DummySynth::handlePitchWheel (int midiChannel, int wheelValue)
+{
+    juce::ignoreUnused (midiChannel);
+    setAndNotify (pitchBendParameter, (float)wheelValue / kPitchWheelMaximum);
+}
+
+void DummySynth::handleController (int midiChannel, int controllerNumber, int controllerValue)
+{
+    if (controllerNumber == kModWheelController)
+    {
+        setAndNotify (modWheelParameter, (float)controllerValue / kControllerMaximum);
+        return;
+    }
+
+    juce::Synthesiser::handleController (midiChannel, controllerNumber, controllerValue);
+}
+
+void DummySynth::handleProgramChange (int midiChannel, int programNumber)
+{
+    juce::ignoreUnused (midiChannel);
+    // The processor defers the load to the message thread when called from here.
+    processor.changeProgramName (programNumber, juce::String());
+}
+
+bool DummySynth::isNoteHeld (int noteNumber) const noexcept
+{
+    return isValidNote (noteNumber) && heldNotes[(size_t)noteNumber].load();
+}
+
+int DummySynth::countHeldNotes() const noexcept
+{
+    int count = 0;
+    for (const auto& note : heldNotes)
+        count += note.load() ? 1 : 0;
+    return count;
+}
+
+void DummySynth::clearHeldNotes() noexcept
+{
+    for (auto& note : heldNotes)
+        note.store (false);
+}
+
+void DummySynth::setAndNotify (juce::RangedAudioParameter* parameter, float normalisedValue) noexcept
+{
+    if (parameter == nullptr)
+        return;
+
+    parameter->setValue (juce::jlimit (0.0f, 1.0f, normalisedValue));
+    parameter->sendValueChangedMessageToListeners (parameter->getValue());
+}

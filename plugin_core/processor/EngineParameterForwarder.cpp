@@ -1,0 +1,61 @@
+#include "plugin_core/processor/EngineParameterForwarder.h"
+
+void EngineParameterForwarder::attach (
+    const KQUtilities::ParameterMap& parameterMap,
+    const std::map<juce::String, juce::RangedAudioParameter*>& parametersById)
+{
+    entries.clear();
+    for (int i = 0; i < parameterMap.size(); ++i)
+    {
+        const auto& record = parameterMap[i];
+        const auto found = parametersById.find (record.id);
+        if (found != parametersById.end() && found->second != nullptr)
+            entries.push_back ({found->second, &record});
+    }
+
+    lastValues = std::make_unique<std::atomic<float>[]> (entries.size());
+    rememberAll();
+}
+
+int EngineParameterForwarder::process (KQEngine& engine, bool isLoading, HookFunction hook,
+                                       void* context) noexcept
+{
+    int numSet = 0;
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        const auto& entry = entries[i];
+        const float value = entry.parameter->getValue();
+        if (value == lastValues[i].load (std::memory_order_relaxed))
+            continue;
+
+        lastValues[i].store (value, std::memory_order_relaxed);
+        const auto& record = *entry.record;
+
+        if (record.isEngineParameter)
+        {
+            if (!isLoading)
+            {
+                engine.setParameter (record.engineIndex, record.isInverted ? 1.0f - value : value);
+                ++numSet;
+            }
+        }
+        else if (hook != nullptr)
+        {
+            hook (context, record, entry.parameter);
+        }
+    }
+    return numSet;
+}
+
+void EngineParameterForwarder::remember (const juce::RangedAudioParameter* parameter) noexcept
+{
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].parameter == parameter)
+            lastValues[i].store (parameter->getValue(), std::memory_order_relaxed);
+}
+
+void EngineParameterForwarder::rememberAll() noexcept
+{
+    for (size_t i = 0; i < entries.size(); ++i)
+        lastValues[i].store (entries[i].parameter->getValue(), std::memory_order_relaxed);
+}
