@@ -309,11 +309,6 @@ bool AnalogVoice::isFree() const noexcept
     return true;
 }
 
-float AnalogVoice::value (int index) const noexcept
-{
-    return parameters[index].getValue();
-}
-
 //==============================================================================
 void AnalogVoice::render (float* left, float* right, const EngineParameter* table,
                           const std::uint8_t* changedFlags, const SubBlockInputs& inputs) noexcept

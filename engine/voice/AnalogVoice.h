@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/EngineParameter.h"
 #include "engine/dsp/Decimator.h"
 #include "engine/dsp/Envelope.h"
 #include "engine/dsp/EqualPowerPanner.h"
@@ -122,7 +123,7 @@ private:
         float send = 0.0f;
     };
 
-    float value (int index) const noexcept;
+    float value (int index) const noexcept { return parameters[index].getValue(); }
     bool isOn (int index) const noexcept { return value (index) >= 0.5f; }
 
     void closeGates() noexcept;
