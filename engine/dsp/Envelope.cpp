@@ -280,6 +280,18 @@ void Envelope::setStageTime (int stage, float seconds) noexcept
         increment = stageIncrement[stage];
 }
 
+void Envelope::setStageLevel (int stage, float level) noexcept
+{
+    // The level where `stage` ends and the next stage starts: the running stage that ends
+    // there is bent toward it, the one that starts there is rebuilt from it (or from the
+    // current output once it has moved). Nothing follows the release.
+    stageTarget[stage] = level;
+    if (state == stage)
+        retarget();
+    else if (state == stage + 1 && stage != kRelease)
+        buildSegment (startValue (level, false));
+}
+
 void Envelope::applyChanges() noexcept
 {
     const auto changes = dirty;
@@ -294,13 +306,7 @@ void Envelope::applyChanges() noexcept
         setStageTime (kRelease, releaseTime);
 
     if (changes & kSustainLevelBit)
-    {
-        stageTarget[kDecay] = sustainLevel;
-        if (state == kSustain)
-            buildSegment (startValue (sustainLevel, false));
-        else if (state == kDecay)
-            retarget();
-    }
+        setStageLevel (kDecay, sustainLevel);
 
     if (changes & kSustainTimeBit)
         setStageTime (kSustain, sustainTime);
@@ -320,35 +326,15 @@ void Envelope::applyChanges() noexcept
         retarget();
 
     if (changes & kAttackStartLevelBit)
-    {
-        stageTarget[kDelay] = attackStartLevel;
-        if (state == kAttack)
-            buildSegment (startValue (attackStartLevel, false));
-    }
-
+        setStageLevel (kDelay, attackStartLevel);
     if (changes & kPeakLevelBit)
-    {
-        stageTarget[kAttack] = peakLevel;
-        if (state == kDecay)
-            buildSegment (startValue (peakLevel, false));
-        else if (state == kAttack)
-            retarget();
-    }
-
+        setStageLevel (kAttack, peakLevel);
     if (changes & kSustainEndLevelBit)
-    {
-        stageTarget[kSustain] = sustainEndLevel;
-        if (state == kRelease)
-            buildSegment (startValue (sustainEndLevel, false));
-        else if (state == kSustain)
-            retarget();
-    }
-
+        setStageLevel (kSustain, sustainEndLevel);
     if (changes & kReleaseEndLevelBit)
     {
-        stageTarget[kRelease] = stageTarget[kFinished] = releaseEndLevel;
-        if (state == kRelease)
-            retarget();
+        stageTarget[kFinished] = releaseEndLevel;
+        setStageLevel (kRelease, releaseEndLevel);
     }
 
     dirty = 0;

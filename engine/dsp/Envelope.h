@@ -103,6 +103,7 @@ private:
 
     void applyChanges() noexcept;
     void setStageTime (int stage, float seconds) noexcept;
+    void setStageLevel (int stage, float level) noexcept;
     float stageIncrementFor (float seconds) const noexcept;
     float segmentValue (float atPosition) const noexcept;
     float startValue (float x, bool useCurrentOutput) const noexcept;

@@ -57,7 +57,8 @@ public:
         A sync slave reads its master's three arrays (time to the master's next wrap and
         since its last wrap, in samples, and 1.0 where the master wrapped); all three must
         be given for the slave to sync. The three outputs describe this oscillator for a
-        slave of its own, in the same units. Every array except output may be null. */
+        slave of its own, in the same units. Every array except output may be null; output
+        must not share storage with the master's arrays (they are read after it is cleared). */
     void process (const float* masterTimeToWrap, const float* masterTimeSinceWrap,
                   const float* masterWrapFlags, float* output, float* timeToWrapOut, float* timeSinceWrapOut,
                   float* wrapFlagsOut) noexcept;
