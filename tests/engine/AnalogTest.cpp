@@ -9,6 +9,7 @@
 #include <atomic>
 #include <memory>
 #include <ostream>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -639,6 +640,38 @@ INSTANTIATE_TEST_SUITE_P (Patches, AnalogExtremes,
                                                  60,
                                                  {{Index::kLFO1Enabled, 1.0f}, {Index::kLFO1Sync, 1.0f}}}),
                           [] (const auto& p) { return std::string (p.param.name); });
+
+TEST (AnalogFaults, RandomPatchesAndPlayingStayFinite)
+{
+    // Every parameter anywhere in its host range, notes, wheels and knob moves while playing.
+    std::mt19937 random (1234);
+    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+    const auto draw = [&random] (int count) { return (int)(random() % (unsigned)count); };
+
+    for (int trial = 0; trial < 60; ++trial)
+    {
+        Analog engine;
+        for (int i = 1; i < engine.getNumParameters(); ++i)
+            engine.setParameter (i, unit (random));
+        engine.prepare (trial % 3 == 0 ? 48000.0f : 44100.0f);
+        engine.setModWheel (0, (std::uint8_t)draw (128));
+        engine.setPitchBend (draw (1025));
+
+        Stereo out{std::vector<float> (256), std::vector<float> (256)};
+        for (int block = 0; block < 120; ++block)
+        {
+            if (block % 10 == 0)
+                engine.noteOn (1, (std::uint8_t)draw (128), (std::uint8_t) (1 + draw (127)));
+            if (block % 10 == 7)
+                engine.noteOff (1, (std::uint8_t)draw (128));
+            if (block % 13 == 0)
+                engine.setParameter (1 + draw (engine.getNumParameters() - 1), unit (random));
+
+            engine.render (out.left.data(), out.right.data(), 256, 120.0, 0.0);
+            ASSERT_TRUE (isFiniteAndBounded (out, 50.0f)) << "trial " << trial << ", block " << block;
+        }
+    }
+}
 
 TEST (AnalogFaults, SyncedLfoRateOutsideTheBeatTableIsBounded)
 {
