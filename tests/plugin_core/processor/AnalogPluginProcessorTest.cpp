@@ -1,0 +1,250 @@
+#include "tests/plugin_core/processor/ProcessorTestSupport.h"
+
+#include "plugin_core/Constants.h"
+#include "tests/support/AudioAnalysis.h"
+
+namespace quorlin::test
+{
+namespace
+{
+using SynthProcessor = ProcessorTest;
+
+TEST_F (SynthProcessor, HoldsTheEngineParametersThenTheWheelsAndMacros)
+{
+    auto& p = makeProcessor();
+    const Analog table;
+    const auto& hosted = p.getParameters();
+    ASSERT_EQ (hosted.size(), 171);
+    ASSERT_EQ (p.getParameterMap().size(), 171);
+
+    for (int i = 0; i < table.getNumParameters(); ++i)
+    {
+        EXPECT_EQ (p.getParameterMap()[i].id, table.getParameterName (i));
+        EXPECT_EQ (hosted[i]->getName (64), table.getParameterName (i));
+    }
+
+    const char* own[] = {"Mod-Wheel", "PitchBend", "Macro 1", "Macro 2", "Macro 3", "Macro 4"};
+    for (int i = 0; i < 6; ++i)
+    {
+        EXPECT_EQ (p.getParameterMap()[165 + i].id, own[i]);
+        EXPECT_EQ (hosted[165 + i]->getName (64), own[i]);
+    }
+
+    EXPECT_EQ (p.getParameterValue ("PitchBend"), 512.0f);
+    EXPECT_EQ (p.getParameterValue ("Mod-Wheel"), 0.0f);
+    EXPECT_EQ (p.getParameterValue ("Macro 3"), 32.0f);
+    EXPECT_THROW (p.getParameterValue ("No Such Parameter"), std::out_of_range);
+
+    EXPECT_EQ (p.getTotalNumInputChannels(), 0);
+    EXPECT_EQ (p.getTotalNumOutputChannels(), 2);
+    EXPECT_EQ (p.getBus (false, 0)->getName(), "Output");
+}
+
+TEST_F (SynthProcessor, MacroRuleRefusesTheWheelsAndTheSectionSelector)
+{
+    auto& p = makeProcessor();
+    for (const char* id : {"PitchBend", "Mod-Wheel", "1group_Selection"})
+        EXPECT_FALSE (p.canBeMacroMapped (id)) << id;
+    for (const char* id : {"Macro 1", "Master Volume", "Osc1 Level"})
+        EXPECT_TRUE (p.canBeMacroMapped (id)) << id;
+}
+
+// Host automation and MIDI-learned controllers must not wait for the tree's timer.
+TEST_F (SynthProcessor, HostParameterChangesReachTheEngineInTheSameBlock)
+{
+    auto& p = makeProcessor();
+    p.prepareToPlay (44100.0, 256);
+
+    parameter ("Osc1 Level").setValueNotifyingHost (0.25f);
+    render (p, {}, 1);
+    EXPECT_NEAR (engineValueOf ("Osc1 Level"), 0.25f, 1.0e-6f);
+
+    // The same road carries a learned controller.
+    auto& learn = p.getMidiMappingManager();
+    learn.setLearnMode (true);
+    learn.armLearn ("Osc1 Level");
+    juce::MidiBuffer cc;
+    cc.addEvent (juce::MidiMessage::controllerEvent (3, 20, 127), 0);
+    render (p, cc, 1);
+    EXPECT_NEAR (engineValueOf ("Osc1 Level"), 1.0f, 1.0e-6f);
+}
+
+TEST_F (SynthProcessor, WheelsActWithinOneBlock)
+{
+    auto& p = makeProcessor();
+    p.prepareToPlay (44100.0, 256);
+    auto& engine = p.getAnalogEngine();
+    const float range = engine.getParameterValue (engineIndexOf ("Keyboard Pitch Bend Range"));
+
+    struct Case
+    {
+        int wheel;
+        float bendInRanges;
+        float plainValue;
+    };
+    for (const auto& c : {Case{16383, 1.0f, 1024.0f}, Case{0, -1.0f, 0.0f}, Case{8192, 0.0f, 512.0f}})
+    {
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::pitchWheel (1, c.wheel), 0);
+        render (p, midi, 1);
+        EXPECT_NEAR (p.getParameterValue ("PitchBend"), c.plainValue, 0.1f) << c.wheel;
+        EXPECT_NEAR (engine.getPitchBend(), c.bendInRanges * range, 1.0e-5f) << c.wheel;
+    }
+
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, 64), 0);
+    render (p, midi, 1);
+    EXPECT_NEAR (p.getParameterValue ("Mod-Wheel"), 64.0f, 1.0e-3f);
+    EXPECT_FLOAT_EQ (engine.getModWheel(), 64.0f / 128.0f);
+
+    // Just below the top counts as 1023.
+    parameter ("PitchBend").setValueNotifyingHost (1023.9f / 1024.0f);
+    render (p, {}, 1);
+    EXPECT_NEAR (engine.getPitchBend(), range * (1023.0f - 512.0f) / 512.0f, 1.0e-5f);
+}
+
+TEST_F (SynthProcessor, NotesReachTheEngineAndAllNotesOffReleasesThem)
+{
+    auto& p = makeProcessor();
+    p.prepareToPlay (44100.0, 256);
+    const auto playing = render (p, notesOn ({60, 64}, 16), 40);
+    EXPECT_GT (rms (playing), 1.0e-3);
+    EXPECT_TRUE (p.getDummySynth().isNoteHeld (60));
+    EXPECT_EQ (p.getDummySynth().countHeldNotes(), 2);
+
+    p.allNotesOff();
+    EXPECT_EQ (p.getDummySynth().countHeldNotes(), 0);
+    const auto released = render (p, {}, 1000);
+    const std::vector<float> tail (released.end() - 2048, released.end());
+    EXPECT_LT (rms (tail), 1.0e-4);
+}
+
+TEST_F (SynthProcessor, ControllersOtherThanTheModWheelLeaveNotesSounding)
+{
+    auto& p = makeProcessor();
+    p.prepareToPlay (44100.0, 256);
+    render (p, notesOn ({60}), 20);
+
+    juce::MidiBuffer allOff;
+    allOff.addEvent (juce::MidiMessage::allSoundOff (1), 0);
+    allOff.addEvent (juce::MidiMessage::allNotesOff (1), 0);
+    const auto after = render (p, allOff, 200);
+    const std::vector<float> tail (after.end() - 2048, after.end());
+    EXPECT_GT (rms (tail), 1.0e-3);
+    EXPECT_TRUE (p.getDummySynth().isNoteHeld (60));
+}
+
+TEST_F (SynthProcessor, SoundOffGivesSilenceAndLeavesTheMidiAlone)
+{
+    auto& p = makeProcessor();
+    p.prepareToPlay (44100.0, 256);
+    render (p, notesOn ({60}), 10);
+
+    p.setSoundOff (true);
+    juce::AudioBuffer<float> buffer (2, 256);
+    buffer.clear();
+    buffer.setSample (0, 3, 1.0f);
+    auto midi = notesOn ({67});
+    p.processBlock (buffer, midi);
+    EXPECT_EQ (buffer.getMagnitude (0, 256), 0.0f);
+    EXPECT_EQ (midi.getNumEvents(), 1);
+    EXPECT_FALSE (p.getDummySynth().isNoteHeld (67));
+
+    p.setSoundOff (false);
+    const auto after = render (p, {}, 4);
+    EXPECT_EQ (peak (after), 0.0); // the reset dropped the note that was sounding
+}
+
+// One output channel carries the average of the engine's two, once through the master gain.
+TEST_F (SynthProcessor, MonoOutputIsTheAverageOfTheStereoPair)
+{
+    auto renderWith = [this] (int numChannels, std::vector<float>* right)
+    {
+        auto& p = makeProcessor();
+        p.prepareToPlay (48000.0, 70); // not a multiple of the 32-sample chunk
+        EngineRandom::resetTo();
+        return render (p, notesOn ({48, 55, 62}), 30, numChannels, 70, right);
+    };
+
+    std::vector<float> right;
+    const auto left = renderWith (2, &right);
+    const auto mono = renderWith (1, nullptr);
+
+    ASSERT_EQ (mono.size(), left.size());
+    EXPECT_GT (rms (mono), 1.0e-3);
+    for (size_t i = 0; i < mono.size(); ++i)
+        ASSERT_FLOAT_EQ (mono[i], 0.5f * (left[i] + right[i])) << i;
+}
+
+TEST_F (SynthProcessor, MidiActivityTogglesOnlyForBlocksWithMidi)
+{
+    auto& p = makeProcessor();
+    p.prepareToPlay (44100.0, 256);
+    const auto initial = p.getMidiActivityValue().getValue();
+
+    render (p, {}, 3);
+    pumpMessages (60);
+    EXPECT_TRUE (p.getMidiActivityValue().getValue().equalsWithSameType (initial));
+
+    render (p, notesOn ({60}), 1);
+    pumpMessages (60);
+    EXPECT_NE ((bool)p.getMidiActivityValue().getValue(), (bool)initial);
+}
+
+TEST_F (SynthProcessor, LoadStaysFiniteAndStartsAtZero)
+{
+    auto& p = makeProcessor();
+    p.prepareToPlay (44100.0, 256);
+    render (p, {}, 1);
+    EXPECT_EQ (p.getCpuLoadPercent(), 0.0f);
+
+    juce::AudioBuffer<float> empty (2, 0);
+    juce::MidiBuffer midi;
+    p.processBlock (empty, midi);
+    render (p, notesOn ({60}), 10);
+    EXPECT_TRUE (std::isfinite (p.getCpuLoadPercent()));
+    EXPECT_GE (p.getCpuLoadPercent(), 0.0f);
+    EXPECT_LE (p.getCpuLoadPercent(), 100.0f);
+}
+
+TEST_F (SynthProcessor, TurningAKnobMarksTheSoundModifiedButTheWheelsDoNot)
+{
+    auto& p = makeProcessor();
+    int refreshes = 0;
+    struct Counter : juce::Value::Listener
+    {
+        int& count;
+        explicit Counter (int& c) : count (c) {}
+        void valueChanged (juce::Value&) override { ++count; }
+    } counter (refreshes);
+    p.getRefreshValue().addListener (&counter);
+
+    parameter ("PitchBend").setValueNotifyingHost (0.75f);
+    p.getParameterState().copyState(); // what the tree's timer does
+    pumpMessages (20);
+    EXPECT_FALSE (p.isPresetModified());
+
+    parameter ("Osc1 Level").setValueNotifyingHost (0.3f);
+    p.getParameterState().copyState();
+    pumpMessages (20);
+    EXPECT_TRUE (p.isPresetModified());
+    EXPECT_EQ (refreshes, 2);
+    EXPECT_NEAR (engineValueOf ("Osc1 Level"), 0.3f, 1.0e-6f); // the tree road reaches the engine too
+
+    parameter ("Mod-Wheel").setValueNotifyingHost (0.5f);
+    p.getParameterState().copyState();
+    EXPECT_TRUE (p.isPresetModified());
+    p.getRefreshValue().removeListener (&counter);
+}
+
+TEST_F (SynthProcessor, FirstEditorIsCreatedAndEveryLaterOneToo)
+{
+    auto& p = makeProcessor();
+    for (int i = 0; i < 2; ++i)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (p.createEditor());
+        EXPECT_NE (editor, nullptr);
+    }
+}
+} // namespace
+} // namespace quorlin::test
