@@ -1,0 +1,38 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+/*  The three typefaces compiled into the program.
+
+    "Myriad" is the sans-serif family of almost every widget (styles "Regular" and "Bold");
+    "FreePixel" is the pixel family of the display pages. Each accessor makes its typeface from
+    the embedded bytes on the first call, keeps a font on it in a function-local static and
+    returns a copy: copies share the typeface, and setting the height of a copy leaves the
+    static (and every other copy) at the default height 14.
+
+    The regular typeface reports the style "Regular" and the bold one "Bold", so setting the
+    style a font already has, or adding bold to a bold font, keeps the embedded typeface instead
+    of looking the family up among the installed fonts (where it does not exist).
+
+    The first call of any accessor also hands the regular typeface to the preset library's popup
+    menus (PopupMenuLookAndFeel), which live in the layer below and cannot reach it themselves.
+
+    Thread: any (the statics are initialised thread-safely).
+*/
+
+/** A font (height 14) on the embedded sans-serif regular typeface, family "Myriad". Any thread. */
+juce::Font getMyriadRegularTypeface();
+
+/** A font (height 14) on the embedded sans-serif bold typeface, family "Myriad". Any thread. */
+juce::Font getMyriadBoldTypeface();
+
+/** A font (height 14) on the embedded pixel typeface, family "FreePixel". Any thread. */
+juce::Font getPixelTypeface();
+
+/** The regular typeface itself, in the form the preset library's popup-menu hook takes. Any thread. */
+juce::Typeface::Ptr getMyriadRegularTypefacePtr();
+
+/** Installs the regular typeface into the preset library's popup menus. The accessors do this on
+    their first call; an owner that shows such a menu before using any kit font may call it
+    first. Idempotent. Any thread. */
+void installInterfaceTypefaces();

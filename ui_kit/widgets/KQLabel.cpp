@@ -1,0 +1,62 @@
+#include "ui_kit/widgets/KQLabel.h"
+
+#include "ui_kit/fonts/Typefaces.h"
+
+namespace
+{
+const juce::String kSansName{"Myriad"};
+const juce::String kPixelName{"FreePixel"};
+constexpr float kHeightScale = 1.2f; // heights are given in the design's points
+} // namespace
+
+KQLabel::KQLabel (const juce::String& name, const juce::String& labelText)
+    : juce::Label (name, labelText), pixelFont (getPixelTypeface()), sansFont (getMyriadRegularTypeface())
+{
+    setFontName (kSansName);
+}
+
+void KQLabel::setFontName (const juce::String& name)
+{
+    if (name == kSansName)
+    {
+        fontName = kSansName;
+        setFont (sansFont);
+    }
+    else if (name == kPixelName)
+    {
+        fontName = kPixelName;
+        setFont (pixelFont);
+    }
+}
+
+void KQLabel::setFontHeight (float h)
+{
+    const auto scaled = h * kHeightScale;
+
+    if (fontName == kSansName)
+    {
+        fontHeight = scaled;
+        sansFont.setHeight (scaled);
+        setFont (sansFont);
+    }
+    else if (fontName == kPixelName)
+    {
+        fontHeight = scaled;
+        pixelFont.setHeight (scaled);
+        setFont (pixelFont);
+    }
+}
+
+void KQLabel::limitInputLength()
+{
+    inputLengthLimit = kLimitedInputLength;
+}
+
+void KQLabel::editorShown (juce::TextEditor* textEditor)
+{
+    if (textEditor != nullptr && inputLengthLimit != 0)
+    {
+        textEditor->setInputRestrictions (inputLengthLimit);
+        textEditor->setPopupMenuEnabled (false);
+    }
+}
