@@ -11,6 +11,7 @@
 #include <ostream>
 #include <random>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -20,6 +21,15 @@ using quorlin::test::centsBetween;
 using quorlin::test::estimatePitchHz;
 using quorlin::test::rms;
 using quorlin::test::toneAmplitude;
+
+// Test cases that carry a name print it, and name their instances after it.
+template <typename Case, typename = decltype (std::declval<const Case&>().name)>
+std::ostream& operator<< (std::ostream& os, const Case& c)
+{
+    return os << c.name;
+}
+
+const auto caseName = [] (const auto& info) { return std::string (info.param.name); };
 
 // A key going down (velocity > 0) or up (velocity 0) at a sample position of the host stream.
 struct KeyEvent
@@ -194,11 +204,6 @@ struct BlockCase
     std::vector<Setting> patch;
 };
 
-std::ostream& operator<< (std::ostream& os, const BlockCase& c)
-{
-    return os << c.name;
-}
-
 class AnalogBlockSizes : public ::testing::TestWithParam<BlockCase>
 {
 };
@@ -241,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P (Patches, AnalogBlockSizes,
                                                         {Index::kOsc2SubLevel, 80.0f},
                                                         {Index::kFilter1Mode, 9.0f},
                                                         {Index::kFilter1Resonance, 40.0f}}}),
-                          [] (const auto& p) { return std::string (p.param.name); });
+                          caseName);
 
 //==============================================================================
 TEST (Analog, ReleaseEndsInExactSilence)
@@ -292,11 +297,6 @@ struct PriorityCase
     int heardWithBoth, heardAfterSecondUp;
 };
 
-std::ostream& operator<< (std::ostream& os, const PriorityCase& c)
-{
-    return os << c.name;
-}
-
 class AnalogMono : public ::testing::TestWithParam<PriorityCase>
 {
 };
@@ -328,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P (Priorities, AnalogMono,
                                              PriorityCase{"highTakesHigher", 1.0f, 60, 64, 64, 60},
                                              PriorityCase{"lowKeepsLower", 2.0f, 60, 64, 60, 60},
                                              PriorityCase{"lowTakesLower", 2.0f, 64, 60, 60, 64}),
-                          [] (const auto& p) { return std::string (p.param.name); });
+                          caseName);
 
 TEST (Analog, UnisonSpreadsItsVoicesAcrossTheDetune)
 {
@@ -386,11 +386,6 @@ struct GlideCase
     double timeConstantSeconds;
 };
 
-std::ostream& operator<< (std::ostream& os, const GlideCase& c)
-{
-    return os << c.name;
-}
-
 class AnalogGlide : public ::testing::TestWithParam<GlideCase>
 {
 };
@@ -432,7 +427,7 @@ INSTANTIATE_TEST_SUITE_P (Modes, AnalogGlide,
                           ::testing::Values (GlideCase{"fixedTime", false, 57, 69, 0.5},
                                              GlideCase{"fixedTimeDown", false, 69, 57, 0.5},
                                              GlideCase{"timePerOctave", true, 45, 69, 1.0}),
-                          [] (const auto& p) { return std::string (p.param.name); });
+                          caseName);
 
 struct VibratoCase
 {
@@ -441,11 +436,6 @@ struct VibratoCase
     float wheelAmount; // "Vibrato MW_Amt"
     double swingSemitones;
 };
-
-std::ostream& operator<< (std::ostream& os, const VibratoCase& c)
-{
-    return os << c.name;
-}
 
 class AnalogVibrato : public ::testing::TestWithParam<VibratoCase>
 {
@@ -482,7 +472,7 @@ INSTANTIATE_TEST_SUITE_P (Wheel, AnalogVibrato,
                                              VibratoCase{"wheelUp", 127, 0.0f, 2.0 * 127.0 / 128.0},
                                              VibratoCase{"wheelUpWithWheelAmount", 127, 100.0f,
                                                          4.0 * 127.0 / 128.0}),
-                          [] (const auto& p) { return std::string (p.param.name); });
+                          caseName);
 
 TEST (Analog, SilentOrDisabledAmplifiers)
 {
@@ -507,11 +497,6 @@ struct LfoRateCase
     double tempoBpm;
     double expectedHz;
 };
-
-std::ostream& operator<< (std::ostream& os, const LfoRateCase& c)
-{
-    return os << c.name;
-}
 
 class AnalogLfoRate : public ::testing::TestWithParam<LfoRateCase>
 {
@@ -555,7 +540,7 @@ INSTANTIATE_TEST_SUITE_P (Rates, AnalogLfoRate,
                                              LfoRateCase{"quarterAt120", 1.0f, 14.0f, 120.0, 2.0},
                                              LfoRateCase{"eighthAt120", 1.0f, 17.0f, 120.0, 4.0},
                                              LfoRateCase{"dottedQuarterAt90", 1.0f, 13.0f, 90.0, 1.0}),
-                          [] (const auto& p) { return std::string (p.param.name); });
+                          caseName);
 
 //==============================================================================
 // Faults the engine must not have.
@@ -580,11 +565,6 @@ struct ExtremeCase
     int note;
     std::vector<Setting> patch;
 };
-
-std::ostream& operator<< (std::ostream& os, const ExtremeCase& c)
-{
-    return os << c.name;
-}
 
 class AnalogExtremes : public ::testing::TestWithParam<ExtremeCase>
 {
@@ -639,7 +619,7 @@ INSTANTIATE_TEST_SUITE_P (Patches, AnalogExtremes,
                                                  "syncRateFromDamagedData",
                                                  60,
                                                  {{Index::kLFO1Enabled, 1.0f}, {Index::kLFO1Sync, 1.0f}}}),
-                          [] (const auto& p) { return std::string (p.param.name); });
+                          caseName);
 
 TEST (AnalogFaults, RandomPatchesAndPlayingStayFinite)
 {

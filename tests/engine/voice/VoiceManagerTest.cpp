@@ -7,10 +7,21 @@
 #include <algorithm>
 #include <array>
 #include <ostream>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace
 {
+// Test cases print their name and name their instances after it.
+template <typename Case, typename = decltype (std::declval<const Case&>().name)>
+std::ostream& operator<< (std::ostream& os, const Case& c)
+{
+    return os << c.name;
+}
+
+const auto caseName = [] (const auto& info) { return std::string (info.param.name); };
+
 // A voice that sounds while gated and keeps sounding after its note-off until the test
 // ends its release: enough to tell held, releasing and free voices apart.
 class FakeVoice : public Voice
@@ -100,11 +111,6 @@ struct FoldCase
     bool expectQueuedOffNext; // a note-off stays queued for the next sub-block
 };
 
-std::ostream& operator<< (std::ostream& os, const FoldCase& c)
-{
-    return os << c.name;
-}
-
 class NoteEventFolding : public ::testing::TestWithParam<FoldCase>
 {
 };
@@ -147,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P (
                        FoldCase{"onOffOn", false, {true, false, true}, true, true, false},
                        FoldCase{"heldOffOnOff", true, {false, true, false}, true, true, true},
                        FoldCase{"off", true, {false}, false, false, false}),
-    [] (const auto& p) { return std::string (p.param.name); });
+    caseName);
 
 TEST (NoteEventQueue, CountsHeldKeysAndIgnoresStrayEvents)
 {
@@ -182,11 +188,6 @@ struct MonoCase
     Notes afterFirstUp;  // ... after releasing the key pressed first
     Notes afterSecondUp; // ... after releasing the other one instead
 };
-
-std::ostream& operator<< (std::ostream& os, const MonoCase& c)
-{
-    return os << c.name;
-}
 
 class MonoPriority : public ::testing::TestWithParam<MonoCase>
 {
@@ -231,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P (
                        MonoCase{"highNoteWinsTakesHigher", VoiceManager::highNoteWins, C, E, {E}, {E}, {C}},
                        MonoCase{"lowNoteWinsBlocksHigher", VoiceManager::lowNoteWins, C, E, {C}, {E}, {C}},
                        MonoCase{"lowNoteWinsTakesLower", VoiceManager::lowNoteWins, E, C, {C}, {C}, {E}}),
-    [] (const auto& p) { return std::string (p.param.name); });
+    caseName);
 
 TEST (VoiceManager, LastNoteResumesNewestHeldKeyFirst)
 {
