@@ -662,9 +662,12 @@ bool AnalogVoice::startGlideAndPitchEnvelopes() noexcept
         auto& envelope = oscillators[static_cast<std::size_t> (unit)].pitchEnvelope;
         const float initial = value (osc (unit, P::kOsc1PitchEnvInitial));
         const float time = value (osc (unit, P::kOsc1PitchEnvTime));
-        const float amount =
+        // The curve meets 0 at an initial value of 0 only up to the approximation (it gives
+        // -1.5e-8 there); a negative amount would make negative slew rates that walk the
+        // pitch away from the key for as long as the note lasts.
+        const float amount = FastMath::positivePart (
             FastMath::exp (std::abs (initial) * kPitchEnvAmountSlope - kPitchEnvAmountOffset) -
-            kPitchEnvAmountZero;
+            kPitchEnvAmountZero);
         const float seconds = FastMath::exp (time * kPitchEnvTimeSlope - kPitchEnvTimeOffset);
         envelope.setInitialValue (initial < 0.0f ? -amount : amount);
         envelope.setRiseRate (amount / seconds);
