@@ -1,5 +1,7 @@
 #include "ui_kit/attachments/KQRadioButtonAttachment.h"
 
+#include "tests/ui_kit/attachments/TestParameterProcessor.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,11 +10,10 @@
 namespace
 {
 // A processor with one selector: a continuous 0..4 parameter, so halfway values can occur.
-class SelectorProcessor : public juce::AudioProcessor
+class SelectorProcessor : public quorlin::test::TestParameterProcessor
 {
 public:
-    SelectorProcessor()
-        : juce::AudioProcessor (BusesProperties()), state (*this, nullptr, "state", makeLayout())
+    SelectorProcessor() : TestParameterProcessor (makeLayout())
     {
         selector = state.getParameter ("Osc1 Waveform");
     }
@@ -29,24 +30,6 @@ public:
     void setHostValue (float value) { selector->setValueNotifyingHost (selector->convertTo0to1 (value)); }
     float getSelectorValue() const { return selector->convertFrom0to1 (selector->getValue()); }
 
-    const juce::String getName() const override { return "selector"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    juce::AudioProcessorValueTreeState state;
     juce::RangedAudioParameter* selector = nullptr;
 };
 

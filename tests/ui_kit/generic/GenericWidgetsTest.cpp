@@ -1,4 +1,5 @@
 #include "plugin_core/presets/ResourceLocator.h"
+#include "tests/ui_kit/attachments/TestParameterProcessor.h"
 #include "tests/ui_kit/lookandfeel/RenderProbe.h"
 #include "ui_kit/generic/EnvelopPanelComp.h"
 #include "ui_kit/generic/ExtendedUIXmlParser.h"
@@ -82,47 +83,19 @@ TEST (KQSlider, CallsItsListenersOnEveryChange)
 }
 
 // ---------------------------------------------------------------------------------------------
-class PolarityProcessor : public juce::AudioProcessor
+juce::AudioProcessorValueTreeState::ParameterLayout polarityLayout()
 {
-public:
-    PolarityProcessor()
-        : juce::AudioProcessor (BusesProperties()), state (*this, nullptr, "state", makeLayout())
-    {
-    }
-
-    static juce::AudioProcessorValueTreeState::ParameterLayout makeLayout()
-    {
-        juce::AudioProcessorValueTreeState::ParameterLayout layout;
-        for (int i = 1; i <= 4; ++i)
-            layout.add (std::make_unique<juce::AudioParameterFloat> (
-                juce::ParameterID ("polarity" + juce::String (i), 1), "Polarity",
-                juce::NormalisableRange<float> (-1.0f, 1.0f), 0.0f));
-        return layout;
-    }
-
-    const juce::String getName() const override { return "polarity"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    juce::AudioProcessorValueTreeState state;
-};
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    for (int i = 1; i <= 4; ++i)
+        layout.add (std::make_unique<juce::AudioParameterFloat> (
+            juce::ParameterID ("polarity" + juce::String (i), 1), "Polarity",
+            juce::NormalisableRange<float> (-1.0f, 1.0f), 0.0f));
+    return layout;
+}
 
 TEST (TimePolarityComp, ButtonsAndSlidersFollowEachOther)
 {
-    PolarityProcessor processor;
+    quorlin::test::TestParameterProcessor processor (polarityLayout());
     rui_components::TimePolarityComp comp (
         processor.state, {"polarity1", "polarity2", "polarity3", "polarity4"}, {"A", "D", "S", "R"});
     comp.setSize (80, 70);
