@@ -6,6 +6,8 @@
 #include "ui_kit/generic/ImageButton.h"
 #include "ui_kit/generic/ImageSlider.h"
 #include "ui_kit/generic/KQSlider.h"
+#include "ui_kit/generic/KQSliderWithLabels.h"
+#include "ui_kit/generic/KQToggleButton.h"
 #include "ui_kit/generic/TimePolarityComp.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +82,31 @@ TEST (KQSlider, CallsItsListenersOnEveryChange)
     slider.setValue (0.25);
     EXPECT_EQ (first.calls, 1);
     EXPECT_EQ (second.calls, 2);
+}
+
+TEST (KQSliderWithLabels, ShowsTheTruncatedValueBetweenPrefixAndSuffix)
+{
+    rui_components::KQSliderWithLabels slider ("Cutoff", "f ", " Hz", 18);
+    slider.setSize (80, 120);
+    slider.getSlider().setRange (0.0, 100.0);
+    slider.getSlider().setValue (12.9);
+
+    EXPECT_EQ (slider.getValueLabel().getText(), juce::String ("f 12 Hz"));
+    EXPECT_EQ (slider.getSlider().getBounds(), juce::Rectangle<int> (15, 20, 50, 85));
+    EXPECT_EQ (slider.getValueLabel().getBounds(), juce::Rectangle<int> (0, 103, 80, 15));
+}
+
+TEST (KQToggleButton, FillsItsTickBoxWhiteOnlyWhenTicked)
+{
+    rui_components::KQToggleButton button ("Sync");
+    button.setColour (juce::ToggleButton::tickDisabledColourId, juce::Colours::red);
+    button.setSize (100, 20); // font 15, tick box 16.5 square at (4, 1.75)
+
+    EXPECT_EQ (renderComponent (button).getPixelAt (12, 10).getAlpha(), 0);
+    EXPECT_EQ (renderComponent (button).getPixelAt (4, 10), juce::Colour (juce::Colours::red)) << "outline";
+
+    button.setToggleState (true, juce::dontSendNotification);
+    EXPECT_EQ (renderComponent (button).getPixelAt (12, 10), juce::Colour (juce::Colours::white));
 }
 
 // ---------------------------------------------------------------------------------------------
