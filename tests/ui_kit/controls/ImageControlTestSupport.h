@@ -1,0 +1,182 @@
+#pragma once
+
+#include "plugin_core/presets/ResourceLocator.h"
+#include "ui_kit/controls/ResizableImageComponent.h"
+#include "ui_kit/description/GuiComponentRegistry.h"
+#include "ui_kit/description/GuiXmlParser.h"
+
+#include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+namespace quorlin::test
+{
+/** Marker in a picture's blue channel: which resolution folder it came from. */
+constexpr juce::uint8 kBlue1x = 100;
+constexpr juce::uint8 kBlue2x = 200;
+
+/** A resources folder of small made-up pictures in a temporary public-documents stand-in,
+    pointed at through the locator's test hook for the fixture's lifetime. Every picture is one
+    flat colour, so a rendered pixel tells which file was shown: knob frame n has red n and the
+    blue of its resolution.
+*/
+class PictureFolder
+{
+public:
+    PictureFolder()
+        : root (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                    .getNonexistentChildFile ("quorlin-controls", {}, false))
+    {
+        resources().createDirectory();
+        ResourceLocator::getInstance().setNames ("Kestrovan", "Quorlin");
+        ResourceLocator::setResourcesRootForTesting (root);
+    }
+
+    ~PictureFolder()
+    {
+        ResourceLocator::setResourcesRootForTesting ({});
+        root.deleteRecursively();
+    }
+
+    juce::File resources() const
+    {
+        return root.getChildFile ("Kestrovan").getChildFile ("Quorlin").getChildFile ("Resources");
+    }
+
+    /** Writes a flat picture at a path relative to the resources folder ("/"-separated). */
+    void write (const juce::String& relativePath, int width, int height, juce::Colour colour) const
+    {
+        auto file = resources();
+        for (const auto& piece : juce::StringArray::fromTokens (relativePath, "/", {}))
+            if (piece.isNotEmpty())
+                file = file.getChildFile (piece);
+
+        file.getParentDirectory().createDirectory();
+        file.deleteFile();
+
+        juce::Image picture (juce::Image::ARGB, width, height, true);
+        picture.clear (picture.getBounds(), colour);
+
+        juce::FileOutputStream stream (file);
+        juce::PNGImageFormat().writeImageToStream (picture, stream);
+    }
+
+    /** Frames 1..count of a knob folder: 20 by 20 at 1x, 40 by 40 at 2x. */
+    void writeFrames (const juce::String& folder, int count) const
+    {
+        for (int n = 1; n <= count; ++n)
+        {
+            write (folder + "/100/" + juce::String (n) + ".png", 20, 20, frameColour (n, kBlue1x));
+            write (folder + "/200/" + juce::String (n) + ".png", 40, 40, frameColour (n, kBlue2x));
+        }
+    }
+
+    void remove (const juce::String& relativePath) const
+    {
+        auto file = resources();
+        for (const auto& piece : juce::StringArray::fromTokens (relativePath, "/", {}))
+            if (piece.isNotEmpty())
+                file = file.getChildFile (piece);
+        file.deleteFile();
+    }
+
+    static juce::Colour frameColour (int n, juce::uint8 blue)
+    {
+        return juce::Colour ((juce::uint8)n, 0, blue);
+    }
+
+private:
+    juce::File root;
+};
+
+/** A parser holding the given `uiControl` elements. */
+inline GuiXmlParser parserFor (const juce::String& elements)
+{
+    GuiXmlParser parser;
+    parser.parseText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<mainNode>" + elements + "</mainNode>");
+    return parser;
+}
+
+/** Runs the message loop until `done` holds or `timeoutMs` passed; returns `done()`. */
+inline bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 10000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
+    while (!done() && juce::Time::getMillisecondCounter() < end)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    return done();
+}
+
+/** Lays a control out at scale 1 on a 1000 by 500 design panel (or at the given current area)
+    as the editor does: design area, current area, then the scaled bounds. */
+inline void layOut (ResizableImageComponent& control, juce::Rectangle<float> current = {0, 0, 1000, 500})
+{
+    control.setDesignArea ({0, 0, 1000, 500});
+    control.setCurrentArea (current);
+    const auto b = control.getScaledBounds();
+    control.setScaledBounds (b.getX(), b.getY(), b.getWidth(), b.getHeight());
+}
+
+/** The control rendered on its own; the pixel at its centre. */
+inline juce::Colour centrePixel (juce::Component& component)
+{
+    if (component.getWidth() <= 0 || component.getHeight() <= 0)
+        return juce::Colours::transparentBlack;
+
+    const auto snapshot = component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
+    return snapshot.getPixelAt (snapshot.getWidth() / 2, snapshot.getHeight() / 2);
+}
+
+/** A real processor whose parameter-tree state holds the given float parameters. */
+class ParameterProcessor : public juce::AudioProcessor
+{
+public:
+    struct Spec
+    {
+        juce::String id;
+        float minimum;
+        float maximum;
+        float step;
+    };
+
+    explicit ParameterProcessor (const std::vector<Spec>& specs)
+        : state (*this, nullptr, "enginewrapperstate", makeLayout (specs))
+    {
+        for (const auto& spec : specs)
+            parametersById[spec.id] = state.getParameter (spec.id);
+    }
+
+    const juce::String getName() const override { return "ControlsTest"; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+
+    juce::AudioProcessorValueTreeState state;
+    GuiComponentRegistry::ParameterMap parametersById;
+
+private:
+    static juce::AudioProcessorValueTreeState::ParameterLayout makeLayout (const std::vector<Spec>& specs)
+    {
+        juce::AudioProcessorValueTreeState::ParameterLayout layout;
+        for (const auto& spec : specs)
+            layout.add (std::make_unique<juce::AudioParameterFloat> (
+                juce::ParameterID{spec.id, 1}, spec.id,
+                juce::NormalisableRange<float> (spec.minimum, spec.maximum, spec.step), spec.minimum));
+        return layout;
+    }
+};
+} // namespace quorlin::test

@@ -1,0 +1,303 @@
+#include "ui_kit/controls/ResizableImageFaderComp.h"
+#include "ui_kit/controls/ResizableImageKnobComp.h"
+
+#include "tests/ui_kit/controls/ImageControlTestSupport.h"
+
+#include <cmath>
+#include <limits>
+
+using namespace quorlin::test;
+
+namespace
+{
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+struct IndexCase
+{
+    double value, lo, hi;
+    int numFrames;
+    int expected;
+};
+
+// A knob of 64 frames: minIndex 0, maxIndex 63.
+class FrameIndexRule : public ::testing::TestWithParam<IndexCase>
+{
+};
+
+TEST_P (FrameIndexRule, MapsTheValueOntoTheFramesInUse)
+{
+    const auto c = GetParam();
+    EXPECT_EQ (c.expected, ImageFrames::frameIndexForValue (c.value, c.lo, c.hi, 0.0, 63.0, c.numFrames));
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Cases, FrameIndexRule,
+    ::testing::Values (IndexCase{0, 0, 63, 64, 0}, IndexCase{31, 0, 63, 64, 31}, IndexCase{63, 0, 63, 64, 63},
+                       // 10970 x 63 / 21970 = 31.46
+                       IndexCase{11000, 30, 22000, 64, 31}, IndexCase{22000, 30, 22000, 64, 63},
+                       IndexCase{30, 30, 22000, 64, 0},
+                       // An empty range would divide 0 by 0; it shows frame 0 whatever the value.
+                       IndexCase{5, 5, 5, 64, 0}, IndexCase{7, 5, 5, 64, 0},
+                       // Beyond the frames that loaded: the last one present by count.
+                       IndexCase{63, 0, 63, 63, 62},
+                       // Values outside int's range or not a number are never converted.
+                       IndexCase{1.0e300, 0, 63, 64, 63}, IndexCase{-1.0e300, 0, 63, 64, 0},
+                       IndexCase{kNaN, 0, 63, 64, 0}, IndexCase{3, 0, 63, 0, 0}));
+
+const char* const kControls = R"(
+  <uiControl name="KNOB" style="imageSlider" x="100" y="50" maxValue="64" image="Images/Knobs/KNOB/"/>
+  <uiControl name="HOLES" style="imageSlider" x="100" y="50" maxValue="64" image="Images/Knobs/HOLES/"/>
+  <uiControl name="FADER" style="imageFader" x="10" y="20" maxValue="63" image="Images/Knobs/KNOB/"/>
+  <uiControl name="NOFOLDER" style="imageSlider" maxValue="64" image="Images/Knobs/NOWHERE/"/>
+  <uiControl name="PARTIAL" style="imageSlider" maxValue="2.5" image="Images/Knobs/KNOB/"/>
+  <uiControl name="NOFRAMES" style="imageSlider" maxValue="0" image="Images/Knobs/KNOB/"/>
+  <uiControl name="H" style="imageSlider" maxValue="64" image="Images/Knobs/KNOB/" mouseDragType="HorizontalDrag"/>
+  <uiControl name="HV" style="imageSlider" maxValue="64" image="Images/Knobs/KNOB/" mouseDragType="HorizontalVerticalDrag"/>
+  <uiControl name="R" style="imageSlider" maxValue="64" image="Images/Knobs/KNOB/" mouseDragType="rotary"/>
+)";
+
+struct FrameControls : ::testing::Test
+{
+    FrameControls()
+    {
+        pictures.writeFrames ("Images/Knobs/KNOB", 64);
+        pictures.writeFrames ("Images/Knobs/HOLES", 64);
+        pictures.remove ("Images/Knobs/HOLES/200/5.png");  // frame key 4, missing at 2x only
+        pictures.remove ("Images/Knobs/HOLES/100/10.png"); // frame key 9, missing at 1x only
+    }
+
+    template <typename Control> std::unique_ptr<Control> makeLoaded (const juce::String& name)
+    {
+        auto control = std::make_unique<Control> (name, &parser, &registry);
+        EXPECT_TRUE (pumpUntil ([&] { return !control->isLoadingFrames() && !control->isTimerRunning(); }));
+        layOut (*control);
+        return control;
+    }
+
+    PictureFolder pictures;
+    GuiXmlParser parser = parserFor (kControls);
+    GuiComponentRegistry::ParameterMap parameters;
+    GuiComponentRegistry registry{parameters};
+};
+
+/** Red channel of the rendered control: the number of the frame file shown, 0 for none. */
+int shownFrameFile (ResizableImageComponent& control)
+{
+    const auto pixel = centrePixel (control);
+    return pixel.getAlpha() == 0 ? 0 : pixel.getRed();
+}
+} // namespace
+
+TEST_F (FrameControls, KnobShowsTheFrameOfItsValueAcrossTheFallbackRange)
+{
+    auto knob = makeLoaded<ResizableImageKnobComp> ("KNOB");
+    auto* slider = knob->getSlider();
+
+    EXPECT_EQ (knob.get(), slider->getParentComponent());
+    EXPECT_EQ (0.0, slider->getMinimum());
+    EXPECT_EQ (63.0, slider->getMaximum());
+    EXPECT_EQ (juce::Rectangle<int> (100, 50, 20, 20), knob->getBounds());
+    EXPECT_TRUE (knob->getWantsOverlay());
+
+    for (const auto value : {0, 1, 31, 62, 63})
+    {
+        slider->setValue (value, juce::sendNotificationSync);
+        EXPECT_EQ (value, knob->getFrameIndex());
+        EXPECT_EQ (value + 1, shownFrameFile (*knob)) << "value " << value;
+    }
+}
+
+TEST_F (FrameControls, KnobBoundThroughTheSliderAttachmentFollowsItsParameter)
+{
+    ParameterProcessor processor ({{"Filter1 Frequency", 30.0f, 22000.0f, 1.0f}});
+    auto* parameter = processor.parametersById["Filter1 Frequency"];
+    auto knob = makeLoaded<ResizableImageKnobComp> ("KNOB");
+    juce::SliderParameterAttachment attachment (*parameter, *knob->getSlider(), nullptr);
+
+    const struct
+    {
+        float value;
+        int frame;
+    } cases[] = {{30.0f, 0}, {11000.0f, 31}, {22000.0f, 63}};
+
+    for (const auto& c : cases)
+    {
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (c.value));
+        EXPECT_EQ (c.frame, knob->getFrameIndex()) << c.value;
+        EXPECT_EQ (c.frame + 1, shownFrameFile (*knob)) << c.value;
+    }
+
+    // And the other way: the knob's slider moves the host parameter.
+    knob->getSlider()->setValue (11000.0, juce::sendNotificationSync);
+    EXPECT_FLOAT_EQ (11000.0f, parameter->convertFrom0to1 (parameter->getValue()));
+}
+
+TEST_F (FrameControls, KnobTakesItsRangeFromAParameterOfItsOwnName)
+{
+    ParameterProcessor processor ({{"KNOB", 30.0f, 22000.0f, 1.0f}});
+    GuiComponentRegistry withParameters{processor.parametersById};
+    withParameters.setParser (parser);
+
+    ResizableImageKnobComp knob ("KNOB", &withParameters.getGuiXmlParser(), &withParameters);
+    EXPECT_EQ (30.0, knob.getSlider()->getMinimum());
+    EXPECT_EQ (22000.0, knob.getSlider()->getMaximum());
+    EXPECT_EQ (30.0, knob.getSlider()->getValue()); // 0 asked for, kept inside the range
+    EXPECT_TRUE (pumpUntil ([&] { return !knob.isTimerRunning(); }));
+}
+
+TEST_F (FrameControls, AnEmptyRangeShowsTheFirstFrame)
+{
+    auto knob = makeLoaded<ResizableImageKnobComp> ("KNOB");
+    knob->getSlider()->setRange (5.0, 5.0, 1.0);
+    knob->getSlider()->setValue (5.0, juce::sendNotificationSync);
+    knob->updateImage (false);
+    EXPECT_EQ (0, knob->getFrameIndex());
+    EXPECT_EQ (1, shownFrameFile (*knob));
+}
+
+TEST_F (FrameControls, AFrameMissingAtEitherSizeIsNeverShown)
+{
+    auto knob = makeLoaded<ResizableImageKnobComp> ("HOLES");
+    const auto cached = registry.getImageFrames ("HOLES");
+    EXPECT_EQ (62u, cached.frames1x.size());
+    EXPECT_EQ (0u, cached.frames1x.count (4) + cached.frames2x.count (4) + cached.frames1x.count (9));
+
+    auto* slider = knob->getSlider();
+    for (const auto area :
+         {juce::Rectangle<float> (0, 0, 1000, 500), juce::Rectangle<float> (0, 0, 2000, 1000)})
+    {
+        layOut (*knob, area);
+        SCOPED_TRACE (knob->isUsing2x() ? "2x" : "1x");
+
+        for (const auto value : {4, 9})
+        {
+            slider->setValue (value, juce::sendNotificationSync);
+            EXPECT_FALSE (knob->getCurrentImage().isValid());
+            EXPECT_EQ (0, shownFrameFile (*knob));
+        }
+
+        // The largest index is one less than the number of frames held.
+        slider->setValue (63, juce::sendNotificationSync);
+        EXPECT_EQ (61, knob->getFrameIndex());
+        EXPECT_EQ (62, centrePixel (*knob).getRed()); // key 61 is the file 62.png
+    }
+}
+
+TEST_F (FrameControls, PicksThe2xFramesOnlyWhenThePanelIsWiderThanItsDesign)
+{
+    auto knob = makeLoaded<ResizableImageKnobComp> ("KNOB");
+    knob->getSlider()->setValue (10, juce::sendNotificationSync);
+
+    const struct
+    {
+        juce::Rectangle<float> area;
+        juce::uint8 blue;
+        int width;
+    } cases[] = {
+        {{0, 0, 1000, 500}, kBlue1x, 20},  // design size
+        {{0, 0, 1000, 900}, kBlue1x, 20},  // equal width: still 1x
+        {{0, 0, 1500, 500}, kBlue2x, 20},  // wider at the same scale 1: the 2x frame, at 1x size
+        {{0, 0, 500, 250}, kBlue1x, 10},   // half size
+        {{0, 0, 2000, 1000}, kBlue2x, 40}, // double size, 2x frames shown at their own size
+    };
+
+    for (const auto& c : cases)
+    {
+        layOut (*knob, c.area);
+        EXPECT_EQ (c.width, knob->getWidth()) << c.area.toString();
+        EXPECT_EQ (c.blue, centrePixel (*knob).getBlue()) << c.area.toString();
+        EXPECT_EQ (11, centrePixel (*knob).getRed()) << c.area.toString();
+    }
+}
+
+TEST_F (FrameControls, AHundredPixelDragSweepsAKnob)
+{
+    auto knob = makeLoaded<ResizableImageKnobComp> ("KNOB");
+    auto* slider = knob->getSlider();
+    auto source = juce::Desktop::getInstance().getMainMouseSource();
+
+    const auto event = [&] (juce::Point<float> at, juce::Point<float> downAt)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        return juce::MouseEvent (source, at, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+                                 juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, slider,
+                                 slider, now, downAt, now, 1, at != downAt);
+    };
+
+    const juce::Point<float> start (10.0f, 10.0f);
+    slider->mouseDown (event (start, start));
+    slider->mouseDrag (event (start.translated (0.0f, -50.0f), start));
+    EXPECT_NEAR (31.5, slider->getValue(), 0.51);
+    slider->mouseDrag (event (start.translated (0.0f, -100.0f), start));
+    EXPECT_EQ (63.0, slider->getValue());
+    EXPECT_EQ (63, knob->getFrameIndex());
+    slider->mouseUp (event (start.translated (0.0f, -100.0f), start));
+}
+
+TEST_F (FrameControls, SliderStylesFollowTheKindAndDragType)
+{
+    const struct
+    {
+        const char* name;
+        juce::Slider::SliderStyle style;
+    } cases[] = {{"KNOB", juce::Slider::RotaryVerticalDrag},
+                 {"H", juce::Slider::RotaryHorizontalDrag},
+                 {"HV", juce::Slider::RotaryHorizontalVerticalDrag},
+                 {"R", juce::Slider::Rotary}};
+
+    for (const auto& c : cases)
+    {
+        ResizableImageKnobComp knob (c.name, &parser, &registry);
+        EXPECT_EQ (c.style, knob.getSlider()->getSliderStyle()) << c.name;
+        EXPECT_EQ (juce::Slider::NoTextBox, knob.getSlider()->getTextBoxPosition());
+    }
+
+    auto fader = makeLoaded<ResizableImageFaderComp> ("FADER");
+    EXPECT_EQ (juce::Slider::LinearVertical, fader->getSlider()->getSliderStyle());
+    EXPECT_FALSE (fader->getWantsOverlay());
+    EXPECT_EQ (62.0, fader->getSlider()->getMaximum());
+    EXPECT_EQ (63u, registry.getImageFrames ("FADER").frames1x.size());
+    EXPECT_EQ (1, shownFrameFile (*fader));
+}
+
+TEST_F (FrameControls, FrameCountIsRoundedUpAndAMissingFolderLeavesTheControlInert)
+{
+    auto partial = makeLoaded<ResizableImageKnobComp> ("PARTIAL");
+    EXPECT_EQ (3u, registry.getImageFrames ("PARTIAL").frames1x.size());
+
+    auto none = makeLoaded<ResizableImageKnobComp> ("NOFRAMES");
+    EXPECT_TRUE (registry.getImageFrames ("NOFRAMES").isEmpty());
+    EXPECT_EQ (0, none->getWidth());
+
+    ResizableImageKnobComp inert ("NOFOLDER", &parser, &registry);
+    EXPECT_FALSE (inert.isLoadingFrames());
+    EXPECT_FALSE (inert.isTimerRunning());
+    EXPECT_EQ (nullptr, inert.getSlider()->getParentComponent());
+}
+
+TEST_F (FrameControls, ArrivingFramesTellTheOwnerAndASecondEditorUsesTheCache)
+{
+    int arrivals = 0;
+    juce::Rectangle<float> boundsWhenTold;
+    {
+        ResizableImageKnobComp first ("KNOB", &parser, &registry);
+        layOut (first); // the owner lays out before the frames are there: nothing to show yet
+        EXPECT_EQ (0, first.getWidth());
+
+        first.onFramesArrived = [&] (ResizableImageComponent& control)
+        {
+            ++arrivals;
+            boundsWhenTold = control.getScaledBounds();
+        };
+        ASSERT_TRUE (pumpUntil ([&] { return arrivals > 0; }));
+    }
+    EXPECT_EQ (1, arrivals);
+    EXPECT_EQ (juce::Rectangle<float> (100, 50, 20, 20), boundsWhenTold);
+
+    // The next editor's control starts no loader and shows its frame at once.
+    ResizableImageKnobComp second ("KNOB", &parser, &registry);
+    EXPECT_FALSE (second.isLoadingFrames());
+    EXPECT_FALSE (second.isTimerRunning());
+    layOut (second);
+    EXPECT_EQ (1, shownFrameFile (second));
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "ui_kit/controls/ResizableImageBackgroundComp.h"
+#include "ui_kit/controls/ResizableImageMidiKeyComp.h"
+#include "ui_kit/description/GuiXmlParser.h"
+
+#include <juce_audio_utils/juce_audio_utils.h>
+
+#include <map>
+#include <memory>
+
+/** The synth panel's on-screen keyboard, notes 36 to 96, drawn from pictures.
+
+    The framework keyboard turns presses into notes on the processor's keyboard state and shows
+    notes held from any source; its own key geometry only decides which note the mouse hits,
+    and everything it would draw itself is made transparent. Each key k (note 36 + k, controls
+    and records "key1" to "key61") is drawn from its normal or pressed picture into the scaled
+    rectangle of the key control of the same name; the current scale comes from the keyboard's
+    own "keyboardNoteKey" picture. Pictures are read once, in buildKeysFromGui, and rescaled on
+    layout only, never while painting.
+
+    Message thread. The keyboard state is the framework's thread-safe one.
+*/
+class KQMidiKeyboardComp : public juce::MidiKeyboardComponent
+{
+public:
+    static constexpr int kLowestNote = 36;
+    static constexpr int kHighestNote = 96;
+
+    explicit KQMidiKeyboardComp (juce::MidiKeyboardState& keyboardState);
+    ~KQMidiKeyboardComp() override;
+
+    /** Available range 36 to 96, the lowest visible key kept inside it. */
+    void setKeyRange();
+
+    /** Copies the description, finds the key controls "key1" .. "key61" in `registry` (may be
+        null) and reads each key's four pictures: the first PNG file of `image`/key/"100" and
+        "200" (normal) and `onImage`/key/"100" and "200" (pressed). The pictures of keys 0 and 1
+        (a white and a black key) set the black keys' width and length proportions. Only the
+        first call does anything. */
+    void buildKeysFromGui (const GuiXmlParser& parserToCopy, GuiComponentRegistry* registry);
+
+    /** Store only; the owner then lays the keyboard out. */
+    void setDesignArea (juce::Rectangle<float> area) noexcept { designArea = area; }
+    void setCurrentArea (juce::Rectangle<float> area) noexcept { currentArea = area; }
+
+    /** Stores the rectangle and sets the bounds to the smallest integer rectangle containing
+        it. */
+    void setScaledBounds (float x, float y, float width, float height);
+
+    /** Number of keys in the range (61). */
+    int getNumKeys() const noexcept { return getRangeEnd() - getRangeStart() + 1; }
+
+    /** Whether the 2x pictures are in use. */
+    bool isUsing2x() const noexcept { return use2x; }
+
+    /** The prepared picture of key index k (normal or pressed); null when it has none. */
+    juce::Image getPreparedImage (int keyIndex, bool pressed) const;
+
+    /** The framework layout, then the scale from the note-key picture and the key pictures
+        prepared for it. */
+    void resized() override;
+
+protected:
+    void drawWhiteNote (int midiNoteNumber, juce::Graphics& g, juce::Rectangle<float> area, bool isDown,
+                        bool isOver, juce::Colour lineColour, juce::Colour textColour) override;
+    void drawBlackNote (int midiNoteNumber, juce::Graphics& g, juce::Rectangle<float> area, bool isDown,
+                        bool isOver, juce::Colour noteFillColour) override;
+
+private:
+    using ImageMap = std::map<int, juce::Image>;
+
+    void prepareKeyImages();
+    void drawKey (int midiNoteNumber, juce::Graphics& g, bool isDown);
+
+    bool use2x = false;
+    ImageMap scaledNormalImages;
+    ImageMap normalImages1x;
+    ImageMap scaledDownImages;
+    ImageMap downImages1x;
+    ImageMap normalImages2x;
+    ImageMap downImages2x;
+    juce::Rectangle<float> designArea;
+    juce::Rectangle<float> currentArea;
+    GuiXmlParser parser;
+    std::unique_ptr<ResizableImageBackgroundComp> noteKeyPicture;
+    std::map<int, ResizableImageMidiKeyComp*> keyControls;
+    juce::Rectangle<float> scaledBounds{1.0f, 1.0f, 1.0f, 1.0f};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KQMidiKeyboardComp)
+};

@@ -1,0 +1,29 @@
+#include "ui_kit/controls/ResizableImageBackgroundComp.h"
+
+#include "ui_kit/controls/ResourcePictures.h"
+#include "ui_kit/description/GuiXmlParser.h"
+
+ResizableImageBackgroundComp::ResizableImageBackgroundComp (const juce::String& controlName,
+                                                            const GuiXmlParser* parserToUse,
+                                                            GuiComponentRegistry* registryToUse)
+    : ResizableImageComponent (controlName, parserToUse, registryToUse)
+{
+    const auto record = parser->getData (controlName);
+    if (record.image.isEmpty() || record.image2xPath.isEmpty())
+        return;
+
+    const auto file1x = ResourcePictures::resolve (record.image);
+    const auto file2x = ResourcePictures::resolve (record.image2xPath);
+
+    if (file1x.existsAsFile() && file2x.existsAsFile())
+    {
+        image1x = ResourcePictures::read (file1x);
+        image2x = ResourcePictures::read (file2x);
+    }
+}
+
+void ResizableImageBackgroundComp::resized()
+{
+    ResizableImageComponent::resized();
+    currentImage = use2x ? image2x : image1x;
+}

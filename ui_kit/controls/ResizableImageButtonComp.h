@@ -1,0 +1,45 @@
+#pragma once
+
+#include "ui_kit/controls/MidiButton.h"
+#include "ui_kit/controls/ResizableImageComponent.h"
+
+/** A button of the synth panel (style "imageButton"): four pictures, off and on, each also held
+    down, chosen by the toggle state of its invisible MidiButton (what the editor binds to the
+    host parameter, with the record's radio group).
+
+    The picture paths carry the placeholder "_x_", replaced by "100" for 1x and by "200" for
+    2x. Frame keys: 0 off, 1 on, 2 off held down, 3 on held down; an empty off-down path uses
+    the off picture, a missing held-down picture a copy of its plain one. Without the 1x off
+    picture the button has no frames and shows nothing, but its MidiButton still works.
+
+    Threads: message thread, except run() on the control's loader thread, which reads only the
+    record and the picture files and hands its finished set over whole.
+*/
+class ResizableImageButtonComp : public ResizableImageComponent, public juce::Button::Listener
+{
+public:
+    ResizableImageButtonComp (const juce::String& name, const GuiXmlParser* parser,
+                              GuiComponentRegistry* registry);
+    ~ResizableImageButtonComp() override;
+
+    /** The value-holding button, for binding and tooltips. Message thread. */
+    MidiButton* getButton() noexcept { return &button; }
+
+    /** Prepares the four pictures for the current scale once frames are known and a refresh is
+        due (after a layout or the frames' arrival); nothing while the loader runs. */
+    void updateImage (bool repaintNow) override;
+    void resized() override;
+    /** Draws the picture for the button's toggle and mouse state, at opacity 0.4 when
+        disabled. */
+    void paint (juce::Graphics& g) override;
+    void timerCallback() override;
+    /** The loader's body. Loader thread. */
+    void run() override;
+    void buttonClicked (juce::Button*) override;
+
+private:
+    MidiButton button;
+    bool needsRefresh = true;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ResizableImageButtonComp)
+};

@@ -1,0 +1,186 @@
+#pragma once
+
+#include "ui_kit/controls/MidiFader.h"
+#include "ui_kit/description/ImageFrameSet.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <mutex>
+#include <optional>
+
+class GuiComponentRegistry;
+class GuiXmlParser;
+class ResizableImageOverlayComp;
+
+/** The base of every picture-drawn control of the synth panel.
+
+    A control belongs to one record of the GUI description (looked up by name). It scales
+    uniformly from the panel's design area (the 1x panel picture) to the area the panel has now:
+    the smaller of the two ratios, centred. It picks the 2x pictures while the panel is wider
+    than its design, keeps the picture shown and a copy rescaled to the current scale (remade
+    only when the scale or the picture changes, never while painting), and holds the invisible
+    slider that carries its value. A press (any button but the right one) on the control or its
+    slider sends a change message, which the editor listens to.
+
+    Layout is the owner's: once setDesignArea, then on every layout setCurrentArea followed by
+    setScaledBounds with the values of getScaledBounds(). The control never lays itself out;
+    when its pictures arrive from its loader it calls onFramesArrived so the owner can.
+
+    Knobs, faders and buttons load their frames on a worker thread of their own (named after
+    the control) and poll for its end with a 100 ms timer; the loader hands its finished set
+    over whole, and the message thread reads the control's frames only once the loader ended.
+
+    Threads: message thread, except run() on the control's loader thread.
+*/
+class ResizableImageComponent : public juce::Component,
+                                public juce::ChangeBroadcaster,
+                                public juce::Timer,
+                                public juce::Thread
+{
+public:
+    /** Reads the record called `name` from `parser` (which must outlive the control) and the
+        picture its `image` names, when that is a file. `registry` may be null for controls the
+        editor makes directly. Message thread. */
+    ResizableImageComponent (const juce::String& name, const GuiXmlParser* parser,
+                             GuiComponentRegistry* registry);
+    ~ResizableImageComponent() override;
+
+    /** The value-holding slider, for binding it to a host parameter. Message thread. */
+    virtual juce::Slider* getSlider();
+    virtual MidiFader* getMidiFader();
+
+    /** Stores the rectangle (parent coordinates) and sets the bounds to the smallest integer
+        rectangle containing it. Message thread. */
+    virtual void setScaledBounds (float x, float y, float width, float height);
+
+    /** Brings the shown picture up to date with the value, state and scale; repaints when
+        asked. Nothing in the base. Message thread. */
+    virtual void updateImage (bool repaintNow);
+
+    /** The panel's design rectangle: origin 0, 0 and the size of its 1x picture. Message thread. */
+    void setDesignArea (juce::Rectangle<float> area);
+    /** The rectangle the panel occupies now; recomputes the scale (resized()). Message thread. */
+    void setCurrentArea (juce::Rectangle<float> area);
+
+    /** Where the control belongs now: the scaled position and the shown picture's size at the
+        current scale (0 by 0 without a picture). Message thread. */
+    juce::Rectangle<float> getScaledBounds() const;
+    /** The rectangle of the last setScaledBounds, in the control's own coordinates. */
+    juce::Rectangle<float> getScaledBoundsInControl() const;
+
+    /** Writes the current scale, each factor only when it is not 0. */
+    void getScale (float& x, float& y) const;
+    float getScaleX() const noexcept { return scaleX; }
+    float getScaleY() const noexcept { return scaleY; }
+    juce::Point<float> getScaledPosition() const noexcept { return scaledPosition; }
+    /** The shown picture at its loaded size (null when none). */
+    const juce::Image& getCurrentImage() const noexcept { return currentImage; }
+    /** Whether the 2x pictures are in use. */
+    bool isUsing2x() const noexcept { return use2x; }
+    /** Index of the frame shown (knobs and faders). */
+    int getFrameIndex() const noexcept { return frameIndex; }
+    /** The shown picture rescaled to the current scale, or the picture itself at that size. */
+    juce::Image getScaledImage() const;
+
+    const juce::String& getName() const noexcept { return name; }
+    const juce::String& getParam() const noexcept { return param; }
+    std::int32_t getStyle() const noexcept { return style; }
+    bool getWantsOverlay() const noexcept { return wantsOverlay; }
+
+    /** Whether the control's picture loader is still reading files. Message thread. */
+    bool isLoadingFrames() const { return isThreadRunning(); }
+
+    /** Called on the message thread when the control's frames have arrived from its loader and
+        are shown, so the owner can lay the control out again (its size was 0 by 0 before). */
+    std::function<void (ResizableImageComponent&)> onFramesArrived;
+
+    // Mapping views (message thread).
+    void setOverlay (ResizableImageOverlayComp* overlayToUse) noexcept { overlay = overlayToUse; }
+    ResizableImageOverlayComp* getOverlay() const noexcept { return overlay; }
+    /** Sets the flag; the overlay, if any, gets mode 4 when on, else 1. */
+    void setMappingHighlight (bool on);
+    bool isMappingHighlighted() const noexcept { return highlighted; }
+    /** Passes the mode to the overlay, if any. */
+    void setOverlayMode (float mode);
+    /** Shows or hides the overlay (mode 4 when the control is mapped in the shown view, else 1);
+        the slider jumps to the mouse only while the overlay is hidden. */
+    void showOverlay (bool visible, bool macroView);
+    void setMidiMapped (bool mapped) noexcept { midiMapped = mapped; }
+    bool isMidiMapped() const noexcept { return midiMapped; }
+    void setMacroMapped (bool mapped) noexcept { macroMapped = mapped; }
+    bool isMacroMapped() const noexcept { return macroMapped; }
+    /** A mark the editor keeps on button controls. */
+    void setIsButton (bool button) noexcept { isButtonMark = button; }
+    bool isButton() const noexcept { return isButtonMark; }
+
+    void paint (juce::Graphics& g) override;
+    /** Recomputes the scale from the design and current areas and picks 1x or 2x. */
+    void resized() override;
+    /** Sends a change message unless the right button is down. */
+    void mouseDown (const juce::MouseEvent& e) override;
+    /** The completion timer: once the loader has ended, takes its frames, shows them and tells
+        the owner. */
+    void timerCallback() override;
+    /** The loader's body: nothing in the base. */
+    void run() override {}
+
+protected:
+    /** Starts the loader thread and the 100 ms completion timer. Message thread. */
+    void startLoading();
+    /** Waits, without a time limit, for a running loader. Each kind calls it first in its own
+        destructor, so no loader runs while a part of the control it uses is being destroyed. */
+    void stopLoading();
+    /** Loader thread: stores the finished set in the registry (when there is one) and hands it
+        to the control, which takes it once the loader has ended. */
+    void publishFrames (ImageFrameSet loaded);
+    /** Fills `frames` from the registry's cache. Message thread. */
+    void readCachedFrames();
+    /** The frames of the resolution in use. */
+    const std::map<int, juce::Image>& framesInUse() const noexcept;
+
+    /** Remakes scaledImage when the scale, the resolution or the frame index changed since the
+        last time; returns whether it did. */
+    bool rescaleIfChanged();
+
+    juce::Point<float> designPosition{100.0f, 100.0f};
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    juce::Rectangle<float> scaledBounds{1.0f, 1.0f, 1.0f, 1.0f};
+    juce::Point<float> scaledPosition;
+    ImageFrameSet frames;
+    GuiComponentRegistry* registry = nullptr;
+    MidiFader slider;
+    int frameIndex = 0;
+    int lastFrameIndex = -1;
+    juce::Image currentImage;
+    juce::Image scaledImage;
+    bool use2x = false;
+    bool wantsOverlay = false;
+    std::int32_t style = 1;
+    juce::String param;
+    juce::String name;
+    const GuiXmlParser* parser = nullptr;
+    // 2.0 so that the first update always rescales.
+    float lastScaleX = 2.0f;
+    float lastScaleY = 2.0f;
+    const int placementFlags = juce::RectanglePlacement::xMid | juce::RectanglePlacement::yMid;
+    juce::Rectangle<float> designArea;
+    juce::Rectangle<float> currentArea;
+    ResizableImageOverlayComp* overlay = nullptr;
+    bool highlighted = false;
+    bool midiMapped = false;
+    bool macroMapped = false;
+    bool isButtonMark = false;
+    /** Resolution of the last rescale, so that switching between 1x and 2x at one scale
+        rescales too. */
+    bool lastUse2x = false;
+
+private:
+    std::optional<ImageFrameSet> takeLoadedFrames();
+
+    std::mutex loadedFramesLock;
+    std::optional<ImageFrameSet> loadedFrames;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ResizableImageComponent)
+};

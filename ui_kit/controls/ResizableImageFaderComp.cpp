@@ -1,0 +1,15 @@
+#include "ui_kit/controls/ResizableImageFaderComp.h"
+
+ResizableImageFaderComp::ResizableImageFaderComp (const juce::String& controlName,
+                                                  const GuiXmlParser* parserToUse,
+                                                  GuiComponentRegistry* registryToUse)
+    : ResizableImageFrameComp (controlName, parserToUse, registryToUse, Kind::fader)
+{
+}
+
+ResizableImageFaderComp::~ResizableImageFaderComp()
+{
+    // Joined before any part of this object goes: the loader runs code of the control.
+    stopTimer();
+    stopLoading();
+}

@@ -1,0 +1,175 @@
+#include "ui_kit/controls/ResizableImageFrameComp.h"
+
+#include "ui_kit/controls/ResourcePictures.h"
+#include "ui_kit/description/GuiComponentRegistry.h"
+#include "ui_kit/description/GuiXmlParser.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace
+{
+// A drag of this many pixels covers the whole range in the drag styles.
+constexpr int kPixelsForFullDrag = 100;
+} // namespace
+
+namespace ImageFrames
+{
+int frameIndexForValue (double value, double lo, double hi, double minIndex, double maxIndex,
+                        int numFrames) noexcept
+{
+    const auto span = hi - lo;
+    if (numFrames <= 0 || !(span > 0.0))
+        return 0;
+
+    const auto position = (value - lo) * (maxIndex - minIndex) / span + minIndex;
+    const auto last = numFrames - 1;
+
+    // Compared in double precision first: converting a value outside int's range is undefined.
+    if (!(position >= 0.0))
+        return 0;
+    if (position >= (double)last)
+        return last;
+    return (int)position;
+}
+} // namespace ImageFrames
+
+ResizableImageFrameComp::ResizableImageFrameComp (const juce::String& controlName,
+                                                  const GuiXmlParser* parserToUse,
+                                                  GuiComponentRegistry* registryToUse, Kind kind)
+    : ResizableImageComponent (controlName, parserToUse, registryToUse)
+{
+    wantsOverlay = kind == Kind::knob;
+
+    const auto record = parser->getData (controlName);
+    if (!ResourcePictures::resolve (record.image).isDirectory())
+        return;
+
+    minIndex = record.minValue;
+    maxIndex = record.maxValue - 1.0;
+
+    juce::RangedAudioParameter* parameter = nullptr;
+    if (registry != nullptr)
+    {
+        const auto& parameters = registry->getParametersById();
+        const auto found = parameters.find (controlName);
+        if (found != parameters.end())
+            parameter = found->second;
+    }
+
+    if (parameter != nullptr)
+    {
+        const auto& range = parameter->getNormalisableRange();
+        slider.setRange (range.start, range.end, 1.0);
+    }
+    else
+    {
+        slider.setRange (minIndex, maxIndex, 1.0);
+    }
+
+    const auto startValue = (kind == Kind::knob && parameter == nullptr) ? minIndex : 0.0;
+    slider.setValue (startValue, juce::dontSendNotification);
+
+    slider.setSliderStyle (kind == Kind::knob ? knobStyleFor (record.mouseDragType)
+                                              : juce::Slider::LinearVertical);
+    slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+
+    slider.addListener (this);
+    slider.setMouseDragSensitivity (kPixelsForFullDrag);
+    slider.setVisible (true);
+    addAndMakeVisible (slider);
+
+    readCachedFrames();
+    if (!frames.frames1x.empty())
+        updateImage (false);
+    else
+        startLoading();
+}
+
+ResizableImageFrameComp::~ResizableImageFrameComp()
+{
+    stopTimer();
+    stopLoading();
+    slider.removeListener (this);
+}
+
+juce::Slider::SliderStyle ResizableImageFrameComp::knobStyleFor (std::int32_t dragType) noexcept
+{
+    switch (dragType)
+    {
+        case GuiXmlParser::horizontalDrag:
+            return juce::Slider::RotaryHorizontalDrag;
+        case GuiXmlParser::horizontalVerticalDrag:
+            return juce::Slider::RotaryHorizontalVerticalDrag;
+        case GuiXmlParser::rotary:
+            return juce::Slider::Rotary;
+        default:
+            return juce::Slider::RotaryVerticalDrag;
+    }
+}
+
+void ResizableImageFrameComp::updateImage (bool repaintNow)
+{
+    if (frames.frames1x.empty() || isThreadRunning())
+        return;
+
+    const auto lo = slider.getMinimum();
+    const auto hi = juce::jmax (slider.getMaximum(), lo);
+    const auto& set = framesInUse();
+
+    frameIndex =
+        ImageFrames::frameIndexForValue (slider.getValue(), lo, hi, minIndex, maxIndex, (int)set.size());
+
+    // A frame whose pictures failed to load has no key: nothing is shown for it.
+    const auto found = set.find (frameIndex);
+    currentImage = found != set.end() ? found->second : juce::Image();
+
+    rescaleIfChanged();
+
+    if (repaintNow)
+        repaint();
+}
+
+void ResizableImageFrameComp::resized()
+{
+    ResizableImageComponent::resized();
+    slider.setBounds (getLocalBounds());
+    updateImage (false);
+}
+
+void ResizableImageFrameComp::run()
+{
+    const auto record = parser->getData (name);
+    const auto folder = ResourcePictures::resolve (record.image);
+    const auto folder1x = folder.getChildFile ("100");
+    const auto folder2x = folder.getChildFile ("200");
+
+    ImageFrameSet loaded;
+
+    if (record.maxValue > 0.0f)
+    {
+        // n runs from 1 to the frame count rounded up ("2.5" reads frames 1 to 3).
+        for (std::int64_t n = 1;; ++n)
+        {
+            const auto fileName = juce::String (n) + ".png";
+            auto picture1x = ResourcePictures::read (folder1x.getChildFile (fileName));
+            auto picture2x = ResourcePictures::read (folder2x.getChildFile (fileName));
+
+            if (picture1x.isValid() && picture2x.isValid())
+            {
+                loaded.frames1x[(int)(n - 1)] = std::move (picture1x);
+                loaded.frames2x[(int)(n - 1)] = std::move (picture2x);
+            }
+
+            if (!((double)n < (double)record.maxValue))
+                break;
+        }
+    }
+
+    publishFrames (std::move (loaded));
+}
+
+void ResizableImageFrameComp::sliderValueChanged (juce::Slider*)
+{
+    updateImage (false);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "ui_kit/controls/ResizableImageComponent.h"
+
+namespace ImageFrames
+{
+/** The frame a value shows: (value - lo) x (maxIndex - minIndex) / (hi - lo) + minIndex,
+    truncated toward zero and limited to 0 .. numFrames - 1. An empty or reversed range (hi not
+    above lo), a value that is not a number and an empty frame set all show frame 0; the
+    quotient is never formed for an empty range and never converted to an integer out of
+    range. Any thread. */
+int frameIndexForValue (double value, double lo, double hi, double minIndex, double maxIndex,
+                        int numFrames) noexcept;
+} // namespace ImageFrames
+
+/** The common part of the knob and the fader: a strip of numbered frames, one of which is shown
+    for the value of the invisible slider that covers the control and takes its drags.
+
+    Frame n of the record's `image` folder is the file "n.png" in its sub-folder "100" (1x) and
+    in "200" (2x), for n from 1 up to the frame count `maxValue` rounded up, stored under key
+    n - 1; a frame is kept only when both sizes load. A control whose folder is missing is
+    inert: it shows nothing and starts no loader.
+
+    Threads: message thread, except run() on the control's loader thread, which reads only the
+    record and the picture files and hands its finished set over whole.
+*/
+class ResizableImageFrameComp : public ResizableImageComponent, public juce::Slider::Listener
+{
+public:
+    ~ResizableImageFrameComp() override;
+
+    /** Shows the frame for the slider's value (rescaled only when the frame or the scale
+        changed); nothing while the loader runs or before frames are known. Message thread. */
+    void updateImage (bool repaintNow) override;
+    /** Scale, slider over the whole control, then updateImage. Message thread. */
+    void resized() override;
+    /** The loader's body: reads every frame, then publishes the set. Loader thread. */
+    void run() override;
+    void sliderValueChanged (juce::Slider*) override;
+
+protected:
+    enum class Kind
+    {
+        knob,
+        fader
+    };
+
+    ResizableImageFrameComp (const juce::String& name, const GuiXmlParser* parser,
+                             GuiComponentRegistry* registry, Kind kind);
+
+    /** The record's `minValue` (0). */
+    double minIndex = 0.0;
+    /** The record's `maxValue` - 1: the highest frame index. */
+    double maxIndex = 0.0;
+
+private:
+    static juce::Slider::SliderStyle knobStyleFor (std::int32_t dragType) noexcept;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ResizableImageFrameComp)
+};

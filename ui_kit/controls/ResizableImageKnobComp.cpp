@@ -1,0 +1,15 @@
+#include "ui_kit/controls/ResizableImageKnobComp.h"
+
+ResizableImageKnobComp::ResizableImageKnobComp (const juce::String& controlName,
+                                                const GuiXmlParser* parserToUse,
+                                                GuiComponentRegistry* registryToUse)
+    : ResizableImageFrameComp (controlName, parserToUse, registryToUse, Kind::knob)
+{
+}
+
+ResizableImageKnobComp::~ResizableImageKnobComp()
+{
+    // Joined before any part of this object goes: the loader runs code of the control.
+    stopTimer();
+    stopLoading();
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "ui_kit/controls/ResizableImageFrameComp.h"
+
+/** A knob of the synth panel (style "imageSlider"): a rotary slider whose drag style follows the
+    record's `mouseDragType` (vertical drag by default), 100 pixels of drag for the whole range.
+    It asks the editor for a mapping overlay. Message thread; loads its frames on a thread of
+    its own (see ResizableImageFrameComp).
+*/
+class ResizableImageKnobComp : public ResizableImageFrameComp
+{
+public:
+    ResizableImageKnobComp (const juce::String& name, const GuiXmlParser* parser,
+                            GuiComponentRegistry* registry);
+    ~ResizableImageKnobComp() override;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ResizableImageKnobComp)
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+/*  Finding and reading the pictures of the image controls below the resources folder.
+
+    The GUI description names pictures by paths relative to the resources folder with "/" as
+    separator. They are joined one level at a time, so a doubled or trailing separator reads as
+    one and no separator character ever reaches a file name. All functions read files only and
+    may run on any thread (the picture loaders call them).
+*/
+namespace ResourcePictures
+{
+/** `base` joined with each non-empty "/"-separated piece of `relativePath`. */
+juce::File join (const juce::File& base, const juce::String& relativePath);
+
+/** The resources folder joined with `relativePath`. An empty path yields the folder itself. */
+juce::File resolve (const juce::String& relativePath);
+
+/** The picture in `file` read with the framework's image reader (no image cache), or a null
+    image when `file` is not an existing file or does not decode. */
+juce::Image read (const juce::File& file);
+
+/** The first "*.png" file of `folder` (files only, not recursive, in the order the file
+    system lists them), read as above; null when the folder is missing or holds none. */
+juce::Image readFirstPng (const juce::File& folder);
+} // namespace ResourcePictures
