@@ -1,0 +1,332 @@
+#include "tests/plugin_core/processor/ProcessorTestSupport.h"
+
+#include "tests/support/AudioAnalysis.h"
+
+#include <cstring>
+#include <thread>
+
+namespace quorlin::test
+{
+namespace
+{
+/** Factory presets named out of code-point order, each with its own "Osc1 Level". */
+class HostState : public ProcessorTest
+{
+protected:
+    void SetUp() override
+    {
+        ProcessorTest::SetUp();
+        level = engineIndexOf ("Osc1 Level");
+        writePresetFile (factoryFolder(), "b Lead", {{level, 0.4f}});
+        writePresetFile (factoryFolder().getChildFile ("Keys"), "Init", {{level, 0.2f}});
+        writePresetFile (factoryFolder(), "a Pad", {{level, 0.3f}});
+        writePresetFile (factoryFolder(), "Bass", {{level, 0.1f}});
+    }
+
+    static juce::MemoryBlock stateOf (juce::AudioProcessor& p)
+    {
+        juce::MemoryBlock block;
+        p.getStateInformation (block);
+        return block;
+    }
+
+    static juce::MemoryBlock blockOf (const juce::String& xml)
+    {
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (xml), block);
+        return block;
+    }
+
+    static void restore (juce::AudioProcessor& p, const juce::MemoryBlock& block)
+    {
+        p.setStateInformation (block.getData(), (int)block.getSize());
+    }
+
+    float levelValue() { return processor->getAnalogEngine().getParameterValue (level); }
+
+    int level = 0;
+};
+
+TEST_F (HostState, BlockIsTheFrameworksXmlLayoutWithTreeAndEngineData)
+{
+    auto& p = makeProcessor();
+    p.setEditorSize (1000.0f, 445.0f);
+    const auto block = stateOf (p);
+    const auto* bytes = static_cast<const char*> (block.getData());
+
+    ASSERT_GT (block.getSize(), 9u);
+    EXPECT_EQ (std::memcmp (bytes, "VC2!", 4), 0);
+    const auto length = juce::ByteOrder::littleEndianInt (bytes + 4);
+    EXPECT_EQ (length, block.getSize() - 9);
+    EXPECT_EQ (bytes[block.getSize() - 1], 0);
+
+    const auto root = juce::parseXML (juce::String::fromUTF8 (bytes + 8, (int)length));
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (root->getTagName(), "someXmlTag");
+    ASSERT_EQ (root->getNumChildElements(), 2);
+
+    const auto* tree = root->getChildElement (0);
+    EXPECT_EQ (tree->getTagName(), "enginewrapperstate");
+    EXPECT_EQ (tree->getDoubleAttribute ("windowWidth"), 1000.0);
+    EXPECT_EQ (tree->getDoubleAttribute ("windowHeight"), 445.0);
+    const auto* info = tree->getChildByName ("PresetInfo");
+    ASSERT_NE (info, nullptr);
+    EXPECT_EQ (info->getIntAttribute ("presetIndex", -99), p.getCurrentIndex());
+    EXPECT_EQ (info->getStringAttribute ("presetName"), p.getCurrentPresetName());
+    for (const char* mapping : {"MidiCCs", "Macro1Parameters", "Macro_Labels", "ParamMidiMinsTree"})
+        EXPECT_NE (tree->getChildByName (mapping), nullptr) << mapping;
+    EXPECT_EQ (p.getParameterState().state.getChildWithName ("PresetInfo").isValid(), false);
+
+    const auto* common = root->getChildElement (1)->getChildByName ("CommonData");
+    ASSERT_NE (common, nullptr);
+    ASSERT_EQ (common->getNumAttributes(), 165);
+    for (int i = 0; i < common->getNumAttributes(); ++i)
+        EXPECT_FALSE (common->getAttributeName (i).containsChar (' '));
+    EXPECT_EQ (common->getAttributeName (0), "MasterVolume");
+}
+
+TEST_F (HostState, RoundTripKeepsSoundSizePresetAndMappingsButNotTheWheels)
+{
+    auto& source = makeProcessor();
+    source.setCurrentProgram (1);
+    parameter ("Osc1 Detune").setValueNotifyingHost (0.8f);
+    parameter ("PitchBend").setValueNotifyingHost (1.0f);
+    source.setEditorSize (1200.0f, 534.0f);
+
+    auto& learn = source.getMidiMappingManager();
+    learn.setLearnMode (true);
+    learn.armLearn ("Osc1 Level");
+    juce::MidiBuffer cc;
+    cc.addEvent (juce::MidiMessage::controllerEvent (3, 20, 64), 0);
+    source.prepareToPlay (44100.0, 256);
+    render (source, cc, 1);
+    learn.setLearnMode (false);
+    source.getMacroMappingManager().assignParameter ("Osc1 Detune", {false, true, false, false});
+    source.getParameterMap()[source.getParameterMap().indexOf ("Osc1 Semi")].minimum = 3.0f;
+
+    const auto block = stateOf (source);
+    const float detune = source.getAnalogEngine().getParameter (engineIndexOf ("Osc1 Detune"));
+    const float sourceLevel = source.getAnalogEngine().getParameter (level);
+
+    AnalogPluginProcessor target;
+    target.getParametersById().at ("Mod-Wheel")->setValueNotifyingHost (0.5f);
+    restore (target, block);
+
+    EXPECT_FLOAT_EQ (target.getAnalogEngine().getParameter (engineIndexOf ("Osc1 Detune")), detune);
+    EXPECT_FLOAT_EQ (target.getAnalogEngine().getParameter (level), sourceLevel);
+    EXPECT_NEAR (target.getParametersById().at ("Osc1 Detune")->getValue(), detune, 1.0e-3f);
+    EXPECT_EQ (target.getEditorWidth(), 1200.0f);
+    EXPECT_EQ (target.getEditorHeight(), 534.0f);
+    EXPECT_EQ (target.getCurrentIndex(), 1);
+    EXPECT_EQ (target.getLoadedPresetName(), "Init");
+    EXPECT_FALSE (target.isStartupPresetPending());
+
+    const auto& entries = target.getMidiMappingManager().getEntries();
+    ASSERT_EQ (entries.size(), 1u);
+    EXPECT_EQ (entries[0].parameterId, "Osc1 Level");
+    EXPECT_EQ (entries[0].channel, 3);
+    EXPECT_EQ (entries[0].controller, 20);
+    EXPECT_TRUE (target.getMacroMappingManager().getAssignedParameters (2).contains ("Osc1 Detune"));
+    EXPECT_EQ (target.getParameterMap()[target.getParameterMap().indexOf ("Osc1 Semi")].minimum, 3.0f);
+
+    // The wheels are performance, not sound: the restore leaves them where they were.
+    EXPECT_EQ (target.getParameterValue ("PitchBend"), 512.0f);
+    EXPECT_NEAR (target.getParameterValue ("Mod-Wheel"), 63.5f, 1.0e-3f);
+}
+
+// Stored engine values come from files people edit: each damaged value is mended on its own.
+TEST_F (HostState, DamagedEngineValuesTakeDefaultsAndAShortListKeepsTheRest)
+{
+    auto& p = makeProcessor();
+    auto& engine = p.getAnalogEngine();
+    const auto record = [&] (const char* name) { return engine.getParameterRecord (engineIndexOf (name)); };
+    engine.setParameterValue (engineIndexOf ("Keyboard Semi"), 5.0f);
+
+    // Position decides: attribute 0 is "Master Volume", 1 "Voices", 2 "Voice Priority",
+    // 3 "Keyboard Octave"; nothing for "Keyboard Semi" and beyond.
+    restore (p, blockOf ("<someXmlTag><EngineData><CommonData a=\"nan\" b=\"\" c=\"abc\" "
+                         "d=\"1e30\"/></EngineData></someXmlTag>"));
+
+    EXPECT_EQ (engine.getParameterValue (0), record ("Master Volume").getDefault());
+    EXPECT_EQ (engine.getParameterValue (1), record ("Voices").getDefault());
+    EXPECT_EQ (engine.getParameterValue (2), record ("Voice Priority").getDefault());
+    EXPECT_EQ (engine.getParameterValue (3), record ("Keyboard Octave").getMaximum());
+    EXPECT_EQ (engine.getParameterValue (engineIndexOf ("Keyboard Semi")), 5.0f);
+    EXPECT_FALSE (p.isStartupPresetPending());
+
+    // Zero voices is clamped to the smallest count: the synth still plays.
+    restore (p, blockOf ("<someXmlTag><EngineData><CommonData a=\"1\" b=\"0\"/></EngineData></someXmlTag>"));
+    p.prepareToPlay (44100.0, 256);
+    const auto out = render (p, notesOn ({60, 64}), 20);
+    EXPECT_TRUE (allFinite (out));
+    EXPECT_GT (rms (out), 1.0e-4);
+}
+
+TEST_F (HostState, BlocksOfAnotherFormatChangeNothing)
+{
+    auto& p = makeProcessor();
+    parameter ("Osc1 Level").setValueNotifyingHost (0.9f);
+    const auto good = stateOf (p);
+    const auto text =
+        juce::String::fromUTF8 (static_cast<const char*> (good.getData()) + 8, (int)good.getSize() - 9);
+
+    std::vector<juce::MemoryBlock> blocks;
+    blocks.emplace_back (good.getData(), 8);                                // header only
+    blocks.emplace_back ("VC2!\0\0\0\0<someXmlTag/>", 21);                  // length 0
+    blocks.emplace_back ("VC2?\x0d\0\0\0<someXmlTag/>", 21);                // wrong magic
+    blocks.emplace_back ("VC2!\x0a\0\0\0<someXml", 18);                     // does not parse
+    blocks.push_back (blockOf (text.replace ("someXmlTag", "renamedTag"))); // another root
+
+    parameter ("Osc1 Level").setValueNotifyingHost (0.1f);
+    render (p, {}, 1);
+    const float before = p.getAnalogEngine().getParameter (level);
+    for (const auto& block : blocks)
+    {
+        restore (p, block);
+        EXPECT_EQ (p.getAnalogEngine().getParameter (level), before);
+        EXPECT_TRUE (p.isStartupPresetPending());
+    }
+}
+
+TEST_F (HostState, StoredPresetPositionIsCheckedAgainstItsName)
+{
+    auto& p = makeProcessor();
+    // Factory positions: 0 "Bass", 1 "Init", 2 "a Pad", 3 "b Lead"; one user preset at 4.
+    writePresetFile (PresetPaths::getPresetsFolder().getChildFile ("User"), "Mine");
+    processor.reset();
+    auto& q = makeProcessor();
+    ASSERT_EQ (q.getNumUserPresets(), 1);
+
+    struct Case
+    {
+        int storedIndex;
+        const char* storedName;
+        int expected;
+    };
+    for (const auto& c : {Case{1, "Init", 1}, Case{0, "Init", 1}, Case{9, "a Pad", 2}, Case{0, "Mine", 4},
+                          Case{2, "Gone", -1}, Case{3, "", -1}})
+    {
+        juce::String xml;
+        xml << "<someXmlTag><enginewrapperstate><PresetInfo presetIndex=\"" << c.storedIndex
+            << "\" presetName=\"" << c.storedName << "\"/></enginewrapperstate></someXmlTag>";
+        restore (q, blockOf (xml));
+        EXPECT_EQ (q.getCurrentIndex(), c.expected) << c.storedIndex << " " << c.storedName;
+        EXPECT_EQ (q.getLoadedPresetName(), c.storedName);
+    }
+}
+
+TEST_F (HostState, ProgramsAreTheFactoryPresetsInCodePointOrder)
+{
+    auto& p = makeProcessor();
+    EXPECT_EQ (p.getNumPrograms(), 4);
+    const char* names[] = {"Bass", "Init", "a Pad", "b Lead"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ (p.getProgramName (i), names[i]);
+    EXPECT_EQ (p.getProgramName (4), "");
+
+    p.setCurrentProgram (2);
+    EXPECT_EQ (p.getCurrentProgram(), 2);
+    EXPECT_EQ (p.getLoadedPresetName(), "a Pad");
+    EXPECT_FLOAT_EQ (levelValue(), 0.3f);
+
+    p.changeProgramName (1, "Lead");
+    EXPECT_EQ (p.getLoadedPresetName(), "Init");
+    EXPECT_EQ (p.getProgramName (1), "Init");
+
+    // Past every preset: nothing is selected or loaded.
+    p.setCurrentProgram (4);
+    EXPECT_EQ (p.getCurrentProgram(), 1);
+    EXPECT_FLOAT_EQ (levelValue(), 0.2f);
+}
+
+TEST_F (HostState, WithoutFactoryPresetsThereIsOneUnnamedProgram)
+{
+    factoryFolder().deleteRecursively();
+    auto& p = makeProcessor();
+    EXPECT_EQ (p.getNumPrograms(), 1);
+    EXPECT_EQ (p.getProgramName (0), "");
+}
+
+// A program change in the block is loaded on the message thread, not in the audio callback.
+TEST_F (HostState, MidiProgramChangeLoadsOnTheMessageThread)
+{
+    auto& p = makeProcessor();
+    p.prepareToPlay (44100.0, 256);
+    pumpMessages (50); // the start-up preset ("Init")
+    ASSERT_EQ (p.getLoadedPresetName(), "Init");
+
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::programChange (7, 3), 0);
+    std::thread audio ([&] { render (p, midi, 1); });
+    audio.join();
+    EXPECT_EQ (p.getLoadedPresetName(), "Init");
+    EXPECT_EQ (p.getCurrentProgram(), 3);
+
+    pumpMessages (60);
+    EXPECT_EQ (p.getLoadedPresetName(), "b Lead");
+    EXPECT_FLOAT_EQ (levelValue(), 0.4f);
+
+    juce::MidiBuffer beyond;
+    beyond.addEvent (juce::MidiMessage::programChange (1, 100), 0);
+    render (p, beyond, 1);
+    pumpMessages (60);
+    EXPECT_EQ (p.getCurrentProgram(), 3);
+    EXPECT_EQ (p.getLoadedPresetName(), "b Lead");
+}
+
+TEST_F (HostState, StartupPresetLoadsOnceAfterTheFirstPrepare)
+{
+    auto& p = makeProcessor();
+    EXPECT_TRUE (p.isStartupPresetPending());
+    p.prepareToPlay (44100.0, 256);
+    pumpMessages (50);
+    EXPECT_EQ (p.getLoadedPresetName(), "Init");
+    EXPECT_FLOAT_EQ (levelValue(), 0.2f);
+    EXPECT_FALSE (p.isStartupPresetPending());
+
+    p.setCurrentProgram (0);
+    p.prepareToPlay (48000.0, 512);
+    pumpMessages (50);
+    EXPECT_EQ (p.getLoadedPresetName(), "Bass");
+}
+
+TEST_F (HostState, AMatchingRestoreBeforeTheFirstPrepareCancelsTheStartupPreset)
+{
+    auto& source = makeProcessor();
+    parameter ("Osc1 Level").setValueNotifyingHost (0.9f);
+    const auto block = stateOf (source);
+
+    auto& p = makeProcessor();
+    restore (p, block);
+    p.prepareToPlay (44100.0, 256);
+    pumpMessages (50);
+    EXPECT_TRUE (p.getLoadedPresetName() != "Init");
+    EXPECT_NEAR (p.getAnalogEngine().getParameter (level), 0.9f, 1.0e-6f);
+}
+
+// The values a restore pushes reach the tree later; they must not count as an edit.
+TEST_F (HostState, ACleanRestoreIsNotMarkedModified)
+{
+    auto& source = makeProcessor();
+    for (int i = 0; i < 20; ++i)
+        source.getParameters()[i * 7]->setValueNotifyingHost (0.37f);
+    const auto block = stateOf (source);
+
+    auto& p = makeProcessor();
+    restore (p, block);
+    EXPECT_TRUE (p.isLoadInProgress());
+    pumpMessages (700);
+    EXPECT_FALSE (p.isLoadInProgress());
+    EXPECT_FALSE (p.isPresetModified());
+}
+
+TEST_F (HostState, LoadingPhaseEndsQuietlyWhenTheProcessorIsGone)
+{
+    auto& p = makeProcessor();
+    restore (p, stateOf (p));
+    processor.reset();
+    pumpMessages (400);
+    SUCCEED();
+}
+} // namespace
+} // namespace quorlin::test
