@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <random>
@@ -650,6 +651,37 @@ TEST (AnalogFaults, RandomPatchesAndPlayingStayFinite)
             engine.render (out.left.data(), out.right.data(), 256, 120.0, 0.0);
             ASSERT_TRUE (isFiniteAndBounded (out, 50.0f)) << "trial " << trial << ", block " << block;
         }
+    }
+}
+
+TEST (AnalogFaults, FinishedFreeRunningEnvelopeFreesItsVoice)
+{
+    // A free-running amplifier envelope (loop 1) runs attack, decay and release while the key
+    // is held. Once it has finished, the key's release must free the voice instead of
+    // keeping a silent one rendering for ever.
+    auto engine = makeEngine (44100.0, {{Index::kAmp1Free, 1.0f},
+                                        {Index::kAmp1Loop, 1.0f},
+                                        {Index::kAmp1Decay, 50.0f},
+                                        {Index::kAmp1Release, 50.0f}});
+    renderEvents (*engine, {{0, 60, 100}}, 22050);
+    engine->noteOff (1, 60);
+    const auto out = renderEvents (*engine, {}, 4096);
+    EXPECT_EQ (engine->countSoundingVoices(), 0);
+    // the sub-block that sees the release still renders the envelope's last smoothed trace
+    EXPECT_EQ (rms (out.left.data() + 64, out.left.size() - 64), 0.0);
+}
+
+TEST (AnalogFaults, HostRateThatIsNotPositiveGivesSilence)
+{
+    for (float rate : {0.0f, -48000.0f, std::numeric_limits<float>::quiet_NaN()})
+    {
+        Analog engine;
+        engine.prepare (rate);
+        engine.noteOn (1, 60, 100);
+        std::vector<float> left (256, 1.0f), right (256, 1.0f);
+        engine.render (left.data(), right.data(), 256, 120.0, 0.0);
+        EXPECT_EQ (rms (left), 0.0) << rate;
+        EXPECT_EQ (rms (right), 0.0) << rate;
     }
 }
 
