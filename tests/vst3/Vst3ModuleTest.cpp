@@ -239,3 +239,25 @@ TEST (Vst3Module, DamagedStateBlocksLeaveItPlaying)
     }
     plugin->releaseResources();
 }
+
+// The module finds its factory presets in the installed resources folder; whatever that holds on
+// this machine, the host sees one program per factory preset and can select them.
+TEST (Vst3Module, ProgramsAreTheInstalledFactoryPresets)
+{
+    auto plugin = loadBuiltVst3();
+    ASSERT_NE (plugin, nullptr);
+
+    const auto factory = juce::File ("/opt/Kestrovan/Quorlin/Resources/Presets/Factory");
+    const int numFactory = factory.isDirectory()
+                               ? (int)factory.findChildFiles (juce::File::findFiles, true, "*.Quorlin").size()
+                               : 0;
+    // The wrapper offers a program list only when there is more than one program.
+    EXPECT_EQ (plugin->getNumPrograms(), numFactory > 1 ? numFactory : 0);
+
+    if (numFactory > 1)
+    {
+        plugin->setCurrentProgram (1);
+        EXPECT_EQ (plugin->getCurrentProgram(), 1);
+        EXPECT_FALSE (plugin->getProgramName (1).isEmpty());
+    }
+}

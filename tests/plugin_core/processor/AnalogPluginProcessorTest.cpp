@@ -237,6 +237,27 @@ TEST_F (SynthProcessor, TurningAKnobMarksTheSoundModifiedButTheWheelsDoNot)
     p.getRefreshValue().removeListener (&counter);
 }
 
+// While a load settles, tree changes stay away from the engine, but the wheels still act; the
+// sync afterwards sends everything the host holds.
+TEST_F (SynthProcessor, LoadingPhaseKeepsTreeChangesFromTheEngineUntilSynced)
+{
+    auto& p = makeProcessor();
+    p.loadPreset ({}); // starts the loading phase even without a file
+    ASSERT_TRUE (p.isLoadInProgress());
+
+    const float before = engineValueOf ("Osc1 Level");
+    parameter ("Osc1 Level").setValueNotifyingHost (0.6f);
+    parameter ("PitchBend").setValueNotifyingHost (1.0f);
+    p.getParameterState().copyState();
+    render (p, {}, 1);
+    EXPECT_EQ (engineValueOf ("Osc1 Level"), before);
+    EXPECT_GT (p.getAnalogEngine().getPitchBend(), 0.0f);
+    EXPECT_FALSE (p.isPresetModified());
+
+    p.syncAllParametersToEngine();
+    EXPECT_NEAR (engineValueOf ("Osc1 Level"), 0.6f, 1.0e-6f);
+}
+
 TEST_F (SynthProcessor, FirstEditorIsCreatedAndEveryLaterOneToo)
 {
     auto& p = makeProcessor();
