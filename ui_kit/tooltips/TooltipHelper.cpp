@@ -111,8 +111,11 @@ juce::String TooltipHelper::formatValue (float value, const juce::String& name) 
 {
     static const TooltipEntry noEntry;
     const auto found = entries.find (name);
-    const auto& entry = found != entries.end() ? found->second : noEntry;
+    return formatWithEntry (value, found != entries.end() ? found->second : noEntry);
+}
 
+juce::String TooltipHelper::formatWithEntry (float value, const TooltipEntry& entry)
+{
     // The word is looked up with the value before the multiplier.
     juce::String text;
     const auto position = entry.engineValue.indexOf (juce::String (value, 1));

@@ -74,6 +74,9 @@ public:
     /** The text for a real (engine) value of the parameter `name`. */
     juce::String formatValue (float value, const juce::String& name) const;
 
+    /** The text for a real value by the rules of one entry. */
+    static juce::String formatWithEntry (float value, const TooltipEntry& entry);
+
     /** The text for the parameter's current value; empty when the name has no snapshot or no
         host parameter. */
     juce::String getValueText (const juce::String& name);
