@@ -14,7 +14,7 @@ const char* const engineDataTag = "EngineData";
 const char* const versionText = "Version 1.0.1+128";
 } // namespace
 
-const char* const AnalogPluginProcessor::startupPresetName = "Init";
+const char* const AnalogPluginProcessor::startupPresetName = "Quorlin Classic";
 
 AnalogPluginProcessor::AnalogPluginProcessor (juce::AudioProcessorValueTreeState::ParameterLayout layout)
     : AudioProcessorBase (createParameterDataList(), &analogEngine)

@@ -18,7 +18,7 @@ protected:
         ProcessorTest::SetUp();
         level = engineIndexOf ("Osc1 Level");
         writePresetFile (factoryFolder(), "b Lead", {{level, 0.4f}});
-        writePresetFile (factoryFolder().getChildFile ("Keys"), "Init", {{level, 0.2f}});
+        writePresetFile (factoryFolder().getChildFile ("Keys"), "Quorlin Classic", {{level, 0.2f}});
         writePresetFile (factoryFolder(), "a Pad", {{level, 0.3f}});
         writePresetFile (factoryFolder(), "Bass", {{level, 0.1f}});
     }
@@ -118,7 +118,7 @@ TEST_F (HostState, RoundTripKeepsSoundSizePresetAndMappingsButNotTheWheels)
     EXPECT_EQ (target.getEditorWidth(), 1200.0f);
     EXPECT_EQ (target.getEditorHeight(), 534.0f);
     EXPECT_EQ (target.getCurrentIndex(), 1);
-    EXPECT_EQ (target.getLoadedPresetName(), "Init");
+    EXPECT_EQ (target.getLoadedPresetName(), "Quorlin Classic");
     EXPECT_FALSE (target.isStartupPresetPending());
 
     const auto& entries = target.getMidiMappingManager().getEntries();
@@ -191,7 +191,7 @@ TEST_F (HostState, BlocksOfAnotherFormatChangeNothing)
 TEST_F (HostState, StoredPresetPositionIsCheckedAgainstItsName)
 {
     auto& p = makeProcessor();
-    // Factory positions: 0 "Bass", 1 "Init", 2 "a Pad", 3 "b Lead"; one user preset at 4.
+    // Factory positions: 0 "Bass", 1 "Quorlin Classic", 2 "a Pad", 3 "b Lead"; one user preset at 4.
     writePresetFile (PresetPaths::getPresetsFolder().getChildFile ("User"), "Mine");
     processor.reset();
     auto& q = makeProcessor();
@@ -203,7 +203,7 @@ TEST_F (HostState, StoredPresetPositionIsCheckedAgainstItsName)
         const char* storedName;
         int expected;
     };
-    for (const auto& c : {Case{1, "Init", 1}, Case{0, "Init", 1}, Case{9, "a Pad", 2}, Case{0, "Mine", 4},
+    for (const auto& c : {Case{1, "Quorlin Classic", 1}, Case{0, "Quorlin Classic", 1}, Case{9, "a Pad", 2}, Case{0, "Mine", 4},
                           Case{2, "Gone", -1}, Case{3, "", -1}})
     {
         juce::String xml;
@@ -219,7 +219,7 @@ TEST_F (HostState, ProgramsAreTheFactoryPresetsInCodePointOrder)
 {
     auto& p = makeProcessor();
     EXPECT_EQ (p.getNumPrograms(), 4);
-    const char* names[] = {"Bass", "Init", "a Pad", "b Lead"};
+    const char* names[] = {"Bass", "Quorlin Classic", "a Pad", "b Lead"};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ (p.getProgramName (i), names[i]);
     EXPECT_EQ (p.getProgramName (4), "");
@@ -230,8 +230,8 @@ TEST_F (HostState, ProgramsAreTheFactoryPresetsInCodePointOrder)
     EXPECT_FLOAT_EQ (levelValue(), 0.3f);
 
     p.changeProgramName (1, "Lead");
-    EXPECT_EQ (p.getLoadedPresetName(), "Init");
-    EXPECT_EQ (p.getProgramName (1), "Init");
+    EXPECT_EQ (p.getLoadedPresetName(), "Quorlin Classic");
+    EXPECT_EQ (p.getProgramName (1), "Quorlin Classic");
 
     // Past every preset: nothing is selected or loaded.
     p.setCurrentProgram (4);
@@ -252,14 +252,14 @@ TEST_F (HostState, MidiProgramChangeLoadsOnTheMessageThread)
 {
     auto& p = makeProcessor();
     p.prepareToPlay (44100.0, 256);
-    pumpMessages (50); // the start-up preset ("Init")
-    ASSERT_EQ (p.getLoadedPresetName(), "Init");
+    pumpMessages (50); // the start-up preset ("Quorlin Classic")
+    ASSERT_EQ (p.getLoadedPresetName(), "Quorlin Classic");
 
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::programChange (7, 3), 0);
     std::thread audio ([&] { render (p, midi, 1); });
     audio.join();
-    EXPECT_EQ (p.getLoadedPresetName(), "Init");
+    EXPECT_EQ (p.getLoadedPresetName(), "Quorlin Classic");
     EXPECT_EQ (p.getCurrentProgram(), 3);
 
     pumpMessages (60);
@@ -280,7 +280,7 @@ TEST_F (HostState, StartupPresetLoadsOnceAfterTheFirstPrepare)
     EXPECT_TRUE (p.isStartupPresetPending());
     p.prepareToPlay (44100.0, 256);
     pumpMessages (50);
-    EXPECT_EQ (p.getLoadedPresetName(), "Init");
+    EXPECT_EQ (p.getLoadedPresetName(), "Quorlin Classic");
     EXPECT_FLOAT_EQ (levelValue(), 0.2f);
     EXPECT_FALSE (p.isStartupPresetPending());
 
@@ -300,7 +300,7 @@ TEST_F (HostState, AMatchingRestoreBeforeTheFirstPrepareCancelsTheStartupPreset)
     restore (p, block);
     p.prepareToPlay (44100.0, 256);
     pumpMessages (50);
-    EXPECT_TRUE (p.getLoadedPresetName() != "Init");
+    EXPECT_TRUE (p.getLoadedPresetName() != "Quorlin Classic");
     EXPECT_NEAR (p.getAnalogEngine().getParameter (level), 0.9f, 1.0e-6f);
 }
 

@@ -10,7 +10,7 @@ protected:
     void SetUp() override
     {
         ProcessorTest::SetUp();
-        writePresetFile (factoryFolder(), "Init", {{engineIndexOf ("Osc1 Level"), 0.2f}});
+        writePresetFile (factoryFolder(), "Quorlin Classic", {{engineIndexOf ("Osc1 Level"), 0.2f}});
     }
 
     static PresetData record (const juce::String& name, const juce::String& bank)
@@ -253,7 +253,7 @@ TEST_F (PresetFiles, DeletingTheCurrentPresetLoadsPositionZero)
     EXPECT_TRUE (p.deletePreset (p.getPreset ("Gone", "Bank")));
     EXPECT_FALSE (userFile ("Gone", "Bank").existsAsFile());
     EXPECT_EQ (p.getCurrentIndex(), 0);
-    EXPECT_EQ (p.getLoadedPresetName(), "Init");
+    EXPECT_EQ (p.getLoadedPresetName(), "Quorlin Classic");
 
     ASSERT_TRUE (p.savePreset (record ("Again", "Bank")));
     EXPECT_TRUE (p.deleteBank ("Bank"));

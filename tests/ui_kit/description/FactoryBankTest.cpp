@@ -2,6 +2,7 @@
 
 #include "engine/EngineParameterTable.h"
 #include "plugin_core/presets/PresetFileReader.h"
+#include "plugin_core/processor/AnalogPluginProcessor.h"
 #include "plugin_core/presets/PresetFolderScanner.h"
 #include "plugin_core/presets/TagVocabulary.h"
 #include "tools/preset_maker/FactoryBank.h"
@@ -48,7 +49,9 @@ TEST (FactoryBank, HoldsTheStartupPresetAndEnoughPresetsOfEveryKind)
         names.add (record.name);
         types.addIfNotAlreadyThere (record.types);
     }
-    EXPECT_TRUE (names.contains (FactoryBank::kStartupPresetName));
+    // The processor loads this one when a host brings no state of its own.
+    EXPECT_TRUE (names.contains (AnalogPluginProcessor::startupPresetName));
+    EXPECT_EQ (juce::String (FactoryBank::kStartupPresetName), AnalogPluginProcessor::startupPresetName);
     for (const auto* type : {"Bass", "Lead", "Pad", "Keys", "Brass and Winds", "Strings", "Sound Effects"})
         EXPECT_TRUE (types.contains (type)) << type;
 }
