@@ -24,24 +24,6 @@ void storeIfValid (std::map<int, juce::Image>& map, int key, const juce::Image& 
     if (picture.isValid())
         map[key] = picture;
 }
-
-juce::Image pictureAt (const std::map<int, juce::Image>& map, int key)
-{
-    const auto found = map.find (key);
-    return found != map.end() ? found->second : juce::Image();
-}
-
-juce::Image rescaledKey (const juce::Image& picture, float f, float sx, float sy)
-{
-    if (!picture.isValid())
-        return {};
-
-    const auto width = (int)((float)picture.getWidth() / f * sx);
-    const auto height = (int)((float)picture.getHeight() / f * sy);
-    if (width <= 0 || height <= 0)
-        return {};
-    return picture.rescaled (width, height, juce::Graphics::highResamplingQuality);
-}
 } // namespace
 
 KQMidiKeyboardComp::KQMidiKeyboardComp (juce::MidiKeyboardState& keyboardState)
@@ -88,8 +70,8 @@ void KQMidiKeyboardComp::buildKeysFromGui (const GuiXmlParser& parserToCopy, Gui
 
     // Keys 0 and 1 are note 36 (white) and note 37 (black): their pictures give the proportions
     // by which the framework tells which key the mouse hits.
-    const auto white = pictureAt (normalImages1x, 0);
-    const auto black = pictureAt (normalImages1x, 1);
+    const auto white = ResourcePictures::pictureAt (normalImages1x, 0);
+    const auto black = ResourcePictures::pictureAt (normalImages1x, 1);
     if (white.isValid() && black.isValid())
     {
         setBlackNoteWidthProportion ((float)black.getWidth() / (float)white.getWidth());
@@ -108,7 +90,7 @@ void KQMidiKeyboardComp::setScaledBounds (float x, float y, float width, float h
 
 juce::Image KQMidiKeyboardComp::getPreparedImage (int keyIndex, bool pressed) const
 {
-    return pictureAt (pressed ? scaledDownImages : scaledNormalImages, keyIndex);
+    return ResourcePictures::pictureAt (pressed ? scaledDownImages : scaledNormalImages, keyIndex);
 }
 
 void KQMidiKeyboardComp::resized()
@@ -145,10 +127,12 @@ void KQMidiKeyboardComp::prepareKeyImages()
 
     for (int k = 0; k <= getRangeEnd() - getRangeStart(); ++k)
     {
-        const auto normalPicture = pictureAt (normal, k);
-        const auto downPicture = pictureAt (down, k);
-        scaledNormalImages[k] = unscaled ? normalPicture : rescaledKey (normalPicture, f, sx, sy);
-        scaledDownImages[k] = unscaled ? downPicture : rescaledKey (downPicture, f, sx, sy);
+        const auto normalPicture = ResourcePictures::pictureAt (normal, k);
+        const auto downPicture = ResourcePictures::pictureAt (down, k);
+        scaledNormalImages[k] =
+            unscaled ? normalPicture : ResourcePictures::scaledForDisplay (normalPicture, f, sx, sy);
+        scaledDownImages[k] =
+            unscaled ? downPicture : ResourcePictures::scaledForDisplay (downPicture, f, sx, sy);
     }
 }
 
@@ -172,7 +156,7 @@ void KQMidiKeyboardComp::drawKey (int midiNoteNumber, juce::Graphics& g, bool is
         return;
 
     const auto* control = found->second;
-    const auto picture = pictureAt (isDown ? scaledDownImages : scaledNormalImages, k);
+    const auto picture = ResourcePictures::pictureAt (isDown ? scaledDownImages : scaledNormalImages, k);
     const auto relative = control->getBounds().translated (-getX(), -getY());
 
     juce::Graphics::ScopedSaveState saved (g);

@@ -22,25 +22,6 @@ juce::File resolveAt (const juce::String& path, const char* resolution)
     return ResourcePictures::resolve (path.replace ("_x_", resolution));
 }
 
-/** The picture at `key`, or a null image when the set lacks it. */
-juce::Image frameAt (const std::map<int, juce::Image>& set, int key)
-{
-    const auto found = set.find (key);
-    return found != set.end() ? found->second : juce::Image();
-}
-
-juce::Image rescaledForDisplay (const juce::Image& picture, float k, float scaleX, float scaleY)
-{
-    if (!picture.isValid())
-        return {};
-
-    const auto width = (int)((float)picture.getWidth() / k * scaleX);
-    const auto height = (int)((float)picture.getHeight() / k * scaleY);
-    if (width <= 0 || height <= 0)
-        return {};
-    return picture.rescaled (width, height, juce::Graphics::highResamplingQuality);
-}
-
 /** The four pictures of one resolution, held-down ones falling back to copies of the plain
     ones. */
 void storeFour (std::map<int, juce::Image>& set, const juce::Image& off, const juce::Image& on,
@@ -93,7 +74,7 @@ void ResizableImageButtonComp::updateImage (bool repaintNow)
     needsRefresh = false;
 
     const auto& set = framesInUse();
-    currentImage = frameAt (set, onKey);
+    currentImage = ResourcePictures::pictureAt (set, onKey);
 
     if (scaleX == lastScaleX && scaleY == lastScaleY && use2x == lastUse2x)
         return;
@@ -101,7 +82,8 @@ void ResizableImageButtonComp::updateImage (bool repaintNow)
     const auto k = use2x ? 2.0f : 1.0f;
     std::array<juce::Image, 4> scaled;
     for (int key = 0; key < 4; ++key)
-        scaled[(size_t)key] = rescaledForDisplay (frameAt (set, key), k, scaleX, scaleY);
+        scaled[(size_t)key] =
+            ResourcePictures::scaledForDisplay (ResourcePictures::pictureAt (set, key), k, scaleX, scaleY);
 
     lastScaleX = scaleX;
     lastScaleY = scaleY;

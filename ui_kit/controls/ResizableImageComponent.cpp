@@ -100,21 +100,7 @@ void ResizableImageComponent::getScale (float& x, float& y) const
 
 juce::Image ResizableImageComponent::getScaledImage() const
 {
-    if (!currentImage.isValid())
-        return {};
-
-    const auto k = use2x ? 2.0f : 1.0f;
-    const auto width = (int)((float)currentImage.getWidth() / k * scaleX);
-    const auto height = (int)((float)currentImage.getHeight() / k * scaleY);
-
-    if (width == currentImage.getWidth() && height == currentImage.getHeight())
-        return currentImage;
-
-    // A picture shrunk below one pixel has nothing left to show.
-    if (width <= 0 || height <= 0)
-        return {};
-
-    return currentImage.rescaled (width, height, juce::Graphics::highResamplingQuality);
+    return ResourcePictures::scaledForDisplay (currentImage, use2x ? 2.0f : 1.0f, scaleX, scaleY);
 }
 
 void ResizableImageComponent::setMappingHighlight (bool on)

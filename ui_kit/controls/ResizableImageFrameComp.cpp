@@ -121,8 +121,7 @@ void ResizableImageFrameComp::updateImage (bool repaintNow)
         ImageFrames::frameIndexForValue (slider.getValue(), lo, hi, minIndex, maxIndex, (int)set.size());
 
     // A frame whose pictures failed to load has no key: nothing is shown for it.
-    const auto found = set.find (frameIndex);
-    currentImage = found != set.end() ? found->second : juce::Image();
+    currentImage = ResourcePictures::pictureAt (set, frameIndex);
 
     rescaleIfChanged();
 

@@ -33,4 +33,25 @@ juce::Image readFirstPng (const juce::File& folder)
     const auto files = folder.findChildFiles (juce::File::findFiles, false, "*.png");
     return files.isEmpty() ? juce::Image() : read (files.getFirst());
 }
+
+juce::Image pictureAt (const std::map<int, juce::Image>& pictures, int key)
+{
+    const auto found = pictures.find (key);
+    return found != pictures.end() ? found->second : juce::Image();
+}
+
+juce::Image scaledForDisplay (const juce::Image& picture, float k, float scaleX, float scaleY)
+{
+    if (!picture.isValid())
+        return {};
+
+    const auto width = (int)((float)picture.getWidth() / k * scaleX);
+    const auto height = (int)((float)picture.getHeight() / k * scaleY);
+
+    if (width == picture.getWidth() && height == picture.getHeight())
+        return picture;
+    if (width <= 0 || height <= 0)
+        return {};
+    return picture.rescaled (width, height, juce::Graphics::highResamplingQuality);
+}
 } // namespace ResourcePictures

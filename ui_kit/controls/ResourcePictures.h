@@ -2,7 +2,9 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-/*  Finding and reading the pictures of the image controls below the resources folder.
+#include <map>
+
+/*  Finding, reading and sizing the pictures of the image controls.
 
     The GUI description names pictures by paths relative to the resources folder with "/" as
     separator. They are joined one level at a time, so a doubled or trailing separator reads as
@@ -24,4 +26,12 @@ juce::Image read (const juce::File& file);
 /** The first "*.png" file of `folder` (files only, not recursive, in the order the file
     system lists them), read as above; null when the folder is missing or holds none. */
 juce::Image readFirstPng (const juce::File& folder);
+
+/** The picture stored under `key`, or a null image. */
+juce::Image pictureAt (const std::map<int, juce::Image>& pictures, int key);
+
+/** `picture` at its size divided by `k` (2 for a 2x picture, else 1) times the scale, each
+    size truncated toward zero, with high resampling quality; the picture itself when that is
+    its size, and a null image when it is null or would shrink below one pixel. */
+juce::Image scaledForDisplay (const juce::Image& picture, float k, float scaleX, float scaleY);
 } // namespace ResourcePictures

@@ -2,6 +2,7 @@
 
 #include "engine/KQEngine.h"
 #include "plugin_core/parameters/ParameterMap.h"
+#include "plugin_core/processor/AudioProcessorBase.h"
 #include "ui_kit/controls/ResizableImageButtonComp.h"
 #include "ui_kit/description/TooltipDescription.h"
 
@@ -77,6 +78,14 @@ TooltipHelper::TooltipHelper (const Sources& sources, juce::Component* ownerComp
         snapshots[id] = std::make_unique<ParameterSnapshot> (
             ParameterSnapshot{record.getName(), record, data, data.isValueParameter});
     }
+}
+
+TooltipHelper::TooltipHelper (KQPluginCore::AudioProcessorBase& processor, juce::Component* ownerComponent)
+    : TooltipHelper (
+          Sources{*processor.getEngine(), processor.getParameterMap(), processor.getParametersById(),
+                  [&processor] (const juce::String& name) { return processor.mapParameterName (name); }},
+          ownerComponent)
+{
 }
 
 std::map<juce::String, TooltipEntry> TooltipHelper::parseDescription (const juce::String& descriptionText)

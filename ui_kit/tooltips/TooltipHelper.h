@@ -15,6 +15,10 @@ namespace KQUtilities
 {
 struct ParameterMap;
 }
+namespace KQPluginCore
+{
+class AudioProcessorBase;
+}
 
 /** Turns a parameter's current value into the short text shown by a control while it is
     pressed, dragged or hovered ("-6.0 db", "1/8t", "LP24 db/oct"), and holds the help sentence of
@@ -57,6 +61,10 @@ public:
     /** Parses the compiled-in description and snapshots every engine parameter whose mapped ID
         has a host parameter record. `owner` (the editor's main component) may be null. */
     TooltipHelper (const Sources& sources, juce::Component* owner);
+
+    /** The same for a processor: its engine, parameter records, host parameters and name
+        mapping. The processor must outlive the helper. */
+    TooltipHelper (KQPluginCore::AudioProcessorBase& processor, juce::Component* owner);
 
     /** The entries of a tooltip description text, by name: the rules the compiled-in text is
         read with (a later element of a name replaces the earlier one). */

@@ -5,6 +5,8 @@
 #include "ui_kit/description/GuiComponentRegistry.h"
 #include "ui_kit/description/GuiXmlParser.h"
 
+#include "tests/ui_kit/attachments/TestParameterProcessor.h"
+
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -129,10 +131,10 @@ inline juce::Colour centrePixel (juce::Component& component)
     return snapshot.getPixelAt (snapshot.getWidth() / 2, snapshot.getHeight() / 2);
 }
 
-/** A real processor whose parameter-tree state holds the given float parameters. */
-class ParameterProcessor : public juce::AudioProcessor
+/** A real processor whose parameter-tree state holds the given float parameters, with the
+    map from parameter ID to parameter that the registry reads. */
+struct ParameterProcessor
 {
-public:
     struct Spec
     {
         juce::String id;
@@ -141,31 +143,13 @@ public:
         float step;
     };
 
-    explicit ParameterProcessor (const std::vector<Spec>& specs)
-        : state (*this, nullptr, "enginewrapperstate", makeLayout (specs))
+    explicit ParameterProcessor (const std::vector<Spec>& specs) : processor (makeLayout (specs))
     {
         for (const auto& spec : specs)
-            parametersById[spec.id] = state.getParameter (spec.id);
+            parametersById[spec.id] = processor.state.getParameter (spec.id);
     }
 
-    const juce::String getName() const override { return "ControlsTest"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    juce::AudioProcessorValueTreeState state;
+    TestParameterProcessor processor;
     GuiComponentRegistry::ParameterMap parametersById;
 
 private:

@@ -1,10 +1,7 @@
 #include "ui_kit/tooltips/TooltipHelper.h"
 
-#include "engine/Analog.h"
-#include "plugin_core/parameters/EngineParameterUtilities.h"
 #include "plugin_core/parameters/ParameterMap.h"
-#include "plugin_core/parameters/ProcessorParameters.h"
-#include "ui_kit/controls/ImageControlFactory.h"
+#include "plugin_core/processor/AnalogPluginProcessor.h"
 #include "ui_kit/controls/ResizableImageButtonComp.h"
 #include "ui_kit/controls/ResizableImageKnobComp.h"
 
@@ -16,65 +13,18 @@ using namespace quorlin::test;
 
 namespace
 {
-std::vector<KQUtilities::ParameterData> recordsFor (const KQEngine& engine)
+/** Sets a host parameter of the processor from its plain (host) value. */
+void set (KQPluginCore::AudioProcessorBase& processor, const juce::String& id, float plainValue)
 {
-    std::vector<KQUtilities::ParameterData> records;
-    KQEngineUtilities::addEngineParamsToParameterInfos (records, engine);
-    ProcessorParameters::appendProcessorParameterRecords (records);
-    return records;
+    auto* parameter = processor.getParametersById().at (id);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
 }
 
-/** The synth's parameters as the processor holds them: the engine's table plus the
-    processor's own, in a real parameter-tree state. */
-class SynthParameters : public juce::AudioProcessor
+/** The helper's sources taken from the processor piece by piece, to vary one of them. */
+TooltipHelper::Sources sourcesOf (KQPluginCore::AudioProcessorBase& processor)
 {
-public:
-    SynthParameters()
-        : parameterList (recordsFor (engine)), state (*this, nullptr, "enginewrapperstate", makeLayout())
-    {
-    }
-
-    const juce::String getName() const override { return "TooltipTest"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    /** Sets a host parameter from its plain (host) value. */
-    void set (const juce::String& id, float plainValue)
-    {
-        auto* parameter = parametersById.at (id);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
-    }
-
-    TooltipHelper::Sources sources() { return {engine, parameterList, parametersById, {}}; }
-
-    Analog engine;
-    std::map<juce::String, juce::RangedAudioParameter*> parametersById;
-    KQUtilities::ParameterMap parameterList;
-    juce::AudioProcessorValueTreeState state;
-
-private:
-    juce::AudioProcessorValueTreeState::ParameterLayout makeLayout()
-    {
-        juce::AudioProcessorValueTreeState::ParameterLayout layout;
-        KQEngineUtilities::addEngineParamsToParameterLayout (layout, engine, parametersById);
-        ProcessorParameters::addProcessorParamsToParameterLayout (layout, parameterList.parameters,
-                                                                  &parametersById);
-        return layout;
-    }
-};
+    return {*processor.getEngine(), processor.getParameterMap(), processor.getParametersById(), {}};
+}
 
 struct FormatCase
 {
@@ -86,17 +36,17 @@ struct FormatCase
 class ValueText : public ::testing::TestWithParam<FormatCase>
 {
 protected:
-    static void SetUpTestSuite() { synth = std::make_unique<SynthParameters>(); }
+    static void SetUpTestSuite() { synth = std::make_unique<AnalogPluginProcessor>(); }
     static void TearDownTestSuite() { synth.reset(); }
-    static std::unique_ptr<SynthParameters> synth;
+    static std::unique_ptr<AnalogPluginProcessor> synth;
 };
 
-std::unique_ptr<SynthParameters> ValueText::synth;
+std::unique_ptr<AnalogPluginProcessor> ValueText::synth;
 
 TEST_P (ValueText, FollowsWordsMultiplierDecimalsSuffixAndPrefix)
 {
     const auto c = GetParam();
-    const TooltipHelper helper (synth->sources(), nullptr);
+    const TooltipHelper helper (*synth, nullptr);
     EXPECT_EQ (juce::String (c.expected), helper.formatValue (c.value, c.name));
 }
 
@@ -151,23 +101,26 @@ TEST (TooltipDescriptionRules, SplitsCutsAndReplacesAsStated)
 
 struct Tooltips : ::testing::Test
 {
-    SynthParameters synth;
+    AnalogPluginProcessor synth;
 };
 
 TEST_F (Tooltips, ValueTextFollowsTheHostParameterThroughTheEngineRecord)
 {
-    TooltipHelper helper (synth.sources(), nullptr);
+    juce::Component owner;
+    TooltipHelper helper (synth, &owner);
+    EXPECT_EQ (&owner, helper.getOwner());
 
-    synth.set ("Master Volume", -6.0f);
+    set (synth, "Master Volume", -6.0f);
     EXPECT_EQ (juce::String ("-6.0 db"), helper.getValueText ("Master Volume"));
-    synth.set ("Osc1 Waveform", 2.0f);
+    set (synth, "Osc1 Waveform", 2.0f);
     EXPECT_EQ (juce::String (" Saw"), helper.getValueText ("Osc1 Waveform"));
-    synth.set ("LFO1 Rate Sync", 24.0f);
+    set (synth, "LFO1 Rate Sync", 24.0f);
     EXPECT_EQ (juce::String ("1/32t"), helper.getValueText ("LFO1 Rate Sync"));
 
     EXPECT_TRUE (helper.hasValueReadout ("Master Volume"));
     EXPECT_FALSE (helper.hasValueReadout ("Osc1 Waveform")); // a selector shows no value
     EXPECT_FALSE (helper.hasValueReadout ("Mod-Wheel"));     // not an engine parameter
+    EXPECT_FALSE (helper.hasValueReadout ("Macro 1"));
     EXPECT_TRUE (helper.getValueText ("No Such Parameter").isEmpty());
 
     EXPECT_EQ (juce::String ("Overall output volume"), helper.getDescription ("Master Volume"));
@@ -178,19 +131,19 @@ TEST_F (Tooltips, ValueTextFollowsTheHostParameterThroughTheEngineRecord)
 
 TEST_F (Tooltips, InvertedRecordsCountFromTheTopAndSnapshotsAreTakenOnce)
 {
-    const auto index = synth.parameterList.indexOf ("Master Volume");
+    const auto index = synth.getParameterMap().indexOf ("Master Volume");
     ASSERT_GE (index, 0);
-    synth.parameterList[index].isInverted = true; // maximum 6: a real -6 reads as 12
-    TooltipHelper helper (synth.sources(), nullptr);
-    synth.parameterList[index].isInverted = false; // not seen: the helper took its copy
+    synth.getParameterMap()[index].isInverted = true; // maximum 6: a real -6 reads as 12
+    TooltipHelper helper (synth, nullptr);
+    synth.getParameterMap()[index].isInverted = false; // not seen: the helper took its copy
 
-    synth.set ("Master Volume", -6.0f);
+    set (synth, "Master Volume", -6.0f);
     EXPECT_EQ (juce::String ("12.0 db"), helper.getValueText ("Master Volume"));
 }
 
 TEST_F (Tooltips, MappedNamesDecideWhichParametersGetASnapshot)
 {
-    auto sources = synth.sources();
+    auto sources = sourcesOf (synth);
     sources.mapParameterName = [] (const juce::String& name)
     { return name == "Master Volume" ? juce::String ("Nowhere") : name; };
     TooltipHelper helper (sources, nullptr);
@@ -211,13 +164,13 @@ TEST_F (Tooltips, UpdateTooltipLabelsTheControlUnderTheMouse)
     ResizableImageButtonComp button ("BUTTON_VCO-1", &parser, nullptr);
     knob.setComponentID (knob.getParam());
     button.setComponentID (button.getParam());
-    TooltipHelper helper (synth.sources(), nullptr);
+    TooltipHelper helper (synth, nullptr);
 
-    synth.set ("Master Volume", -6.0f);
+    set (synth, "Master Volume", -6.0f);
     EXPECT_EQ (juce::String ("-6.0 db"), helper.updateTooltip (knob.getSlider()));
     EXPECT_EQ (juce::String ("-6.0 db"), knob.getSlider()->getTooltip());
 
-    synth.set ("Osc1 Waveform", 3.0f);
+    set (synth, "Osc1 Waveform", 3.0f);
     EXPECT_EQ (juce::String (" Rect"), helper.updateTooltip (button.getButton()));
     EXPECT_EQ (juce::String (" Rect"), button.getButton()->getTooltip());
 
