@@ -111,11 +111,12 @@ inline bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 10000)
     return done();
 }
 
-/** Lays a control out at scale 1 on a 1000 by 500 design panel (or at the given current area)
-    as the editor does: design area, current area, then the scaled bounds. */
-inline void layOut (ResizableImageComponent& control, juce::Rectangle<float> current = {0, 0, 1000, 500})
+/** Lays a control out as the editor does: design area (by default a 1000 by 500 panel), current
+    area (by default the design: scale 1), then the scaled bounds. */
+inline void layOut (ResizableImageComponent& control, juce::Rectangle<float> current = {0, 0, 1000, 500},
+                    juce::Rectangle<float> design = {0, 0, 1000, 500})
 {
-    control.setDesignArea ({0, 0, 1000, 500});
+    control.setDesignArea (design);
     control.setCurrentArea (current);
     const auto b = control.getScaledBounds();
     control.setScaledBounds (b.getX(), b.getY(), b.getWidth(), b.getHeight());
