@@ -2,8 +2,10 @@
 
 #include "engine/dsp/ControlSmoother.h"
 #include "engine/dsp/FastMath.h"
+#include "engine/dsp/Float4.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace
 {
@@ -206,63 +208,132 @@ MultimodeFilter::SaturationKinds MultimodeFilter::kindsOf (const MultimodeFilter
 
 namespace
 {
-template <typename Kind> inline float saturateAs (Kind kind, float v) noexcept
+// The kernel below is written once for one lane (float) and for four side by side (Float4);
+// these names pick FastMath's function or its lane-by-lane twin by the argument's type.
+namespace LaneMath
 {
-    return kind == Kind::soft ? softSaturate (v) : hardSaturate (v);
+using FastMath::clamp;
+using FastMath::exp2;
+using FastMath::softClip;
+using Float4Math::clamp;
+using Float4Math::exp2;
+using Float4Math::softClip;
+} // namespace LaneMath
+
+// ControlSmoothing::step for either value type: the same operations in the same order.
+template <typename V> inline V smoothStep (V value, V target, V coefficient) noexcept
+{
+    return (value - target) * coefficient + target;
 }
+
+template <typename Kind, typename V> inline V saturateAs (Kind kind, V v) noexcept
+{
+    return kind == Kind::soft ? LaneMath::softClip (v) : LaneMath::clamp (v, V (-1.0f), V (1.0f));
+}
+
+template <typename V> constexpr int kLanesOf = std::is_same_v<V, float> ? 1 : 4;
 } // namespace
 
-// One filter's working copy inside the kernel: settings, smoothed values and state.
-struct MultimodeFilter::Lane
+// The working copy of one filter (V = float) or of four filters side by side (V = Float4)
+// inside the kernel: settings, smoothed values and state.
+template <typename V> struct MultimodeFilter::Lane
 {
-    float inDrive, inOffset, inRest;
-    float stDrive, stOffset, stRest;
-    float fbDrive, fbOffset, fbRest;
-    float k, factor, compensationSquared;
-    float cutoffTarget, resonanceTarget;
-    float m0Target, m1Target, m2Target, m3Target, m4Target;
-    float c, r, m0, m1, m2, m3, m4;
-    float y1, y2, y3, y4, x1, x2, x3, x4;
+    V inDrive, inOffset, inRest;
+    V stDrive, stOffset, stRest;
+    V fbDrive, fbOffset, fbRest;
+    V k, factor, compensationSquared;
+    V cutoffTarget, resonanceTarget;
+    V m0Target, m1Target, m2Target, m3Target, m4Target;
+    V c, r, m0, m1, m2, m3, m4;
+    V y1, y2, y3, y4, x1, x2, x3, x4;
 
-    void load (const MultimodeFilter& f) noexcept
+    // One value per filter of the lane: filters[0] for float, filters[0..3] for Float4.
+    template <typename Read> static V gather (MultimodeFilter* const* filters, Read read) noexcept
     {
-        inDrive = f.inputDrive;
-        inOffset = f.inputOffset;
-        inRest = restValue (f.inputOffset, f.inputShape);
-        stDrive = f.stageDrive;
-        stOffset = f.stageOffset;
-        stRest = restValue (f.stageOffset, f.stageShape);
-        fbDrive = f.feedbackDrive;
-        fbOffset = f.feedbackOffset;
-        fbRest = restValue (f.feedbackOffset, f.feedbackShape);
-        k = f.smoothingCoefficient;
-        factor = f.frequencyFactor;
-        compensationSquared = f.gainCompensation * f.gainCompensation;
-        cutoffTarget = f.cutoff;
-        resonanceTarget = f.resonance;
-        m0Target = f.mix[0];
-        m1Target = f.mix[1];
-        m2Target = f.mix[2];
-        m3Target = f.mix[3];
-        m4Target = f.mix[4];
-        c = f.cutoffSmoothed;
-        r = f.resonanceSmoothed;
-        m0 = f.mixSmoothed[0];
-        m1 = f.mixSmoothed[1];
-        m2 = f.mixSmoothed[2];
-        m3 = f.mixSmoothed[3];
-        m4 = f.mixSmoothed[4];
-        y1 = f.stageOut[0];
-        y2 = f.stageOut[1];
-        y3 = f.stageOut[2];
-        y4 = f.stageOut[3];
-        x1 = f.stageIn[0];
-        x2 = f.stageIn[1];
-        x3 = f.stageIn[2];
-        x4 = f.stageIn[3];
+        if constexpr (kLanesOf<V> == 1)
+            return read (*filters[0]);
+        else
+            return Float4::fromLanes (read (*filters[0]), read (*filters[1]), read (*filters[2]),
+                                      read (*filters[3]));
     }
 
-    template <Saturation stageKind> float drivenStage (float v) const noexcept
+    // Writes back the first numFilters lanes (the rest pad a vector and are dropped).
+    template <typename Write>
+    static void scatter (V value, MultimodeFilter* const* filters, int numFilters, Write write) noexcept
+    {
+        if constexpr (kLanesOf<V> == 1)
+        {
+            write (*filters[0], value);
+        }
+        else
+        {
+            alignas (16) float lanes[4];
+            value.store (lanes);
+            for (int n = 0; n < numFilters; ++n)
+                write (*filters[n], lanes[n]);
+        }
+    }
+
+    void load (MultimodeFilter* const* f) noexcept
+    {
+        using F = const MultimodeFilter&;
+        inDrive = gather (f, [] (F x) { return x.inputDrive; });
+        inOffset = gather (f, [] (F x) { return x.inputOffset; });
+        inRest = gather (f, [] (F x) { return restValue (x.inputOffset, x.inputShape); });
+        stDrive = gather (f, [] (F x) { return x.stageDrive; });
+        stOffset = gather (f, [] (F x) { return x.stageOffset; });
+        stRest = gather (f, [] (F x) { return restValue (x.stageOffset, x.stageShape); });
+        fbDrive = gather (f, [] (F x) { return x.feedbackDrive; });
+        fbOffset = gather (f, [] (F x) { return x.feedbackOffset; });
+        fbRest = gather (f, [] (F x) { return restValue (x.feedbackOffset, x.feedbackShape); });
+        k = gather (f, [] (F x) { return x.smoothingCoefficient; });
+        factor = gather (f, [] (F x) { return x.frequencyFactor; });
+        compensationSquared = gather (f, [] (F x) { return x.gainCompensation * x.gainCompensation; });
+        cutoffTarget = gather (f, [] (F x) { return x.cutoff; });
+        resonanceTarget = gather (f, [] (F x) { return x.resonance; });
+        m0Target = gather (f, [] (F x) { return x.mix[0]; });
+        m1Target = gather (f, [] (F x) { return x.mix[1]; });
+        m2Target = gather (f, [] (F x) { return x.mix[2]; });
+        m3Target = gather (f, [] (F x) { return x.mix[3]; });
+        m4Target = gather (f, [] (F x) { return x.mix[4]; });
+        c = gather (f, [] (F x) { return x.cutoffSmoothed; });
+        r = gather (f, [] (F x) { return x.resonanceSmoothed; });
+        m0 = gather (f, [] (F x) { return x.mixSmoothed[0]; });
+        m1 = gather (f, [] (F x) { return x.mixSmoothed[1]; });
+        m2 = gather (f, [] (F x) { return x.mixSmoothed[2]; });
+        m3 = gather (f, [] (F x) { return x.mixSmoothed[3]; });
+        m4 = gather (f, [] (F x) { return x.mixSmoothed[4]; });
+        y1 = gather (f, [] (F x) { return x.stageOut[0]; });
+        y2 = gather (f, [] (F x) { return x.stageOut[1]; });
+        y3 = gather (f, [] (F x) { return x.stageOut[2]; });
+        y4 = gather (f, [] (F x) { return x.stageOut[3]; });
+        x1 = gather (f, [] (F x) { return x.stageIn[0]; });
+        x2 = gather (f, [] (F x) { return x.stageIn[1]; });
+        x3 = gather (f, [] (F x) { return x.stageIn[2]; });
+        x4 = gather (f, [] (F x) { return x.stageIn[3]; });
+    }
+
+    void store (MultimodeFilter* const* f, int n) const noexcept
+    {
+        using M = MultimodeFilter&;
+        scatter (c, f, n, [] (M x, float v) { x.cutoffSmoothed = v; });
+        scatter (r, f, n, [] (M x, float v) { x.resonanceSmoothed = v; });
+        scatter (m0, f, n, [] (M x, float v) { x.mixSmoothed[0] = v; });
+        scatter (m1, f, n, [] (M x, float v) { x.mixSmoothed[1] = v; });
+        scatter (m2, f, n, [] (M x, float v) { x.mixSmoothed[2] = v; });
+        scatter (m3, f, n, [] (M x, float v) { x.mixSmoothed[3] = v; });
+        scatter (m4, f, n, [] (M x, float v) { x.mixSmoothed[4] = v; });
+        scatter (y1, f, n, [] (M x, float v) { x.stageOut[0] = v; });
+        scatter (y2, f, n, [] (M x, float v) { x.stageOut[1] = v; });
+        scatter (y3, f, n, [] (M x, float v) { x.stageOut[2] = v; });
+        scatter (y4, f, n, [] (M x, float v) { x.stageOut[3] = v; });
+        scatter (x1, f, n, [] (M x, float v) { x.stageIn[0] = v; });
+        scatter (x2, f, n, [] (M x, float v) { x.stageIn[1] = v; });
+        scatter (x3, f, n, [] (M x, float v) { x.stageIn[2] = v; });
+        scatter (x4, f, n, [] (M x, float v) { x.stageIn[3] = v; });
+    }
+
+    template <Saturation stageKind> V drivenStage (V v) const noexcept
     {
         // A driven saturation of v is (sat (drive v + offset) - sat (offset)) / drive: the
         // rest value keeps silence silent and the division keeps the small-signal gain at 1.
@@ -272,60 +343,61 @@ struct MultimodeFilter::Lane
             return (saturateAs (stageKind, stDrive * v + stOffset) - stRest) / stDrive;
     }
 
-    void store (MultimodeFilter& f) const noexcept
-    {
-        f.cutoffSmoothed = c;
-        f.resonanceSmoothed = r;
-        f.mixSmoothed = {m0, m1, m2, m3, m4};
-        f.stageOut = {y1, y2, y3, y4};
-        f.stageIn = {x1, x2, x3, x4};
-    }
-
     /** One sample of the ladder: smoothing, pole, feedback, saturators, four stages, mix. */
-    template <Saturation inputKind, Saturation stageKind, Saturation feedbackKind>
-    float tick (float input) noexcept
+    template <Saturation inputKind, Saturation stageKind, Saturation feedbackKind> V tick (V input) noexcept
     {
-        c = ControlSmoothing::step (c, cutoffTarget, k);
-        r = ControlSmoothing::step (r, resonanceTarget, k);
-        m0 = ControlSmoothing::step (m0, m0Target, k);
-        m1 = ControlSmoothing::step (m1, m1Target, k);
-        m2 = ControlSmoothing::step (m2, m2Target, k);
-        m3 = ControlSmoothing::step (m3, m3Target, k);
-        m4 = ControlSmoothing::step (m4, m4Target, k);
+        c = smoothStep (c, cutoffTarget, k);
+        r = smoothStep (r, resonanceTarget, k);
+        m0 = smoothStep (m0, m0Target, k);
+        m1 = smoothStep (m1, m1Target, k);
+        m2 = smoothStep (m2, m2Target, k);
+        m3 = smoothStep (m3, m3Target, k);
+        m4 = smoothStep (m4, m4Target, k);
 
-        const float f = FastMath::clamp (c, kMinCutoffHz, kMaxCutoffHz);
-        const float g = FastMath::exp2 (f * factor * kLog2E);
-        const float a = (1.0f - g) / kZeroGain;
-        const float b = a * kZero;
+        const V f = LaneMath::clamp (c, V (kMinCutoffHz), V (kMaxCutoffHz));
+        const V g = LaneMath::exp2 (f * factor * V (kLog2E));
+        const V a = (V (1.0f) - g) / V (kZeroGain);
+        const V b = a * V (kZero);
 
-        float feedback;
+        V feedback;
         if constexpr (feedbackKind == Saturation::off)
             feedback = r * y4;
         else
             feedback = (saturateAs (feedbackKind, r * fbDrive * y4 + fbOffset) - fbRest) / fbDrive;
 
-        const float u0 = input - feedback;
-        float u = u0;
+        const V u0 = input - feedback;
+        V u = u0;
         if constexpr (inputKind != Saturation::off)
             u = (saturateAs (inputKind, inDrive * u0 + inOffset) - inRest) / inDrive;
 
         y1 = a * u + b * x1 + g * y1;
         x1 = u;
-        const float v1 = drivenStage<stageKind> (y1);
+        const V v1 = drivenStage<stageKind> (y1);
         y2 = a * v1 + b * x2 + g * y2;
         x2 = v1;
-        const float v2 = drivenStage<stageKind> (y2);
+        const V v2 = drivenStage<stageKind> (y2);
         y3 = a * v2 + b * x3 + g * y3;
         x3 = v2;
-        const float v3 = drivenStage<stageKind> (y3);
+        const V v3 = drivenStage<stageKind> (y3);
         y4 = a * v3 + b * x4 + g * y4;
         x4 = v3;
 
         // The input term is the signal before the input saturator.
         return (m0 * u0 + m1 * y1 + m2 * y2 + m3 * y3 + m4 * y4) *
-               ((1.0f + r) / (compensationSquared * r + 1.0f));
+               ((V (1.0f) + r) / (compensationSquared * r + V (1.0f)));
     }
 };
+
+template <typename V, int numGroups, MultimodeFilter::Saturation inputKind,
+          MultimodeFilter::Saturation stageKind, MultimodeFilter::Saturation feedbackKind>
+void MultimodeFilter::runLanes (Lane<V>* lanes, const V* const* inputs, V* const* outputs) noexcept
+{
+    // Independent lanes run side by side, so their feedback chains overlap in the processor;
+    // each one's arithmetic is exactly that of a lone run.
+    for (int i = 0; i < kBlockSize; ++i)
+        for (int g = 0; g < numGroups; ++g)
+            outputs[g][i] = lanes[g].template tick<inputKind, stageKind, feedbackKind> (inputs[g][i]);
+}
 
 template <int numFilters, MultimodeFilter::Saturation inputKind, MultimodeFilter::Saturation stageKind,
           MultimodeFilter::Saturation feedbackKind>
@@ -338,27 +410,132 @@ void MultimodeFilter::render (MultimodeFilter* const* filters, const float* inpu
     for (int i = 0; i < kBlockSize; ++i)
         in[static_cast<std::size_t> (i)] = isFinite (input[i]) ? input[i] : 0.0f;
 
-    // Several filters fed the same input run side by side, so their independent feedback
-    // chains overlap in the processor; each one's arithmetic is exactly that of a lone run.
-    std::array<Lane, numFilters> lanes;
+    std::array<Lane<float>, numFilters> lanes;
+    const float* inputs[numFilters];
     for (int n = 0; n < numFilters; ++n)
-        lanes[static_cast<std::size_t> (n)].load (*filters[n]);
-
-    for (int i = 0; i < kBlockSize; ++i)
     {
-        const float x = in[static_cast<std::size_t> (i)];
-        for (int n = 0; n < numFilters; ++n)
-            outputs[n][i] =
-                lanes[static_cast<std::size_t> (n)].template tick<inputKind, stageKind, feedbackKind> (x);
+        lanes[static_cast<std::size_t> (n)].load (filters + n);
+        inputs[n] = in.data();
     }
+
+    runLanes<float, numFilters, inputKind, stageKind, feedbackKind> (lanes.data(), inputs, outputs);
 
     for (int n = 0; n < numFilters; ++n)
     {
         const auto& lane = lanes[static_cast<std::size_t> (n)];
-        lane.store (*filters[n]);
+        lane.store (filters + n, 1);
         // Kept for completeness of the state; nothing reads it, so it is formed once per call.
         filters[n]->lastSaturatedOut = lane.template drivenStage<stageKind> (lane.y4);
     }
+}
+
+template <int numGroups, MultimodeFilter::Saturation inputKind>
+void MultimodeFilter::renderVectors (const Job* const* jobs, int numJobs) noexcept
+{
+    constexpr int kWidth = 4;
+    static_assert (kBlockSize % 4 == 0);
+
+    // Lane j of group g is job 4 g + j. A group's missing lanes repeat its first filter on
+    // silence and are never written back.
+    MultimodeFilter* filters[numGroups][kWidth];
+    alignas (16) float in[numGroups][kBlockSize][kWidth];
+    alignas (16) float out[numGroups][kBlockSize][kWidth];
+
+    for (int g = 0; g < numGroups; ++g)
+        for (int j = 0; j < kWidth; ++j)
+        {
+            const int n = g * kWidth + j;
+            filters[g][j] = jobs[n < numJobs ? n : g * kWidth]->filter;
+            const float* input = n < numJobs ? jobs[n]->input : nullptr;
+            // Non-finite samples become silence before anything touches the state.
+            for (int i = 0; i < kBlockSize; ++i)
+                in[g][i][j] = input != nullptr && isFinite (input[i]) ? input[i] : 0.0f;
+        }
+
+    std::array<Lane<Float4>, numGroups> lanes;
+    const Float4* inputs[numGroups];
+    Float4* outputs[numGroups];
+    for (int g = 0; g < numGroups; ++g)
+    {
+        lanes[static_cast<std::size_t> (g)].load (filters[g]);
+        inputs[g] = reinterpret_cast<const Float4*> (in[g]);
+        outputs[g] = reinterpret_cast<Float4*> (out[g]);
+    }
+
+    runLanes<Float4, numGroups, inputKind, Saturation::off, Saturation::off> (lanes.data(), inputs, outputs);
+
+    for (int g = 0; g < numGroups; ++g)
+    {
+        const int lanesUsed = numJobs - g * kWidth < kWidth ? numJobs - g * kWidth : kWidth;
+        lanes[static_cast<std::size_t> (g)].store (filters[g], lanesUsed);
+        for (int j = 0; j < lanesUsed; ++j)
+        {
+            const auto& job = *jobs[g * kWidth + j];
+            job.filter->lastSaturatedOut = job.filter->stageOut[3]; // linear stages
+            for (int i = 0; i < kBlockSize; ++i)
+                job.output[i] = out[g][i][j];
+        }
+    }
+}
+
+void MultimodeFilter::processBatch (const Job* jobs, int numJobs) noexcept
+{
+    for (int n = 0; n < numJobs; ++n)
+        jobs[n].filter->beginBlock();
+
+    // Filters with linear stages and feedback (every filter of a voice) go four to a vector,
+    // up to kMaxGroups vectors at a time, grouped by their input saturator; any other kind
+    // runs alone.
+    constexpr int kMaxGroups = 3;
+    constexpr int kMaxChunk = 4 * kMaxGroups;
+    const Job* chunk[kMaxChunk];
+
+    for (const auto inputKind : {Saturation::off, Saturation::soft, Saturation::hard})
+    {
+        int count = 0;
+        const auto flush = [&]
+        {
+            if (count == 0)
+                return;
+            const int groups = (count + 3) / 4;
+            using Render = void (*) (const Job* const*, int) noexcept;
+            static constexpr Render table[3][kMaxGroups] = {
+                {&renderVectors<1, Saturation::off>, &renderVectors<2, Saturation::off>,
+                 &renderVectors<3, Saturation::off>},
+                {&renderVectors<1, Saturation::soft>, &renderVectors<2, Saturation::soft>,
+                 &renderVectors<3, Saturation::soft>},
+                {&renderVectors<1, Saturation::hard>, &renderVectors<2, Saturation::hard>,
+                 &renderVectors<3, Saturation::hard>},
+            };
+            table[static_cast<int> (inputKind)][groups - 1](chunk, count);
+            count = 0;
+        };
+
+        for (int n = 0; n < numJobs; ++n)
+        {
+            const auto kinds = kindsOf (*jobs[n].filter);
+            if (kinds.input != inputKind || kinds.stage != Saturation::off ||
+                kinds.feedback != Saturation::off)
+                continue;
+            chunk[count++] = &jobs[n];
+            if (count == kMaxChunk)
+                flush();
+        }
+        flush();
+    }
+
+    for (int n = 0; n < numJobs; ++n)
+    {
+        const auto kinds = kindsOf (*jobs[n].filter);
+        if (kinds.stage == Saturation::off && kinds.feedback == Saturation::off)
+            continue;
+        MultimodeFilter* const filters[1] = {jobs[n].filter};
+        float* const outputs[1] = {jobs[n].output};
+        chooseRenderer<1> (kinds) (filters, jobs[n].input, outputs);
+    }
+
+    for (int n = 0; n < numJobs; ++n)
+        jobs[n].filter->endBlock (jobs[n].output);
 }
 
 template <int numFilters>

@@ -113,6 +113,20 @@ public:
                               const float* input, float* firstOutput, float* secondOutput,
                               float* thirdOutput) noexcept;
 
+    /** One filter's call in a batch: what process (input, output) would do. */
+    struct Job
+    {
+        MultimodeFilter* filter;
+        const float* input;
+        float* output;
+    };
+
+    /** Runs every job: the same results, bit for bit, as job.filter->process (job.input,
+        job.output) for each job, computed with four filters to a vector so that many
+        independent filters (those of several voices) share the work. An output may be its
+        own job's input, but no other job's input; each filter appears once. Audio thread. */
+    static void processBatch (const Job* jobs, int numJobs) noexcept;
+
 private:
     enum class Saturation
     {
@@ -130,12 +144,16 @@ private:
         }
     };
 
-    struct Lane;
+    template <typename V> struct Lane;
 
     using Renderer = void (*) (MultimodeFilter* const*, const float*, float* const*) noexcept;
 
     template <int numFilters, Saturation inputKind, Saturation stageKind, Saturation feedbackKind>
     static void render (MultimodeFilter* const* filters, const float* input, float* const* outputs) noexcept;
+    template <typename V, int numGroups, Saturation inputKind, Saturation stageKind, Saturation feedbackKind>
+    static void runLanes (Lane<V>* lanes, const V* const* inputs, V* const* outputs) noexcept;
+    template <int numGroups, Saturation inputKind>
+    static void renderVectors (const Job* const* jobs, int numJobs) noexcept;
     template <int numFilters> static Renderer chooseRenderer (SaturationKinds kinds) noexcept;
 
     static Saturation saturationOf (float drive, int shape) noexcept;
