@@ -28,7 +28,8 @@ bool writeWav (const PresetPlayer::Stereo& audio, const juce::File& file)
         return false;
 
     juce::WavAudioFormat format;
-    std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (stream.get(), kSampleRate, 2, 24, {}, 0));
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        format.createWriterFor (stream.get(), kSampleRate, 2, 24, {}, 0));
     if (writer == nullptr)
         return false;
     stream.release(); // the writer owns it now
@@ -74,7 +75,8 @@ juce::String levelTrace (const PresetPlayer::Stereo& held)
     return trace;
 }
 
-bool audition (const juce::File& presetFile, const juce::File& outDir, bool withPng, bool withTrace, int wheel)
+bool audition (const juce::File& presetFile, const juce::File& outDir, bool withPng, bool withTrace,
+               int wheel)
 {
     const auto name = presetFile.getFileNameWithoutExtension();
     const auto root = PresetFileReader::parsePresetFile (presetFile);
@@ -94,14 +96,15 @@ bool audition (const juce::File& presetFile, const juce::File& outDir, bool with
     const auto phrase = withWheel (PresetPlayer::phraseFor (type, name), wheel);
     const auto audio = PresetPlayer::play (*engine, phrase, kSampleRate, kTailSeconds);
     const auto [key, expectedHz] = probeKey (type);
-    const auto held = PresetPlayer::play (*engine, withWheel (PresetPlayer::heldNote (key, kHoldSeconds), wheel),
-                                          kSampleRate, 0.0);
+    const auto held = PresetPlayer::play (
+        *engine, withWheel (PresetPlayer::heldNote (key, kHoldSeconds), wheel), kSampleRate, 0.0);
 
     const auto wavOk = writeWav (audio, outDir.getChildFile (name + ".wav"));
-    const auto pngOk = !withPng || Spectrogram::write (audio, kSampleRate, outDir.getChildFile (name + ".png"));
+    const auto pngOk =
+        !withPng || Spectrogram::write (audio, kSampleRate, outDir.getChildFile (name + ".png"));
 
-    std::cout << name << " [" << type << ", " << phrase.name << "]: "
-              << Measurements::of (audio, phrase, kSampleRate).toString() << "; "
+    std::cout << name << " [" << type << ", " << phrase.name
+              << "]: " << Measurements::of (audio, phrase, kSampleRate).toString() << "; "
               << HeldNoteMeasurements::of (held, kHoldSeconds, kSampleRate).toString (expectedHz) << "\n";
     if (withTrace)
         std::cout << "  held key level: " << levelTrace (held) << "\n";

@@ -21,10 +21,14 @@ std::vector<float> mono (const PresetPlayer::Stereo& audio, size_t begin, size_t
     return result;
 }
 
-double levelDb (double amplitude) { return analysis::gainToDb (amplitude); }
+double levelDb (double amplitude)
+{
+    return analysis::gainToDb (amplitude);
+}
 } // namespace
 
-Measurements Measurements::of (const PresetPlayer::Stereo& audio, const PresetPlayer::Phrase& phrase, double sampleRate)
+Measurements Measurements::of (const PresetPlayer::Stereo& audio, const PresetPlayer::Phrase& phrase,
+                               double sampleRate)
 {
     Measurements m;
     const auto size = audio.left.size();
@@ -85,12 +89,14 @@ juce::String Measurements::toString() const
 {
     return "peak " + juce::String (peakDb, 1) + " dBFS, rms " + juce::String (rmsDb, 1) + " dB, loudest " +
            juce::String (loudestDb, 1) + " dB, dc " + juce::String (dcOffset, 5) + ", tail " +
-           (tailSeconds < 0.0 ? juce::String ("NEVER") : juce::String (tailSeconds, 2) + " s") + ", centroid " +
-           juce::String (juce::roundToInt (centroidHz)) + " Hz, low " + juce::String (juce::roundToInt (lowShare * 100.0)) +
-           " %, clipped " + juce::String (clippedSamples) + (isFinite ? "" : ", NOT FINITE");
+           (tailSeconds < 0.0 ? juce::String ("NEVER") : juce::String (tailSeconds, 2) + " s") +
+           ", centroid " + juce::String (juce::roundToInt (centroidHz)) + " Hz, low " +
+           juce::String (juce::roundToInt (lowShare * 100.0)) + " %, clipped " +
+           juce::String (clippedSamples) + (isFinite ? "" : ", NOT FINITE");
 }
 
-HeldNoteMeasurements HeldNoteMeasurements::of (const PresetPlayer::Stereo& audio, double holdSeconds, double sampleRate)
+HeldNoteMeasurements HeldNoteMeasurements::of (const PresetPlayer::Stereo& audio, double holdSeconds,
+                                               double sampleRate)
 {
     HeldNoteMeasurements m;
     const auto held = mono (audio, 0, static_cast<size_t> (holdSeconds * sampleRate));

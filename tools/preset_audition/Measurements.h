@@ -21,7 +21,8 @@ struct Measurements
     int clippedSamples = 0;
     bool isFinite = true;
 
-    static Measurements of (const PresetPlayer::Stereo& audio, const PresetPlayer::Phrase& phrase, double sampleRate);
+    static Measurements of (const PresetPlayer::Stereo& audio, const PresetPlayer::Phrase& phrase,
+                            double sampleRate);
     juce::String toString() const;
 };
 

@@ -20,7 +20,8 @@ struct PhraseBuilder
     Phrase phrase;
 
     /** Keys down together at `start` and up `lengthSeconds` later. */
-    PhraseBuilder& play (std::initializer_list<int> notes, double start, double lengthSeconds, int velocity = 100)
+    PhraseBuilder& play (std::initializer_list<int> notes, double start, double lengthSeconds,
+                         int velocity = 100)
     {
         for (const auto note : notes)
         {
@@ -33,8 +34,8 @@ struct PhraseBuilder
 
     /** One key after another, each on its own step; a negative note is a rest. gateFraction
         above 1 overlaps each key with the next one, which a monophonic preset plays legato. */
-    PhraseBuilder& line (std::initializer_list<int> notes, double start, double stepSeconds, double gateFraction,
-                         int velocity = 100)
+    PhraseBuilder& line (std::initializer_list<int> notes, double start, double stepSeconds,
+                         double gateFraction, int velocity = 100)
     {
         auto time = start;
         for (const auto note : notes)
@@ -80,7 +81,10 @@ Phrase leadMelody()
 Phrase heldChords()
 {
     // Two slow four-note chords, each held three seconds.
-    return PhraseBuilder().play ({48, 52, 55, 59}, 0.0, 3.0, 90).play ({45, 48, 52, 55}, 3.0, 3.0, 90).done ("held chords");
+    return PhraseBuilder()
+        .play ({48, 52, 55, 59}, 0.0, 3.0, 90)
+        .play ({45, 48, 52, 55}, 3.0, 3.0, 90)
+        .done ("held chords");
 }
 
 Phrase chordProgression (double holdSeconds)
@@ -114,7 +118,9 @@ Phrase arpeggio()
 
 Phrase kicks()
 {
-    return PhraseBuilder().line ({36, 36, 36, 36, 36, 36, 36, 36}, 0.0, kBeatSeconds, 0.2, 120).done ("four on the floor");
+    return PhraseBuilder()
+        .line ({36, 36, 36, 36, 36, 36, 36, 36}, 0.0, kBeatSeconds, 0.2, 120)
+        .done ("four on the floor");
 }
 
 Phrase heldThenShort()
@@ -129,7 +135,10 @@ Phrase heldThenShort()
 Phrase sequenceChord()
 {
     // A chord held for two bars lets the tempo-synced movement show, then a few short hits.
-    return PhraseBuilder().play ({48, 55, 60}, 0.0, 4.0, 100).line ({48, 51, 55, 58}, 4.5, eighth, 0.5).done ("held chord");
+    return PhraseBuilder()
+        .play ({48, 55, 60}, 0.0, 4.0, 100)
+        .line ({48, 51, 55, 58}, 4.5, eighth, 0.5)
+        .done ("held chord");
 }
 } // namespace
 
@@ -202,7 +211,8 @@ Stereo play (Analog& engine, const Phrase& phrase, double sampleRate, double tai
             if (event.note < 0)
                 engine.setModWheel (0, static_cast<std::uint8_t> (event.velocity));
             else if (event.velocity > 0)
-                engine.noteOn (0, static_cast<std::uint8_t> (event.note), static_cast<std::uint8_t> (event.velocity));
+                engine.noteOn (0, static_cast<std::uint8_t> (event.note),
+                               static_cast<std::uint8_t> (event.velocity));
             else
                 engine.noteOff (0, static_cast<std::uint8_t> (event.note));
         }
@@ -210,7 +220,8 @@ Stereo play (Analog& engine, const Phrase& phrase, double sampleRate, double tai
         auto chunk = std::min (kMaxChunk, total - position);
         if (next < phrase.events.size())
         {
-            const auto untilEvent = static_cast<int> (std::ceil (phrase.events[next].timeSeconds * sampleRate)) - position;
+            const auto untilEvent =
+                static_cast<int> (std::ceil (phrase.events[next].timeSeconds * sampleRate)) - position;
             chunk = std::clamp (untilEvent, 1, chunk);
         }
         engine.render (out.left.data() + position, out.right.data() + position, chunk, kTempoBpm, 0.0);

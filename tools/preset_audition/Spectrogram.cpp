@@ -19,7 +19,8 @@ constexpr double kFloorDb = -100.0;
 juce::Colour heat (double db)
 {
     const auto x = (float)juce::jlimit (0.0, 1.0, (db - kFloorDb) / -kFloorDb);
-    return juce::Colour::fromFloatRGBA (juce::jlimit (0.0f, 1.0f, x * 2.0f), juce::jlimit (0.0f, 1.0f, x * 2.0f - 1.0f),
+    return juce::Colour::fromFloatRGBA (juce::jlimit (0.0f, 1.0f, x * 2.0f),
+                                        juce::jlimit (0.0f, 1.0f, x * 2.0f - 1.0f),
                                         juce::jlimit (0.0f, 1.0f, x * 4.0f - 3.0f), 1.0f);
 }
 } // namespace
@@ -45,13 +46,16 @@ bool Spectrogram::write (const PresetPlayer::Stereo& audio, double sampleRate, c
         const auto spectrum = quorlin::test::magnitudeSpectrum (frame);
         for (int y = 0; y < kHeight; ++y)
         {
-            const auto hz = kLowestHz * std::pow (kHighestHz / kLowestHz, double (kHeight - 1 - y) / (kHeight - 1));
-            const auto bin = std::min (spectrum.size() - 1, static_cast<size_t> (std::lround (hz * kFrame / sampleRate)));
+            const auto hz =
+                kLowestHz * std::pow (kHighestHz / kLowestHz, double (kHeight - 1 - y) / (kHeight - 1));
+            const auto bin =
+                std::min (spectrum.size() - 1, static_cast<size_t> (std::lround (hz * kFrame / sampleRate)));
             image.setPixelAt (x, y, heat (quorlin::test::gainToDb (spectrum[bin])));
         }
 
         const auto level = quorlin::test::rms (frame.data(), hop);
-        const auto height = juce::roundToInt (juce::jlimit (0.0, 1.0, (quorlin::test::gainToDb (level) - kFloorDb) / -kFloorDb) * kLevelStrip);
+        const auto height = juce::roundToInt (
+            juce::jlimit (0.0, 1.0, (quorlin::test::gainToDb (level) - kFloorDb) / -kFloorDb) * kLevelStrip);
         for (int y = 0; y < height; ++y)
             image.setPixelAt (x, kHeight + kLevelStrip - 1 - y, juce::Colours::lightgreen);
     }

@@ -1,0 +1,112 @@
+// Plays every factory preset through the engine with a phrase that suits it and checks what a
+// listener would reject at once: broken output, clipping, a preset far too quiet or too loud
+// next to the others, a DC offset that thumps at every note, and notes that never end.
+#include "engine/Analog.h"
+#include "tests/support/AudioAnalysis.h"
+#include "tools/preset_audition/PresetPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr double kSampleRate = 48000.0;
+constexpr double kTailSeconds = 6.0;
+// The longest factory release fades out within 5 s; the last second of the tail must be silent.
+constexpr double kSilentAfterSeconds = 5.0;
+constexpr double kSilence = 1.0e-4; // -80 dBFS
+
+// The bank is voiced to about -15 dBFS RMS over its phrases; a preset outside this window
+// would jump out of (or vanish under) the others when a user steps through them.
+constexpr double kQuietestRmsDb = -24.0;
+constexpr double kLoudestRmsDb = -10.0;
+// Driven filters give asymmetric waves a small offset (a few thousandths); a narrow pulse
+// straight to the output gives tens of thousandths, a thump at every note start and end.
+constexpr double kMaxDcOffset = 0.01;
+
+juce::File factoryFolder()
+{
+    return juce::File (QUORLIN_SOURCE_DIR)
+        .getChildFile ("resources")
+        .getChildFile ("Presets")
+        .getChildFile ("Factory");
+}
+
+std::vector<std::string> factoryPresetNames()
+{
+    std::vector<std::string> names;
+    for (const auto& file : factoryFolder().findChildFiles (juce::File::findFiles, false, "*.Quorlin"))
+        names.push_back (file.getFileNameWithoutExtension().toStdString());
+    std::sort (names.begin(), names.end());
+    return names;
+}
+
+std::vector<float> mono (const PresetPlayer::Stereo& audio, size_t begin, size_t end)
+{
+    std::vector<float> result;
+    for (size_t i = begin; i < end && i < audio.left.size(); ++i)
+        result.push_back (0.5f * (audio.left[i] + audio.right[i]));
+    return result;
+}
+
+class FactoryPresetSound : public ::testing::TestWithParam<std::string>
+{
+};
+} // namespace
+
+TEST (FactoryBankSound, FindsTheWholeBank)
+{
+    const auto names = factoryPresetNames();
+    EXPECT_GE (names.size(), 25u);
+    EXPECT_NE (std::find (names.begin(), names.end(), "Quorlin Classic"), names.end());
+}
+
+TEST_P (FactoryPresetSound, PlaysCleanLevelMatchedAndFallsSilent)
+{
+    const auto file = factoryFolder().getChildFile (juce::String (GetParam()) + ".Quorlin");
+    const auto root = juce::XmlDocument::parse (file);
+    ASSERT_NE (nullptr, root);
+    auto engine = PresetPlayer::makeEngine (*root);
+    ASSERT_NE (nullptr, engine);
+
+    const auto phrase =
+        PresetPlayer::phraseFor (PresetPlayer::typeOf (*root), file.getFileNameWithoutExtension());
+    const auto audio = PresetPlayer::play (*engine, phrase, kSampleRate, kTailSeconds);
+    SCOPED_TRACE (phrase.name);
+
+    ASSERT_TRUE (quorlin::test::allFinite (audio.left) && quorlin::test::allFinite (audio.right));
+    EXPECT_LT (std::max (quorlin::test::peak (audio.left), quorlin::test::peak (audio.right)), 1.0);
+
+    const auto releaseAt = static_cast<size_t> (phrase.lastReleaseSeconds * kSampleRate);
+    const auto played = mono (audio, 0, releaseAt);
+    const auto rmsDb = quorlin::test::gainToDb (quorlin::test::rms (played));
+    EXPECT_GT (rmsDb, kQuietestRmsDb);
+    EXPECT_LT (rmsDb, kLoudestRmsDb);
+
+    double sum = 0.0;
+    for (const auto s : played)
+        sum += s;
+    EXPECT_LT (std::abs (sum / double (played.size())), kMaxDcOffset);
+
+    const auto silentFrom =
+        static_cast<size_t> ((phrase.lastReleaseSeconds + kSilentAfterSeconds) * kSampleRate);
+    const auto tail = mono (audio, silentFrom, audio.left.size());
+    ASSERT_FALSE (tail.empty());
+    EXPECT_LT (quorlin::test::peak (tail), kSilence)
+        << "a voice still sounds " << kSilentAfterSeconds << " s after the last key went up";
+}
+
+INSTANTIATE_TEST_SUITE_P (Factory, FactoryPresetSound, ::testing::ValuesIn (factoryPresetNames()),
+                          [] (const auto& info)
+                          {
+                              std::string name;
+                              for (const auto c : info.param)
+                                  if (std::isalnum (static_cast<unsigned char> (c)))
+                                      name += c;
+                              return name;
+                          });
