@@ -54,6 +54,16 @@ std::vector<float> mono (const PresetPlayer::Stereo& audio, size_t begin, size_t
     return result;
 }
 
+// "Sci-Fi Drone" runs as SciFiDrone: test names take letters and digits only.
+std::string presetCaseName (const ::testing::TestParamInfo<std::string>& param)
+{
+    std::string name;
+    for (const auto c : param.param)
+        if (std::isalnum (static_cast<unsigned char> (c)))
+            name += c;
+    return name;
+}
+
 class FactoryPresetSound : public ::testing::TestWithParam<std::string>
 {
 };
@@ -102,11 +112,4 @@ TEST_P (FactoryPresetSound, PlaysCleanLevelMatchedAndFallsSilent)
 }
 
 INSTANTIATE_TEST_SUITE_P (Factory, FactoryPresetSound, ::testing::ValuesIn (factoryPresetNames()),
-                          [] (const auto& info)
-                          {
-                              std::string name;
-                              for (const auto c : info.param)
-                                  if (std::isalnum (static_cast<unsigned char> (c)))
-                                      name += c;
-                              return name;
-                          });
+                          presetCaseName);
