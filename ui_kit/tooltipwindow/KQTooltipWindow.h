@@ -1,0 +1,78 @@
+#pragma once
+
+/*  The editor's tooltip window and the look of its box.
+
+    KQTooltipWindow is the framework tooltip window (hover tips after 10 ms) plus two things for
+    the image controls: the value read-out of a control appears at once when the control is
+    pressed, dragged or scrolled, placed where the mouse entered the control and kept there
+    until the mouse leaves it; and while the mouse is over a control, its help sentence stands in
+    the status bar. The formats and sentences come from the editor's TooltipHelper; the status
+    bar is the helper's owner component (a HelperTextDisplay).
+
+    The window listens to the mouse events of the whole desktop, but it acts only on components
+    inside its own parent (the editor's main component): with several plug-in editors open, none
+    shows another's values or writes another's status bar.
+
+    Message thread only.
+*/
+
+#include "ui_kit/tooltipwindow/KQTooltipWindowLookAndFeel.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class TooltipHelper;
+
+namespace KQPluginCore
+{
+class KQTooltipWindow : public juce::TooltipWindow
+{
+public:
+    /** Hover delay of the framework's tips. */
+    static constexpr int kHoverDelayMs = 10;
+
+    /** Adds itself, hidden, to `parent` (the editor's main component). `helper` must outlive
+        the window. Message thread. */
+    KQTooltipWindow (juce::Component* parent, TooltipHelper& helper);
+    ~KQTooltipWindow() override;
+
+    /** Where a tip shown on press goes, in screen coordinates; (0, 0) while none is taken. */
+    juce::Point<float> getTipPosition() const noexcept { return tipPosition; }
+
+    /** The tip shown since the last press, drag or wheel move; empty when none. */
+    const juce::String& getShownTip() const noexcept { return shownTip; }
+
+    void mouseEnter (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
+
+protected:
+    /** What the desktop's main mouse source reports. */
+    struct Pointer
+    {
+        juce::Component* componentUnderMouse = nullptr;
+        juce::Point<float> screenPosition;
+        bool isTouch = false;
+    };
+
+    /** The main mouse source now, its position divided by the desktop's global scale. */
+    virtual Pointer getPointer() const;
+
+private:
+    /** The control under the mouse, when it is one of this editor's and the mouse is not a
+        touch: (component, its parent), else nulls. */
+    std::pair<juce::Component*, juce::Component*> findControlUnderMouse (const Pointer& pointer) const;
+    bool isInsideOwnEditor (const juce::Component* component) const;
+    void updateTip (bool showNow);
+    void showDescription();
+    void setHelperText (const juce::String& text);
+
+    juce::Point<float> tipPosition;
+    TooltipHelper& helper;
+    KQTooltipWindowLookAndFeel lookAndFeel;
+    juce::String shownTip;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KQTooltipWindow)
+};
+} // namespace KQPluginCore
