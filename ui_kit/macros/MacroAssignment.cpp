@@ -21,8 +21,8 @@ namespace MacroAssignment
 void assignOverlayToMacro (MacroMappingManager& macros, ExtendedUIOverlayComp& overlay, bool macro1Selected,
                            bool macro2Selected, bool macro3Selected, bool macro4Selected)
 {
-    const auto result = macros.assignParameter (overlay.getMappingName(),
-                                                {macro1Selected, macro2Selected, macro3Selected, macro4Selected});
+    const auto result = macros.assignParameter (
+        overlay.getMappingName(), {macro1Selected, macro2Selected, macro3Selected, macro4Selected});
     if (result.isRefused)
         return;
 
@@ -35,8 +35,8 @@ void assignOverlayToMacro (MacroMappingManager& macros, ExtendedUIOverlayComp& o
 void assignControlToMacro (MacroMappingManager& macros, ResizableImageComponent& control, bool macro1Selected,
                            bool macro2Selected, bool macro3Selected, bool macro4Selected)
 {
-    const std::array<bool, MacroMappingManager::kNumMacros> buttons{macro1Selected, macro2Selected, macro3Selected,
-                                                                    macro4Selected};
+    const std::array<bool, MacroMappingManager::kNumMacros> buttons{macro1Selected, macro2Selected,
+                                                                    macro3Selected, macro4Selected};
     const auto result = macros.assignParameter (control.getComponentID(), buttons);
     if (result.isRefused)
         return;

@@ -51,7 +51,8 @@ int ExtendedCompMappingManager::getNumLiveOverlaysInProcess()
 
 bool ExtendedCompMappingManager::owns (const ExtendedUIOverlayComp* overlay) const
 {
-    return std::find (registeredOverlays.begin(), registeredOverlays.end(), overlay) != registeredOverlays.end();
+    return std::find (registeredOverlays.begin(), registeredOverlays.end(), overlay) !=
+           registeredOverlays.end();
 }
 
 void ExtendedCompMappingManager::registerComponent (juce::ChangeBroadcaster* broadcaster)

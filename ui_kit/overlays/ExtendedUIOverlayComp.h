@@ -19,7 +19,9 @@
 
     Message thread.
 */
-class ExtendedUIOverlayComp : public juce::Component, public juce::ChangeListener, public juce::ChangeBroadcaster
+class ExtendedUIOverlayComp : public juce::Component,
+                              public juce::ChangeListener,
+                              public juce::ChangeBroadcaster
 {
 public:
     /** Fill 0x33DA00ED (the outline colour at alpha 0.2); outline and glow 0xFFDA00ED. */

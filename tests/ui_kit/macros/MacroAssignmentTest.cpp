@@ -33,7 +33,10 @@ protected:
 
     MacroMappingManager& macros() { return processor.getMacroMappingManager(); }
 
-    void assignTo (int macroNumber, const juce::String& id) { macros().assignParameter (id, buttonOnly (macroNumber)); }
+    void assignTo (int macroNumber, const juce::String& id)
+    {
+        macros().assignParameter (id, buttonOnly (macroNumber));
+    }
 
     static Buttons buttonOnly (int macroNumber)
     {
@@ -87,7 +90,8 @@ TEST_F (MacroAssignmentTest, OverlayClickMovesTheParameterToTheSelectedMacro)
 
     clickOverlay (kMacro1);
 
-    EXPECT_EQ (juce::StringArray ({"Voices", "Osc1 Level"}), macros().getAssignedParameters (1)) << "appended last";
+    EXPECT_EQ (juce::StringArray ({"Voices", "Osc1 Level"}), macros().getAssignedParameters (1))
+        << "appended last";
     EXPECT_EQ (juce::StringArray ({"Voices", "Osc1 Level"}), treeOf (1));
     EXPECT_EQ (juce::StringArray ({"Filter1 Resonance"}), macros().getAssignedParameters (2));
     EXPECT_EQ (juce::StringArray ({"Filter1 Resonance"}), treeOf (2)) << "the old macro's tree is rewritten";

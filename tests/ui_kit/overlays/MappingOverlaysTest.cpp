@@ -29,8 +29,8 @@ void releaseMouse (ExtendedUIOverlayComp& overlay, int buttons)
 {
     const auto now = juce::Time::getCurrentTime();
     const juce::MouseEvent e (juce::Desktop::getInstance().getMainMouseSource(), {5.0f, 5.0f},
-                              juce::ModifierKeys (buttons), juce::MouseInputSource::defaultPressure, 0.0f, 0.0f,
-                              0.0f, 0.0f, &overlay, &overlay, now, {5.0f, 5.0f}, now, 1, false);
+                              juce::ModifierKeys (buttons), juce::MouseInputSource::defaultPressure, 0.0f,
+                              0.0f, 0.0f, 0.0f, &overlay, &overlay, now, {5.0f, 5.0f}, now, 1, false);
     overlay.mouseUp (e);
     pump();
 }
@@ -57,7 +57,8 @@ struct Field : juce::Component
     component does. */
 struct Editor
 {
-    explicit Editor (const juce::StringArray& parameterIds) : registry (ExtendedCompMappingManager::createInstance())
+    explicit Editor (const juce::StringArray& parameterIds)
+        : registry (ExtendedCompMappingManager::createInstance())
     {
         for (const auto& id : parameterIds)
             fields.push_back (std::make_unique<Field> (id));
@@ -107,7 +108,8 @@ TEST (ExtendedUIOverlay, ModesTintOutlineAndGlow)
     auto picture = renderComponent (overlay);
     // The translucent fill is stored premultiplied: its colour channels round coarsely.
     constexpr int kFillTolerance = 4;
-    EXPECT_TRUE (isNear (fill, picture.getPixelAt (50, 10), kFillTolerance)) << hex (picture.getPixelAt (50, 10));
+    EXPECT_TRUE (isNear (fill, picture.getPixelAt (50, 10), kFillTolerance))
+        << hex (picture.getPixelAt (50, 10));
     for (const auto& edge : {juce::Point<int> (0, 10), {99, 10}, {50, 0}, {50, 19}})
         EXPECT_TRUE (isNear (outline, picture.getPixelAt (edge.x, edge.y))) << edge.toString();
     EXPECT_TRUE (isNear (fill, picture.getPixelAt (1, 10), kFillTolerance)) << "1 pixel outline in mode 1";
