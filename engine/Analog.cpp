@@ -459,20 +459,46 @@ void Analog::renderSubBlock (const CallSettings& settings) noexcept
 
     takeChangedFlags();
 
-    for (auto& voice : voices)
+    // The sounding voices go in runs: each voice of a run renders up to its filters, the
+    // filters of the whole run then work side by side, and the voices finish in order. A voice
+    // that will restart on a new key ends its run, so every random draw happens in the same
+    // order as when the voices render one by one.
+    std::size_t next = 0;
+    while (next < voices.size())
     {
-        if (voice.isFree())
-            continue;
-
-        voice.setAmp1Legato (settings.amp1Legato);
-        voice.setAmp2Legato (settings.amp2Legato);
-        voice.render (voiceLeft.data(), voiceRight.data(), parameters.data(), changedThisSubBlock.data(),
-                      inputs);
-
-        for (int i = 0; i < kSubBlockSize; ++i)
+        std::array<AnalogVoice*, kNumVoices> run{};
+        int runLength = 0;
+        for (; next < voices.size(); ++next)
         {
-            sumLeft[(size_t)i] += voiceLeft[(size_t)i];
-            sumRight[(size_t)i] += voiceRight[(size_t)i];
+            auto& voice = voices[next];
+            if (voice.isFree())
+                continue;
+
+            voice.setAmp1Legato (settings.amp1Legato);
+            voice.setAmp2Legato (settings.amp2Legato);
+            voice.beginRender (parameters.data(), changedThisSubBlock.data(), inputs, firstFilters,
+                               secondFilters);
+            run[(size_t)runLength++] = &voice;
+            if (voice.isRestartDue())
+            {
+                ++next;
+                break;
+            }
+        }
+
+        firstFilters.run();
+        for (int v = 0; v < runLength; ++v)
+            run[(size_t)v]->mixSend();
+        secondFilters.run();
+
+        for (int v = 0; v < runLength; ++v)
+        {
+            run[(size_t)v]->finishRender (voiceLeft.data(), voiceRight.data());
+            for (int i = 0; i < kSubBlockSize; ++i)
+            {
+                sumLeft[(size_t)i] += voiceLeft[(size_t)i];
+                sumRight[(size_t)i] += voiceRight[(size_t)i];
+            }
         }
     }
 }

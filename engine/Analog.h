@@ -147,4 +147,6 @@ private:
 
     std::array<float, kSubBlockSize> sumLeft{}, sumRight{};
     std::array<float, kSubBlockSize> voiceLeft{}, voiceRight{};
+    // The filter sections 1 and 2 of the voices rendering together.
+    MultimodeFilter::Batch firstFilters, secondFilters;
 };

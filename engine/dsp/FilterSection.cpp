@@ -123,6 +123,14 @@ void FilterSection::reset() noexcept
 
 void FilterSection::process (float* path, const Settings& settings) noexcept
 {
+    MultimodeFilter::Batch batch;
+    queue (path, settings, batch);
+    batch.run();
+    finish (path);
+}
+
+void FilterSection::queue (float* path, const Settings& settings, MultimodeFilter::Batch& batch) noexcept
+{
     const int mode = indexFromValue (settings.modeValue, 1, kNumModes);
     const int drive = indexFromValue (settings.driveValue, 1, kNumDrives);
     const bool isFormant = mode >= kFirstFormantMode;
@@ -136,11 +144,25 @@ void FilterSection::process (float* path, const Settings& settings) noexcept
     }
 
     const float q = boundedValue (settings.resonance, 0.0f, 1.0f, 0.0f);
+    isFormantQueued = isFormant;
     if (isFormant)
-        processFormant (path, mode, drive, q, boundedValue (settings.frequencyNorm, 0.0f, 1.0f, 0.0f),
-                        boundedValue (settings.modulationFactor, kMinFactor, kMaxFactor, 1.0f));
+        queueFormant (path, mode, drive, q, boundedValue (settings.frequencyNorm, 0.0f, 1.0f, 0.0f),
+                      boundedValue (settings.modulationFactor, kMinFactor, kMaxFactor, 1.0f), batch);
     else
-        processOrdinary (path, mode, drive, settings.cutoffHz, q);
+        queueOrdinary (path, mode, drive, settings.cutoffHz, q, batch);
+}
+
+void FilterSection::finish (float* path) noexcept
+{
+    if (!isFormantQueued)
+        return;
+
+    const float gainA = bandGains[0], gainB = bandGains[1], gainC = bandGains[2];
+    for (int i = 0; i < kBlockSize; ++i)
+    {
+        const auto s = static_cast<std::size_t> (i);
+        path[i] = gainB * bandB[s] + gainA * bandA[s] + gainC * bandC[s];
+    }
 }
 
 void FilterSection::applyDrive (MultimodeFilter& filter, int drive) noexcept
@@ -150,17 +172,18 @@ void FilterSection::applyDrive (MultimodeFilter& filter, int drive) noexcept
     filter.setInputOffset (row.offset);
 }
 
-void FilterSection::processOrdinary (float* path, int mode, int drive, float cutoffHz, float q) noexcept
+void FilterSection::queueOrdinary (float* path, int mode, int drive, float cutoffHz, float q,
+                                   MultimodeFilter::Batch& batch) noexcept
 {
     filterA.setCutoff (cutoffHz); // a non-finite cutoff is dropped by the filter
     filterA.setResonance (kResonanceScale * q);
     applyDrive (filterA, drive);
     filterA.setMode (kOrdinaryResponse[static_cast<std::size_t> (mode - 1)]);
-    filterA.process (path, path);
+    batch.add (filterA, path, path);
 }
 
-void FilterSection::processFormant (float* path, int mode, int drive, float q, float frequencyNorm,
-                                    float factor) noexcept
+void FilterSection::queueFormant (const float* path, int mode, int drive, float q, float frequencyNorm,
+                                  float factor, MultimodeFilter::Batch& batch) noexcept
 {
     const auto blend = vowelBlend (q);
     const auto column = static_cast<std::size_t> (blend.column);
@@ -171,8 +194,8 @@ void FilterSection::processFormant (float* path, int mode, int drive, float q, f
     const int response = mode; // the formant modes use the band-pass mixes 9 and 10
     const float gainScale = mode == kFirstFormantMode ? 0.5f : 1.0f;
 
-    std::array<float, 3> gains{};
     MultimodeFilter* const filters[3] = {&filterA, &filterB, &filterC};
+    float* const bands[3] = {bandA.data(), bandB.data(), bandC.data()};
 
     for (std::size_t band = 0; band < 3; ++band)
     {
@@ -185,21 +208,14 @@ void FilterSection::processFormant (float* path, int mode, int drive, float q, f
         const float centreHz =
             FastMath::clamp (FastMath::exp2 (centreLog2) * knobScale * factor, kMinCutoffHz, kMaxCutoffHz);
         const float gainDb = (1.0f - l) * gainsDb[column] + l * gainsDb[column + 1];
-        gains[band] = FastMath::pow (10.0f, gainDb * kDbToExponent) * gainScale;
+        bandGains[band] = FastMath::pow (10.0f, gainDb * kDbToExponent) * gainScale;
 
         auto& filter = *filters[band];
         filter.setCutoff (centreHz);
         filter.setResonance (kFormantResonance);
         applyDrive (filter, drive);
         filter.setMode (response);
-    }
-    MultimodeFilter::processThree (filterA, filterB, filterC, path, bandA.data(), bandB.data(), bandC.data());
-
-    const float gainA = gains[0], gainB = gains[1], gainC = gains[2];
-    for (int i = 0; i < kBlockSize; ++i)
-    {
-        const auto s = static_cast<std::size_t> (i);
-        path[i] = gainB * bandB[s] + gainA * bandA[s] + gainC * bandC[s];
+        batch.add (filter, path, bands[band]);
     }
 }
 

@@ -65,6 +65,13 @@ public:
         Mode changed and the mode is a formant mode. Audio thread. */
     void process (float* path, const Settings& settings) noexcept;
 
+    /** process() in two steps, so that the filters of many sections run side by side:
+        queue() applies the reset rules and settings and adds the filters to run to batch
+        (they read path, and the ordinary modes write it); after the batch ran, finish()
+        mixes the formant bands into path. Audio thread. */
+    void queue (float* path, const Settings& settings, MultimodeFilter::Batch& batch) noexcept;
+    void finish (float* path) noexcept;
+
     /** 2 to the modulation exponent (octaves), with the exponent bounded to
         +-kMaxModulationOctaves and a non-finite exponent taken as no modulation.
         Any thread. */
@@ -80,11 +87,15 @@ public:
     static float followingCutoff (float ownCutoffHz, float leaderCutoffHz) noexcept;
 
 private:
-    void processOrdinary (float* path, int mode, int drive, float cutoffHz, float q) noexcept;
-    void processFormant (float* path, int mode, int drive, float q, float frequencyNorm,
-                         float factor) noexcept;
+    void queueOrdinary (float* path, int mode, int drive, float cutoffHz, float q,
+                        MultimodeFilter::Batch& batch) noexcept;
+    void queueFormant (const float* path, int mode, int drive, float q, float frequencyNorm, float factor,
+                       MultimodeFilter::Batch& batch) noexcept;
     void applyDrive (MultimodeFilter& filter, int drive) noexcept;
 
     MultimodeFilter filterA, filterB, filterC;
     std::array<float, kBlockSize> bandA{}, bandB{}, bandC{};
+    // What finish() mixes: the queued block's formant band gains, or nothing in the ordinary modes.
+    bool isFormantQueued = false;
+    std::array<float, 3> bandGains{};
 };

@@ -154,22 +154,9 @@ void MultimodeFilter::processThree (MultimodeFilter& first, MultimodeFilter& sec
                                     const float* input, float* firstOutput, float* secondOutput,
                                     float* thirdOutput) noexcept
 {
-    const auto kinds = kindsOf (first);
-    if (kinds != kindsOf (second) || kinds != kindsOf (third))
-    {
-        first.process (input, firstOutput);
-        second.process (input, secondOutput);
-        third.process (input, thirdOutput);
-        return;
-    }
-
-    MultimodeFilter* const filters[3] = {&first, &second, &third};
-    float* const outputs[3] = {firstOutput, secondOutput, thirdOutput};
-    for (auto* filter : filters)
-        filter->beginBlock();
-    chooseRenderer<3> (kinds) (filters, input, outputs);
-    for (int n = 0; n < 3; ++n)
-        filters[n]->endBlock (outputs[n]);
+    const Job jobs[3] = {
+        {&first, input, firstOutput}, {&second, input, secondOutput}, {&third, input, thirdOutput}};
+    processBatch (jobs, 3);
 }
 
 void MultimodeFilter::beginBlock() noexcept
@@ -536,6 +523,19 @@ void MultimodeFilter::processBatch (const Job* jobs, int numJobs) noexcept
 
     for (int n = 0; n < numJobs; ++n)
         jobs[n].filter->endBlock (jobs[n].output);
+}
+
+void MultimodeFilter::Batch::add (MultimodeFilter& filter, const float* input, float* output) noexcept
+{
+    // The capacity covers every filter section of a full engine; the bound only keeps memory safe.
+    if (count < kCapacity)
+        jobs[static_cast<std::size_t> (count++)] = {&filter, input, output};
+}
+
+void MultimodeFilter::Batch::run() noexcept
+{
+    processBatch (jobs.data(), count);
+    count = 0;
 }
 
 template <int numFilters>

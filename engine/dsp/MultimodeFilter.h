@@ -107,8 +107,8 @@ public:
     void process (const float* input, float* output) noexcept;
 
     /** Three filters on one input, each into its own output: the same results as three
-        process() calls, computed side by side so the three feedback loops overlap in time.
-        The outputs must be three arrays apart from the input. Audio thread. */
+        process() calls, computed side by side (see processBatch). The outputs must be three
+        arrays apart from the input. Audio thread. */
     static void processThree (MultimodeFilter& first, MultimodeFilter& second, MultimodeFilter& third,
                               const float* input, float* firstOutput, float* secondOutput,
                               float* thirdOutput) noexcept;
@@ -126,6 +126,23 @@ public:
         independent filters (those of several voices) share the work. An output may be its
         own job's input, but no other job's input; each filter appears once. Audio thread. */
     static void processBatch (const Job* jobs, int numJobs) noexcept;
+
+    /** Filter calls collected from several owners and run together by processBatch. */
+    class Batch
+    {
+    public:
+        /** Room for the three filters of one filter section in each of 32 voices. */
+        static constexpr int kCapacity = 96;
+
+        /** Queues filter.process (input, output); see processBatch for what may alias. */
+        void add (MultimodeFilter& filter, const float* input, float* output) noexcept;
+        /** Runs and forgets every queued call. */
+        void run() noexcept;
+
+    private:
+        std::array<Job, kCapacity> jobs{};
+        int count = 0;
+    };
 
 private:
     enum class Saturation

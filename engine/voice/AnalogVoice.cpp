@@ -310,8 +310,9 @@ bool AnalogVoice::isFree() const noexcept
 }
 
 //==============================================================================
-void AnalogVoice::render (float* left, float* right, const EngineParameter* table,
-                          const std::uint8_t* changedFlags, const SubBlockInputs& inputs) noexcept
+void AnalogVoice::beginRender (const EngineParameter* table, const std::uint8_t* changedFlags,
+                               const SubBlockInputs& inputs, MultimodeFilter::Batch& first,
+                               MultimodeFilter::Batch& second) noexcept
 {
     parameters = table;
 
@@ -331,8 +332,8 @@ void AnalogVoice::render (float* left, float* right, const EngineParameter* tabl
         snapSmoothedValues (targets, ampTargets);
 
     const auto envelopes = runFilterEnvelopes (velocityForAttack, inputs);
-    const auto ampEnvStart = runAmpEnvelopes (velocityForAttack, ampTargets);
-    const bool restartDue = runHandOverFade();
+    blockAmpEnvStart = runAmpEnvelopes (velocityForAttack, ampTargets);
+    restartDue = runHandOverFade();
     const float vibrato = runVibrato (inputs);
     const bool noGlide = freshStart && startGlideAndPitchEnvelopes();
 
@@ -340,8 +341,29 @@ void AnalogVoice::render (float* left, float* right, const EngineParameter* tabl
     renderOscillator (1, lfoValues[1], vibrato, noGlide, inputs, targets);
     renderNoise();
     routePaths (targets);
-    renderFilters (lfoValues, envelopes, changedFlags, targets);
-    renderOutput (left, right, lfoValues, ampEnvStart);
+    queueFilters (lfoValues, envelopes, changedFlags, first, second);
+    blockLfo = lfoValues;
+    blockSend = targets.send;
+}
+
+void AnalogVoice::mixSend() noexcept
+{
+    float* path1 = work (3);
+    float* path2 = work (4);
+    if (isSectionQueued[0])
+        modulation[0].filter.finish (path1);
+
+    // path 2 also hears path 1 (filtered when filter 1 is on)
+    filter1Send = glide (filter1Send, blockSend, levelCoefficient, kOversampledBlockSize,
+                         [path1, path2] (int i, float send) { path2[i] += send * path1[i]; });
+}
+
+void AnalogVoice::finishRender (float* left, float* right) noexcept
+{
+    if (isSectionQueued[1])
+        modulation[1].filter.finish (work (4));
+
+    renderOutput (left, right);
 
     if (restartDue)
     {
@@ -815,8 +837,9 @@ void AnalogVoice::routePaths (const Targets& targets) noexcept
     noiseRoute = rn;
 }
 
-void AnalogVoice::renderFilters (const std::array<float, 2>& lfoValues, const std::array<float, 2>& envelopes,
-                                 const std::uint8_t* changedFlags, const Targets& targets) noexcept
+void AnalogVoice::queueFilters (const std::array<float, 2>& lfoValues, const std::array<float, 2>& envelopes,
+                                const std::uint8_t* changedFlags, MultimodeFilter::Batch& first,
+                                MultimodeFilter::Batch& second) noexcept
 {
     const float keyOctaves = (currentPitch - 60.0f) / 12.0f;
     float leaderCutoff = 0.0f;
@@ -835,7 +858,8 @@ void AnalogVoice::renderFilters (const std::array<float, 2>& lfoValues, const st
         const auto& frequency = parameters[filter (unit, P::kFilter1Frequency)];
         float cutoff = FilterSection::modulatedCutoff (frequency.getValue(), factor);
 
-        if (isOn (filter (unit, P::kFilter1Enabled)))
+        isSectionQueued[u] = isOn (filter (unit, P::kFilter1Enabled));
+        if (isSectionQueued[u])
         {
             const float modeValue = value (filter (unit, P::kFilter1Mode));
 
@@ -856,25 +880,18 @@ void AnalogVoice::renderFilters (const std::array<float, 2>& lfoValues, const st
             settings.modulationFactor = factor;
             settings.enabledChanged = changedFlags[filter (unit, P::kFilter1Enabled)] != 0;
             settings.modeChanged = changedFlags[filter (unit, P::kFilter1Mode)] != 0;
-            modulation[u].filter.process (path, settings);
+            modulation[u].filter.queue (path, settings, unit == 0 ? first : second);
         }
 
         if (unit == 0)
-        {
             leaderCutoff = cutoff;
-
-            // path 2 also hears path 1 (filtered when filter 1 is on)
-            const float* path1 = work (3);
-            float* path2 = work (4);
-            filter1Send = glide (filter1Send, targets.send, levelCoefficient, kOversampledBlockSize,
-                                 [path1, path2] (int i, float send) { path2[i] += send * path1[i]; });
-        }
     }
 }
 
-void AnalogVoice::renderOutput (float* left, float* right, const std::array<float, 2>& lfoValues,
-                                const std::array<float, 2>& ampEnvStart) noexcept
+void AnalogVoice::renderOutput (float* left, float* right) noexcept
 {
+    const auto& lfoValues = blockLfo;
+    const auto& ampEnvStart = blockAmpEnvStart;
     const float keyOctaves = (currentPitch - 60.0f) / 12.0f;
 
     for (int unit = 0; unit < 2; ++unit)

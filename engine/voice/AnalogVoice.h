@@ -61,10 +61,25 @@ public:
                     std::uint64_t age) noexcept override;
     bool isFree() const noexcept override;
 
-    // audio thread: overwrites 32 samples of left and right. changedFlags holds one entry
-    // per parameter: whether it changed since the previous sub-block.
-    void render (float* left, float* right, const EngineParameter* table, const std::uint8_t* changedFlags,
-                 const SubBlockInputs& inputs) noexcept;
+    // Audio thread: one sub-block in three steps, so that the engine can run the filters of
+    // all its voices side by side (MultimodeFilter::processBatch):
+    //   beginRender   everything before the filters; queues filter section 1 into `first`
+    //                 and section 2 into `second`. changedFlags holds one entry per
+    //                 parameter: whether it changed since the previous sub-block.
+    //   (the engine runs `first`)
+    //   mixSend       section 1's bands and the send from path 1 into path 2
+    //   (the engine runs `second`)
+    //   finishRender  overwrites 32 samples of left and right
+    void beginRender (const EngineParameter* table, const std::uint8_t* changedFlags,
+                      const SubBlockInputs& inputs, MultimodeFilter::Batch& first,
+                      MultimodeFilter::Batch& second) noexcept;
+    void mixSend() noexcept;
+    void finishRender (float* left, float* right) noexcept;
+
+    // Audio thread, after beginRender: whether finishRender restarts the voice on its new key.
+    // A restart draws random values, so the engine finishes such a voice before it begins the
+    // next one: the draws keep the order of voice-by-voice rendering.
+    bool isRestartDue() const noexcept { return restartDue; }
 
     // audio thread, before every sub-block: mono legato keeps the amplifier envelopes
     // running when the voice restarts on a new key
@@ -143,10 +158,10 @@ private:
                            const Targets& targets) noexcept;
     void renderNoise() noexcept;
     void routePaths (const Targets& targets) noexcept;
-    void renderFilters (const std::array<float, 2>& lfo, const std::array<float, 2>& env,
-                        const std::uint8_t* changedFlags, const Targets& targets) noexcept;
-    void renderOutput (float* left, float* right, const std::array<float, 2>& lfo,
-                       const std::array<float, 2>& ampEnvStart) noexcept;
+    void queueFilters (const std::array<float, 2>& lfo, const std::array<float, 2>& env,
+                       const std::uint8_t* changedFlags, MultimodeFilter::Batch& first,
+                       MultimodeFilter::Batch& second) noexcept;
+    void renderOutput (float* left, float* right) noexcept;
     void restartOnNewKey() noexcept;
 
     float* work (int channel) noexcept { return workBuffers[static_cast<std::size_t> (channel)].data(); }
@@ -184,4 +199,11 @@ private:
     float previousPitch = 60.0f;
     float currentPitch = 60.0f;
     std::array<float, 4> vibratoRandom{};
+
+    // What beginRender leaves for the later steps of the sub-block.
+    std::array<float, 2> blockLfo{};         // the LFO values
+    std::array<float, 2> blockAmpEnvStart{}; // the amplifier envelopes' first values
+    std::array<bool, 2> isSectionQueued{};   // whether each filter section was queued
+    float blockSend = 0.0f;                  // target of the send from path 1 into path 2
+    bool restartDue = false;
 };
