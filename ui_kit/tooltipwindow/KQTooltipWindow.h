@@ -38,7 +38,8 @@ public:
     /** Where a tip shown on press goes, in screen coordinates; (0, 0) while none is taken. */
     juce::Point<float> getTipPosition() const noexcept { return tipPosition; }
 
-    /** The tip shown since the last press, drag or wheel move; empty when none. */
+    /** The text this window last showed on a press, drag or wheel move; cleared when the mouse
+        leaves one of its editor's components. */
     const juce::String& getShownTip() const noexcept { return shownTip; }
 
     void mouseEnter (const juce::MouseEvent& e) override;
