@@ -460,7 +460,8 @@ void Analog::renderSubBlock (const CallSettings& settings) noexcept
     takeChangedFlags();
 
     // The sounding voices go in runs: each voice of a run renders up to its filters, the
-    // filters of the whole run then work side by side, and the voices finish in order. A voice
+    // filters (then the decimators) of the whole run work side by side, and the voices finish
+    // in order. A voice
     // that will restart on a new key ends its run, so every random draw happens in the same
     // order as when the voices render one by one.
     std::size_t next = 0;
@@ -490,6 +491,9 @@ void Analog::renderSubBlock (const CallSettings& settings) noexcept
         for (int v = 0; v < runLength; ++v)
             run[(size_t)v]->mixSend();
         secondFilters.run();
+        for (int v = 0; v < runLength; ++v)
+            run[(size_t)v]->queueDecimators (decimators);
+        decimators.run();
 
         for (int v = 0; v < runLength; ++v)
         {

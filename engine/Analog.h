@@ -149,4 +149,5 @@ private:
     std::array<float, kSubBlockSize> voiceLeft{}, voiceRight{};
     // The filter sections 1 and 2 of the voices rendering together.
     MultimodeFilter::Batch firstFilters, secondFilters;
+    Decimator::Batch decimators;
 };

@@ -1,5 +1,7 @@
 #include "engine/dsp/Decimator.h"
 
+#include "engine/dsp/Float4.h"
+
 const SecondOrderSection Decimator::kSections[kSectionCount] = {
     {0.5864053f, 0.29165623f, 0.35578933f, -0.8202561f},
     {0.4869781f, 0.3054813f, 0.2601622f, -0.5395997f},
@@ -35,4 +37,99 @@ void Decimator::process (const float* input, float* output, int count) noexcept
             counter = 0;
         }
     }
+}
+
+bool Decimator::hasStoredSections() const noexcept
+{
+    return factor == -2 && sectionCount == kSectionCount && coefficients == kSections;
+}
+
+void Decimator::processFour (const Job* const* jobs, int numJobs) noexcept
+{
+    constexpr int kWidth = 4;
+    constexpr int n = kBatchInputSize;
+
+    // Lane j is job j; missing lanes filter silence and are never written back.
+    alignas (16) float in[n][kWidth];
+    alignas (16) float out[n / 2][kWidth];
+    for (int j = 0; j < kWidth; ++j)
+        for (int i = 0; i < n; ++i)
+            in[i][j] = j < numJobs ? jobs[j]->input[i] : 0.0f;
+
+    const auto stateOf = [&] (int section, float SecondOrderState::*value)
+    {
+        float lanes[kWidth]{};
+        for (int j = 0; j < numJobs; ++j)
+            lanes[j] = jobs[j]->decimator->sectionState[static_cast<std::size_t> (section)].*value;
+        return Float4::fromLanes (lanes[0], lanes[1], lanes[2], lanes[3]);
+    };
+
+    Float4 s1[kSectionCount], s2[kSectionCount];
+    for (int k = 0; k < kSectionCount; ++k)
+    {
+        s1[k] = stateOf (k, &SecondOrderState::s1);
+        s2[k] = stateOf (k, &SecondOrderState::s2);
+    }
+
+    // SecondOrderCascade::process, lane by lane, keeping every second output as process() does.
+    for (int i = 0; i < n; ++i)
+    {
+        Float4 x = Float4::load (in[i]);
+        for (int k = 0; k < kSectionCount; ++k)
+        {
+            const auto& c = kSections[k];
+            const Float4 y = Float4 (c.b0) * x + s1[k];
+            s1[k] = Float4 (c.b1) * x + Float4 (c.c2) * y + s2[k];
+            s2[k] = Float4 (c.b0) * x + Float4 (c.c3) * y;
+            x = y;
+        }
+        if (i % 2 == 1)
+            x.store (out[i / 2]);
+    }
+
+    for (int j = 0; j < numJobs; ++j)
+    {
+        auto& state = jobs[j]->decimator->sectionState;
+        for (int k = 0; k < kSectionCount; ++k)
+            state[static_cast<std::size_t> (k)] = {s1[k].lane (j), s2[k].lane (j)};
+        for (int i = 0; i < n / 2; ++i)
+            jobs[j]->output[i] = out[i][j];
+    }
+}
+
+void Decimator::processBatch (const Job* jobs, int numJobs) noexcept
+{
+    constexpr int kWidth = 4;
+    const Job* four[kWidth];
+    int count = 0;
+
+    for (int n = 0; n < numJobs; ++n)
+    {
+        if (!jobs[n].decimator->hasStoredSections())
+        {
+            jobs[n].decimator->process (jobs[n].input, jobs[n].output, kBatchInputSize);
+            continue;
+        }
+        four[count++] = &jobs[n];
+        if (count == kWidth)
+        {
+            processFour (four, count);
+            count = 0;
+        }
+    }
+    if (count > 0)
+        processFour (four, count);
+}
+
+void Decimator::Batch::add (Decimator& decimator, const float* input, float* output) noexcept
+{
+    // The capacity covers both amplifiers of a full engine; the bound only keeps memory safe.
+    if (count < kCapacity)
+        jobs[static_cast<std::size_t> (count++)] = {&decimator, input, output};
+}
+
+void Decimator::Batch::run() noexcept
+{
+    processBatch (jobs.data(), count);
+    count = 0;
 }

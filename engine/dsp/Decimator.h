@@ -2,6 +2,8 @@
 
 #include "engine/dsp/RateConverter.h"
 
+#include <array>
+
 /** Halves the sample rate (88200 to 44100 Hz in the voices) through the
     converter's kind of low-pass, stored for a ratio of -2: flat to 0.4 of the
     input Nyquist frequency, about -30 dB at 0.5 and below -100 dB from 0.6.
@@ -26,7 +28,42 @@ public:
         4th, ... of this call): count / 2 samples for an even count. */
     void process (const float* input, float* output, int count) noexcept;
 
+    /** Input samples of one batched call (a voice's 64 samples at 88200 Hz). */
+    static constexpr int kBatchInputSize = 64;
+
+    /** One decimator's call in a batch: process (input, output, kBatchInputSize). */
+    struct Job
+    {
+        Decimator* decimator;
+        const float* input;
+        float* output;
+    };
+
+    /** Runs every job: the same results, bit for bit, as job.decimator->process (job.input,
+        job.output, kBatchInputSize) for each, computed with four decimators to a vector. No
+        output may overlap another job's input; each decimator appears once. Audio thread. */
+    static void processBatch (const Job* jobs, int numJobs) noexcept;
+
+    /** Decimator calls collected from several owners and run together by processBatch. */
+    class Batch
+    {
+    public:
+        /** Room for the two amplifiers of each of 32 voices. */
+        static constexpr int kCapacity = 64;
+
+        void add (Decimator& decimator, const float* input, float* output) noexcept;
+        /** Runs and forgets every queued call. */
+        void run() noexcept;
+
+    private:
+        std::array<Job, kCapacity> jobs{};
+        int count = 0;
+    };
+
 private:
+    bool hasStoredSections() const noexcept;
+    static void processFour (const Job* const* jobs, int numJobs) noexcept;
+
     int factor = -2;
     int sectionCount = kSectionCount;
     const SecondOrderSection* coefficients = kSections;

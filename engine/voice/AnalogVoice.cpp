@@ -358,11 +358,18 @@ void AnalogVoice::mixSend() noexcept
                          [path1, path2] (int i, float send) { path2[i] += send * path1[i]; });
 }
 
-void AnalogVoice::finishRender (float* left, float* right) noexcept
+void AnalogVoice::queueDecimators (Decimator::Batch& batch) noexcept
 {
     if (isSectionQueued[1])
         modulation[1].filter.finish (work (4));
 
+    static_assert (kOversampledBlockSize == Decimator::kBatchInputSize);
+    for (int unit = 0; unit < 2; ++unit)
+        batch.add (amps[static_cast<std::size_t> (unit)].decimator, work (3 + unit), out (unit));
+}
+
+void AnalogVoice::finishRender (float* left, float* right) noexcept
+{
     renderOutput (left, right);
 
     if (restartDue)
@@ -898,8 +905,7 @@ void AnalogVoice::renderOutput (float* left, float* right) noexcept
     {
         const auto u = static_cast<std::size_t> (unit);
         float* channel = out (unit);
-        const float* gainSignal = out (2 + unit);
-        amps[u].decimator.process (work (3 + unit), channel, kOversampledBlockSize);
+        const float* gainSignal = out (2 + unit); // the decimated path is already in channel
 
         for (int i = 0; i < kBlockSize; ++i)
             channel[i] *= gainSignal[i];

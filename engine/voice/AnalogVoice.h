@@ -61,19 +61,22 @@ public:
                     std::uint64_t age) noexcept override;
     bool isFree() const noexcept override;
 
-    // Audio thread: one sub-block in three steps, so that the engine can run the filters of
-    // all its voices side by side (MultimodeFilter::processBatch):
-    //   beginRender   everything before the filters; queues filter section 1 into `first`
-    //                 and section 2 into `second`. changedFlags holds one entry per
-    //                 parameter: whether it changed since the previous sub-block.
+    // Audio thread: one sub-block in steps, so that the engine can run the filters and
+    // decimators of all its voices side by side (processBatch):
+    //   beginRender      everything before the filters; queues filter section 1 into `first`
+    //                    and section 2 into `second`. changedFlags holds one entry per
+    //                    parameter: whether it changed since the previous sub-block.
     //   (the engine runs `first`)
-    //   mixSend       section 1's bands and the send from path 1 into path 2
+    //   mixSend          section 1's bands and the send from path 1 into path 2
     //   (the engine runs `second`)
-    //   finishRender  overwrites 32 samples of left and right
+    //   queueDecimators  section 2's bands; queues both paths' decimators
+    //   (the engine runs the decimators)
+    //   finishRender     overwrites 32 samples of left and right
     void beginRender (const EngineParameter* table, const std::uint8_t* changedFlags,
                       const SubBlockInputs& inputs, MultimodeFilter::Batch& first,
                       MultimodeFilter::Batch& second) noexcept;
     void mixSend() noexcept;
+    void queueDecimators (Decimator::Batch& batch) noexcept;
     void finishRender (float* left, float* right) noexcept;
 
     // Audio thread, after beginRender: whether finishRender restarts the voice on its new key.

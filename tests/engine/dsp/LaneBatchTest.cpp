@@ -1,3 +1,4 @@
+#include "engine/dsp/Decimator.h"
 #include "engine/dsp/FastMath.h"
 #include "engine/dsp/Float4.h"
 #include "engine/dsp/MultimodeFilter.h"
@@ -161,6 +162,47 @@ TEST (MultimodeFilterBatch, MatchesFiltersRunOneByOne)
                 ASSERT_EQ (bitsOf (batchedOut[std::size_t (n)][std::size_t (i)]),
                            bitsOf (aloneOut[std::size_t (n)][std::size_t (i)]))
                     << "filter " << n << ", block " << block << ", sample " << i;
+    }
+}
+
+TEST (DecimatorBatch, MatchesDecimatorsRunOneByOne)
+{
+    // Seven decimators: a full vector and a partial one.
+    constexpr int kDecimators = 7;
+    constexpr int kIn = Decimator::kBatchInputSize;
+    std::array<Decimator, kDecimators> batched, alone;
+    for (auto* set : {&batched, &alone})
+        for (auto& d : *set)
+            d.init();
+
+    std::mt19937 random (99u);
+    std::normal_distribution<float> signal (0.0f, 0.5f);
+    std::array<std::array<float, kIn>, kDecimators> inputs;
+    std::array<std::array<float, kIn / 2>, kDecimators> batchedOut, aloneOut;
+
+    for (int block = 0; block < 20; ++block)
+    {
+        std::vector<Decimator::Job> jobs;
+        for (int n = 0; n < kDecimators; ++n)
+        {
+            auto& in = inputs[std::size_t (n)];
+            for (auto& x : in)
+                x = block == 7 && n == 3 ? 1.0e30f : signal (random); // one block of huge values
+            if (block == 12 && n == 5)
+            {
+                batched[std::size_t (n)].reset();
+                alone[std::size_t (n)].reset();
+            }
+            jobs.push_back ({&batched[std::size_t (n)], in.data(), batchedOut[std::size_t (n)].data()});
+            alone[std::size_t (n)].process (in.data(), aloneOut[std::size_t (n)].data(), kIn);
+        }
+        Decimator::processBatch (jobs.data(), kDecimators);
+
+        for (int n = 0; n < kDecimators; ++n)
+            for (int i = 0; i < kIn / 2; ++i)
+                ASSERT_EQ (bitsOf (batchedOut[std::size_t (n)][std::size_t (i)]),
+                           bitsOf (aloneOut[std::size_t (n)][std::size_t (i)]))
+                    << "decimator " << n << ", block " << block << ", sample " << i;
     }
 }
 } // namespace
