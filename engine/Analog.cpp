@@ -459,11 +459,10 @@ void Analog::renderSubBlock (const CallSettings& settings) noexcept
 
     takeChangedFlags();
 
-    // The sounding voices go in runs: each voice of a run renders up to its filters, the
-    // filters (then the decimators) of the whole run work side by side, and the voices finish
-    // in order. A voice
-    // that will restart on a new key ends its run, so every random draw happens in the same
-    // order as when the voices render one by one.
+    // The sounding voices go in runs: each voice of a run renders its sources, then every
+    // step that filters or decimates runs side by side for the whole run, and the voices
+    // finish in order. A voice that will restart on a new key ends its run, so every random
+    // draw happens in the same order as when the voices render one by one.
     std::size_t next = 0;
     while (next < voices.size())
     {
@@ -477,8 +476,7 @@ void Analog::renderSubBlock (const CallSettings& settings) noexcept
 
             voice.setAmp1Legato (settings.amp1Legato);
             voice.setAmp2Legato (settings.amp2Legato);
-            voice.beginRender (parameters.data(), changedThisSubBlock.data(), inputs, firstFilters,
-                               secondFilters);
+            voice.beginRender (parameters.data(), changedThisSubBlock.data(), inputs, noiseFilters);
             run[(size_t)runLength++] = &voice;
             if (voice.isRestartDue())
             {
@@ -487,6 +485,9 @@ void Analog::renderSubBlock (const CallSettings& settings) noexcept
             }
         }
 
+        noiseFilters.run();
+        for (int v = 0; v < runLength; ++v)
+            run[(size_t)v]->queueFilters (firstFilters, secondFilters);
         firstFilters.run();
         for (int v = 0; v < runLength; ++v)
             run[(size_t)v]->mixSend();

@@ -147,7 +147,7 @@ private:
 
     std::array<float, kSubBlockSize> sumLeft{}, sumRight{};
     std::array<float, kSubBlockSize> voiceLeft{}, voiceRight{};
-    // The filter sections 1 and 2 of the voices rendering together.
-    MultimodeFilter::Batch firstFilters, secondFilters;
+    // The noise colour filters and the filter sections 1 and 2 of the voices rendering together.
+    MultimodeFilter::Batch noiseFilters, firstFilters, secondFilters;
     Decimator::Batch decimators;
 };

@@ -311,15 +311,16 @@ bool AnalogVoice::isFree() const noexcept
 
 //==============================================================================
 void AnalogVoice::beginRender (const EngineParameter* table, const std::uint8_t* changedFlags,
-                               const SubBlockInputs& inputs, MultimodeFilter::Batch& first,
-                               MultimodeFilter::Batch& second) noexcept
+                               const SubBlockInputs& inputs, MultimodeFilter::Batch& noiseFilters) noexcept
 {
     parameters = table;
 
     if (!gate)
         closeGates();
 
-    const auto targets = readTargets();
+    blockTargets = readTargets();
+    blockChangedFlags = changedFlags;
+    const auto& targets = blockTargets;
 
     if (freshStart)
         drawPitchError();
@@ -331,7 +332,7 @@ void AnalogVoice::beginRender (const EngineParameter* table, const std::uint8_t*
     if (freshStart)
         snapSmoothedValues (targets, ampTargets);
 
-    const auto envelopes = runFilterEnvelopes (velocityForAttack, inputs);
+    blockEnvelopes = runFilterEnvelopes (velocityForAttack, inputs);
     blockAmpEnvStart = runAmpEnvelopes (velocityForAttack, ampTargets);
     restartDue = runHandOverFade();
     const float vibrato = runVibrato (inputs);
@@ -339,11 +340,14 @@ void AnalogVoice::beginRender (const EngineParameter* table, const std::uint8_t*
 
     renderOscillator (0, lfoValues[0], vibrato, noGlide, inputs, targets);
     renderOscillator (1, lfoValues[1], vibrato, noGlide, inputs, targets);
-    renderNoise();
-    routePaths (targets);
-    queueFilters (lfoValues, envelopes, changedFlags, first, second);
+    renderNoise (noiseFilters);
     blockLfo = lfoValues;
-    blockSend = targets.send;
+}
+
+void AnalogVoice::queueFilters (MultimodeFilter::Batch& first, MultimodeFilter::Batch& second) noexcept
+{
+    routePaths (blockTargets);
+    queueSections (first, second);
 }
 
 void AnalogVoice::mixSend() noexcept
@@ -354,7 +358,7 @@ void AnalogVoice::mixSend() noexcept
         modulation[0].filter.finish (path1);
 
     // path 2 also hears path 1 (filtered when filter 1 is on)
-    filter1Send = glide (filter1Send, blockSend, levelCoefficient, kOversampledBlockSize,
+    filter1Send = glide (filter1Send, blockTargets.send, levelCoefficient, kOversampledBlockSize,
                          [path1, path2] (int i, float send) { path2[i] += send * path1[i]; });
 }
 
@@ -786,7 +790,7 @@ void AnalogVoice::renderOscillator (int unit, float lfoValue, float vibrato, boo
                      [output] (int i, float level) { output[i] *= level; });
 }
 
-void AnalogVoice::renderNoise() noexcept
+void AnalogVoice::renderNoise (MultimodeFilter::Batch& noiseFilters) noexcept
 {
     float* noise = work (2);
 
@@ -799,7 +803,7 @@ void AnalogVoice::renderNoise() noexcept
     noiseSource.setNoiseLevel (FastMath::pow (10.0f, value (P::kNoiseLevel) * kDbToExponent));
     noiseSource.process (nullptr, nullptr, nullptr, noise, nullptr, nullptr, nullptr);
     noiseFilter.setCutoff (value (P::kNoiseColor));
-    noiseFilter.process (noise, noise);
+    noiseFilters.add (noiseFilter, noise, noise);
 }
 
 void AnalogVoice::routePaths (const Targets& targets) noexcept
@@ -844,10 +848,11 @@ void AnalogVoice::routePaths (const Targets& targets) noexcept
     noiseRoute = rn;
 }
 
-void AnalogVoice::queueFilters (const std::array<float, 2>& lfoValues, const std::array<float, 2>& envelopes,
-                                const std::uint8_t* changedFlags, MultimodeFilter::Batch& first,
-                                MultimodeFilter::Batch& second) noexcept
+void AnalogVoice::queueSections (MultimodeFilter::Batch& first, MultimodeFilter::Batch& second) noexcept
 {
+    const auto& lfoValues = blockLfo;
+    const auto& envelopes = blockEnvelopes;
+    const auto* changedFlags = blockChangedFlags;
     const float keyOctaves = (currentPitch - 60.0f) / 12.0f;
     float leaderCutoff = 0.0f;
 

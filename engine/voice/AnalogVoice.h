@@ -63,9 +63,11 @@ public:
 
     // Audio thread: one sub-block in steps, so that the engine can run the filters and
     // decimators of all its voices side by side (processBatch):
-    //   beginRender      everything before the filters; queues filter section 1 into `first`
-    //                    and section 2 into `second`. changedFlags holds one entry per
-    //                    parameter: whether it changed since the previous sub-block.
+    //   beginRender      the sources; queues the noise colour filter. changedFlags holds one
+    //                    entry per parameter: whether it changed since the previous sub-block.
+    //   (the engine runs the noise filters)
+    //   queueFilters     routes the sources into the paths; queues filter section 1 into
+    //                    `first` and section 2 into `second`
     //   (the engine runs `first`)
     //   mixSend          section 1's bands and the send from path 1 into path 2
     //   (the engine runs `second`)
@@ -73,8 +75,8 @@ public:
     //   (the engine runs the decimators)
     //   finishRender     overwrites 32 samples of left and right
     void beginRender (const EngineParameter* table, const std::uint8_t* changedFlags,
-                      const SubBlockInputs& inputs, MultimodeFilter::Batch& first,
-                      MultimodeFilter::Batch& second) noexcept;
+                      const SubBlockInputs& inputs, MultimodeFilter::Batch& noiseFilters) noexcept;
+    void queueFilters (MultimodeFilter::Batch& first, MultimodeFilter::Batch& second) noexcept;
     void mixSend() noexcept;
     void queueDecimators (Decimator::Batch& batch) noexcept;
     void finishRender (float* left, float* right) noexcept;
@@ -159,11 +161,9 @@ private:
     bool startGlideAndPitchEnvelopes() noexcept;
     void renderOscillator (int unit, float lfo, float vibrato, bool noGlide, const SubBlockInputs& inputs,
                            const Targets& targets) noexcept;
-    void renderNoise() noexcept;
+    void renderNoise (MultimodeFilter::Batch& noiseFilters) noexcept;
     void routePaths (const Targets& targets) noexcept;
-    void queueFilters (const std::array<float, 2>& lfo, const std::array<float, 2>& env,
-                       const std::uint8_t* changedFlags, MultimodeFilter::Batch& first,
-                       MultimodeFilter::Batch& second) noexcept;
+    void queueSections (MultimodeFilter::Batch& first, MultimodeFilter::Batch& second) noexcept;
     void renderOutput (float* left, float* right) noexcept;
     void restartOnNewKey() noexcept;
 
@@ -204,9 +204,11 @@ private:
     std::array<float, 4> vibratoRandom{};
 
     // What beginRender leaves for the later steps of the sub-block.
+    Targets blockTargets;
+    const std::uint8_t* blockChangedFlags = nullptr;
     std::array<float, 2> blockLfo{};         // the LFO values
+    std::array<float, 2> blockEnvelopes{};   // the filter envelopes' values
     std::array<float, 2> blockAmpEnvStart{}; // the amplifier envelopes' first values
     std::array<bool, 2> isSectionQueued{};   // whether each filter section was queued
-    float blockSend = 0.0f;                  // target of the send from path 1 into path 2
     bool restartDue = false;
 };
