@@ -47,14 +47,11 @@ ResizableImageButtonComp::ResizableImageButtonComp (const juce::String& controlN
 
     addAndMakeVisible (button);
 
-    readCachedFrames();
-    if (!frames.frames1x.empty())
-        updateImage (false);
-    else
-        startLoading();
-
     setInterceptsMouseClicks (record.allowMouseClicks, record.allowMouseClicks);
     button.addMouseListener (this, true);
+
+    // Last: the loader may start, and it runs this object's code.
+    showCachedFramesOrStartLoading();
 }
 
 ResizableImageButtonComp::~ResizableImageButtonComp()

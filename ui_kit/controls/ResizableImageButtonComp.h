@@ -15,7 +15,7 @@
     Threads: message thread, except run() on the control's loader thread, which reads only the
     record and the picture files and hands its finished set over whole.
 */
-class ResizableImageButtonComp : public ResizableImageComponent, public juce::Button::Listener
+class ResizableImageButtonComp final : public ResizableImageComponent, public juce::Button::Listener
 {
 public:
     ResizableImageButtonComp (const juce::String& name, const GuiXmlParser* parser,

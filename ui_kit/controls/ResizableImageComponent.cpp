@@ -207,10 +207,15 @@ std::optional<ImageFrameSet> ResizableImageComponent::takeLoadedFrames()
     return taken;
 }
 
-void ResizableImageComponent::readCachedFrames()
+void ResizableImageComponent::showCachedFramesOrStartLoading()
 {
     if (registry != nullptr)
         frames = registry->getImageFrames (name);
+
+    if (!frames.frames1x.empty())
+        updateImage (false);
+    else
+        startLoading();
 }
 
 const std::map<int, juce::Image>& ResizableImageComponent::framesInUse() const noexcept

@@ -91,8 +91,9 @@ public:
     /** Whether the control's picture loader is still reading files. Message thread. */
     bool isLoadingFrames() const { return isThreadRunning(); }
 
-    /** Called on the message thread when the control's frames have arrived from its loader and
-        are shown, so the owner can lay the control out again (its size was 0 by 0 before). */
+    /** Called on the message thread once the control's loader has ended and its frames (none,
+        if nothing loaded) are shown, so the owner can lay the control out again: until then
+        its size was 0 by 0. Not called for frames taken from the registry's cache. */
     std::function<void (ResizableImageComponent&)> onFramesArrived;
 
     // Mapping views (message thread).
@@ -134,8 +135,10 @@ protected:
     /** Loader thread: stores the finished set in the registry (when there is one) and hands it
         to the control, which takes it once the loader has ended. */
     void publishFrames (ImageFrameSet loaded);
-    /** Fills `frames` from the registry's cache. Message thread. */
-    void readCachedFrames();
+    /** Shows the frames cached in the registry, or starts the loader when there are none.
+        Called last by the constructor of the most derived kind: the loader thread calls the
+        control's virtual run(), so the object must be complete before it starts. */
+    void showCachedFramesOrStartLoading();
     /** The frames of the resolution in use. */
     const std::map<int, juce::Image>& framesInUse() const noexcept;
 

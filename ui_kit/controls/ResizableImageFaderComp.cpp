@@ -5,6 +5,7 @@ ResizableImageFaderComp::ResizableImageFaderComp (const juce::String& controlNam
                                                   GuiComponentRegistry* registryToUse)
     : ResizableImageFrameComp (controlName, parserToUse, registryToUse, Kind::fader)
 {
+    beginShowingFrames();
 }
 
 ResizableImageFaderComp::~ResizableImageFaderComp()

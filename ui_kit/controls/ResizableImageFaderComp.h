@@ -6,7 +6,7 @@
     0. No mapping overlay. Message thread; loads its frames on a thread of its own (see
     ResizableImageFrameComp).
 */
-class ResizableImageFaderComp : public ResizableImageFrameComp
+class ResizableImageFaderComp final : public ResizableImageFrameComp
 {
 public:
     ResizableImageFaderComp (const juce::String& name, const GuiXmlParser* parser,

@@ -78,12 +78,13 @@ ResizableImageFrameComp::ResizableImageFrameComp (const juce::String& controlNam
     slider.setMouseDragSensitivity (kPixelsForFullDrag);
     slider.setVisible (true);
     addAndMakeVisible (slider);
+    hasFrameFolder = true;
+}
 
-    readCachedFrames();
-    if (!frames.frames1x.empty())
-        updateImage (false);
-    else
-        startLoading();
+void ResizableImageFrameComp::beginShowingFrames()
+{
+    if (hasFrameFolder)
+        showCachedFramesOrStartLoading();
 }
 
 ResizableImageFrameComp::~ResizableImageFrameComp()

@@ -48,12 +48,18 @@ protected:
     ResizableImageFrameComp (const juce::String& name, const GuiXmlParser* parser,
                              GuiComponentRegistry* registry, Kind kind);
 
+    /** Shows cached frames or starts the loader, unless the control is inert. The knob and
+        fader call it last in their constructors. */
+    void beginShowingFrames();
+
     /** The record's `minValue` (0). */
     double minIndex = 0.0;
     /** The record's `maxValue` - 1: the highest frame index. */
     double maxIndex = 0.0;
 
 private:
+    bool hasFrameFolder = false;
+
     static juce::Slider::SliderStyle knobStyleFor (std::int32_t dragType) noexcept;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ResizableImageFrameComp)

@@ -5,6 +5,7 @@ ResizableImageKnobComp::ResizableImageKnobComp (const juce::String& controlName,
                                                 GuiComponentRegistry* registryToUse)
     : ResizableImageFrameComp (controlName, parserToUse, registryToUse, Kind::knob)
 {
+    beginShowingFrames();
 }
 
 ResizableImageKnobComp::~ResizableImageKnobComp()

@@ -7,7 +7,7 @@
     It asks the editor for a mapping overlay. Message thread; loads its frames on a thread of
     its own (see ResizableImageFrameComp).
 */
-class ResizableImageKnobComp : public ResizableImageFrameComp
+class ResizableImageKnobComp final : public ResizableImageFrameComp
 {
 public:
     ResizableImageKnobComp (const juce::String& name, const GuiXmlParser* parser,
