@@ -105,6 +105,13 @@ inline Float4 clamp (Float4 x, Float4 lo, Float4 hi) noexcept
     return min (max (x, lo), hi);
 }
 
+/** Whether every lane of a holds exactly the bits of the same lane of b. */
+inline bool isSameBits (Float4 a, Float4 b) noexcept
+{
+    const __m128i equal = _mm_cmpeq_epi32 (_mm_castps_si128 (a.v), _mm_castps_si128 (b.v));
+    return _mm_movemask_epi8 (equal) == 0xffff;
+}
+
 /** FastMath::exp2, lane by lane: 0 below -126 and for NaN, saturating just below 128. */
 inline Float4 exp2 (Float4 x) noexcept
 {

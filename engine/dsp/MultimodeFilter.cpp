@@ -205,6 +205,12 @@ using FastMath::softClip;
 using Float4Math::clamp;
 using Float4Math::exp2;
 using Float4Math::softClip;
+
+inline bool isSameBits (float a, float b) noexcept
+{
+    return FastMath::detail::bitsOf (a) == FastMath::detail::bitsOf (b);
+}
+using Float4Math::isSameBits;
 } // namespace LaneMath
 
 // ControlSmoothing::step for either value type: the same operations in the same order.
@@ -233,6 +239,7 @@ template <typename V> struct MultimodeFilter::Lane
     V m0Target, m1Target, m2Target, m3Target, m4Target;
     V c, r, m0, m1, m2, m3, m4;
     V y1, y2, y3, y4, x1, x2, x3, x4;
+    V g, a, b, outputGain; // computed from c and r
 
     // One value per filter of the lane: filters[0] for float, filters[0..3] for Float4.
     template <typename Read> static V gather (MultimodeFilter* const* filters, Read read) noexcept
@@ -330,21 +337,47 @@ template <typename V> struct MultimodeFilter::Lane
             return (saturateAs (stageKind, stDrive * v + stOffset) - stRest) / stDrive;
     }
 
-    /** One sample of the ladder: smoothing, pole, feedback, saturators, four stages, mix. */
-    template <Saturation inputKind, Saturation stageKind, Saturation feedbackKind> V tick (V input) noexcept
+    /** Whether one more smoothing step would leave every smoothed value (of every filter of
+    the lane) bit for bit as it is: then every later step does too, and the coefficients
+    computed from them stay the same for as long as the targets do. */
+    bool isSettled() const noexcept
     {
-        c = smoothStep (c, cutoffTarget, k);
-        r = smoothStep (r, resonanceTarget, k);
-        m0 = smoothStep (m0, m0Target, k);
-        m1 = smoothStep (m1, m1Target, k);
-        m2 = smoothStep (m2, m2Target, k);
-        m3 = smoothStep (m3, m3Target, k);
-        m4 = smoothStep (m4, m4Target, k);
+        return LaneMath::isSameBits (smoothStep (c, cutoffTarget, k), c) &&
+               LaneMath::isSameBits (smoothStep (r, resonanceTarget, k), r) &&
+               LaneMath::isSameBits (smoothStep (m0, m0Target, k), m0) &&
+               LaneMath::isSameBits (smoothStep (m1, m1Target, k), m1) &&
+               LaneMath::isSameBits (smoothStep (m2, m2Target, k), m2) &&
+               LaneMath::isSameBits (smoothStep (m3, m3Target, k), m3) &&
+               LaneMath::isSameBits (smoothStep (m4, m4Target, k), m4);
+    }
 
+    /** The pole, the stage gains and the output gain for the current cutoff and resonance. */
+    void computeCoefficients() noexcept
+    {
         const V f = LaneMath::clamp (c, V (kMinCutoffHz), V (kMaxCutoffHz));
-        const V g = LaneMath::exp2 (f * factor * V (kLog2E));
-        const V a = (V (1.0f) - g) / V (kZeroGain);
-        const V b = a * V (kZero);
+        g = LaneMath::exp2 (f * factor * V (kLog2E));
+        a = (V (1.0f) - g) / V (kZeroGain);
+        b = a * V (kZero);
+        outputGain = (V (1.0f) + r) / (compensationSquared * r + V (1.0f));
+    }
+
+    /** One sample of the ladder: smoothing, pole, feedback, saturators, four stages, mix.
+        Settled lanes (see isSettled) skip the smoothing and keep their coefficients, which
+        computeCoefficients() must have formed before the first such tick. */
+    template <Saturation inputKind, Saturation stageKind, Saturation feedbackKind, bool isSettledLane = false>
+    V tick (V input) noexcept
+    {
+        if constexpr (!isSettledLane)
+        {
+            c = smoothStep (c, cutoffTarget, k);
+            r = smoothStep (r, resonanceTarget, k);
+            m0 = smoothStep (m0, m0Target, k);
+            m1 = smoothStep (m1, m1Target, k);
+            m2 = smoothStep (m2, m2Target, k);
+            m3 = smoothStep (m3, m3Target, k);
+            m4 = smoothStep (m4, m4Target, k);
+            computeCoefficients();
+        }
 
         V feedback;
         if constexpr (feedbackKind == Saturation::off)
@@ -370,20 +403,20 @@ template <typename V> struct MultimodeFilter::Lane
         x4 = v3;
 
         // The input term is the signal before the input saturator.
-        return (m0 * u0 + m1 * y1 + m2 * y2 + m3 * y3 + m4 * y4) *
-               ((V (1.0f) + r) / (compensationSquared * r + V (1.0f)));
+        return (m0 * u0 + m1 * y1 + m2 * y2 + m3 * y3 + m4 * y4) * outputGain;
     }
 };
 
 template <typename V, int numGroups, MultimodeFilter::Saturation inputKind,
-          MultimodeFilter::Saturation stageKind, MultimodeFilter::Saturation feedbackKind>
+          MultimodeFilter::Saturation stageKind, MultimodeFilter::Saturation feedbackKind, bool isSettled>
 void MultimodeFilter::runLanes (Lane<V>* lanes, const V* const* inputs, V* const* outputs) noexcept
 {
     // Independent lanes run side by side, so their feedback chains overlap in the processor;
     // each one's arithmetic is exactly that of a lone run.
     for (int i = 0; i < kBlockSize; ++i)
         for (int g = 0; g < numGroups; ++g)
-            outputs[g][i] = lanes[g].template tick<inputKind, stageKind, feedbackKind> (inputs[g][i]);
+            outputs[g][i] =
+                lanes[g].template tick<inputKind, stageKind, feedbackKind, isSettled> (inputs[g][i]);
 }
 
 template <int numFilters, MultimodeFilter::Saturation inputKind, MultimodeFilter::Saturation stageKind,
@@ -405,7 +438,7 @@ void MultimodeFilter::render (MultimodeFilter* const* filters, const float* inpu
         inputs[n] = in.data();
     }
 
-    runLanes<float, numFilters, inputKind, stageKind, feedbackKind> (lanes.data(), inputs, outputs);
+    runLanes<float, numFilters, inputKind, stageKind, feedbackKind, false> (lanes.data(), inputs, outputs);
 
     for (int n = 0; n < numFilters; ++n)
     {
@@ -449,7 +482,23 @@ void MultimodeFilter::renderVectors (const Job* const* jobs, int numJobs) noexce
         outputs[g] = reinterpret_cast<Float4*> (out[g]);
     }
 
-    runLanes<Float4, numGroups, inputKind, Saturation::off, Saturation::off> (lanes.data(), inputs, outputs);
+    // Held settings (the common case) let the whole chunk skip the smoothing and the per-sample
+    // coefficients: the same values, formed once.
+    bool isSettled = true;
+    for (auto& lane : lanes)
+        isSettled = isSettled && lane.isSettled();
+    if (isSettled)
+    {
+        for (auto& lane : lanes)
+            lane.computeCoefficients();
+        runLanes<Float4, numGroups, inputKind, Saturation::off, Saturation::off, true> (lanes.data(), inputs,
+                                                                                        outputs);
+    }
+    else
+    {
+        runLanes<Float4, numGroups, inputKind, Saturation::off, Saturation::off, false> (lanes.data(), inputs,
+                                                                                         outputs);
+    }
 
     for (int g = 0; g < numGroups; ++g)
     {

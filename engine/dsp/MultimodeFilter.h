@@ -167,7 +167,8 @@ private:
 
     template <int numFilters, Saturation inputKind, Saturation stageKind, Saturation feedbackKind>
     static void render (MultimodeFilter* const* filters, const float* input, float* const* outputs) noexcept;
-    template <typename V, int numGroups, Saturation inputKind, Saturation stageKind, Saturation feedbackKind>
+    template <typename V, int numGroups, Saturation inputKind, Saturation stageKind, Saturation feedbackKind,
+              bool isSettled>
     static void runLanes (Lane<V>* lanes, const V* const* inputs, V* const* outputs) noexcept;
     template <int numGroups, Saturation inputKind>
     static void renderVectors (const Job* const* jobs, int numJobs) noexcept;
