@@ -122,6 +122,18 @@ inline void layOut (ResizableImageComponent& control, juce::Rectangle<float> cur
     control.setScaledBounds (b.getX(), b.getY(), b.getWidth(), b.getHeight());
 }
 
+/** A control made as the registry makes it, once its loader (if any) has ended, laid out at
+    scale 1. */
+template <typename Control>
+std::unique_ptr<Control> makeLoaded (const juce::String& name, const GuiXmlParser& parser,
+                                     GuiComponentRegistry& registry)
+{
+    auto control = std::make_unique<Control> (name, &parser, &registry);
+    EXPECT_TRUE (pumpUntil ([&] { return !control->isTimerRunning(); }));
+    layOut (*control);
+    return control;
+}
+
 /** The control rendered on its own; the pixel at its centre. */
 inline juce::Colour centrePixel (juce::Component& component)
 {

@@ -37,10 +37,7 @@ struct ButtonControls : ::testing::Test
 
     std::unique_ptr<ResizableImageButtonComp> makeLoaded (const juce::String& name)
     {
-        auto control = std::make_unique<ResizableImageButtonComp> (name, &parser, &registry);
-        EXPECT_TRUE (pumpUntil ([&] { return !control->isTimerRunning(); }));
-        layOut (*control);
-        return control;
+        return quorlin::test::makeLoaded<ResizableImageButtonComp> (name, parser, registry);
     }
 
     PictureFolder pictures;

@@ -68,10 +68,7 @@ struct FrameControls : ::testing::Test
 
     template <typename Control> std::unique_ptr<Control> makeLoaded (const juce::String& name)
     {
-        auto control = std::make_unique<Control> (name, &parser, &registry);
-        EXPECT_TRUE (pumpUntil ([&] { return !control->isLoadingFrames() && !control->isTimerRunning(); }));
-        layOut (*control);
-        return control;
+        return quorlin::test::makeLoaded<Control> (name, parser, registry);
     }
 
     PictureFolder pictures;
