@@ -1,0 +1,35 @@
+#pragma once
+
+#include "plugin_core/processor/EditorServices.h"
+#include "ui_kit/description/GuiComponentRegistry.h"
+#include "ui_kit/description/GuiXmlParser.h"
+
+namespace KQPluginCore
+{
+class AudioProcessorBase;
+}
+
+/** What the UI kit keeps with a processor for the processor's whole life: the parsed GUI
+    description and the component registry with its frame cache, so that an editor opened again
+    reuses the pictures the first one loaded.
+
+    The processor owns it through its GuiResources slot (the plug-in core cannot see these
+    types); `of` makes it on first use. Message thread.
+*/
+class ProcessorGuiResources final : public KQPluginCore::GuiResources
+{
+public:
+    explicit ProcessorGuiResources (GuiComponentRegistry::ParameterMap& parametersById);
+
+    /** The processor's resources, made the first time they are asked for: the description is
+        parsed once, the registry is created over the processor's host parameters, and the
+        image-control factory is installed. Message thread. */
+    static ProcessorGuiResources& of (KQPluginCore::AudioProcessorBase& processor);
+
+    const GuiXmlParser& getGuiXmlParser() const noexcept { return guiXmlParser; }
+    GuiComponentRegistry& getComponentRegistry() noexcept { return componentRegistry; }
+
+private:
+    GuiXmlParser guiXmlParser;
+    GuiComponentRegistry componentRegistry;
+};
