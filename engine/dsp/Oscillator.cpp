@@ -596,6 +596,22 @@ void Oscillator::process (const float* masterTimeToWrap, const float* masterTime
                           float* timeSinceWrapOut, float* wrapFlagsOut) noexcept
 {
     jassert (output != nullptr);
+    render<true> (masterTimeToWrap, masterTimeSinceWrap, masterWrapFlags, output, timeToWrapOut,
+                  timeSinceWrapOut, wrapFlagsOut);
+}
+
+void Oscillator::processUnheard() noexcept
+{
+    render<false> (nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+template <bool isHeard>
+void Oscillator::render (const float* masterTimeToWrap, const float* masterTimeSinceWrap,
+                         const float* masterWrapFlags, float* output, float* timeToWrapOut,
+                         float* timeSinceWrapOut, float* wrapFlagsOut) noexcept
+{
+    // Unheard, the random shapes still draw (the sequence is shared), into this.
+    float unheard[Path::kCapacity];
 
     if (snapPulseWidth)
     {
@@ -634,8 +650,14 @@ void Oscillator::process (const float* masterTimeToWrap, const float* masterTime
                 advancePhase<false, false> (master, count, target, glide, limit, path);
         }
 
-        float* out = output + start;
+        float* out = isHeard ? output + start : unheard;
         std::fill (out, out + count, 0.0f);
+        if (!isHeard)
+        {
+            if (hasRandomShapes)
+                addAllRandomShapes (path, count, out);
+            continue;
+        }
         if (sineLevel != 0.0f)
             addCorrectedShape<SineKind> (path, master, count, sineLevel, out);
         if (sawLevel != 0.0f)

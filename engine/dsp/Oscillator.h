@@ -63,6 +63,11 @@ public:
                   const float* masterWrapFlags, float* output, float* timeToWrapOut, float* timeSinceWrapOut,
                   float* wrapFlagsOut) noexcept;
 
+    /** Advances the state exactly as process() with no master and only `output` would (phase,
+    glide, pulse width, and the draws of the random shapes, which share one sequence),
+    without forming the output: for an oscillator nobody hears this block. */
+    void processUnheard() noexcept;
+
     /** Ends a running glide: the increment jumps to the current frequency. */
     void snapFrequency() noexcept;
 
@@ -108,6 +113,11 @@ public:
 private:
     struct Path;
     struct SyncInputs;
+
+    template <bool isHeard>
+    void render (const float* masterTimeToWrap, const float* masterTimeSinceWrap,
+                 const float* masterWrapFlags, float* output, float* timeToWrapOut, float* timeSinceWrapOut,
+                 float* wrapFlagsOut) noexcept;
 
     template <bool isSlave, bool isSettled>
     void advancePhase (const SyncInputs& master, int count, float target, float glide, float limit,

@@ -779,11 +779,21 @@ void AnalogVoice::renderOscillator (int unit, float lfoValue, float vibrato, boo
             o.partner.snapFrequency();
             o.main.snapFrequency();
         }
-        o.partner.process (nullptr, nullptr, nullptr, scratch, nullptr, nullptr, nullptr);
-        o.main.process (nullptr, nullptr, nullptr, output, nullptr, nullptr, nullptr);
-
-        o.subLevel = glide (o.subLevel, targets.subLevel[u], k, kOversampledBlockSize,
-                            [output, scratch] (int i, float sub) { output[i] += sub * scratch[i]; });
+        if (o.subLevel == 0.0f && targets.subLevel[u] == 0.0f)
+        {
+            // A silent sub-oscillator only adds zeros, which change no sample (the output is
+            // never -0), so it only advances; the main oscillator draws after it as before.
+            o.partner.processUnheard();
+            o.main.process (nullptr, nullptr, nullptr, output, nullptr, nullptr, nullptr);
+            o.subLevel = smooth (o.subLevel, targets.subLevel[u], k); // where the glide settles
+        }
+        else
+        {
+            o.partner.process (nullptr, nullptr, nullptr, scratch, nullptr, nullptr, nullptr);
+            o.main.process (nullptr, nullptr, nullptr, output, nullptr, nullptr, nullptr);
+            o.subLevel = glide (o.subLevel, targets.subLevel[u], k, kOversampledBlockSize,
+                                [output, scratch] (int i, float sub) { output[i] += sub * scratch[i]; });
+        }
     }
 
     o.level = glide (o.level, targets.oscLevel[u], k, kOversampledBlockSize,
