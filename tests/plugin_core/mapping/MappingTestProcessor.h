@@ -5,6 +5,7 @@
 #include "plugin_core/mapping/MidiMappingManager.h"
 #include "plugin_core/parameters/ParameterMap.h"
 #include "plugin_core/parameters/ProcessorParameters.h"
+#include "tests/support/TestParameterProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -37,14 +38,13 @@ inline std::vector<KQUtilities::ParameterData> makeSmallRecordList()
 
 /** A real processor with a parameter-tree state, wired as the synth's processor wires its
     mapping models: the tree listener lets the macros follow every change. */
-class MappingTestProcessor : public juce::AudioProcessor,
+class MappingTestProcessor : public SilentProcessor,
                              public MappingRules,
                              private juce::ValueTree::Listener
 {
 public:
     explicit MappingTestProcessor (std::vector<KQUtilities::ParameterData> records = makeSmallRecordList())
-        : juce::AudioProcessor (
-              BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+        : SilentProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
           parameterMap (records), macros (parameterMap, *this), midi (parameterMap, *this),
           state (*this, nullptr, "enginewrapperstate", makeLayout (records))
     {
@@ -77,24 +77,6 @@ public:
     juce::AudioProcessorValueTreeState state;
     int treeChanges = 0;
     std::function<void (juce::ValueTree&)> extraListener;
-
-    // AudioProcessor
-    const juce::String getName() const override { return "MappingTest"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
 private:
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier&) override

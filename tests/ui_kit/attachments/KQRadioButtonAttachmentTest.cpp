@@ -1,6 +1,6 @@
 #include "ui_kit/attachments/KQRadioButtonAttachment.h"
 
-#include "tests/ui_kit/attachments/TestParameterProcessor.h"
+#include "tests/support/TestParameterProcessor.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "ui_kit/description/GuiComponentRegistry.h"
 #include "ui_kit/description/GuiXmlParser.h"
 
-#include "tests/ui_kit/attachments/TestParameterProcessor.h"
+#include "tests/support/TestParameterProcessor.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>

@@ -1,5 +1,5 @@
 #include "plugin_core/presets/ResourceLocator.h"
-#include "tests/ui_kit/attachments/TestParameterProcessor.h"
+#include "tests/support/TestParameterProcessor.h"
 #include "tests/ui_kit/lookandfeel/RenderProbe.h"
 #include "ui_kit/generic/EnvelopPanelComp.h"
 #include "ui_kit/generic/ExtendedUIXmlParser.h"
