@@ -49,12 +49,19 @@ void Decimator::processFour (const Job* const* jobs, int numJobs) noexcept
     constexpr int kWidth = 4;
     constexpr int n = kBatchInputSize;
 
-    // Lane j is job j; missing lanes filter silence and are never written back.
-    alignas (16) float in[n][kWidth];
-    alignas (16) float out[n / 2][kWidth];
+    // Lane j is job j; missing lanes filter silence into a scratch block.
+    static const float silence[n] = {};
+    float unused[n / 2];
+    const float* sources[kWidth];
+    float* destinations[kWidth];
     for (int j = 0; j < kWidth; ++j)
-        for (int i = 0; i < n; ++i)
-            in[i][j] = j < numJobs ? jobs[j]->input[i] : 0.0f;
+    {
+        sources[j] = j < numJobs ? jobs[j]->input : silence;
+        destinations[j] = j < numJobs ? jobs[j]->output : unused;
+    }
+    Float4 in[n];
+    Float4 out[n / 2];
+    interleave (sources, n, in);
 
     const auto stateOf = [&] (int section, float SecondOrderState::*value)
     {
@@ -74,7 +81,7 @@ void Decimator::processFour (const Job* const* jobs, int numJobs) noexcept
     // SecondOrderCascade::process, lane by lane, keeping every second output as process() does.
     for (int i = 0; i < n; ++i)
     {
-        Float4 x = Float4::load (in[i]);
+        Float4 x = in[i];
         for (int k = 0; k < kSectionCount; ++k)
         {
             const auto& c = kSections[k];
@@ -84,16 +91,15 @@ void Decimator::processFour (const Job* const* jobs, int numJobs) noexcept
             x = y;
         }
         if (i % 2 == 1)
-            x.store (out[i / 2]);
+            out[i / 2] = x;
     }
 
+    deinterleave (out, n / 2, destinations);
     for (int j = 0; j < numJobs; ++j)
     {
         auto& state = jobs[j]->decimator->sectionState;
         for (int k = 0; k < kSectionCount; ++k)
             state[static_cast<std::size_t> (k)] = {s1[k].lane (j), s2[k].lane (j)};
-        for (int i = 0; i < n / 2; ++i)
-            jobs[j]->output[i] = out[i][j];
     }
 }
 

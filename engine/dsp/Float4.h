@@ -68,6 +68,36 @@ inline Float4& operator*= (Float4& a, Float4 b) noexcept
     return a = a * b;
 }
 
+/** Turns four blocks of numSamples samples (a multiple of 4; lane j from sources[j]) into
+    numSamples vectors, sample i of every block in out[i]. */
+inline void interleave (const float* const* sources, int numSamples, Float4* out) noexcept
+{
+    for (int i = 0; i < numSamples; i += 4)
+    {
+        __m128 a = _mm_loadu_ps (sources[0] + i), b = _mm_loadu_ps (sources[1] + i);
+        __m128 c = _mm_loadu_ps (sources[2] + i), d = _mm_loadu_ps (sources[3] + i);
+        _MM_TRANSPOSE4_PS (a, b, c, d);
+        out[i] = Float4 (a);
+        out[i + 1] = Float4 (b);
+        out[i + 2] = Float4 (c);
+        out[i + 3] = Float4 (d);
+    }
+}
+
+/** The reverse of interleave: lane j of in[0..numSamples) into destinations[j]. */
+inline void deinterleave (const Float4* in, int numSamples, float* const* destinations) noexcept
+{
+    for (int i = 0; i < numSamples; i += 4)
+    {
+        __m128 a = in[i].v, b = in[i + 1].v, c = in[i + 2].v, d = in[i + 3].v;
+        _MM_TRANSPOSE4_PS (a, b, c, d);
+        _mm_storeu_ps (destinations[0] + i, a);
+        _mm_storeu_ps (destinations[1] + i, b);
+        _mm_storeu_ps (destinations[2] + i, c);
+        _mm_storeu_ps (destinations[3] + i, d);
+    }
+}
+
 /** Lane-wise twins of FastMath's functions: the same operations in the same order. */
 namespace Float4Math
 {
@@ -78,6 +108,13 @@ inline __m128 signMask() noexcept
     return _mm_castsi128_ps (_mm_set1_epi32 (static_cast<int> (0x80000000u)));
 }
 } // namespace detail
+
+/** x where it is finite, +0 where it is infinite or NaN (x - x is +0 only for finite x). */
+inline Float4 finiteOrZero (Float4 x) noexcept
+{
+    const __m128 isFinite = _mm_cmpeq_ps (_mm_sub_ps (x.v, x.v), _mm_setzero_ps());
+    return Float4 (_mm_and_ps (isFinite, x.v));
+}
 
 /** FastMath::abs: the sign bit cleared. */
 inline Float4 abs (Float4 x) noexcept

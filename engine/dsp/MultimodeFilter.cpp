@@ -456,30 +456,35 @@ void MultimodeFilter::renderVectors (const Job* const* jobs, int numJobs) noexce
     static_assert (kBlockSize % 4 == 0);
 
     // Lane j of group g is job 4 g + j. A group's missing lanes repeat its first filter on
-    // silence and are never written back.
+    // silence and are written to a scratch block, never back to a filter.
+    static const float silence[kBlockSize] = {};
+    float unused[kBlockSize];
     MultimodeFilter* filters[numGroups][kWidth];
-    alignas (16) float in[numGroups][kBlockSize][kWidth];
-    alignas (16) float out[numGroups][kBlockSize][kWidth];
-
-    for (int g = 0; g < numGroups; ++g)
-        for (int j = 0; j < kWidth; ++j)
-        {
-            const int n = g * kWidth + j;
-            filters[g][j] = jobs[n < numJobs ? n : g * kWidth]->filter;
-            const float* input = n < numJobs ? jobs[n]->input : nullptr;
-            // Non-finite samples become silence before anything touches the state.
-            for (int i = 0; i < kBlockSize; ++i)
-                in[g][i][j] = input != nullptr && isFinite (input[i]) ? input[i] : 0.0f;
-        }
+    Float4 in[numGroups][kBlockSize];
+    Float4 out[numGroups][kBlockSize];
+    float* destinations[numGroups][kWidth];
 
     std::array<Lane<Float4>, numGroups> lanes;
     const Float4* inputs[numGroups];
     Float4* outputs[numGroups];
     for (int g = 0; g < numGroups; ++g)
     {
+        const float* sources[kWidth];
+        for (int j = 0; j < kWidth; ++j)
+        {
+            const int n = g * kWidth + j;
+            filters[g][j] = jobs[n < numJobs ? n : g * kWidth]->filter;
+            sources[j] = n < numJobs ? jobs[n]->input : silence;
+            destinations[g][j] = n < numJobs ? jobs[n]->output : unused;
+        }
+        interleave (sources, kBlockSize, in[g]);
+        // Non-finite samples become silence before anything touches the state.
+        for (auto& x : in[g])
+            x = Float4Math::finiteOrZero (x);
+
         lanes[static_cast<std::size_t> (g)].load (filters[g]);
-        inputs[g] = reinterpret_cast<const Float4*> (in[g]);
-        outputs[g] = reinterpret_cast<Float4*> (out[g]);
+        inputs[g] = in[g];
+        outputs[g] = out[g];
     }
 
     // Held settings (the common case) let the whole chunk skip the smoothing and the per-sample
@@ -505,12 +510,8 @@ void MultimodeFilter::renderVectors (const Job* const* jobs, int numJobs) noexce
         const int lanesUsed = numJobs - g * kWidth < kWidth ? numJobs - g * kWidth : kWidth;
         lanes[static_cast<std::size_t> (g)].store (filters[g], lanesUsed);
         for (int j = 0; j < lanesUsed; ++j)
-        {
-            const auto& job = *jobs[g * kWidth + j];
-            job.filter->lastSaturatedOut = job.filter->stageOut[3]; // linear stages
-            for (int i = 0; i < kBlockSize; ++i)
-                job.output[i] = out[g][i][j];
-        }
+            filters[g][j]->lastSaturatedOut = filters[g][j]->stageOut[3]; // linear stages
+        deinterleave (out[g], kBlockSize, destinations[g]);
     }
 }
 

@@ -61,6 +61,8 @@ TEST (Float4Math, EveryLaneMatchesTheScalarFunctionBitForBit)
         {"clamp", [] (float x) { return FastMath::clamp (x, -3.5f, 40000.0f); },
          [] (Float4 x) { return Float4Math::clamp (x, Float4 (-3.5f), Float4 (40000.0f)); }},
         {"abs", [] (float x) { return FastMath::abs (x); }, [] (Float4 x) { return Float4Math::abs (x); }},
+        {"finiteOrZero", [] (float x) { return std::isfinite (x) ? x : 0.0f; },
+         [] (Float4 x) { return Float4Math::finiteOrZero (x); }},
     };
 
     const auto inputs = edgeInputs();
