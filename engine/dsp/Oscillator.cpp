@@ -600,9 +600,9 @@ void Oscillator::process (const float* masterTimeToWrap, const float* masterTime
                   timeSinceWrapOut, wrapFlagsOut);
 }
 
-void Oscillator::processUnheard() noexcept
+void Oscillator::processUnheard (float* timeToWrapOut, float* timeSinceWrapOut, float* wrapFlagsOut) noexcept
 {
-    render<false> (nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    render<false> (nullptr, nullptr, nullptr, nullptr, timeToWrapOut, timeSinceWrapOut, wrapFlagsOut);
 }
 
 template <bool isHeard>
@@ -652,20 +652,17 @@ void Oscillator::render (const float* masterTimeToWrap, const float* masterTimeS
 
         float* out = isHeard ? output + start : unheard;
         std::fill (out, out + count, 0.0f);
-        if (!isHeard)
+        if constexpr (isHeard)
         {
-            if (hasRandomShapes)
-                addAllRandomShapes (path, count, out);
-            continue;
+            if (sineLevel != 0.0f)
+                addCorrectedShape<SineKind> (path, master, count, sineLevel, out);
+            if (sawLevel != 0.0f)
+                addCorrectedShape<SawKind> (path, master, count, sawLevel, out);
+            if (pulseLevel != 0.0f)
+                addCorrectedShape<PulseKind> (path, master, count, pulseLevel, out);
+            if (triangleLevel != 0.0f)
+                addCorrectedShape<TriangleKind> (path, master, count, triangleLevel, out);
         }
-        if (sineLevel != 0.0f)
-            addCorrectedShape<SineKind> (path, master, count, sineLevel, out);
-        if (sawLevel != 0.0f)
-            addCorrectedShape<SawKind> (path, master, count, sawLevel, out);
-        if (pulseLevel != 0.0f)
-            addCorrectedShape<PulseKind> (path, master, count, pulseLevel, out);
-        if (triangleLevel != 0.0f)
-            addCorrectedShape<TriangleKind> (path, master, count, triangleLevel, out);
         if (hasRandomShapes)
             addAllRandomShapes (path, count, out);
 

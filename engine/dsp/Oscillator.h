@@ -63,10 +63,12 @@ public:
                   const float* masterWrapFlags, float* output, float* timeToWrapOut, float* timeSinceWrapOut,
                   float* wrapFlagsOut) noexcept;
 
-    /** Advances the state exactly as process() with no master and only `output` would (phase,
-    glide, pulse width, and the draws of the random shapes, which share one sequence),
-    without forming the output: for an oscillator nobody hears this block. */
-    void processUnheard() noexcept;
+    /** Advances the state exactly as process() with no master would (phase, glide, pulse
+    width, and the draws of the random shapes, which share one sequence) and writes the
+    same timing arrays where given, without forming the output: for an oscillator nobody
+    hears this block, such as a sub-oscillator at level 0 or a sync master. */
+    void processUnheard (float* timeToWrapOut = nullptr, float* timeSinceWrapOut = nullptr,
+                         float* wrapFlagsOut = nullptr) noexcept;
 
     /** Ends a running glide: the increment jumps to the current frequency. */
     void snapFrequency() noexcept;

@@ -767,7 +767,7 @@ void AnalogVoice::renderOscillator (int unit, float lfoValue, float vibrato, boo
             o.partner.snapFrequency();
             o.main.snapFrequency();
         }
-        o.partner.process (nullptr, nullptr, nullptr, output, scratch, work (3), work (4));
+        o.partner.processUnheard (scratch, work (3), work (4));
         o.main.process (scratch, work (3), work (4), output, nullptr, nullptr, nullptr);
     }
     else

@@ -43,28 +43,38 @@ std::vector<std::uint32_t> renderAfter (const UnheardCase& c, bool skipForming)
     osc.setFrequency (220.0f);
     osc.reset();
 
-    std::vector<float> block (kBlock);
+    std::vector<std::uint32_t> bits;
+    const auto keep = [&bits] (const std::vector<float>& samples)
+    {
+        for (float x : samples)
+        {
+            std::uint32_t u;
+            std::memcpy (&u, &x, sizeof u);
+            bits.push_back (u);
+        }
+    };
+
+    // Unheard, the oscillator still reports its timing (a sync master's job).
+    std::vector<float> block (kBlock), toWrap (kBlock), sinceWrap (kBlock), wrapFlags (kBlock);
     for (int b = 0; b < 30; ++b)
     {
         // The frequency and pulse width move while the oscillator is unheard.
         osc.setFrequency (220.0f + 37.0f * static_cast<float> (b));
         osc.setPulseWidth (0.1f + 0.02f * static_cast<float> (b));
         if (skipForming)
-            osc.processUnheard();
+            osc.processUnheard (toWrap.data(), sinceWrap.data(), wrapFlags.data());
         else
-            osc.process (nullptr, nullptr, nullptr, block.data(), nullptr, nullptr, nullptr);
+            osc.process (nullptr, nullptr, nullptr, block.data(), toWrap.data(), sinceWrap.data(),
+                         wrapFlags.data());
+        keep (toWrap);
+        keep (sinceWrap);
+        keep (wrapFlags);
     }
 
-    std::vector<std::uint32_t> bits;
     for (int b = 0; b < 4; ++b)
     {
         osc.process (nullptr, nullptr, nullptr, block.data(), nullptr, nullptr, nullptr);
-        for (float x : block)
-        {
-            std::uint32_t u;
-            std::memcpy (&u, &x, sizeof u);
-            bits.push_back (u);
-        }
+        keep (block);
     }
     bits.push_back (static_cast<std::uint32_t> (EngineRandom::next())); // where the sequence stands
     return bits;
