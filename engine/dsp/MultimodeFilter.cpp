@@ -4,6 +4,7 @@
 #include "engine/dsp/FastMath.h"
 #include "engine/dsp/Float4.h"
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 
@@ -337,37 +338,45 @@ template <typename V> struct MultimodeFilter::Lane
             return (saturateAs (stageKind, stDrive * v + stOffset) - stRest) / stDrive;
     }
 
-    /** Whether one more smoothing step would leave every smoothed value (of every filter of
-    the lane) bit for bit as it is: then every later step does too, and the coefficients
-    computed from them stay the same for as long as the targets do. */
-    bool isSettled() const noexcept
+    // Whether one more smoothing step would leave a value (of every filter of the lane) bit
+    // for bit as it is: then every later step does too, and what is computed from it stays
+    // the same for as long as the target does.
+    static bool isHeld (V value, V target, V coefficient) noexcept
     {
-        return LaneMath::isSameBits (smoothStep (c, cutoffTarget, k), c) &&
-               LaneMath::isSameBits (smoothStep (r, resonanceTarget, k), r) &&
-               LaneMath::isSameBits (smoothStep (m0, m0Target, k), m0) &&
-               LaneMath::isSameBits (smoothStep (m1, m1Target, k), m1) &&
-               LaneMath::isSameBits (smoothStep (m2, m2Target, k), m2) &&
-               LaneMath::isSameBits (smoothStep (m3, m3Target, k), m3) &&
-               LaneMath::isSameBits (smoothStep (m4, m4Target, k), m4);
+        return LaneMath::isSameBits (smoothStep (value, target, coefficient), value);
     }
 
-    /** The pole, the stage gains and the output gain for the current cutoff and resonance. */
-    void computeCoefficients() noexcept
+    /** Which smoothed values still move this block. */
+    Motion motion() const noexcept
+    {
+        const bool othersHeld = isHeld (r, resonanceTarget, k) && isHeld (m0, m0Target, k) &&
+                                isHeld (m1, m1Target, k) && isHeld (m2, m2Target, k) &&
+                                isHeld (m3, m3Target, k) && isHeld (m4, m4Target, k);
+        if (!othersHeld)
+            return Motion::all;
+        return isHeld (c, cutoffTarget, k) ? Motion::none : Motion::cutoff;
+    }
+
+    /** The pole and the stage gains for the current cutoff. */
+    void computePole() noexcept
     {
         const V f = LaneMath::clamp (c, V (kMinCutoffHz), V (kMaxCutoffHz));
         g = LaneMath::exp2 (f * factor * V (kLog2E));
         a = (V (1.0f) - g) / V (kZeroGain);
         b = a * V (kZero);
-        outputGain = (V (1.0f) + r) / (compensationSquared * r + V (1.0f));
     }
 
+    /** The output gain for the current resonance. */
+    void computeOutputGain() noexcept { outputGain = (V (1.0f) + r) / (compensationSquared * r + V (1.0f)); }
+
     /** One sample of the ladder: smoothing, pole, feedback, saturators, four stages, mix.
-        Settled lanes (see isSettled) skip the smoothing and keep their coefficients, which
-        computeCoefficients() must have formed before the first such tick. */
-    template <Saturation inputKind, Saturation stageKind, Saturation feedbackKind, bool isSettledLane = false>
+        What does not move (see motion()) is neither smoothed nor recomputed: computePole()
+        and computeOutputGain() must have formed it before the first such tick. */
+    template <Saturation inputKind, Saturation stageKind, Saturation feedbackKind,
+              Motion moving = Motion::all>
     V tick (V input) noexcept
     {
-        if constexpr (!isSettledLane)
+        if constexpr (moving == Motion::all)
         {
             c = smoothStep (c, cutoffTarget, k);
             r = smoothStep (r, resonanceTarget, k);
@@ -376,7 +385,13 @@ template <typename V> struct MultimodeFilter::Lane
             m2 = smoothStep (m2, m2Target, k);
             m3 = smoothStep (m3, m3Target, k);
             m4 = smoothStep (m4, m4Target, k);
-            computeCoefficients();
+            computePole();
+            computeOutputGain();
+        }
+        else if constexpr (moving == Motion::cutoff)
+        {
+            c = smoothStep (c, cutoffTarget, k);
+            computePole();
         }
 
         V feedback;
@@ -408,15 +423,15 @@ template <typename V> struct MultimodeFilter::Lane
 };
 
 template <typename V, int numGroups, MultimodeFilter::Saturation inputKind,
-          MultimodeFilter::Saturation stageKind, MultimodeFilter::Saturation feedbackKind, bool isSettled>
+          MultimodeFilter::Saturation stageKind, MultimodeFilter::Saturation feedbackKind,
+          MultimodeFilter::Motion moving>
 void MultimodeFilter::runLanes (Lane<V>* lanes, const V* const* inputs, V* const* outputs) noexcept
 {
     // Independent lanes run side by side, so their feedback chains overlap in the processor;
     // each one's arithmetic is exactly that of a lone run.
     for (int i = 0; i < kBlockSize; ++i)
         for (int g = 0; g < numGroups; ++g)
-            outputs[g][i] =
-                lanes[g].template tick<inputKind, stageKind, feedbackKind, isSettled> (inputs[g][i]);
+            outputs[g][i] = lanes[g].template tick<inputKind, stageKind, feedbackKind, moving> (inputs[g][i]);
 }
 
 template <int numFilters, MultimodeFilter::Saturation inputKind, MultimodeFilter::Saturation stageKind,
@@ -438,7 +453,8 @@ void MultimodeFilter::render (MultimodeFilter* const* filters, const float* inpu
         inputs[n] = in.data();
     }
 
-    runLanes<float, numFilters, inputKind, stageKind, feedbackKind, false> (lanes.data(), inputs, outputs);
+    runLanes<float, numFilters, inputKind, stageKind, feedbackKind, Motion::all> (lanes.data(), inputs,
+                                                                                  outputs);
 
     for (int n = 0; n < numFilters; ++n)
     {
@@ -488,22 +504,24 @@ void MultimodeFilter::renderVectors (const Job* const* jobs, int numJobs) noexce
     }
 
     // Held settings (the common case) let the whole chunk skip the smoothing and the per-sample
-    // coefficients: the same values, formed once.
-    bool isSettled = true;
+    // coefficients of what does not move: the same values, formed once. A gliding cutoff alone
+    // (modulation) still skips the rest.
+    Motion moving = Motion::none;
     for (auto& lane : lanes)
-        isSettled = isSettled && lane.isSettled();
-    if (isSettled)
+        moving = std::max (moving, lane.motion());
+    for (auto& lane : lanes)
     {
-        for (auto& lane : lanes)
-            lane.computeCoefficients();
-        runLanes<Float4, numGroups, inputKind, Saturation::off, Saturation::off, true> (lanes.data(), inputs,
-                                                                                        outputs);
+        lane.computePole();
+        lane.computeOutputGain();
     }
+    using S = Saturation;
+    if (moving == Motion::none)
+        runLanes<Float4, numGroups, inputKind, S::off, S::off, Motion::none> (lanes.data(), inputs, outputs);
+    else if (moving == Motion::cutoff)
+        runLanes<Float4, numGroups, inputKind, S::off, S::off, Motion::cutoff> (lanes.data(), inputs,
+                                                                                outputs);
     else
-    {
-        runLanes<Float4, numGroups, inputKind, Saturation::off, Saturation::off, false> (lanes.data(), inputs,
-                                                                                         outputs);
-    }
+        runLanes<Float4, numGroups, inputKind, S::off, S::off, Motion::all> (lanes.data(), inputs, outputs);
 
     for (int g = 0; g < numGroups; ++g)
     {

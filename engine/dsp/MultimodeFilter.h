@@ -163,12 +163,20 @@ private:
 
     template <typename V> struct Lane;
 
+    /** Which of a lane's smoothed values still move in a block (ordered: more moves later). */
+    enum class Motion
+    {
+        none,
+        cutoff,
+        all
+    };
+
     using Renderer = void (*) (MultimodeFilter* const*, const float*, float* const*) noexcept;
 
     template <int numFilters, Saturation inputKind, Saturation stageKind, Saturation feedbackKind>
     static void render (MultimodeFilter* const* filters, const float* input, float* const* outputs) noexcept;
     template <typename V, int numGroups, Saturation inputKind, Saturation stageKind, Saturation feedbackKind,
-              bool isSettled>
+              Motion moving>
     static void runLanes (Lane<V>* lanes, const V* const* inputs, V* const* outputs) noexcept;
     template <int numGroups, Saturation inputKind>
     static void renderVectors (const Job* const* jobs, int numJobs) noexcept;

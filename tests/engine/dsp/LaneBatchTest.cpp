@@ -115,7 +115,7 @@ TEST (MultimodeFilterBatch, MatchesFiltersRunOneByOne)
     }
 
     std::vector<std::array<float, kBlock>> inputs (kFilters), batchedOut (kFilters), aloneOut (kFilters);
-    for (int block = 0; block < 60; ++block)
+    for (int block = 0; block < 90; ++block)
     {
         for (int n = 0; n < kFilters; ++n)
         {
@@ -144,6 +144,19 @@ TEST (MultimodeFilterBatch, MatchesFiltersRunOneByOne)
         if (block == 40)
             for (auto* f : {&batched[1], &alone[1]})
                 f->setResonance (1.0e6f);
+
+        // From block 60 on everything holds (a reset starts the smoothed values at their
+        // targets) except a cutoff that moves every block, as modulation moves it.
+        for (int n = 0; n < kFilters && block >= 60; ++n)
+        {
+            const float hz = 100.0f + 40.0f * static_cast<float> ((block * 7 + n * 13) % 50);
+            for (auto* f : {&batched[std::size_t (n)], &alone[std::size_t (n)]})
+            {
+                if (block == 60)
+                    f->reset();
+                f->setCutoff (hz);
+            }
+        }
 
         std::vector<MultimodeFilter::Job> jobs;
         for (int n = 0; n < kFilters; ++n)
