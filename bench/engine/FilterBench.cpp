@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -76,7 +77,49 @@ void noiseFilterCall (benchmark::State& state)
     }
     state.SetItemsProcessed (state.iterations() * MultimodeFilter::kBlockSize);
 }
+
+// Many voices' filters per 64-sample call, run side by side as the engine runs them: the first
+// argument is the number of filters (soft input saturation, linear stages, as in a section),
+// the second whether their cutoffs glide (1) or hold (0). Items are filter samples.
+void filterBatchCall (benchmark::State& state)
+{
+    juce::FloatVectorOperations::disableDenormalisedNumberSupport (true);
+
+    const int numFilters = int (state.range (0));
+    const bool isGliding = state.range (1) != 0;
+    std::vector<MultimodeFilter> filters (std::size_t (numFilters), MultimodeFilter{});
+    std::vector<std::array<float, MultimodeFilter::kBlockSize>> blocks (filters.size());
+    for (std::size_t n = 0; n < filters.size(); ++n)
+    {
+        filters[n].prepare (kFilterRate);
+        filters[n].setMode (4);
+        filters[n].setResonance (2.4f);
+        filters[n].setInputDrive (2.0f);
+        filters[n].setCutoff (300.0f + 100.0f * float (n));
+        filters[n].reset();
+    }
+
+    const auto source = sawBlock();
+    MultimodeFilter::Batch batch;
+    float sweep = 1.0f;
+    for (auto _ : state)
+    {
+        sweep = sweep > 4.0f ? 1.0f : sweep * 1.01f;
+        for (std::size_t n = 0; n < filters.size(); ++n)
+        {
+            if (isGliding)
+                filters[n].setCutoff ((300.0f + 100.0f * float (n)) * sweep);
+            blocks[n] = source;
+            batch.add (filters[n], blocks[n].data(), blocks[n].data());
+        }
+        batch.run();
+        benchmark::DoNotOptimize (blocks.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed (state.iterations() * numFilters * MultimodeFilter::kBlockSize);
+}
 } // namespace
 
+BENCHMARK (filterBatchCall)->ArgsProduct ({{1, 4, 12, 32, 96}, {0, 1}});
 BENCHMARK (filterSectionCall)->Arg (1)->Arg (3)->Arg (5)->Arg (7)->Arg (10);
 BENCHMARK (noiseFilterCall);
