@@ -11,9 +11,10 @@
     Call order per 32-sample engine block (audio thread):
         1. the voice computes the modulation exponent and turns it into a factor
            and a cutoff with modulationFactor() and modulatedCutoff();
-        2. process (path, settings) filters the 64-sample path in place, and only
+                2. process (path, settings) filters the 64-sample path in place, and only
            while the section is enabled (a disabled section leaves its path as it
-           is: do not call it).
+           is: do not call it). The engine splits this step in two, queue() and
+           finish(), so that the filters of all its voices run in one batch.
 
     Every value the section indexes a table with (mode, drive, vowel position) is
     brought into its range where it is used, and non-finite settings are dropped

@@ -23,6 +23,12 @@
     state that overflowed is cleared at the end of the call, so nothing can
     leave the filter stuck on NaN until its next reset.
 
+        The ladder is a feedback loop, so one filter's samples cannot run in
+    parallel; independent filters can. processBatch() runs many (the filters of
+    all sounding voices) four to an SSE2 vector, up to three vectors at a time,
+    with exactly the scalar kernel's operations in every lane: the same results,
+    bit for bit, as calling process() on each.
+
     Threads: prepare() wherever the owner prepares (no allocation anywhere);
     everything else on the audio thread.
 */
