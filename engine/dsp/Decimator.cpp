@@ -67,7 +67,7 @@ void Decimator::processFour (const Job* const* jobs, int numJobs) noexcept
     {
         float lanes[kWidth]{};
         for (int j = 0; j < numJobs; ++j)
-            lanes[j] = jobs[j]->decimator->sectionState[static_cast<std::size_t> (section)].*value;
+            lanes[j] = jobs[j]->owner->sectionState[static_cast<std::size_t> (section)].*value;
         return Float4::fromLanes (lanes[0], lanes[1], lanes[2], lanes[3]);
     };
 
@@ -97,7 +97,7 @@ void Decimator::processFour (const Job* const* jobs, int numJobs) noexcept
     deinterleave (out, n / 2, destinations);
     for (int j = 0; j < numJobs; ++j)
     {
-        auto& state = jobs[j]->decimator->sectionState;
+        auto& state = jobs[j]->owner->sectionState;
         for (int k = 0; k < kSectionCount; ++k)
             state[static_cast<std::size_t> (k)] = {s1[k].lane (j), s2[k].lane (j)};
     }
@@ -111,9 +111,9 @@ void Decimator::processBatch (const Job* jobs, int numJobs) noexcept
 
     for (int n = 0; n < numJobs; ++n)
     {
-        if (!jobs[n].decimator->hasStoredSections())
+        if (!jobs[n].owner->hasStoredSections())
         {
-            jobs[n].decimator->process (jobs[n].input, jobs[n].output, kBatchInputSize);
+            jobs[n].owner->process (jobs[n].input, jobs[n].output, kBatchInputSize);
             continue;
         }
         four[count++] = &jobs[n];
@@ -125,17 +125,4 @@ void Decimator::processBatch (const Job* jobs, int numJobs) noexcept
     }
     if (count > 0)
         processFour (four, count);
-}
-
-void Decimator::Batch::add (Decimator& decimator, const float* input, float* output) noexcept
-{
-    // The capacity covers both amplifiers of a full engine; the bound only keeps memory safe.
-    if (count < kCapacity)
-        jobs[static_cast<std::size_t> (count++)] = {&decimator, input, output};
-}
-
-void Decimator::Batch::run() noexcept
-{
-    processBatch (jobs.data(), count);
-    count = 0;
 }

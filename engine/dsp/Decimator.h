@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/dsp/BlockBatch.h"
 #include "engine/dsp/RateConverter.h"
 
 #include <array>
@@ -31,34 +32,16 @@ public:
     /** Input samples of one batched call (a voice's 64 samples at 88200 Hz). */
     static constexpr int kBatchInputSize = 64;
 
-    /** One decimator's call in a batch: process (input, output, kBatchInputSize). */
-    struct Job
-    {
-        Decimator* decimator;
-        const float* input;
-        float* output;
-    };
+    /** One decimator's call in a batch: owner->process (input, output, kBatchInputSize). */
+    using Job = BlockJob<Decimator>;
 
-    /** Runs every job: the same results, bit for bit, as job.decimator->process (job.input,
+    /** Runs every job: the same results, bit for bit, as job.owner->process (job.input,
         job.output, kBatchInputSize) for each, computed with four decimators to a vector. No
         output may overlap another job's input; each decimator appears once. Audio thread. */
     static void processBatch (const Job* jobs, int numJobs) noexcept;
 
-    /** Decimator calls collected from several owners and run together by processBatch. */
-    class Batch
-    {
-    public:
-        /** Room for the two amplifiers of each of 32 voices. */
-        static constexpr int kCapacity = 64;
-
-        void add (Decimator& decimator, const float* input, float* output) noexcept;
-        /** Runs and forgets every queued call. */
-        void run() noexcept;
-
-    private:
-        std::array<Job, kCapacity> jobs{};
-        int count = 0;
-    };
+    /** Room for the two amplifiers of each of 32 voices. */
+    using Batch = BlockBatch<Decimator, 64>;
 
 private:
     bool hasStoredSections() const noexcept;

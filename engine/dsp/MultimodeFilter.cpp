@@ -489,7 +489,7 @@ void MultimodeFilter::renderVectors (const Job* const* jobs, int numJobs) noexce
         for (int j = 0; j < kWidth; ++j)
         {
             const int n = g * kWidth + j;
-            filters[g][j] = jobs[n < numJobs ? n : g * kWidth]->filter;
+            filters[g][j] = jobs[n < numJobs ? n : g * kWidth]->owner;
             sources[j] = n < numJobs ? jobs[n]->input : silence;
             destinations[g][j] = n < numJobs ? jobs[n]->output : unused;
         }
@@ -536,7 +536,7 @@ void MultimodeFilter::renderVectors (const Job* const* jobs, int numJobs) noexce
 void MultimodeFilter::processBatch (const Job* jobs, int numJobs) noexcept
 {
     for (int n = 0; n < numJobs; ++n)
-        jobs[n].filter->beginBlock();
+        jobs[n].owner->beginBlock();
 
     // Filters with linear stages and feedback (every filter of a voice) go four to a vector,
     // up to kMaxGroups vectors at a time, grouped by their input saturator; any other kind
@@ -568,7 +568,7 @@ void MultimodeFilter::processBatch (const Job* jobs, int numJobs) noexcept
 
         for (int n = 0; n < numJobs; ++n)
         {
-            const auto kinds = kindsOf (*jobs[n].filter);
+            const auto kinds = kindsOf (*jobs[n].owner);
             if (kinds.input != inputKind || kinds.stage != Saturation::off ||
                 kinds.feedback != Saturation::off)
                 continue;
@@ -581,29 +581,16 @@ void MultimodeFilter::processBatch (const Job* jobs, int numJobs) noexcept
 
     for (int n = 0; n < numJobs; ++n)
     {
-        const auto kinds = kindsOf (*jobs[n].filter);
+        const auto kinds = kindsOf (*jobs[n].owner);
         if (kinds.stage == Saturation::off && kinds.feedback == Saturation::off)
             continue;
-        MultimodeFilter* const filters[1] = {jobs[n].filter};
+        MultimodeFilter* const filters[1] = {jobs[n].owner};
         float* const outputs[1] = {jobs[n].output};
         chooseRenderer<1> (kinds) (filters, jobs[n].input, outputs);
     }
 
     for (int n = 0; n < numJobs; ++n)
-        jobs[n].filter->endBlock (jobs[n].output);
-}
-
-void MultimodeFilter::Batch::add (MultimodeFilter& filter, const float* input, float* output) noexcept
-{
-    // The capacity covers every filter section of a full engine; the bound only keeps memory safe.
-    if (count < kCapacity)
-        jobs[static_cast<std::size_t> (count++)] = {&filter, input, output};
-}
-
-void MultimodeFilter::Batch::run() noexcept
-{
-    processBatch (jobs.data(), count);
-    count = 0;
+        jobs[n].owner->endBlock (jobs[n].output);
 }
 
 template <int numFilters>

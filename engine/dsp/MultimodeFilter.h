@@ -33,6 +33,8 @@
     everything else on the audio thread.
 */
 
+#include "engine/dsp/BlockBatch.h"
+
 #include <array>
 #include <cstdint>
 
@@ -119,36 +121,17 @@ public:
                               const float* input, float* firstOutput, float* secondOutput,
                               float* thirdOutput) noexcept;
 
-    /** One filter's call in a batch: what process (input, output) would do. */
-    struct Job
-    {
-        MultimodeFilter* filter;
-        const float* input;
-        float* output;
-    };
+    /** One filter's call in a batch: what owner->process (input, output) would do. */
+    using Job = BlockJob<MultimodeFilter>;
 
-    /** Runs every job: the same results, bit for bit, as job.filter->process (job.input,
+    /** Runs every job: the same results, bit for bit, as job.owner->process (job.input,
         job.output) for each job, computed with four filters to a vector so that many
         independent filters (those of several voices) share the work. An output may be its
         own job's input, but no other job's input; each filter appears once. Audio thread. */
     static void processBatch (const Job* jobs, int numJobs) noexcept;
 
-    /** Filter calls collected from several owners and run together by processBatch. */
-    class Batch
-    {
-    public:
-        /** Room for the three filters of one filter section in each of 32 voices. */
-        static constexpr int kCapacity = 96;
-
-        /** Queues filter.process (input, output); see processBatch for what may alias. */
-        void add (MultimodeFilter& filter, const float* input, float* output) noexcept;
-        /** Runs and forgets every queued call. */
-        void run() noexcept;
-
-    private:
-        std::array<Job, kCapacity> jobs{};
-        int count = 0;
-    };
+    /** Room for the three filters of one filter section in each of 32 voices. */
+    using Batch = BlockBatch<MultimodeFilter, 96>;
 
 private:
     enum class Saturation

@@ -91,7 +91,8 @@ float unit (std::mt19937& rng)
 void noPatch (Analog&, std::mt19937&) {}
 
 // The benchmark's worst case: sync on both oscillators, noise, both sections in formant mode,
-// both amplifiers panned apart, both LFOs and vibrato.
+// both amplifiers panned apart, both LFOs and vibrato. A copy, not shared: the recorded hashes
+// depend on it, while the benchmark's patch may change.
 void worstCasePatch (Analog& engine, std::mt19937&)
 {
     const std::pair<int, float> settings[]{
