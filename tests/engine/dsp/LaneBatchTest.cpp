@@ -71,8 +71,17 @@ TEST (Float4Math, EveryLaneMatchesTheScalarFunctionBitForBit)
         {
             const Float4 out = f.vector (Float4::load (&inputs[i]));
             for (int j = 0; j < 4; ++j)
-                ASSERT_EQ (bitsOf (out.lane (j)), bitsOf (f.scalar (inputs[i + std::size_t (j)])))
-                    << f.name << " of " << inputs[i + std::size_t (j)];
+            {
+                const float expected = f.scalar (inputs[i + std::size_t (j)]);
+                // Which NaN comes out of an operation on two NaNs depends on the operand order
+                // the compiler picks for + and *, so NaN results only have to agree on being NaN.
+                if (std::isnan (expected))
+                    ASSERT_TRUE (std::isnan (out.lane (j)))
+                        << f.name << " of " << inputs[i + std::size_t (j)];
+                else
+                    ASSERT_EQ (bitsOf (out.lane (j)), bitsOf (expected))
+                        << f.name << " of " << inputs[i + std::size_t (j)];
+            }
         }
 }
 
