@@ -190,7 +190,7 @@ TEST_F (HostState, BlocksOfAnotherFormatChangeNothing)
 
 TEST_F (HostState, StoredPresetPositionIsCheckedAgainstItsName)
 {
-    auto& p = makeProcessor();
+    makeProcessor(); // lays out the presets folder
     // Factory positions: 0 "Bass", 1 "Quorlin Classic", 2 "a Pad", 3 "b Lead"; one user preset at 4.
     writePresetFile (PresetPaths::getPresetsFolder().getChildFile ("User"), "Mine");
     processor.reset();
@@ -203,8 +203,8 @@ TEST_F (HostState, StoredPresetPositionIsCheckedAgainstItsName)
         const char* storedName;
         int expected;
     };
-    for (const auto& c : {Case{1, "Quorlin Classic", 1}, Case{0, "Quorlin Classic", 1}, Case{9, "a Pad", 2}, Case{0, "Mine", 4},
-                          Case{2, "Gone", -1}, Case{3, "", -1}})
+    for (const auto& c : {Case{1, "Quorlin Classic", 1}, Case{0, "Quorlin Classic", 1}, Case{9, "a Pad", 2},
+                          Case{0, "Mine", 4}, Case{2, "Gone", -1}, Case{3, "", -1}})
     {
         juce::String xml;
         xml << "<someXmlTag><enginewrapperstate><PresetInfo presetIndex=\"" << c.storedIndex
