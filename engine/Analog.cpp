@@ -125,13 +125,18 @@ void Analog::reset()
     converterRight.reset();
 }
 
+// A reset or release-all requested before a note arrived must not swallow that note: serve
+// the requests first, so the note is queued after them (a preset load followed at once by
+// playing).
 void Analog::noteOn (int, std::uint8_t note, std::uint8_t velocity)
 {
+    serveRequests();
     noteQueue.add (note, true, velocity);
 }
 
 void Analog::noteOff (int, std::uint8_t note)
 {
+    serveRequests();
     noteQueue.add (note, false, 0);
 }
 

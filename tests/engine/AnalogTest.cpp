@@ -751,6 +751,23 @@ TEST (AnalogThreads, RequestsFromOtherThreadsTakeEffectAtTheNextRender)
     EXPECT_EQ (engine->countSoundingVoices(), 0);
 }
 
+// A preset load asks for a reset and a release from the message thread; a key played in the
+// very next block comes after them and must sound, not be swept away with the old notes.
+TEST (AnalogThreads, KeyPlayedRightAfterARequestIsKept)
+{
+    for (const bool reset : {true, false})
+    {
+        auto engine = makeEngine (44100.0, {{Index::kAmp1Release, 5.0f}}); // old keys die at once
+        renderEvents (*engine, {{0, 60, 100}}, 4096);
+
+        std::thread ([&] { reset ? engine->requestReset() : engine->requestAllNotesOff(); }).join();
+        engine->noteOn (1, 67, 100);
+        const auto out = renderEvents (*engine, {}, 8192);
+        EXPECT_EQ (engine->countSoundingVoices(), 1) << (reset ? "reset" : "release all");
+        EXPECT_GT (rms (slice (out.left, 44100.0, 0.1, 0.18)), 0.001);
+    }
+}
+
 TEST (AnalogThreads, ParameterChangesRacingTheRenderAreNeverLeftPending)
 {
     auto engine = makeEngine (44100.0);
