@@ -1,5 +1,7 @@
 #include "tests/vst3/Vst3HostFixture.h"
 
+#include "tests/support/AudioAnalysis.h"
+
 #include "engine/Analog.h"
 
 #include <algorithm>
@@ -104,18 +106,9 @@ juce::MidiBuffer chord()
     return midi;
 }
 
-double rmsOf (const std::vector<float>& samples)
-{
-    double sum = 0.0;
-    for (auto s : samples)
-        sum += (double)s * s;
-    return samples.empty() ? 0.0 : std::sqrt (sum / (double)samples.size());
-}
-
-bool allFinite (const std::vector<float>& samples)
-{
-    return std::all_of (samples.begin(), samples.end(), [] (float s) { return std::isfinite (s); });
-}
+using quorlin::test::allFinite;
+using RmsOf = double (*) (const std::vector<float>&);
+const RmsOf rmsOf = quorlin::test::rms;
 } // namespace
 
 // The processor's own six follow the engine's parameters; the wrapper's come after them.
@@ -261,3 +254,60 @@ TEST (Vst3Module, ProgramsAreTheInstalledFactoryPresets)
         EXPECT_FALSE (plugin->getProgramName (1).isEmpty());
     }
 }
+
+// The default sound through the module at the common host rates: a held key sounds at its
+// equal-tempered pitch on both channels alike (the default patch is centred).
+struct PitchCase
+{
+    double sampleRate;
+    int note;
+    double expectedHz;
+};
+
+class Vst3ModulePitch : public ::testing::TestWithParam<PitchCase>
+{
+};
+
+TEST_P (Vst3ModulePitch, HeldKeySoundsAtItsPitchOnBothChannels)
+{
+    const auto c = GetParam();
+    auto plugin = loadBuiltVst3 (c.sampleRate, 512);
+    ASSERT_NE (plugin, nullptr);
+    plugin->prepareToPlay (c.sampleRate, 512);
+
+    // Whatever the installed factory bank made the instance load (a program, the start-up
+    // preset) settles first; then every engine parameter goes back to its default, as a host
+    // would set it, so the module plays the default sound.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
+    const Analog table;
+    for (int i = 0; i < table.getNumParameters(); ++i)
+        plugin->getParameters()[i]->setValueNotifyingHost (plugin->getParameters()[i]->getDefaultValue());
+
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, c.note, (juce::uint8)100), 0);
+
+    std::vector<float> left, right;
+    juce::AudioBuffer<float> buffer (2, 512);
+    for (int block = 0; block * 512 < int (c.sampleRate * 0.6); ++block)
+    {
+        buffer.clear();
+        juce::MidiBuffer blockMidi;
+        if (block == 0)
+            blockMidi = midi;
+        plugin->processBlock (buffer, blockMidi);
+        left.insert (left.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + 512);
+        right.insert (right.end(), buffer.getReadPointer (1), buffer.getReadPointer (1) + 512);
+    }
+    plugin->releaseResources();
+
+    // Past the attack and the first decay, where the level holds.
+    const std::vector<float> held (left.end() - int (c.sampleRate * 0.25), left.end());
+    const double pitch = quorlin::test::estimatePitchHz (held, c.sampleRate);
+    EXPECT_NEAR (quorlin::test::centsBetween (pitch, c.expectedHz), 0.0, 2.0) << pitch << " Hz";
+    EXPECT_EQ (left, right);
+}
+
+INSTANTIATE_TEST_SUITE_P (HostRates, Vst3ModulePitch,
+                          ::testing::Values (PitchCase{44100.0, 69, 440.0}, PitchCase{48000.0, 69, 440.0},
+                                             PitchCase{96000.0, 69, 440.0}, PitchCase{44100.0, 60, 261.6256},
+                                             PitchCase{48000.0, 60, 261.6256}, PitchCase{96000.0, 60, 261.6256}));
