@@ -184,10 +184,7 @@ void Envelope::setLoopMode (int mode) noexcept
 
 int Envelope::loopModeForParameter (float loopParameter) noexcept
 {
-    if (std::isnan (loopParameter))
-        return 0;
-    const float clamped = std::clamp (loopParameter, 1.0f, static_cast<float> (kNumLoopModes));
-    return static_cast<int> (clamped + 0.5f) - 1;
+    return FastMath::nearestWhole (loopParameter, 1, kNumLoopModes) - 1;
 }
 
 //==============================================================================

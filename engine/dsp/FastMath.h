@@ -102,6 +102,18 @@ inline float clamp (float x, float lo, float hi) noexcept
     return min (max (x, lo), hi);
 }
 
+/** The nearest whole number to x within [lo, hi] (0 <= lo <= hi); NaN gives lo. Reads a
+    stepped control: values from a host or a stored file may be NaN or far outside the range,
+    where a plain cast to int is undefined. */
+inline int nearestWhole (float x, int lo, int hi) noexcept
+{
+    if (!(x >= static_cast<float> (lo)))
+        return lo;
+    if (x >= static_cast<float> (hi))
+        return hi;
+    return static_cast<int> (x + 0.5f);
+}
+
 /** x for x > 0, else 0. */
 inline float positivePart (float x) noexcept
 {

@@ -56,16 +56,6 @@ constexpr float kDbToExponent = 0.05f; // dB / 20
 constexpr float kMinFactor = 0x1p-24f; // 2^-kMaxModulationOctaves
 constexpr float kMaxFactor = 0x1p24f;  // 2^+kMaxModulationOctaves
 
-/** Nearest whole value of a stepped parameter, within [lo, hi]; NaN gives lo. */
-int indexFromValue (float value, int lo, int hi) noexcept
-{
-    if (!(value >= static_cast<float> (lo)))
-        return lo;
-    if (value >= static_cast<float> (hi))
-        return hi;
-    return static_cast<int> (value + 0.5f);
-}
-
 /** v within [lo, hi]; NaN gives fallback. */
 float boundedValue (float v, float lo, float hi, float fallback) noexcept
 {
@@ -131,8 +121,8 @@ void FilterSection::process (float* path, const Settings& settings) noexcept
 
 void FilterSection::queue (float* path, const Settings& settings, MultimodeFilter::Batch& batch) noexcept
 {
-    const int mode = indexFromValue (settings.modeValue, 1, kNumModes);
-    const int drive = indexFromValue (settings.driveValue, 1, kNumDrives);
+    const int mode = FastMath::nearestWhole (settings.modeValue, 1, kNumModes);
+    const int drive = FastMath::nearestWhole (settings.driveValue, 1, kNumDrives);
     const bool isFormant = mode >= kFirstFormantMode;
 
     if (settings.enabledChanged)

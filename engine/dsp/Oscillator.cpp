@@ -393,29 +393,17 @@ void Oscillator::selectOnlyShape (Shape shape) noexcept
     randomRampLevel = shape == Shape::randomRamp ? 1.0f : 0.0f;
 }
 
-namespace
-{
-// Rounds a 1-based selector value into 0..count-1; NaN gives 0.
-inline int selectorIndex (float value, int count) noexcept
-{
-    if (std::isnan (value))
-        return 0;
-    const float clamped = std::clamp (value, 1.0f, static_cast<float> (count));
-    return static_cast<int> (clamped + 0.5f) - 1;
-}
-} // namespace
-
 Oscillator::Shape Oscillator::oscillatorShapeForParameter (float waveform) noexcept
 {
     static constexpr Shape shapes[] = {Shape::sine, Shape::sawtooth, Shape::pulse, Shape::noise};
-    return shapes[selectorIndex (waveform, 4)];
+    return shapes[FastMath::nearestWhole (waveform, 1, 4) - 1];
 }
 
 Oscillator::Shape Oscillator::lfoShapeForParameter (float waveform) noexcept
 {
     static constexpr Shape shapes[] = {Shape::sine, Shape::triangle, Shape::pulse, Shape::sampleHold,
                                        Shape::randomRamp};
-    return shapes[selectorIndex (waveform, 5)];
+    return shapes[FastMath::nearestWhole (waveform, 1, 5) - 1];
 }
 
 namespace
