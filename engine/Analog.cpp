@@ -322,8 +322,7 @@ float Analog::lfoRate (int enabledRow, double tempoBpm) const noexcept
         return value (freeRow);
 
     // Stored data may hold any sync rate; it indexes the beat table only within 1..24.
-    const int index =
-        std::clamp (static_cast<int> (value (rateRow) - 1.0f), 0, static_cast<int> (kSyncBeats.size()) - 1);
+    const int index = FastMath::nearestWhole (value (rateRow), 1, static_cast<int> (kSyncBeats.size())) - 1;
     return static_cast<float> (1.0 / ((60.0 / tempoBpm) * kSyncBeats[(size_t)index]));
 }
 
@@ -346,7 +345,7 @@ void Analog::setSharedEnvelope (Envelope& envelope, int firstRow, bool isGateOn)
             ? 0.0f
             : (sustainTime >= kSustainForever ? std::numeric_limits<float>::infinity() : sustainTime));
     envelope.setReleaseTime (value (row (P::kFilter1EnvRelease)) * 0.001f);
-    envelope.setLoopMode (static_cast<int> (value (row (P::kFilter1EnvLoop))) - 1);
+    envelope.setLoopMode (Envelope::loopModeForParameter (value (row (P::kFilter1EnvLoop))));
     envelope.setGate (isGateOn);
 }
 
@@ -354,15 +353,17 @@ Analog::CallSettings Analog::readCallSettings (double tempoBpm) noexcept
 {
     // A stored "Voices" or unison count below 1 would offer a key a group of no voices; the
     // manager bounds them as well, these bounds keep the legato test below in step with it.
-    const int polyphony = std::clamp (static_cast<int> (value (P::kVoices)), 1, kNumVoices);
-    const int unison = isOn (P::kUnisonEnabled) ? static_cast<int> (value (P::kUnisonVoices)) : 1;
-    const int voicesPerNote = std::clamp (unison, 1, polyphony);
+    const int polyphony = FastMath::nearestWhole (value (P::kVoices), 1, kNumVoices);
+    const int unison =
+        isOn (P::kUnisonEnabled) ? FastMath::nearestWhole (value (P::kUnisonVoices), 1, kNumVoices) : 1;
+    const int voicesPerNote = std::min (unison, polyphony);
 
     voiceManager.setPolyphony (polyphony);
     voiceManager.setMaxVoicesPerNote (polyphony);
     voiceManager.setVoicesPerNote (voicesPerNote);
 
-    const int priority = static_cast<int> (value (P::kVoicePriority));
+    // Only 1 and 2 name a mode of their own; anything else, stored out of range, is the default.
+    const int priority = FastMath::nearestWhole (value (P::kVoicePriority), 0, 3);
     voiceManager.setMode (priority == 1
                               ? VoiceManager::highNoteWins
                               : (priority == 2 ? VoiceManager::lowNoteWins : VoiceManager::lastNoteWins));

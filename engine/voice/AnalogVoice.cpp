@@ -402,8 +402,8 @@ void AnalogVoice::closeGates() noexcept
 {
     auto close = [this] (Envelope& envelope, const EnvelopeRows& rows)
     {
-        const bool held =
-            isOn (rows.freeRunning) && holdsGate (static_cast<int> (value (rows.loop)), envelope.getState());
+        const bool held = isOn (rows.freeRunning) &&
+                          holdsGate (FastMath::nearestWhole (value (rows.loop), 0, 5), envelope.getState());
         if (!held)
             envelope.setGate (false);
     };
@@ -572,7 +572,7 @@ void AnalogVoice::configureEnvelope (Envelope& envelope, const EnvelopeRows& row
     envelope.setSustainTime (secondsOrForever (value (rows.sustainTime)));
     envelope.setFreeRun (isFreeRunning && loop != 4.0f);
     envelope.setReleaseTime (value (rows.release) * kMs);
-    envelope.setLoopMode (static_cast<int> (loop) - 1);
+    envelope.setLoopMode (Envelope::loopModeForParameter (loop));
     envelope.setRepeatAfterRelease (isFreeRunning);
 }
 

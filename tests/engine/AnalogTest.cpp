@@ -560,6 +560,26 @@ TEST (AnalogFaults, VoiceCountsBelowOneStillServeEveryKey)
     EXPECT_GT (rms (slice (out.left, 44100.0, 0.1, 0.18)), 0.001);
 }
 
+TEST (AnalogFaults, SteppedValuesFarBeyondTheirRangeReadAsTheNearestSetting)
+{
+    // A normalised value far outside 0..1 puts "Voices" beyond what an int holds; it must read
+    // as the most voices (a chord keeps every key), not wrap round to the fewest. NaN reads as
+    // the lowest setting and still renders.
+    auto huge = makeEngine (44100.0);
+    huge->setParameter (Index::kVoices, 1.0e9f);
+    ASSERT_GT (huge->getParameterValue (Index::kVoices), 3.0e9f);
+    renderEvents (*huge, {{0, 60, 100}, {0, 64, 100}, {0, 67, 100}, {0, 72, 100}}, 2048);
+    EXPECT_EQ (huge->countSoundingVoices(), 4);
+
+    auto notANumber = makeEngine (44100.0, {{Index::kLFO1Enabled, 1.0f}, {Index::kLFO1Sync, 1.0f}});
+    for (int index : {Index::kVoices, Index::kUnisonVoices, Index::kVoicePriority, Index::kLFO1RateSync,
+                      Index::kFilter1EnvLoop, Index::kAmp1Loop})
+        notANumber->setParameter (index, std::numeric_limits<float>::quiet_NaN());
+    const auto out = renderEvents (*notANumber, {{0, 60, 100}}, 4096);
+    EXPECT_TRUE (isFiniteAndBounded (out, 10.0f));
+    EXPECT_GT (rms (out.left), 0.001);
+}
+
 struct ExtremeCase
 {
     const char* name;
