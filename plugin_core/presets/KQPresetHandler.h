@@ -16,9 +16,7 @@
     (the only way a name becomes a file that is written or deleted), FavouritesFile and
     TagVocabulary (the user data files), ResourceLocator (folders).
 
-    Thread: message thread, except that a program change may select a preset from the thread
-    that delivers it; the handler takes no lock, so the processor must keep the lists still
-    while that happens.
+    Thread: message thread; the processor hands program changes from other threads over to it.
 */
 
 #include "plugin_core/presets/PopupMenuLookAndFeel.h"
@@ -27,6 +25,7 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <atomic>
 #include <memory>
 
 class KQPresetHandler
@@ -73,7 +72,7 @@ public:
     static void writePresetInfo (juce::XmlElement* info, const PresetData& preset);
 
     //==============================================================================
-    // Lookups and selection. Message thread (selectPreset also from a program change).
+    // Lookups and selection. Message thread.
 
     /** Makes a preset current and hands its file to loadPreset, also when nothing matched (then
         with an empty path). With a name, the preset is found by name and bank; without, by the
@@ -222,9 +221,13 @@ protected:
     /** Negated (as a bool) whenever the editor must refresh. */
     juce::Value refreshValue{juce::var (-1)};
 
-    bool isModified = false;
-    bool isLoading = false;
-    bool startupPresetPending = true;
+    // Written and read on the message thread, the thread of a host state call and (through the
+    // tree listener) the audio thread: atomic, so no side reads a torn or stale value.
+    std::atomic<bool> isModified{false};
+    /** True from the start of a restore or preset load until its deferred completion: the
+        values it pushes must not come back as edits, and the block must not forward them. */
+    std::atomic<bool> isLoading{false};
+    std::atomic<bool> startupPresetPending{true};
 
     /** Used only by the preset writer while it writes one file. */
     juce::OwnedArray<juce::XmlElement> saveScratch;

@@ -159,7 +159,7 @@ void AudioProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     if (!midi.isEmpty())
         midiActivityPending.store (true);
 
-    forwarder.process (*engine, loadInProgress.load(), &AudioProcessorBase::forwardHook, this);
+    forwarder.process (*engine, isLoading.load(), &AudioProcessorBase::forwardHook, this);
 
     renderEngine (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), numSamples);
     publishLoad();
@@ -232,8 +232,9 @@ void AudioProcessorBase::renderEngine (float* const* channels, int numChannels, 
 void AudioProcessorBase::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier&)
 {
     const auto id = tree.getProperty (parameterIdProperty).toString();
+    const bool loading = isLoading.load(); // one answer for the whole change
 
-    if (!isLoading)
+    if (!loading)
     {
         if (!ProcessorParameters::isWheelParameter (id))
             isModified = true;
@@ -251,7 +252,7 @@ void AudioProcessorBase::valueTreePropertyChanged (juce::ValueTree& tree, const 
     const auto& record = parameterMap[index];
     auto* parameter = found->second;
 
-    if (record.isEngineParameter && !isLoading)
+    if (record.isEngineParameter && !loading)
     {
         onEngineParameterChanging (record);
         const float value = parameter->getValue();
@@ -313,7 +314,6 @@ void AudioProcessorBase::toggleRefresh()
 void AudioProcessorBase::beginLoading()
 {
     isLoading = true;
-    loadInProgress.store (true);
     scheduleLoadingCompletion();
 }
 
@@ -337,7 +337,6 @@ void AudioProcessorBase::completeLoading()
         parameterState->copyState();
 
     isLoading = false;
-    loadInProgress.store (false);
     isModified = false;
     toggleRefresh();
 }

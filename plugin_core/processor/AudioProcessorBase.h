@@ -202,7 +202,7 @@ public:
         ran). Message thread. */
     const juce::String& getPendingPresetName() const noexcept { return pendingPresetName; }
 
-    bool isLoadInProgress() const noexcept { return loadInProgress.load(); }
+    bool isLoadInProgress() const noexcept { return isLoading.load(); }
 
 protected:
     /** Called by the concrete processor once parameterState exists: listens to the tree,
@@ -274,8 +274,6 @@ private:
     std::atomic<float> cpuLoadPercent{0.0f};
 
     EngineParameterForwarder forwarder;
-    /** Mirrors isLoading for the audio thread. */
-    std::atomic<bool> loadInProgress{false};
     /** A program selected off the message thread, or -1. */
     std::atomic<int> pendingProgram{-1};
     std::atomic<bool> midiActivityPending{false};
