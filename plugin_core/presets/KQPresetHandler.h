@@ -49,7 +49,6 @@ public:
     virtual void loadPresetByName (const juce::String& name) = 0;
 
     /** Hooks that nothing overrides yet. */
-    virtual void extensionHook() {}
     virtual void beforePresetSave() {}
     virtual void afterPresetLoad (juce::XmlElement& root) { juce::ignoreUnused (root); }
 
@@ -229,8 +228,6 @@ protected:
     std::atomic<bool> isLoading{false};
     std::atomic<bool> startupPresetPending{true};
 
-    /** Used only by the preset writer while it writes one file. */
-    juce::OwnedArray<juce::XmlElement> saveScratch;
 
 private:
     int clampedFactoryCount (int factoryCountWhenOpened) const;
