@@ -15,9 +15,11 @@ ResizableImageBackgroundComp::ResizableImageBackgroundComp (const juce::String& 
     const auto file1x = ResourcePictures::resolve (record.image);
     const auto file2x = ResourcePictures::resolve (record.image2xPath);
 
+    // The base class has already read `image` as the control's current picture: decoding the
+    // panel-sized pictures again would double the editor's opening time for them.
     if (file1x.existsAsFile() && file2x.existsAsFile())
     {
-        image1x = ResourcePictures::read (file1x);
+        image1x = currentImage;
         image2x = ResourcePictures::read (file2x);
     }
 }
