@@ -6,8 +6,9 @@
 ProcessorGuiResources::ProcessorGuiResources (GuiComponentRegistry::ParameterMap& parametersById)
     : componentRegistry (parametersById)
 {
-    guiXmlParser.parse();
-    componentRegistry.setParser (guiXmlParser);
+    GuiXmlParser parser;
+    parser.parse();
+    componentRegistry.setParser (parser);
 }
 
 ProcessorGuiResources& ProcessorGuiResources::of (KQPluginCore::AudioProcessorBase& processor)

@@ -26,10 +26,10 @@ public:
         image-control factory is installed. Message thread. */
     static ProcessorGuiResources& of (KQPluginCore::AudioProcessorBase& processor);
 
-    const GuiXmlParser& getGuiXmlParser() const noexcept { return guiXmlParser; }
+    /** The registry's copy of the description: the one the controls read. */
+    const GuiXmlParser& getGuiXmlParser() const noexcept { return componentRegistry.getGuiXmlParser(); }
     GuiComponentRegistry& getComponentRegistry() noexcept { return componentRegistry; }
 
 private:
-    GuiXmlParser guiXmlParser;
     GuiComponentRegistry componentRegistry;
 };
