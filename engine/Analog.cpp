@@ -482,7 +482,7 @@ void Analog::renderSubBlock (const CallSettings& settings) noexcept
 
             voice.setAmp1Legato (settings.amp1Legato);
             voice.setAmp2Legato (settings.amp2Legato);
-            voice.beginRender (parameters.data(), changedThisSubBlock.data(), inputs, noiseFilters);
+            voice.beginRender (changedThisSubBlock.data(), inputs, noiseFilters);
             run[(size_t)runLength++] = &voice;
             if (voice.isRestartDue())
             {

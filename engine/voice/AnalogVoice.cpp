@@ -310,11 +310,9 @@ bool AnalogVoice::isFree() const noexcept
 }
 
 //==============================================================================
-void AnalogVoice::beginRender (const EngineParameter* table, const std::uint8_t* changedFlags,
-                               const SubBlockInputs& inputs, MultimodeFilter::Batch& noiseFilters) noexcept
+void AnalogVoice::beginRender (const std::uint8_t* changedFlags, const SubBlockInputs& inputs,
+                               MultimodeFilter::Batch& noiseFilters) noexcept
 {
-    parameters = table;
-
     if (!gate)
         closeGates();
 

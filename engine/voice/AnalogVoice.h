@@ -74,8 +74,8 @@ public:
     //   queueDecimators  section 2's bands; queues both paths' decimators
     //   (the engine runs the decimators)
     //   finishRender     overwrites 32 samples of left and right
-    void beginRender (const EngineParameter* table, const std::uint8_t* changedFlags,
-                      const SubBlockInputs& inputs, MultimodeFilter::Batch& noiseFilters) noexcept;
+    void beginRender (const std::uint8_t* changedFlags, const SubBlockInputs& inputs,
+                      MultimodeFilter::Batch& noiseFilters) noexcept;
     void queueFilters (MultimodeFilter::Batch& first, MultimodeFilter::Batch& second) noexcept;
     void mixSend() noexcept;
     void queueDecimators (Decimator::Batch& batch) noexcept;
