@@ -90,8 +90,7 @@ void addEngineParamsToParameterLayout (juce::AudioProcessorValueTreeState::Param
 
 float getEngineValue (const KQEngine& engine, const KQUtilities::ParameterData& record)
 {
-    const float value = engine.getParameter (record.engineIndex);
-    return record.isInverted ? 1.0f - value : value;
+    return record.applyInversion (engine.getParameter (record.engineIndex));
 }
 
 float getHostDefaultValue (const EngineParameter& record)

@@ -28,5 +28,12 @@ struct ParameterData
     float macroMaximum = 1.0f;
     bool isInverted = false;
     bool isValueParameter = false;
+
+    /** The engine's normalised value for a host normalised value, and back: an inverted record
+        flips it, so the one map serves both directions. Any thread. */
+    float applyInversion (float normalisedValue) const noexcept
+    {
+        return isInverted ? 1.0f - normalisedValue : normalisedValue;
+    }
 };
 } // namespace KQUtilities

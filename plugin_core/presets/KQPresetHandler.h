@@ -228,7 +228,6 @@ protected:
     std::atomic<bool> isLoading{false};
     std::atomic<bool> startupPresetPending{true};
 
-
 private:
     int clampedFactoryCount (int factoryCountWhenOpened) const;
     void appendFavourite (const PresetData& record, const juce::String& bankArgument);

@@ -256,7 +256,7 @@ void AudioProcessorBase::valueTreePropertyChanged (juce::ValueTree& tree, const 
     {
         onEngineParameterChanging (record);
         const float value = parameter->getValue();
-        engine->setParameter (record.engineIndex, record.isInverted ? 1.0f - value : value);
+        engine->setParameter (record.engineIndex, record.applyInversion (value));
     }
 
     onParameterChanged (record, parameter);
@@ -279,7 +279,7 @@ void AudioProcessorBase::pushEngineValuesToParameters()
         if (record.isEngineParameter)
         {
             const float value = engine->getParameter (record.engineIndex);
-            parameter->setValue (record.isInverted ? 1.0f - value : value);
+            parameter->setValue (record.applyInversion (value));
             parameter->sendValueChangedMessageToListeners (parameter->getValue());
         }
         onParameterPushed (record);
@@ -299,7 +299,7 @@ void AudioProcessorBase::syncAllParametersToEngine()
             continue;
 
         const float value = found->second->getValue();
-        engine->setParameter (record.engineIndex, record.isInverted ? 1.0f - value : value);
+        engine->setParameter (record.engineIndex, record.applyInversion (value));
     }
 
     macroMappingManager.applyMacros (*parameterState);

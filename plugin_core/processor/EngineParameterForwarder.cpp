@@ -35,7 +35,7 @@ int EngineParameterForwarder::process (KQEngine& engine, bool isLoading, HookFun
         {
             if (!isLoading)
             {
-                engine.setParameter (record.engineIndex, record.isInverted ? 1.0f - value : value);
+                engine.setParameter (record.engineIndex, record.applyInversion (value));
                 ++numSet;
             }
         }
