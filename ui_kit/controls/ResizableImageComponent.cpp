@@ -41,6 +41,9 @@ ResizableImageComponent::~ResizableImageComponent()
     stopTimer();
     stopLoading();
     slider.removeMouseListener (this);
+
+    if (registry != nullptr)
+        registry->forgetComponent (this);
 }
 
 juce::Slider* ResizableImageComponent::getSlider()

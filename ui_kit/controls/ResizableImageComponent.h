@@ -41,7 +41,8 @@ class ResizableImageComponent : public juce::Component,
 public:
     /** Reads the record called `name` from `parser` (which must outlive the control) and the
         picture its `image` names, when that is a file. `registry` may be null for controls the
-        editor makes directly. Message thread. */
+        editor makes directly; else it must outlive the control, which leaves it when
+        destroyed. Message thread. */
     ResizableImageComponent (const juce::String& name, const GuiXmlParser* parser,
                              GuiComponentRegistry* registry);
     ~ResizableImageComponent() override;

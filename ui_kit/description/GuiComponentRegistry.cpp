@@ -1,5 +1,6 @@
 #include "ui_kit/description/GuiComponentRegistry.h"
 
+#include <iterator>
 #include <utility>
 
 namespace
@@ -44,6 +45,12 @@ ResizableImageComponent* GuiComponentRegistry::getComponent (const juce::String&
 {
     const auto found = components.find (name);
     return found != components.end() ? found->second : nullptr;
+}
+
+void GuiComponentRegistry::forgetComponent (const ResizableImageComponent* control)
+{
+    for (auto entry = components.begin(); entry != components.end();)
+        entry = entry->second == control ? components.erase (entry) : std::next (entry);
 }
 
 void GuiComponentRegistry::storeImageFrames (const juce::String& name, ImageFrameSet frames)

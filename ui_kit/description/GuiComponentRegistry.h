@@ -50,6 +50,11 @@ public:
     /** The control registered under `name`, or null. Message thread. */
     ResizableImageComponent* getComponent (const juce::String& name) const;
 
+    /** Drops every entry that refers to `control`; a control calls it as it is destroyed, so
+        the registry, which outlives the editors, never hands out a deleted control. Message
+        thread. */
+    void forgetComponent (const ResizableImageComponent* control);
+
     /** Stores a copy of `frames` under `name`, replacing a cached set of that name. Called by a
         control's loader thread when it has finished, also when it loaded nothing. Any thread. */
     void storeImageFrames (const juce::String& name, ImageFrameSet frames);

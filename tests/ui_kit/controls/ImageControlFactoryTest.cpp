@@ -90,6 +90,13 @@ TEST_F (Factory, ALaterControlOfTheSameNameReplacesTheEntry)
     auto second = create ("lcd");
     EXPECT_NE (first.get(), second.get());
     EXPECT_EQ (second.get(), registry.getComponent ("lcd"));
+
+    // The registry outlives editors: a deleted control must not stay findable, and deleting a
+    // replaced one leaves its successor in place.
+    first.reset();
+    EXPECT_EQ (second.get(), registry.getComponent ("lcd"));
+    second.reset();
+    EXPECT_EQ (nullptr, registry.getComponent ("lcd"));
 }
 
 TEST_F (Factory, APanelOfLoadingControlsShowsEveryFrameSetWhole)
