@@ -78,6 +78,11 @@ KQPresetHandler::KQPresetHandler() : searchState (std::make_unique<PresetSearchS
     popupLookAndFeel.setColour (juce::PopupMenu::backgroundColourId, juce::Colour (menuBackgroundArgb));
     popupLookAndFeel.setColour (juce::PopupMenu::highlightedBackgroundColourId,
                                 juce::Colour (menuHighlightArgb));
+
+    // The framework creates a weak reference's shared pointer on first use, unguarded; a host
+    // state call on another thread and the message thread could both do it and leave one
+    // reference never cleared. Creating it here, once, leaves later uses only reading it.
+    (void)juce::WeakReference<KQPresetHandler> (this);
 }
 
 KQPresetHandler::~KQPresetHandler()
