@@ -10,7 +10,6 @@
 namespace
 {
 const char* const commonDataTag = "CommonData";
-const char* const engineDataTag = "EngineData";
 const char* const versionText = "Version 1.0.1+128";
 } // namespace
 
@@ -99,7 +98,7 @@ void AnalogPluginProcessor::onParameterChanged (const KQUtilities::ParameterData
 
 std::unique_ptr<juce::XmlElement> AnalogPluginProcessor::createEngineData()
 {
-    auto engineData = std::make_unique<juce::XmlElement> (engineDataTag);
+    auto engineData = std::make_unique<juce::XmlElement> (ProcessorStateFormat::kEngineDataTag);
     auto commonData = std::make_unique<juce::XmlElement> (commonDataTag);
 
     for (int i = 0; i < analogEngine.getNumParameters(); ++i)

@@ -20,7 +20,6 @@ const juce::Identifier presetInfoType ("PresetInfo");
 const juce::Identifier presetIndexId ("presetIndex");
 const juce::Identifier presetNameId ("presetName");
 const juce::Identifier parameterIdProperty ("id");
-const char* const engineDataTag = "EngineData";
 const char* const presetRootTag = "QuorlinAU";
 const char* const infoTag = "Info";
 
@@ -469,7 +468,7 @@ void AudioProcessorBase::setStateInformation (const void* data, int sizeInBytes)
 
     startupPresetPending = false;
 
-    if (auto* engineData = root->getChildByName (engineDataTag))
+    if (auto* engineData = root->getChildByName (ProcessorStateFormat::kEngineDataTag))
         loadEngineData (*engineData);
     pushEngineValuesToParameters();
 
@@ -551,7 +550,7 @@ void AudioProcessorBase::loadPreset (const juce::String& filePath)
         // A file that does not parse is treated like a missing one: nothing is applied.
         if (const auto root = PresetFileReader::parsePresetFile (file))
         {
-            if (auto* engineData = root->getChildByName (engineDataTag))
+            if (auto* engineData = root->getChildByName (ProcessorStateFormat::kEngineDataTag))
             {
                 loadEngineData (*engineData);
                 pushEngineValuesToParameters();

@@ -20,6 +20,9 @@ namespace ProcessorStateFormat
 constexpr juce::uint32 kStateMagic = 0x21324356;
 /** Magic and length in front of the XML text. */
 constexpr int kStateHeaderBytes = 8;
+/** The element holding the engine's values in host states and preset files: the concrete
+    processor writes it, the base finds it when loading. */
+constexpr const char* kEngineDataTag = "EngineData";
 
 /** The XML of a block in the framework's XML-in-binary layout: the magic, a 32-bit little-endian
     text length, the UTF-8 text. Nothing for a block of 8 bytes or fewer, another magic or a
