@@ -35,7 +35,10 @@ int main (int argc, char** argv)
         file.deleteFile();
         juce::FileOutputStream stream (file);
         juce::PNGImageFormat png;
-        if (!preview.isValid() || !stream.openedOk() || !png.writeImageToStream (preview, stream))
+        const auto isEncoded =
+            preview.isValid() && stream.openedOk() && png.writeImageToStream (preview, stream);
+        stream.flush(); // the PNG writer ignores failed writes: the stream's status tells
+        if (!isEncoded || !stream.getStatus().wasOk())
         {
             std::cerr << "could not write the preview\n";
             return 1;

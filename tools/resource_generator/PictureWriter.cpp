@@ -28,7 +28,11 @@ void PictureWriter::write (const juce::String& relativePath, int width, int heig
     juce::FileOutputStream stream (file);
     juce::PNGImageFormat png;
 
-    if (stream.openedOk() && png.writeImageToStream (image, stream))
+    // The PNG writer ignores failed writes to its stream: only the flushed stream's status
+    // tells whether the whole picture reached the disk.
+    const auto isEncoded = stream.openedOk() && png.writeImageToStream (image, stream);
+    stream.flush();
+    if (isEncoded && stream.getStatus().wasOk())
         ++numWritten;
     else
         ++numFailed;

@@ -1,10 +1,14 @@
 #include "tests/support/GeneratedResources.h"
+#include "tools/resource_generator/PictureWriter.h"
 #include "ui_kit/description/GuiXmlParser.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_utils/juce_audio_utils.h>
 
 #include <cmath>
+#include <csignal>
+
+#include <sys/resource.h>
 
 namespace
 {
@@ -242,4 +246,36 @@ TEST (GeneratedResources, KeyPicturesMatchTheFrameworkKeyGeometry)
             }
         }
     }
+}
+
+TEST (PictureWriter, APictureCutShortOnDiskCountsAsFailed)
+{
+    // A file size limit makes the disk refuse the picture part way, as a full disk would.
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getNonexistentChildFile ("quorlin-art", {}, false);
+    const auto noise = [] (juce::Graphics& g)
+    {
+        juce::Random random (7);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                g.setColour (juce::Colour (random.nextInt())), g.fillRect (x, y, 1, 1);
+    };
+
+    PictureWriter writer (folder);
+    writer.write ("whole.png", 64, 64, 1, noise);
+
+    rlimit saved{};
+    ASSERT_EQ (0, getrlimit (RLIMIT_FSIZE, &saved));
+    const auto previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    ASSERT_EQ (0, setrlimit (RLIMIT_FSIZE, &small));
+    writer.write ("cut.png", 64, 64, 1, noise);
+    setrlimit (RLIMIT_FSIZE, &saved);
+    std::signal (SIGXFSZ, previousHandler);
+
+    EXPECT_EQ (1, writer.getNumWritten());
+    EXPECT_EQ (1, writer.getNumFailed());
+    EXPECT_GT (folder.getChildFile ("whole.png").getSize(), 1024);
+    folder.deleteRecursively();
 }
