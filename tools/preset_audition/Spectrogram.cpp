@@ -63,5 +63,7 @@ bool Spectrogram::write (const PresetPlayer::Stereo& audio, double sampleRate, c
     file.deleteFile();
     juce::FileOutputStream stream (file);
     juce::PNGImageFormat png;
-    return stream.openedOk() && png.writeImageToStream (image, stream);
+    const auto isEncoded = stream.openedOk() && png.writeImageToStream (image, stream);
+    stream.flush(); // the PNG writer ignores failed writes: the stream's status tells
+    return isEncoded && stream.getStatus().wasOk();
 }
