@@ -17,10 +17,9 @@ void EngineParameterForwarder::attach (
     rememberAll();
 }
 
-int EngineParameterForwarder::process (KQEngine& engine, bool isLoading, HookFunction hook,
-                                       void* context) noexcept
+void EngineParameterForwarder::process (KQEngine& engine, bool isLoading, HookFunction hook,
+                                        void* context) noexcept
 {
-    int numSet = 0;
     for (size_t i = 0; i < entries.size(); ++i)
     {
         const auto& entry = entries[i];
@@ -34,24 +33,13 @@ int EngineParameterForwarder::process (KQEngine& engine, bool isLoading, HookFun
         if (record.isEngineParameter)
         {
             if (!isLoading)
-            {
                 engine.setParameter (record.engineIndex, record.applyInversion (value));
-                ++numSet;
-            }
         }
         else if (hook != nullptr)
         {
             hook (context, record, entry.parameter);
         }
     }
-    return numSet;
-}
-
-void EngineParameterForwarder::remember (const juce::RangedAudioParameter* parameter) noexcept
-{
-    for (size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].parameter == parameter)
-            lastValues[i].store (parameter->getValue(), std::memory_order_relaxed);
 }
 
 void EngineParameterForwarder::rememberAll() noexcept

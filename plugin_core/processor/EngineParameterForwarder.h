@@ -24,7 +24,7 @@
     steps), so the block then only remembers the current values.
 
     Threads: attach on the message thread before audio runs; process on the audio thread
-    (no allocation, no lock); remember from any thread.
+    (no allocation, no lock); rememberAll from any thread.
 */
 class EngineParameterForwarder
 {
@@ -40,12 +40,8 @@ public:
 
     /** Hands on every value that changed since the last call. With isLoading set, only the
         engine-driving values are remembered, not sent; hook records are passed on either way.
-        Returns how many engine parameters were set. Audio thread. */
-    int process (KQEngine& engine, bool isLoading, HookFunction hook, void* context) noexcept;
-
-    /** Takes the parameter's current value as already handed on (after a write that must not
-        reach the engine again). Any thread. */
-    void remember (const juce::RangedAudioParameter* parameter) noexcept;
+        Audio thread. */
+    void process (KQEngine& engine, bool isLoading, HookFunction hook, void* context) noexcept;
 
     /** Takes every current value as already handed on. Any thread. */
     void rememberAll() noexcept;
