@@ -24,11 +24,6 @@ const juce::String builtInTypes (
     "Sequence,Sequence|Electric Piano,Electric Piano|Organ,Organ|Vocal,Vocal|Lead,Lead|Keys,Keys|"
     "Pad,Pad|");
 
-bool isKind (int kind)
-{
-    return kind == genres || kind == characteristics || kind == styles;
-}
-
 juce::String fileNameOfKind (int kind)
 {
     switch (kind)

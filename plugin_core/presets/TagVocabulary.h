@@ -26,9 +26,6 @@ extern const juce::String builtInStyles;
 /** The type table: entries "key,label" each followed by "|". */
 extern const juce::String builtInTypes;
 
-/** True for kinds 1 to 3. */
-bool isKind (int kind);
-
 /** The kind's file name below "Presets/UserStyles"; empty for an unknown kind. */
 juce::String fileNameOfKind (int kind);
 
