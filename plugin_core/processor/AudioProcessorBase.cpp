@@ -392,6 +392,9 @@ void AudioProcessorBase::setCurrentProgram (int index)
         return;
     }
 
+    // A request still waiting for the pump is older than this one: drop it, or the pump would
+    // undo this selection.
+    pendingProgram.store (-1);
     selectProgram (index);
 }
 

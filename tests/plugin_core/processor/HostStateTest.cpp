@@ -274,6 +274,25 @@ TEST_F (HostState, MidiProgramChangeLoadsOnTheMessageThread)
     EXPECT_EQ (p.getLoadedPresetName(), "b Lead");
 }
 
+// A program change still waiting for the message thread must not undo a later selection made
+// on the message thread itself: the last request wins.
+TEST_F (HostState, ASelectionOnTheMessageThreadOvertakesAWaitingProgramChange)
+{
+    auto& p = makeProcessor();
+    p.prepareToPlay (44100.0, 256);
+    pumpMessages (50);
+
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::programChange (1, 3), 0);
+    std::thread audio ([&] { render (p, midi, 1); });
+    audio.join();
+
+    p.setCurrentProgram (0);
+    pumpMessages (60);
+    EXPECT_EQ (p.getCurrentProgram(), 0);
+    EXPECT_EQ (p.getLoadedPresetName(), "Bass");
+}
+
 TEST_F (HostState, StartupPresetLoadsOnceAfterTheFirstPrepare)
 {
     auto& p = makeProcessor();
