@@ -151,11 +151,6 @@ void ResizableImageFrameComp::run()
         // n runs from 1 to the frame count rounded up ("2.5" reads frames 1 to 3).
         for (std::int64_t n = 1;; ++n)
         {
-            // A control being destroyed waits for its loader: stop early rather than decode
-            // frames nobody will see, and cache nothing, as a partial set must never be reused.
-            if (threadShouldExit())
-                return;
-
             const auto fileName = juce::String (n) + ".png";
             auto picture1x = ResourcePictures::read (folder1x.getChildFile (fileName));
             auto picture2x = ResourcePictures::read (folder2x.getChildFile (fileName));

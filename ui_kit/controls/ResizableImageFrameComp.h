@@ -34,8 +34,7 @@ public:
     void updateImage (bool repaintNow) override;
     /** Scale, slider over the whole control, then updateImage. Message thread. */
     void resized() override;
-    /** The loader's body: reads every frame, then publishes the set; asked to stop, it
-        publishes nothing. Loader thread. */
+    /** The loader's body: reads every frame, then publishes the set. Loader thread. */
     void run() override;
     void sliderValueChanged (juce::Slider*) override;
 
