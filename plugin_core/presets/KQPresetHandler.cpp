@@ -34,16 +34,6 @@ juce::File chooseDataFile (const juce::File& userData, const juce::File& resourc
     return user.existsAsFile() ? user : resources.getChildFile (relativePath);
 }
 
-juce::File createdChildFolder (const juce::File& parent, const juce::String& name)
-{
-    auto folder = parent.getChildFile (name);
-
-    if (!folder.isDirectory())
-        (void)folder.createDirectory();
-
-    return folder;
-}
-
 /** Replaces the whole file in one step (the framework writes a temporary file and renames it),
     so a crash leaves either the old or the new content. Line feeds become CR LF, no BOM. */
 bool replaceWholeFile (const juce::File& file, const juce::String& text)
@@ -540,7 +530,7 @@ bool KQPresetHandler::writeFavourites()
     for (const auto& entry : unresolvedFavouriteEntries)
         text << entry << ";";
 
-    const auto presets = createdChildFolder (ResourceLocator::getInstance().getUserDataFolder(), "Presets");
+    const auto presets = PresetPaths::childFolderCreated (ResourceLocator::getInstance().getUserDataFolder(), "Presets");
     return replaceWholeFile (presets.getChildFile ("Favorites"), text);
 }
 
@@ -594,8 +584,8 @@ bool KQPresetHandler::writeTagFile (const juce::String& fileName, const juce::St
     if (!TagVocabulary::isVocabularyFileName (fileName))
         return false;
 
-    const auto presets = createdChildFolder (ResourceLocator::getInstance().getUserDataFolder(), "Presets");
-    const auto folder = createdChildFolder (presets, "UserStyles");
+    const auto presets = PresetPaths::childFolderCreated (ResourceLocator::getInstance().getUserDataFolder(), "Presets");
+    const auto folder = PresetPaths::childFolderCreated (presets, "UserStyles");
     return replaceWholeFile (folder.getChildFile (fileName), text);
 }
 

@@ -4,16 +4,6 @@ namespace PresetPaths
 {
 namespace
 {
-juce::File childFolderCreated (const juce::File& parent, const char* name)
-{
-    auto child = parent.getChildFile (name);
-
-    if (!child.isDirectory())
-        (void)child.createDirectory();
-
-    return child;
-}
-
 bool hasControlCharacter (const juce::String& name)
 {
     for (auto p = name.getCharPointer(); !p.isEmpty(); ++p)
@@ -25,6 +15,16 @@ bool hasControlCharacter (const juce::String& name)
     return false;
 }
 } // namespace
+
+juce::File childFolderCreated (const juce::File& parent, const juce::String& name)
+{
+    auto child = parent.getChildFile (name);
+
+    if (!child.isDirectory())
+        (void)child.createDirectory();
+
+    return child;
+}
 
 juce::File getPresetsFolder()
 {

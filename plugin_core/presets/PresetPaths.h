@@ -22,6 +22,10 @@ namespace PresetPaths
 /** The extension of every preset file, with its dot. */
 inline const char* const presetExtension = ".Quorlin";
 
+/** `parent`'s child folder `name` (one level, never a path), created when it is not a folder
+    yet; a failure to create it is not reported. */
+juce::File childFolderCreated (const juce::File& parent, const juce::String& name);
+
 /** The per-user presets folder: user documents, "Kestrovan", "Quorlin", "Resources", "Presets".
     Every level that is not an existing folder is created, on every call, so a folder removed
     while the program runs comes back; failures are not reported. */
