@@ -4,18 +4,24 @@
 
 NumberBox::NumberBox()
 {
-    setSliderStyle (juce::Slider::LinearBarVertical);
-    setSliderSnapsToMousePosition (false);
-    setMouseDragSensitivity (500);
-    setTextBoxStyle (juce::Slider::TextBoxBelow, false, 96, 32);
-
-    setColour (juce::Slider::trackColourId, juce::Colour (0x00000000));
-    setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0x00000000));
-    setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xfff5f5f5));
-    // Cornflower blue (100, 149, 237) at half brightness per channel.
-    setColour (juce::Slider::thumbColourId, juce::Colour (0xff324a76));
-
+    applyFieldStyle (*this);
     setLookAndFeel (&lookAndFeel);
+}
+
+void NumberBox::applyFieldStyle (juce::Slider& slider)
+{
+    slider.setSliderStyle (juce::Slider::LinearBarVertical);
+    slider.setSliderSnapsToMousePosition (false);
+    slider.setMouseDragSensitivity (500);
+    slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 96, 32);
+    // Sliders decline the focus by default; the field takes it when the mouse enters.
+    slider.setWantsKeyboardFocus (true);
+
+    slider.setColour (juce::Slider::trackColourId, juce::Colour (0x00000000));
+    slider.setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0x00000000));
+    slider.setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xfff5f5f5));
+    // Cornflower blue (100, 149, 237) at half brightness per channel.
+    slider.setColour (juce::Slider::thumbColourId, juce::Colour (0xff324a76));
 }
 
 NumberBox::~NumberBox()

@@ -14,6 +14,11 @@ public:
     NumberBox();
     ~NumberBox() override;
 
+    /** The field's behaviour and colours, for other sliders that are number fields too: vertical
+        bar, no jump to the mouse, 500 pixels of drag for the full range, an editable 96 x 32 text
+        box, keyboard focus wanted, transparent track and outline, light text. */
+    static void applyFieldStyle (juce::Slider& slider);
+
     /** Takes the keyboard focus so the arrow keys reach the box while the mouse is over it. */
     void mouseEnter (const juce::MouseEvent&) override;
 
