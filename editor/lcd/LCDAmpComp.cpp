@@ -1,0 +1,37 @@
+#include "editor/lcd/LCDAmpComp.h"
+
+namespace
+{
+juce::Rectangle<int> caption (int x, int y, int width = 84)
+{
+    return {x, y, width, 24};
+}
+
+juce::Rectangle<int> field (int x)
+{
+    return {x, 150, 84, 24};
+}
+} // namespace
+
+LCDAmpComp::LCDAmpComp (const juce::String& pageKey, KQPluginCore::AudioProcessorBase& processorToUse,
+                        ExtendedCompMappingManager& overlayRegistry)
+    : LCDEnvelopePageComp (pageKey, processorToUse, overlayRegistry, {})
+{
+    const auto lfo = pageKey.endsWith ("1") ? juce::String ("LFO1") : juce::String ("LFO2");
+
+    addWidget<LCDDisplayVerticalSeparator> ({365, 10, 5, 106}, "67%", 4);
+
+    addWidget<LCDDisplayLabel> (caption (551, 94), "Pan Mod");
+    addWidget<LCDDisplayLabel> (caption (551, 122), "LFO");
+    addModulationField (field (551), "26%", parameterId ("Pan Mod " + lfo));
+    addWidget<LCDDisplayLabel> (caption (641, 122), "Key");
+    addModulationField (field (641), "26%", parameterId ("Pan Mod Keyboard"));
+    addWidget<LCDDisplayLabel> (caption (731, 122), "Env");
+    addModulationField (field (731), "26%", parameterId ("Pan Mod Env"));
+
+    addWidget<LCDDisplayLabel> (caption (821, 94, 150), "Level Mod");
+    addWidget<LCDDisplayLabel> (caption (821, 122), "LFO");
+    addModulationField (field (821), "26%", parameterId ("Level Mod " + lfo));
+    addWidget<LCDDisplayLabel> (caption (911, 122), "Key");
+    addModulationField (field (911), "26%", parameterId ("Level Mod Keyboard"));
+}
