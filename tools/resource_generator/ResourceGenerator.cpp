@@ -100,6 +100,12 @@ bool ResourceGenerator::generateAll()
     return writer.getNumFailed() == 0;
 }
 
+bool ResourceGenerator::generateDisplay()
+{
+    writeDisplay();
+    return writer.getNumFailed() == 0;
+}
+
 juce::Rectangle<int> ResourceGenerator::buttonPictureSize (const juce::String& name)
 {
     if (name.startsWith ("Frame_"))
@@ -131,6 +137,11 @@ void ResourceGenerator::generatePanel()
 
     writeKeys();
 
+    writeDisplay();
+}
+
+void ResourceGenerator::writeDisplay()
+{
     writer.writePair ("Images/lcd_display.png", "Images/lcd_display_2x.png", kLcdWidth, kLcdHeight,
                       [] (juce::Graphics& g) { PanelArt::drawLcd (g, (float)kLcdWidth, (float)kLcdHeight); });
 

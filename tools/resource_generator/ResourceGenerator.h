@@ -21,6 +21,10 @@ public:
     /** Writes every picture. Returns false when any file could not be written. */
     [[nodiscard]] bool generateAll();
 
+    /** Writes the LCD display's pictures only (its glass and column dividers), for what needs
+        no more. Returns false when any file could not be written. */
+    [[nodiscard]] bool generateDisplay();
+
     int getNumWritten() const noexcept { return writer.getNumWritten(); }
 
     // Design sizes of the panel's pictures, in pixels of the 1x background.
@@ -51,6 +55,7 @@ private:
     void writeWheelFolder (const juce::String& folder, const juce::String& controlName);
     void writeButtonPictures (const ComponentData& record);
     void writeKeys();
+    void writeDisplay();
     void writeBackground();
     void writeHeader();
     void writeBrowser();

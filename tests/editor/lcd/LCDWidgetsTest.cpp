@@ -246,7 +246,7 @@ TEST (LcdLook, ButtonsAreFramedAndFilledWhenOn)
 TEST (VerticalSeparator, DrawsItsPictureAtTheRightEdge)
 {
     ResourceLocator::getInstance().setNames ("Kestrovan", "Quorlin");
-    ResourceLocator::setResourcesRootForTesting (GeneratedResources::root());
+    ResourceLocator::setResourcesRootForTesting (GeneratedDisplayResources::root());
 
     LCDDisplayVerticalSeparator separator ("67%", 2);
     ASSERT_TRUE (separator.getPicture().isValid());

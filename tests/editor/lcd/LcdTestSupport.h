@@ -220,15 +220,20 @@ struct FieldCase
     double fromPage;
 };
 
-/** A real synth processor over a generated resources folder, an overlay registry of an editor,
-    and the pages made on them. */
+/** A real synth processor over a generated resources folder (the display's pictures), an
+    editor's overlay registry, and the pages made on them. */
 class LcdPageTest : public ::testing::Test
 {
 protected:
-    /** Must come first: the processor reads the resources root when it is built. */
+    /** Must come first: the processor reads the resources root when it is built. The pages
+        read the display's pictures only. */
     struct ResourcesRoot
     {
-        ResourcesRoot() { ResourceLocator::setResourcesRootForTesting (GeneratedResources::root()); }
+        ResourcesRoot()
+        {
+            EXPECT_TRUE (GeneratedDisplayResources::isComplete());
+            ResourceLocator::setResourcesRootForTesting (GeneratedDisplayResources::root());
+        }
         ~ResourcesRoot() { ResourceLocator::setResourcesRootForTesting ({}); }
     };
 
