@@ -153,11 +153,11 @@ private:
     void keepCoverOnTop();
 
     juce::String key;
+    // Declared before everything drawn with it, so it goes after them.
+    LCDDisplayCompLookAndFeel lookAndFeel;
     bool enabled = true;
     juce::Button* sectionSwitch = nullptr;
     juce::Label cover;
-    // Declared before everything that may use it, so it goes last.
-    LCDDisplayCompLookAndFeel lookAndFeel;
     juce::Image background;
     juce::Rectangle<float> designArea;
     juce::Rectangle<float> currentArea;
