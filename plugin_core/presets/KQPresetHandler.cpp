@@ -63,7 +63,7 @@ int truncatedPosition (float index)
 }
 } // namespace
 
-KQPresetHandler::KQPresetHandler() : searchState (std::make_unique<PresetSearchState> (*this))
+KQPresetHandler::KQPresetHandler() : searchModel (std::make_unique<PresetSearchModel> (*this))
 {
     popupLookAndFeel.setColour (juce::PopupMenu::backgroundColourId, juce::Colour (menuBackgroundArgb));
     popupLookAndFeel.setColour (juce::PopupMenu::highlightedBackgroundColourId,

@@ -14,14 +14,15 @@
 
     Parts: PresetData (records), PresetFolderScanner and PresetFileReader (scans), PresetPaths
     (the only way a name becomes a file that is written or deleted), FavouritesFile and
-    TagVocabulary (the user data files), ResourceLocator (folders).
+    TagVocabulary (the user data files), ResourceLocator (folders), PresetSearchModel (the
+    browser's tag search, kept here so that it outlives every editor).
 
     Thread: message thread; the processor hands program changes from other threads over to it.
 */
 
 #include "plugin_core/presets/PopupMenuLookAndFeel.h"
 #include "plugin_core/presets/PresetData.h"
-#include "plugin_core/presets/PresetSearchState.h"
+#include "plugin_core/presets/PresetSearchModel.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -207,7 +208,8 @@ public:
 
     juce::Value& getRefreshValue() { return refreshValue; }
     juce::Value& getFavouritesChangedValue() { return favouritesChangedValue; }
-    PresetSearchState& getSearchState() { return *searchState; }
+    /** The preset browser's tag search; it lives as long as the handler. */
+    PresetSearchModel& getSearchModel() { return *searchModel; }
     PopupMenuLookAndFeel& getPopupLookAndFeel() { return popupLookAndFeel; }
 
 protected:
@@ -238,7 +240,7 @@ private:
     void setUserText (juce::String& member, const juce::String& text, int kind);
     juce::String* userTextOfKind (int kind);
 
-    std::unique_ptr<PresetSearchState> searchState;
+    std::unique_ptr<PresetSearchModel> searchModel;
 
     juce::Value favouritesChangedValue{juce::var (1)};
     bool favouritesOnly = false;
