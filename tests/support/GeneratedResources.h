@@ -8,9 +8,11 @@
 
 namespace quorlin::test
 {
-/** A resources folder made for the tests: every picture drawn by the resource generator and the
-    factory bank copied from the repository. Built once per test process in a temporary folder
-    (removed at exit), laid out as the program expects below its public documents folder:
+/** A resources folder made for the tests: every picture drawn by the resource generator (or, for
+    GeneratedInterfaceResources, only those around the synth panel, which take a fraction of the
+    time) and the factory bank copied from the repository. Built once per test process in a
+    temporary folder (removed at exit), laid out as the program expects below its public
+    documents folder:
 
         root()/Kestrovan/Quorlin/Resources/Images/...
         root()/Kestrovan/Quorlin/Resources/Presets/Factory/...
@@ -18,7 +20,8 @@ namespace quorlin::test
     Point the program at it with ResourceLocator::setResourcesRootForTesting (root()).
     Message thread (the generator draws with the framework's graphics classes).
 */
-class GeneratedResources
+template <bool withPanelPictures>
+class BasicGeneratedResources
 {
 public:
     /** The stand-in for the public documents folder. */
@@ -33,10 +36,10 @@ public:
     /** Whether every picture and preset was written. */
     static bool isComplete() { return instance().complete; }
 
-    ~GeneratedResources() { rootFolder.deleteRecursively(); }
+    ~BasicGeneratedResources() { rootFolder.deleteRecursively(); }
 
 private:
-    GeneratedResources()
+    BasicGeneratedResources()
         // One folder per process: CTest runs test processes side by side, and each removes
         // its own folder at exit.
         : rootFolder (juce::File::getSpecialLocation (juce::File::tempDirectory)
@@ -46,7 +49,8 @@ private:
         const auto folder =
             rootFolder.getChildFile ("Kestrovan").getChildFile ("Quorlin").getChildFile ("Resources");
         ResourceGenerator generator (folder);
-        complete = folder.createDirectory() && generator.generateAll();
+        complete = folder.createDirectory()
+                   && (withPanelPictures ? generator.generateAll() : generator.generateInterfacePictures());
 
         const auto factory = juce::File (QUORLIN_SOURCE_DIR)
                                  .getChildFile ("resources")
@@ -56,13 +60,16 @@ private:
             complete && factory.copyDirectoryTo (folder.getChildFile ("Presets").getChildFile ("Factory"));
     }
 
-    static GeneratedResources& instance()
+    static BasicGeneratedResources& instance()
     {
-        static GeneratedResources resources;
+        static BasicGeneratedResources resources;
         return resources;
     }
 
     juce::File rootFolder;
     bool complete = false;
 };
+
+using GeneratedResources = BasicGeneratedResources<true>;
+using GeneratedInterfaceResources = BasicGeneratedResources<false>;
 } // namespace quorlin::test

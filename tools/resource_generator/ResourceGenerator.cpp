@@ -100,6 +100,12 @@ bool ResourceGenerator::generateAll()
     return writer.getNumFailed() == 0;
 }
 
+bool ResourceGenerator::generateInterfacePictures()
+{
+    generateInterface();
+    return writer.getNumFailed() == 0;
+}
+
 juce::Rectangle<int> ResourceGenerator::buttonPictureSize (const juce::String& name)
 {
     if (name.startsWith ("Frame_"))

@@ -1,0 +1,1 @@
+#include "tests/preset_browser/BrowserTestSupport.h"
