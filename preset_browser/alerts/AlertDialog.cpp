@@ -36,6 +36,7 @@ void AlertDialog::show (const juce::String& title, std::function<void (int resul
     launched->setContentComponentSize (AlertComponent::kWidth, AlertComponent::kHeight);
     launched->centreAroundComponent (nullptr, launched->getWidth(), launched->getHeight());
     window = launched;
+    const auto shown = ++serial;
 
     // The window may outlive this object (and its owner): the answer reaches them only while
     // they exist.
@@ -43,10 +44,10 @@ void AlertDialog::show (const juce::String& title, std::function<void (int resul
     juce::Component::SafePointer<juce::DialogWindow> ended (launched);
     juce::ModalComponentManager::getInstance()->attachCallback (
         launched, juce::ModalCallbackFunction::create (
-                      [weakThis, ended, identity = launched, onEnd = std::move (onEnd)] (int result)
+                      [weakThis, ended, shown, onEnd = std::move (onEnd)] (int result)
                       {
                           if (auto* self = weakThis.get())
-                              self->finished (ended.getComponent(), identity, result, onEnd);
+                              self->finished (ended.getComponent(), shown, result, onEnd);
                       }));
 }
 
@@ -59,11 +60,11 @@ void AlertDialog::takeBack (juce::DialogWindow& from)
     from.setLookAndFeel (nullptr);
 }
 
-void AlertDialog::finished (juce::DialogWindow* endedWindow, const juce::DialogWindow* identity, int result,
+void AlertDialog::finished (juce::DialogWindow* endedWindow, int endedSerial, int result,
                             const std::function<void (int)>& onEnd)
 {
     // A dialog replaced by a newer one was already taken back and deleted; its answer is void.
-    if (window.getComponent() != identity)
+    if (endedSerial != serial)
         return;
 
     if (endedWindow != nullptr)

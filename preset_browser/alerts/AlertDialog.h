@@ -37,12 +37,15 @@ public:
 
 private:
     void takeBack (juce::DialogWindow& from);
-    void finished (juce::DialogWindow* endedWindow, const juce::DialogWindow* identity, int result,
+    void finished (juce::DialogWindow* endedWindow, int endedSerial, int result,
                    const std::function<void (int)>& onEnd);
 
     AlertComponent& panel;
     KQDialogWindowLookAndFeel lookAndFeel;
     juce::Component::SafePointer<juce::DialogWindow> window;
+    /** Counts the dialogs shown. A dialog is known by its number, not its address: a replaced
+        window's answer arrives after it was deleted, and the new window may sit at its address. */
+    int serial = 0;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (AlertDialog)
     JUCE_DECLARE_NON_COPYABLE (AlertDialog)

@@ -110,6 +110,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE (GeneratedInterfaceResources::isComplete());
+        // As the processor sets them; some tests build panels without one.
+        ResourceLocator::getInstance().setNames ("Kestrovan", "Quorlin");
         ResourceLocator::setResourcesRootForTesting (GeneratedInterfaceResources::root());
     }
 
