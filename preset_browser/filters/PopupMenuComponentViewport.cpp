@@ -3,11 +3,7 @@
 PopupMenuComponentViewport::PopupMenuComponentViewport (KQPresetHandler& presetHandler, PresetBrowser& owner)
     : handler (presetHandler), browser (owner)
 {
+    setInterceptsMouseClicks (false, false);
 }
 
 void PopupMenuComponentViewport::showMatches (const juce::String&) {}
-
-void PopupMenuComponentViewport::paint (juce::Graphics& g)
-{
-    g.fillAll (juce::Colour (kBackgroundArgb));
-}

@@ -8,8 +8,8 @@ class PresetBrowser;
 /** The suggestions shown under the preset browser's search box while the user types: chip
     sections of the types and tag words that contain the typed text. Message thread.
 
-    Stand-in: offers nothing until the filter menu is built; the interface is the one the browser
-    calls.
+    Stand-in: offers nothing until the filter menu is built, and so draws nothing and lets clicks
+    through to the table below; the interface is the one the browser calls.
 */
 class PopupMenuComponentViewport : public juce::Component
 {
@@ -19,10 +19,6 @@ public:
     /** Offers the words that contain the text and takes the height they need at the current
         width. */
     void showMatches (const juce::String& text);
-
-    void paint (juce::Graphics& g) override;
-
-    static constexpr juce::uint32 kBackgroundArgb = 0xff202020;
 
 private:
     KQPresetHandler& handler;

@@ -405,6 +405,9 @@ void TableListBoxComp::resized()
 
 void TableListBoxComp::updateTable()
 {
+    // The rows are copies of the handler's lists, which change on the message thread only.
+    JUCE_ASSERT_MESSAGE_THREAD
+
     const juce::ScopedValueSetter<bool> updating (isUpdatingContent, true);
     table.updateContent();
     table.repaint();

@@ -117,6 +117,27 @@ TEST_F (PresetBrowserTest, PickedTermsBecomeChipsAndShowResultsListsThem)
     EXPECT_EQ (browser.getSearchBox().getText(), "Search");
 }
 
+TEST_F (PresetBrowserTest, TypingOffersSuggestionsAndReturnEmptiesTheBox)
+{
+    auto& browser = showBrowser();
+    auto& box = browser.getSearchBox();
+    auto& popup = browser.getSuggestionPopup();
+
+    Gestures::clickCentre (box);
+    ASSERT_TRUE (box.hasKeyboardFocus (false));
+    for (const auto key : {'b', 'a'})
+        Gestures::press (box, juce::KeyPress (key, {}, (juce::juce_wchar)key));
+    EXPECT_EQ (box.getText(), "ba");
+    ASSERT_TRUE (pumpUntil ([&] { return popup.isVisible(); })) << "the box reports changes asynchronously";
+    EXPECT_EQ (popup.getBounds(), juce::Rectangle<int> (box.getX(), box.getBottom(), juce::jmax (box.getWidth(), 150),
+                                                        browser.getHeight()));
+
+    Gestures::press (box, juce::KeyPress (juce::KeyPress::returnKey));
+    ASSERT_TRUE (pumpUntil ([&] { return !popup.isVisible(); }));
+    EXPECT_TRUE (popup.getBounds().isEmpty());
+    EXPECT_TRUE (box.isEmpty());
+}
+
 TEST_F (PresetBrowserTest, ManyChipsScrollAndLeaveTheSearchBoxATenth)
 {
     auto& browser = showBrowser();
