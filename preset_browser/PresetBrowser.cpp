@@ -9,16 +9,16 @@ namespace
 const juce::String kFolder{"Images/PresetBrowser/"};
 
 // Layout, in pixels unless a ratio.
-constexpr float kSideRatio = 0.2f;   // each side column, of the browser's width
-constexpr int kBarTop = 10;          // the search bar's top
-constexpr int kBarHeight = 24;       // the search frame, box and "Clear"
-constexpr int kChipRowHeight = 34;   // the chip viewport
+constexpr float kSideRatio = 0.2f; // each side column, of the browser's width
+constexpr int kBarTop = 10;        // the search bar's top
+constexpr int kBarHeight = 24;     // the search frame, box and "Clear"
+constexpr int kChipRowHeight = 34; // the chip viewport
 constexpr int kChipHeight = 20;
 constexpr int kChipGap = 5;
 constexpr int kClearWidth = 40;
 constexpr int kTabWidth = 56;
 constexpr int kTabHeight = 26;
-constexpr int kContentTop = 40;      // below the search bar's top
+constexpr int kContentTop = 40; // below the search bar's top
 constexpr int kSuggestionMinWidth = 150;
 constexpr float kSearchFontRatio = 0.8f; // of the box height, limited to 12..16
 
@@ -28,7 +28,8 @@ const juce::String kPresetsSuffix{" Presets"};
 PresetBrowser::PresetBrowser (const juce::String& name, KQPresetHandler& presetHandler)
     : handler (presetHandler), detailsPane (presetHandler, *this), searchFont (getMyriadRegularTypeface()),
       typesPane (presetHandler), bankPane (presetHandler),
-      genresGroup (1, "GENRES", presetHandler, false, false), stylesGroup (3, "STYLES", presetHandler, false, false),
+      genresGroup (1, "GENRES", presetHandler, false, false),
+      stylesGroup (3, "STYLES", presetHandler, false, false),
       characteristicsGroup (2, "CHARACTERISTICS", presetHandler, false, false),
       table (std::make_unique<TableListBoxComp> (presetHandler)), suggestionPopup (presetHandler, *this)
 {
@@ -82,10 +83,10 @@ PresetBrowser::PresetBrowser (const juce::String& name, KQPresetHandler& presetH
     showResultsButton.setClickingTogglesState (false);
     showResultsButton.addListener (this);
 
-    for (auto* child : std::initializer_list<juce::Component*> {
-             &libraryPanel, &centreBackground, &detailsPane, table.get(), &searchFrame, &searchBox, &searchIcon,
-             &typeTab, &styleTab, &bankTab, &typesPane, &bankPane, &tagPane, &clearButton, &chipViewport,
-             &countLabel})
+    for (auto* child : std::initializer_list<juce::Component*>{
+             &libraryPanel, &centreBackground, &detailsPane, table.get(), &searchFrame, &searchBox,
+             &searchIcon, &typeTab, &styleTab, &bankTab, &typesPane, &bankPane, &tagPane, &clearButton,
+             &chipViewport, &countLabel})
         addAndMakeVisible (child);
 
     addChildComponent (showResultsButton);
@@ -480,7 +481,8 @@ void PresetBrowser::resized()
     stylesGroup.setBounds (0, hG + 10, holderW, hS);
     characteristicsGroup.setBounds (0, hG + hS + 20, holderW, hC);
 
-    table->setBounds (side - 6, searchFrame.getBottom() + 5, centreW + 14, h - (searchFrame.getY() + kContentTop) + 5);
+    table->setBounds (side - 6, searchFrame.getBottom() + 5, centreW + 14,
+                      h - (searchFrame.getY() + kContentTop) + 5);
 
     showResultsButton.setBounds (bankTab.getRight() + 2, typeTab.getY() + 1, 85, 21);
     countLabel.setBounds ((int)((float)bankTab.getRight() * 1.01f), showResultsButton.getY() - 2, 60, 24);

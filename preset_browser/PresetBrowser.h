@@ -108,8 +108,10 @@ public:
     void textEditorReturnKeyPressed (juce::TextEditor& editor) override;
     void textEditorEscapeKeyPressed (juce::TextEditor& editor) override;
     void textEditorFocusLost (juce::TextEditor& editor) override;
-    void tableRowSelected (int row, int column, const juce::String& presetName, const juce::String& bank) override;
-    void tableRowActivated (int row, int column, const juce::String& presetName, const juce::String& bank) override;
+    void tableRowSelected (int row, int column, const juce::String& presetName,
+                           const juce::String& bank) override;
+    void tableRowActivated (int row, int column, const juce::String& presetName,
+                            const juce::String& bank) override;
     void valueChanged (juce::Value& value) override;
 
     void paint (juce::Graphics& g) override;

@@ -14,8 +14,8 @@ void PresetSearchModel::removeTerm (const juce::String& term)
 
 bool PresetSearchModel::matches (const PresetData& record, const juce::String& term)
 {
-    for (const auto* text : {&record.designer, &record.types, &record.genres, &record.styles,
-                             &record.characteristics})
+    for (const auto* text :
+         {&record.designer, &record.types, &record.genres, &record.styles, &record.characteristics})
         if (text->contains (term))
             return true;
 

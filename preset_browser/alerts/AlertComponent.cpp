@@ -13,7 +13,8 @@ constexpr float kButtonFontHeight = 12.0f;  // 14.4 high
 
 AlertComponent::AlertComponent (int initialMode, const juce::String& title, const juce::String& message)
     : mode (initialMode), titleLabel ({}, title), messageLabel ({}, message),
-      okButton (std::make_unique<KQTextButton> ("Ok")), cancelButton (std::make_unique<KQTextButton> ("Cancel")),
+      okButton (std::make_unique<KQTextButton> ("Ok")),
+      cancelButton (std::make_unique<KQTextButton> ("Cancel")),
       yesButton (std::make_unique<KQTextButton> ("Yes"))
 {
     addAndMakeVisible (messageLabel);

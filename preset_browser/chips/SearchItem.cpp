@@ -30,7 +30,7 @@ void SearchItem::setFontHeight (float h)
 void SearchItem::paintButton (juce::Graphics& g, bool, bool)
 {
     const auto area = juce::Rectangle<float> (0.5f, 0.5f, juce::jmax (0.0f, (float)getWidth() - 1.0f),
-                                               juce::jmax (0.0f, (float)getHeight() - 1.0f));
+                                              juce::jmax (0.0f, (float)getHeight() - 1.0f));
     g.setColour (kChipFill);
     g.fillRoundedRectangle (area, 2.0f);
     g.setColour (kChipAccent);

@@ -18,7 +18,8 @@ public:
     /** The font height becomes h x 1.2. */
     void setFontHeight (float h);
 
-    void paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    void paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted,
+                      bool shouldDrawButtonAsDown) override;
 
 private:
     juce::String getShownText() const { return getButtonText() + "   X"; }

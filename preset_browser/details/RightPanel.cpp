@@ -30,7 +30,8 @@ void RightPanel::showPresetDetails (const PresetData& preset)
 
 int RightPanel::descriptionHeight (int textWidth) const
 {
-    const auto t = (int)std::ceil (descriptionLabel.getFont().getStringWidthFloat (descriptionLabel.getText()));
+    const auto t =
+        (int)std::ceil (descriptionLabel.getFont().getStringWidthFloat (descriptionLabel.getText()));
     if (t <= textWidth || textWidth <= 0)
         return kLineHeight;
 

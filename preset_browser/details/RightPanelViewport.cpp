@@ -1,6 +1,7 @@
 #include "preset_browser/details/RightPanelViewport.h"
 
-RightPanelViewport::RightPanelViewport (KQPresetHandler& handler, PresetBrowser& browser) : panel (handler, browser)
+RightPanelViewport::RightPanelViewport (KQPresetHandler& handler, PresetBrowser& browser)
+    : panel (handler, browser)
 {
     viewport.setScrollBarsShown (true, false);
     viewport.setViewedComponent (&panel, false);

@@ -21,7 +21,6 @@ constexpr float kIconRatio = 0.6f;           // of the button height
 
 const juce::String kFolder{"Images/PresetBrowser/"};
 
-
 juce::Image icon (const char* name)
 {
     return BrowserPictures::cached (kFolder + name);
@@ -31,12 +30,14 @@ juce::Image icon (const char* name)
 LeftPanel::LeftPanel (PresetBrowser& owner)
     : browser (owner), title (std::make_unique<KQTextButton> ("PRESETS BROWSER")),
       explore (std::make_unique<KQTextButton> ("Explore")),
-      myLibrary (std::make_unique<KQTextButton> ("My Library")), liked (std::make_unique<KQTextButton> ("Liked")),
-      saved (std::make_unique<KQTextButton> ("Saved")), myBanks (std::make_unique<KQTextButton> ("My Banks"))
+      myLibrary (std::make_unique<KQTextButton> ("My Library")),
+      liked (std::make_unique<KQTextButton> ("Liked")), saved (std::make_unique<KQTextButton> ("Saved")),
+      myBanks (std::make_unique<KQTextButton> ("My Banks"))
 {
     const auto radioGroup = nextRadioGroupId();
 
-    for (auto* button : {title.get(), explore.get(), myLibrary.get(), liked.get(), saved.get(), myBanks.get()})
+    for (auto* button :
+         {title.get(), explore.get(), myLibrary.get(), liked.get(), saved.get(), myBanks.get()})
     {
         addAndMakeVisible (button);
         button->setColourType (1);
@@ -92,7 +93,8 @@ void LeftPanel::resized()
     saved->setBounds (30, 4 * b + 30, w - 30, b);
     myBanks->setBounds (30, 5 * b + 35, w - 30, b);
 
-    for (auto* button : {title.get(), explore.get(), myLibrary.get(), liked.get(), saved.get(), myBanks.get()})
+    for (auto* button :
+         {title.get(), explore.get(), myLibrary.get(), liked.get(), saved.get(), myBanks.get()})
         button->setFontHeight ((float)b * kFontRatio);
 
     scaleIcons ((int)((float)b * kIconRatio));

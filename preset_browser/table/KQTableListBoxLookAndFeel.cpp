@@ -33,7 +33,8 @@ void KQTableListBoxLookAndFeel::drawTableHeaderColumn (juce::Graphics& g, juce::
 
     if (forwards || backwards)
     {
-        const auto strip = area.removeFromRight (juce::jmin (area.getWidth(), height / 2)).reduced (2).toFloat();
+        const auto strip =
+            area.removeFromRight (juce::jmin (area.getWidth(), height / 2)).reduced (2).toFloat();
         juce::Path triangle;
         triangle.addTriangle (0.0f, 0.0f, 0.5f, forwards ? -0.8f : 0.8f, 1.0f, 0.0f);
         g.setColour (juce::Colour (kSortMarkArgb));

@@ -131,8 +131,9 @@ void TableListBoxComp::setMode (int newMode)
             rows.clear();
             for (const auto& result : handler.getSearchModel().getResults())
             {
-                const auto record = result.bank.isNotEmpty() ? handler.findPresetInBank (result.name, result.bank)
-                                                             : handler.findPreset (result.name);
+                const auto record = result.bank.isNotEmpty()
+                                        ? handler.findPresetInBank (result.name, result.bank)
+                                        : handler.findPreset (result.name);
                 // A preset deleted since the search is left out rather than shown as an empty
                 // row that would load nothing.
                 if (record.name.isNotEmpty())
@@ -272,14 +273,16 @@ juce::String TableListBoxComp::getCellText (int row, int columnId) const
 }
 
 //==============================================================================
-void TableListBoxComp::paintRowBackground (juce::Graphics& g, int /*row*/, int width, int height, bool isSelected)
+void TableListBoxComp::paintRowBackground (juce::Graphics& g, int /*row*/, int width, int height,
+                                           bool isSelected)
 {
     g.fillAll (juce::Colour (isSelected ? kSelectedRowArgb : kRowArgb));
     g.setColour (juce::Colour (kRowLineArgb));
     g.fillRect (0, height - 1, width, 1);
 }
 
-void TableListBoxComp::paintCell (juce::Graphics& g, int row, int columnId, int width, int height, bool isSelected)
+void TableListBoxComp::paintCell (juce::Graphics& g, int row, int columnId, int width, int height,
+                                  bool isSelected)
 {
     g.setColour (isSelected ? juce::Colours::black : juce::Colours::white);
     cellFont.setHeight ((float)height * 0.5f);
@@ -292,7 +295,7 @@ void TableListBoxComp::paintCell (juce::Graphics& g, int row, int columnId, int 
 }
 
 juce::Component* TableListBoxComp::refreshComponentForCell (int row, int columnId, bool /*isSelected*/,
-                                                             juce::Component* existingComponentToUpdate)
+                                                            juce::Component* existingComponentToUpdate)
 {
     if (columnId != favouriteColumn)
     {
@@ -367,7 +370,8 @@ void TableListBoxComp::sortRows()
     if (column == 0 || rows.size() < 2)
         return;
 
-    PresetDataColumnComparator comparator (getColumnName (column), header.isSortedForwards() ? 1 : -1, handler);
+    PresetDataColumnComparator comparator (getColumnName (column), header.isSortedForwards() ? 1 : -1,
+                                           handler);
     rows.sort (comparator, false);
 }
 
@@ -386,7 +390,8 @@ int TableListBoxComp::getColumnAutoSizeWidth (int columnId)
     int widest = 0;
 
     for (int row = 0; row < rows.size(); ++row)
-        widest = juce::jmax (widest, (int)std::ceil (measuringFont.getStringWidthFloat (getCellText (row, columnId))));
+        widest = juce::jmax (
+            widest, (int)std::ceil (measuringFont.getStringWidthFloat (getCellText (row, columnId))));
 
     return juce::jmax (widest, kAutoSizeMinimum) + kAutoSizeMargin;
 }

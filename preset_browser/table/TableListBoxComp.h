@@ -120,7 +120,8 @@ public:
     // juce::TableListBoxModel
     int getNumRows() override { return rows.size(); }
     void paintRowBackground (juce::Graphics& g, int row, int width, int height, bool isSelected) override;
-    void paintCell (juce::Graphics& g, int row, int columnId, int width, int height, bool isSelected) override;
+    void paintCell (juce::Graphics& g, int row, int columnId, int width, int height,
+                    bool isSelected) override;
     juce::Component* refreshComponentForCell (int row, int columnId, bool isSelected,
                                               juce::Component* existingComponentToUpdate) override;
     void cellClicked (int row, int columnId, const juce::MouseEvent& event) override;

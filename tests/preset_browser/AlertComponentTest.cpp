@@ -20,7 +20,10 @@ protected:
         pump (20);
     }
 
-    bool waitForAnswer() { return pumpUntil ([this] { return answer.has_value(); }); }
+    bool waitForAnswer()
+    {
+        return pumpUntil ([this] { return answer.has_value(); });
+    }
 
     std::optional<int> answer;
 };
@@ -40,7 +43,8 @@ TEST_F (AlertTest, EachModeCentresItsButtonsUnderTheMessage)
     EXPECT_EQ (yes.getBounds(), juce::Rectangle<int> ((322 - 20 - wYes - wCancel) / 2, 113, wYes, 26));
     EXPECT_EQ (cancel.getBounds(), juce::Rectangle<int> (yes.getRight() + 10, 113, wCancel, 26));
     EXPECT_TRUE (panel.getOkButton().getBounds().isEmpty());
-    EXPECT_EQ (panel.getChildComponent (0)->getBounds(), juce::Rectangle<int> (0, 0, 322, 113)) << "the message";
+    EXPECT_EQ (panel.getChildComponent (0)->getBounds(), juce::Rectangle<int> (0, 0, 322, 113))
+        << "the message";
     EXPECT_EQ (panel.getTitle(), "Delete Bank...");
     EXPECT_EQ (panel.getIndexOfChildComponent (nullptr), -1);
 
@@ -98,8 +102,9 @@ TEST_F (AlertTest, TheButtonsAnswerAndEndTheDialog)
         if (button == "escape")
             Gestures::press (*window, juce::KeyPress (juce::KeyPress::escapeKey));
         else
-            Gestures::clickCentre (button == "Yes" ? panel.getYesButton()
-                                                    : button == "Ok" ? panel.getOkButton() : panel.getCancelButton());
+            Gestures::clickCentre (button == "Yes"  ? panel.getYesButton()
+                                   : button == "Ok" ? panel.getOkButton()
+                                                    : panel.getCancelButton());
 
         ASSERT_TRUE (waitForAnswer()) << button;
         EXPECT_EQ (*answer, c.expectedAnswer) << button << " in mode " << c.mode;

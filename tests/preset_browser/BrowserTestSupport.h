@@ -56,7 +56,8 @@ class Gestures
 {
 public:
     static void click (juce::Component& target, juce::Point<int> local,
-                       juce::ModifierKeys buttons = juce::ModifierKeys::leftButtonModifier, int msAfterLast = 1000)
+                       juce::ModifierKeys buttons = juce::ModifierKeys::leftButtonModifier,
+                       int msAfterLast = 1000)
     {
         auto* peer = target.getPeer();
         ASSERT_NE (peer, nullptr) << "the component is not on screen";
@@ -126,7 +127,8 @@ protected:
 
     /** A user preset made from a factory preset's file, with its own "Info". */
     static juce::File writeUserPreset (const juce::String& bank, const juce::String& name,
-                                       const juce::String& types = "Pad", const juce::String& designer = "Tester",
+                                       const juce::String& types = "Pad",
+                                       const juce::String& designer = "Tester",
                                        const juce::String& source = "Warm Pad")
     {
         const auto factory = GeneratedInterfaceResources::resources()
@@ -186,7 +188,8 @@ protected:
     /** The user data folder's favourites file. */
     static juce::File favouritesFile()
     {
-        return ResourceLocator::getInstance().getUserDataFolder().getChildFile ("Presets").getChildFile ("Favorites");
+        return ResourceLocator::getInstance().getUserDataFolder().getChildFile ("Presets").getChildFile (
+            "Favorites");
     }
 
     /** A snapshot of the component, written to the build folder for people to look at. */

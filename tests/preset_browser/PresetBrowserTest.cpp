@@ -129,8 +129,9 @@ TEST_F (PresetBrowserTest, TypingOffersSuggestionsAndReturnEmptiesTheBox)
         Gestures::press (box, juce::KeyPress (key, {}, (juce::juce_wchar)key));
     EXPECT_EQ (box.getText(), "ba");
     ASSERT_TRUE (pumpUntil ([&] { return popup.isVisible(); })) << "the box reports changes asynchronously";
-    EXPECT_EQ (popup.getBounds(), juce::Rectangle<int> (box.getX(), box.getBottom(), juce::jmax (box.getWidth(), 150),
-                                                        browser.getHeight()));
+    EXPECT_EQ (popup.getBounds(),
+               juce::Rectangle<int> (box.getX(), box.getBottom(), juce::jmax (box.getWidth(), 150),
+                                     browser.getHeight()));
 
     Gestures::press (box, juce::KeyPress (juce::KeyPress::returnKey));
     ASSERT_TRUE (pumpUntil ([&] { return !popup.isVisible(); }));
@@ -150,7 +151,8 @@ TEST_F (PresetBrowserTest, ManyChipsScrollAndLeaveTheSearchBoxATenth)
     const auto tenth = (int)(centre * 0.1f);
     EXPECT_EQ (browser.getChipViewport().getWidth(), half - 40 - 15 - tenth);
     EXPECT_GE (browser.getSearchBox().getWidth(), tenth);
-    EXPECT_GT (browser.getChipViewport().getViewedComponent()->getWidth(), browser.getChipViewport().getWidth());
+    EXPECT_GT (browser.getChipViewport().getViewedComponent()->getWidth(),
+               browser.getChipViewport().getWidth());
 }
 
 TEST_F (PresetBrowserTest, TabsShowTheirPanesAndTheActiveTabReturnsToTheList)

@@ -74,8 +74,8 @@ TEST_F (TableTest, ModesFillTheRowsFromTheHandler)
         int rows;
     };
     const Case cases[] = {
-        {0, {}, 30},     {1, {}, 3},        {2, {}, 2}, {3, {}, 27}, {4, "Mine", 2},
-        {4, "None", 0},  {5, {}, 0},        {6, {}, 1}, {7, {}, 0},  {-1, {}, 0},
+        {0, {}, 30},    {1, {}, 3}, {2, {}, 2}, {3, {}, 27}, {4, "Mine", 2},
+        {4, "None", 0}, {5, {}, 0}, {6, {}, 1}, {7, {}, 0},  {-1, {}, 0},
     };
 
     for (const auto& c : cases)
@@ -135,7 +135,8 @@ TEST_F (TableTest, AHeartTogglesTheFavouriteAndWritesTheFile)
 
     Gestures::click (list, cellCentre (TableListBoxComp::favouriteColumn, row));
     EXPECT_TRUE (processor->isFavourite ("Bass Line", "Other"));
-    EXPECT_TRUE (favouritesFile().loadFileAsString().contains ("Bass Line")) << favouritesFile().getFullPathName();
+    EXPECT_TRUE (favouritesFile().loadFileAsString().contains ("Bass Line"))
+        << favouritesFile().getFullPathName();
     EXPECT_TRUE (events.isEmpty() || !events[0].startsWith ("activated"));
 
     auto* cell = dynamic_cast<TableListBoxComp::FavouriteColumnCustomComponent*> (

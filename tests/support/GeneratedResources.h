@@ -20,8 +20,7 @@ namespace quorlin::test
     Point the program at it with ResourceLocator::setResourcesRootForTesting (root()).
     Message thread (the generator draws with the framework's graphics classes).
 */
-template <bool withPanelPictures>
-class BasicGeneratedResources
+template <bool withPanelPictures> class BasicGeneratedResources
 {
 public:
     /** The stand-in for the public documents folder. */
@@ -43,14 +42,15 @@ private:
         // One folder per process: CTest runs test processes side by side, and each removes
         // its own folder at exit.
         : rootFolder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getChildFile ("quorlin-resources-" + juce::String (juce::Time::getHighResolutionTicks())
-                                         + "-" + juce::String (::getpid())))
+                          .getChildFile ("quorlin-resources-" +
+                                         juce::String (juce::Time::getHighResolutionTicks()) + "-" +
+                                         juce::String (::getpid())))
     {
         const auto folder =
             rootFolder.getChildFile ("Kestrovan").getChildFile ("Quorlin").getChildFile ("Resources");
         ResourceGenerator generator (folder);
-        complete = folder.createDirectory()
-                   && (withPanelPictures ? generator.generateAll() : generator.generateInterfacePictures());
+        complete = folder.createDirectory() &&
+                   (withPanelPictures ? generator.generateAll() : generator.generateInterfacePictures());
 
         const auto factory = juce::File (QUORLIN_SOURCE_DIR)
                                  .getChildFile ("resources")

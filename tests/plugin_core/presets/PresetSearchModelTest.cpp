@@ -15,11 +15,14 @@ protected:
     {
         PresetLibraryTest::SetUp();
         writePreset (factoryFolder(), "Acid",
-                     {{"Types", "Bass|Lead"}, {"Genres", "Techno|"}, {"Styles", "Dark|"},
+                     {{"Types", "Bass|Lead"},
+                      {"Genres", "Techno|"},
+                      {"Styles", "Dark|"},
                       {"Characteristics", "Analogue|"}});
         writePreset (factoryFolder(), "Bass In Name", {{"Types", "Lead"}, {"Description", "Bass"}});
         writePreset (factoryFolder(), "Choir", {{"Types", "Vocal"}, {"Styles", "Keypad|"}});
-        writePreset (factoryFolder(), "Drift", {{"Types", "bass"}, {"Genres", "Pads|"}, {"Designer", "Anna"}});
+        writePreset (factoryFolder(), "Drift",
+                     {{"Types", "bass"}, {"Genres", "Pads|"}, {"Designer", "Anna"}});
 
         const auto mine = presetsFolder().getChildFile ("Mine");
         writePreset (mine, "Acid", {{"Category", "User"}, {"Types", "Bass"}});
@@ -79,12 +82,16 @@ TEST_F (PresetSearchModelTest, TermsFindPresetsByDesignerAndTagsAsAUnion)
     const juce::StringArray factory{"Acid", "Bass In Name", "Choir", "Drift"};
     const Case cases[] = {
         {{}, {factory, {"Acid@Mine", "Mine Pad@Mine"}}, "no terms: every preset"},
-        {{"Bass"}, {{"Acid"}}, "case-sensitive; the user Acid loses to the factory one; a name alone counts not"},
+        {{"Bass"},
+         {{"Acid"}},
+         "case-sensitive; the user Acid loses to the factory one; a name alone counts not"},
         {{"bass"}, {{"Drift"}}, "lower case finds only lower case"},
         {{"Pad"}, {{"Drift"}, {"Mine Pad@Mine"}}, "a substring of Pads; factory before user; not Keypad"},
         {{"pad"}, {{"Choir"}}, "a substring inside Keypad"},
         {{"Anna"}, {{"Drift"}, {"Mine Pad@Mine"}}, "the designer is searched"},
-        {{"pad", "Anna", "Pad"}, {{"Choir"}, {"Drift"}, {"Mine Pad@Mine"}}, "ordered by term, each preset once"},
+        {{"pad", "Anna", "Pad"},
+         {{"Choir"}, {"Drift"}, {"Mine Pad@Mine"}},
+         "ordered by term, each preset once"},
         {{"Vocal", "Anna"}, {{"Choir"}, {"Drift"}, {"Mine Pad@Mine"}}, "union of two terms"},
         {{"Kestrovan"}, {{"Acid", "Bass In Name", "Choir"}}, "the default designer; names listed once"},
         {{"Classic"}, {}, "the description is not searched"},
