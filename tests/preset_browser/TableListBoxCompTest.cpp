@@ -169,6 +169,15 @@ TEST_F (TableTest, ADoubleClickReportsTheSelectionBeforeTheActivation)
     EXPECT_EQ (table->getRow (list.getSelectedRow (0)).name, "Zeta Pad");
     table->selectPresetRow ("Missing");
     EXPECT_EQ (list.getNumSelectedRows(), 0);
+
+    // Nor is a shorter list dropping selected rows that no longer exist.
+    juce::SparseSet<int> rows;
+    rows.addRange ({1, 2});
+    rows.addRange ({25, 26});
+    list.setSelectedRows (rows, juce::dontSendNotification);
+    table->setMode (1);
+    EXPECT_EQ (list.getNumSelectedRows(), 1);
+    EXPECT_TRUE (events.isEmpty()) << events.joinIntoString ("; ");
 }
 
 TEST_F (TableTest, CellsShowTheirRecordsAndAutoSizeToTheWidestText)
