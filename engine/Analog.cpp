@@ -171,6 +171,12 @@ void Analog::serveRequests() noexcept
 void Analog::setParameter (int index, float normalisedValue)
 {
     jassert (juce::isPositiveAndBelow (index, kNumParameters));
+
+    // NaN passes the framework's clamp of host values; taken in, it would reach the voices
+    // (their routes, pans and level modulation) and sound as NaN. The parameter keeps its value.
+    if (!std::isfinite (normalisedValue))
+        return;
+
     noteParameterSet (index, parameters[(size_t)index].setNormalised (normalisedValue));
 }
 

@@ -48,7 +48,7 @@ public:
     /** Queue a note for the next sub-block; the channel is ignored. Audio thread. */
     void noteOn (int channel, std::uint8_t note, std::uint8_t velocity) override;
     void noteOff (int channel, std::uint8_t note) override;
-    /** Parameter road. */
+    /** Parameter road. A value that is not finite is ignored: the parameter keeps its value. */
     void setParameter (int index, float normalisedValue) override;
     /** Any thread. */
     float getParameter (int index) const override;
