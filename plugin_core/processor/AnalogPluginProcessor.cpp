@@ -37,8 +37,10 @@ AnalogPluginProcessor::~AnalogPluginProcessor() = default;
 std::vector<KQUtilities::ParameterData> AnalogPluginProcessor::createParameterDataList()
 {
     std::vector<KQUtilities::ParameterData> records;
-    const Analog tableSource;
-    KQEngineUtilities::addEngineParamsToParameterInfos (records, tableSource);
+    // On the heap: the engine is about 250 KB, more than the stack some hosts give the thread
+    // that creates their plug-ins.
+    const auto tableSource = std::make_unique<const Analog>();
+    KQEngineUtilities::addEngineParamsToParameterInfos (records, *tableSource);
     ProcessorParameters::appendProcessorParameterRecords (records);
     return records;
 }

@@ -377,6 +377,11 @@ int AudioProcessorBase::getCurrentProgram()
 
 const juce::String AudioProcessorBase::getProgramName (int index)
 {
+    // Without factory presets (a module installed without its resources) hosts still see one
+    // program, and they refuse a program without a name.
+    if (getNumFactoryPresets() == 0)
+        return index == 0 ? "Default" : juce::String();
+
     return getFactoryPresetNames()[index];
 }
 

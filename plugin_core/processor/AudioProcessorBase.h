@@ -129,8 +129,8 @@ public:
     bool hasEditor() const override { return true; }
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
-    /** The host's programs are the factory presets. Any thread; a selection off the message
-        thread is carried out on it shortly after. */
+    /** The host's programs are the factory presets; without any, one program "Default". Any
+        thread; a selection off the message thread is carried out on it shortly after. */
     int getNumPrograms() override;
     int getCurrentProgram() override;
     void setCurrentProgram (int index) override;

@@ -267,5 +267,29 @@ TEST_F (SynthProcessor, FirstEditorIsCreatedAndEveryLaterOneToo)
         EXPECT_NE (editor, nullptr);
     }
 }
+
+// Some hosts create plug-ins on threads with small stacks: building the processor must not put
+// an engine (about 250 KB) on the stack. With it there, 192 KB were not enough.
+TEST_F (SynthProcessor, BuildsOnAThreadWithASmallStack)
+{
+    struct Builder final : juce::Thread
+    {
+        Builder() : juce::Thread ("Small stack", 128 * 1024) {}
+
+        void run() override
+        {
+            const juce::MessageManagerLock lock (this);
+            if (lock.lockWasGained())
+                built = std::make_unique<AnalogPluginProcessor>() != nullptr;
+        }
+
+        std::atomic<bool> built{false};
+    } builder;
+
+    ASSERT_TRUE (builder.startThread());
+    for (int waited = 0; builder.isThreadRunning() && waited < 10000; waited += 10)
+        pumpMessages (10);
+    EXPECT_TRUE (builder.built);
+}
 } // namespace
 } // namespace quorlin::test
