@@ -240,6 +240,11 @@ std::multimap<juce::String, ParameterChoice> Analog::getParameterChoices() const
     return EngineParameterTable::parameterChoices();
 }
 
+juce::String Analog::getParameterUnit (int index) const
+{
+    return EngineParameterTable::unitOf (index);
+}
+
 const juce::String& Analog::getParameterName (int index) const
 {
     jassert (juce::isPositiveAndBelow (index, kNumParameters));

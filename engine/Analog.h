@@ -65,6 +65,7 @@ public:
     juce::StringArray getValueParameterNames() const override;
     juce::String getParameterIdForName (const juce::String& name) const override;
     std::multimap<juce::String, ParameterChoice> getParameterChoices() const override;
+    juce::String getParameterUnit (int index) const override;
 
     /** The parameter ID. Any thread. */
     const juce::String& getParameterName (int index) const;
