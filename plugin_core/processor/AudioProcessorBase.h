@@ -149,7 +149,8 @@ public:
     void setBrowserVisible (bool visible) override;
     void requestSavePresetDialog() override;
     /** Writes the record's file into its bank folder and enters it into the lists; false, with
-        the lists and the modified mark unchanged, when a name is not valid or writing failed. */
+        the lists and the modified mark unchanged, when a name is not valid for a new preset
+        (PresetPaths::isValidNewPresetName, isValidNewBankName) or writing failed. */
     bool savePreset (const PresetData& preset) override;
     /** Writes the current preset again; false when there is none or writing failed. */
     bool saveCurrentPreset() override;
