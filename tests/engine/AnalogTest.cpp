@@ -746,7 +746,8 @@ TEST (AnalogFaults, NonFiniteNormalisedValuesAreIgnored)
             {
                 const auto out = play (rate, index, hostile);
                 ASSERT_TRUE (out.left == expected.left && out.right == expected.right)
-                    << Analog().getParameterName (index) << " = " << hostile << " at " << rate << " Hz";
+                    << EngineParameterTable::create()[(size_t)index].getName() << " = " << hostile << " at "
+                    << rate << " Hz";
             }
     }
 }
