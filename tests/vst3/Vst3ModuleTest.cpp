@@ -254,28 +254,6 @@ TEST (Vst3Module, DamagedStateBlocksLeaveItPlaying)
     plugin->releaseResources();
 }
 
-// The module finds its factory presets in the installed resources folder; whatever that holds on
-// this machine, the host sees one program per factory preset and can select them.
-TEST (Vst3Module, ProgramsAreTheInstalledFactoryPresets)
-{
-    auto plugin = loadBuiltVst3();
-    ASSERT_NE (plugin, nullptr);
-
-    const auto factory = juce::File ("/opt/Kestrovan/Quorlin/Resources/Presets/Factory");
-    const int numFactory = factory.isDirectory()
-                               ? (int)factory.findChildFiles (juce::File::findFiles, true, "*.Quorlin").size()
-                               : 0;
-    // The wrapper offers a program list only when there is more than one program.
-    EXPECT_EQ (plugin->getNumPrograms(), numFactory > 1 ? numFactory : 0);
-
-    if (numFactory > 1)
-    {
-        plugin->setCurrentProgram (1);
-        EXPECT_EQ (plugin->getCurrentProgram(), 1);
-        EXPECT_FALSE (plugin->getProgramName (1).isEmpty());
-    }
-}
-
 namespace
 {
 /** The module's own list of programs, as a VST3 host reads it (the framework's host shows no
@@ -310,9 +288,11 @@ juce::StringArray programListOf (juce::AudioPluginInstance& plugin)
 }
 } // namespace
 
-// Every program has a name, also when the module is installed without its resources (then
-// there is one program, "Default"): hosts and Steinberg's validator refuse a program without.
-TEST (Vst3Module, EveryProgramHasAName)
+// The module finds its factory presets in the installed resources folder; whatever that holds on
+// this machine, the host sees one program per factory preset and can select them, and every
+// program has a name: installed without its resources, the module has one program, "Default"
+// (hosts and Steinberg's validator refuse a program without a name).
+TEST (Vst3Module, ProgramsAreTheInstalledFactoryPresets)
 {
     auto plugin = loadBuiltVst3();
     ASSERT_NE (plugin, nullptr);
@@ -321,12 +301,22 @@ TEST (Vst3Module, EveryProgramHasAName)
     const int numFactory = factory.isDirectory()
                                ? (int)factory.findChildFiles (juce::File::findFiles, true, "*.Quorlin").size()
                                : 0;
+    // The framework's host shows programs only when there is more than one.
+    EXPECT_EQ (plugin->getNumPrograms(), numFactory > 1 ? numFactory : 0);
+
     const auto names = programListOf (*plugin);
     ASSERT_EQ (names.size(), std::max (1, numFactory));
     for (const auto& name : names)
         EXPECT_TRUE (name.isNotEmpty());
     if (numFactory == 0)
         EXPECT_EQ (names[0], "Default");
+
+    if (numFactory > 1)
+    {
+        plugin->setCurrentProgram (1);
+        EXPECT_EQ (plugin->getCurrentProgram(), 1);
+        EXPECT_FALSE (plugin->getProgramName (1).isEmpty());
+    }
 }
 
 // The default sound through the module at the common host rates: a held key sounds at its
