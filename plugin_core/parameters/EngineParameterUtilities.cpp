@@ -1,5 +1,6 @@
 #include "plugin_core/parameters/EngineParameterUtilities.h"
 
+#include <cmath>
 #include <memory>
 
 namespace KQEngineUtilities
@@ -9,8 +10,8 @@ namespace
 // Host read-outs show two decimals, never an exponent ("22000.00", "-18.00").
 constexpr int kDisplayDecimals = 2;
 
-/** The host parameter's texts: the engine's real value with two decimals, and back. Non-numeric
-    text reads as 0, the framework's rule. Any thread (the record is a private copy, only read). */
+/** The host parameter's texts: the engine's real value with two decimals, and back. Text that
+    is not a number reads as 0, the framework's rule. Any thread (the record is a private copy, only read). */
 struct HostTexts
 {
     EngineParameter record;
@@ -22,7 +23,9 @@ struct HostTexts
 
     float operator() (const juce::String& text) const
     {
-        return hostValueForEngineValue (record, text.getFloatValue());
+        // The framework reads "nan" as NaN, which no range limit catches.
+        const float typed = text.getFloatValue();
+        return hostValueForEngineValue (record, std::isnan (typed) ? 0.0f : typed);
     }
 };
 

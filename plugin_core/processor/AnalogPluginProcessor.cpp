@@ -7,6 +7,8 @@
 #include "plugin_core/processor/DummySynth.h"
 #include "plugin_core/processor/ProcessorStateFormat.h"
 
+#include <cmath>
+
 namespace
 {
 const char* const commonDataTag = "CommonData";
@@ -91,11 +93,18 @@ void AnalogPluginProcessor::onParameterChanged (const KQUtilities::ParameterData
 {
     juce::ignoreUnused (record);
 
-    // Compared by pointer and read through the typed parameter: this also runs in the block.
+    // Compared by pointer and read through the typed parameter: this also runs in the block. A
+    // host's NaN passes the framework's clamp and has no whole number: the wheel stays put.
     if (parameter == pitchBendParameter && pitchBendParameter != nullptr)
-        analogEngine.setPitchBend ((int)pitchBendParameter->get());
+    {
+        if (std::isfinite (pitchBendParameter->get()))
+            analogEngine.setPitchBend ((int)pitchBendParameter->get());
+    }
     else if (parameter == modWheelParameter && modWheelParameter != nullptr)
-        analogEngine.setModWheel (0, (std::uint8_t)juce::jlimit (0, 127, (int)modWheelParameter->get()));
+    {
+        if (std::isfinite (modWheelParameter->get()))
+            analogEngine.setModWheel (0, (std::uint8_t)juce::jlimit (0, 127, (int)modWheelParameter->get()));
+    }
 }
 
 std::unique_ptr<juce::XmlElement> AnalogPluginProcessor::createEngineData()

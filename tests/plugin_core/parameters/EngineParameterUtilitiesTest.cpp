@@ -208,11 +208,13 @@ TEST (EngineHostParameters, TextsAreTheEnginesValues)
     // Text outside the range, or no number at all, goes to the nearest end; never to NaN.
     EXPECT_EQ (cutoff.getValueForText ("-5"), 0.0f);
     EXPECT_EQ (cutoff.getValueForText ("abc"), 0.0f);
+    EXPECT_EQ (cutoff.getValueForText ("nan"), 0.0f);
     EXPECT_EQ (cutoff.getValueForText ("90000"), 1.0f);
 
     auto& resonance = host["Filter1 Resonance"]; // 0..100, linear
     EXPECT_FLOAT_EQ (resonance.convertFrom0to1 (resonance.getValueForText ("12.5")), 12.5f);
     EXPECT_EQ (resonance.convertFrom0to1 (resonance.getValueForText ("abc")), 0.0f);
+    EXPECT_EQ (resonance.getValueForText ("nan"), 0.0f);
     EXPECT_EQ (host["Amp1 Level"].getText (host["Amp1 Level"].convertTo0to1 (-18.0f), 100), "-18.00");
 }
 
