@@ -122,8 +122,9 @@ public:
     // Favourites and tag vocabularies. Message thread.
 
     /** Adds the preset (looked up by name and bank) to the favourites and writes the file. A
-        preset that is not listed is not added. Raises favouritesChangedValue. */
-    void addFavourite (const juce::String& name, const juce::String& bank);
+        preset that is not listed, or whose name or bank holds ";" or "|" (the favourites file's
+        separators), is not added: false. Raises favouritesChangedValue either way. */
+    bool addFavourite (const juce::String& name, const juce::String& bank);
 
     /** Removes the preset from the favourites and writes the file. Raises favouritesChangedValue,
         also when nothing was removed. */
