@@ -1,6 +1,7 @@
 # Quorlin: set-up, build, test and run on a fresh Debian machine.
 #   make run    install what is missing, build, install the resources, start the program
 #   make test   install what is missing, build, run every test (GUI tests under Xvfb)
+#   make validate-vst3   run Steinberg's VST3 validator on the built module
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= Release
@@ -10,6 +11,13 @@ RESOURCES_DIR ?= /opt/Kestrovan/Quorlin/Resources
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 ARTEFACTS := $(BUILD_DIR)/quorlin_juce_artefacts/$(BUILD_TYPE)
 PROGRAM := $(ARTEFACTS)/Standalone/Quorlin
+VST3_MODULE := $(ARTEFACTS)/VST3/Quorlin.vst3
+
+# Steinberg's validator lives beside the checkout, in ../shared/tools/vst3-validator. The
+# repository root is the main checkout's, also when building in a linked worktree.
+REPOSITORY_ROOT := $(shell dirname "$$(git rev-parse --path-format=absolute --git-common-dir 2>/dev/null || echo "$(CURDIR)/.git")")
+VST3_VALIDATOR_DIR ?= $(abspath $(REPOSITORY_ROOT)/../shared/tools/vst3-validator)
+VST3_VALIDATOR := $(VST3_VALIDATOR_DIR)/validator
 
 # ccache keys on paths relative to the checkout, so a second clone reuses the first's work.
 export CCACHE_BASEDIR := $(CURDIR)
@@ -21,7 +29,7 @@ PACKAGES := cmake make g++ pkg-config ccache git juce-modules-source \
 	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth \
 	fonts-open-sans fonts-dotgothic16 fonttools
 
-.PHONY: all deps configure build test run resources bench clean
+.PHONY: all deps configure build test validate-vst3 run resources bench clean
 
 all: build
 
@@ -44,6 +52,19 @@ build: configure
 test: build
 	cd $(BUILD_DIR) && xvfb-run -a -s "-screen 0 1920x1080x24" \
 		ctest --output-on-failure --timeout 900 -j $(JOBS)
+
+# Normal and extensive runs, with HOME in a temporary folder so the module never touches a real
+# user's files. Without the validator this says where it comes from and succeeds.
+validate-vst3: build
+	@if [ ! -x "$(VST3_VALIDATOR)" ]; then \
+		echo "validate-vst3: no validator at $(VST3_VALIDATOR); skipped."; \
+		echo "  It is Steinberg's VST3 validator built from the public VST3 SDK 3.7.14"; \
+		echo "  (public.sdk/samples/vst-hosting/validator); set VST3_VALIDATOR_DIR to its folder."; \
+	else \
+		home=$$(mktemp -d) && trap 'rm -rf "$$home"' EXIT && \
+		HOME=$$home "$(VST3_VALIDATOR)" "$(VST3_MODULE)" && \
+		HOME=$$home "$(VST3_VALIDATOR)" -e "$(VST3_MODULE)"; \
+	fi
 
 # The resources folder (pictures and the factory bank) is generated, never downloaded.
 resources: build

@@ -171,6 +171,12 @@ void Analog::serveRequests() noexcept
 void Analog::setParameter (int index, float normalisedValue)
 {
     jassert (juce::isPositiveAndBelow (index, kNumParameters));
+
+    // NaN passes the framework's clamp of host values; taken in, it would reach the voices
+    // (their routes, pans and level modulation) and sound as NaN. The parameter keeps its value.
+    if (!std::isfinite (normalisedValue))
+        return;
+
     noteParameterSet (index, parameters[(size_t)index].setNormalised (normalisedValue));
 }
 
@@ -232,6 +238,11 @@ juce::String Analog::getParameterIdForName (const juce::String& name) const
 std::multimap<juce::String, ParameterChoice> Analog::getParameterChoices() const
 {
     return EngineParameterTable::parameterChoices();
+}
+
+juce::String Analog::getParameterUnit (int index) const
+{
+    return EngineParameterTable::unitOf (index);
 }
 
 const juce::String& Analog::getParameterName (int index) const

@@ -48,7 +48,7 @@ public:
     /** Queue a note for the next sub-block; the channel is ignored. Audio thread. */
     void noteOn (int channel, std::uint8_t note, std::uint8_t velocity) override;
     void noteOff (int channel, std::uint8_t note) override;
-    /** Parameter road. */
+    /** Parameter road. A value that is not finite is ignored: the parameter keeps its value. */
     void setParameter (int index, float normalisedValue) override;
     /** Any thread. */
     float getParameter (int index) const override;
@@ -65,6 +65,7 @@ public:
     juce::StringArray getValueParameterNames() const override;
     juce::String getParameterIdForName (const juce::String& name) const override;
     std::multimap<juce::String, ParameterChoice> getParameterChoices() const override;
+    juce::String getParameterUnit (int index) const override;
 
     /** The parameter ID. Any thread. */
     const juce::String& getParameterName (int index) const;

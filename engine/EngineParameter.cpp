@@ -68,21 +68,29 @@ float EngineParameter::removeSkew (float x) const noexcept
     }
 }
 
+float EngineParameter::quantise (float realValue) const noexcept
+{
+    if (step == 0.0f)
+        return realValue;
+
+    const float steps = (realValue - minimum) * inverseStep;
+    const float whole = std::floor (steps);
+    // A fraction of exactly one half rounds up.
+    return step * (steps - whole < 0.5f ? whole : whole + 1.0f) + minimum;
+}
+
+float EngineParameter::valueForNormalised (float normalisedValue) const noexcept
+{
+    return quantise (applySkew (normalisedValue) * range + minimum);
+}
+
 bool EngineParameter::set (std::optional<float> realValue, std::optional<float> normalisedValue) noexcept
 {
     jassert (realValue.has_value() != normalisedValue.has_value());
 
     const float candidate =
         realValue.has_value() ? *realValue : applySkew (normalisedValue.value_or (0.0f)) * range + minimum;
-
-    float quantised = candidate;
-    if (step != 0.0f)
-    {
-        const float steps = (candidate - minimum) * inverseStep;
-        const float whole = std::floor (steps);
-        // A fraction of exactly one half rounds up.
-        quantised = step * (steps - whole < 0.5f ? whole : whole + 1.0f) + minimum;
-    }
+    const float quantised = quantise (candidate);
 
     // Written as "not equal" so that a NaN on either side counts as a change.
     const bool hasChanged = !(quantised == getValue());

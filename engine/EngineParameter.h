@@ -55,8 +55,13 @@ public:
     float applySkew (float x) const noexcept;
     /** Inverse of applySkew: x, square root or cube root. */
     float removeSkew (float x) const noexcept;
+    /** The real value a normalised value sets: skew applied, quantised to the step; what
+        setNormalised would store. */
+    float valueForNormalised (float normalisedValue) const noexcept;
 
 private:
+    float quantise (float realValue) const noexcept;
+
     const juce::String* name;
     float minimum;
     float maximum;

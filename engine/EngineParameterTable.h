@@ -191,6 +191,10 @@ using Table = std::array<EngineParameter, kNumParameters>;
 /** The 165 records in index order, each set to its default. Any thread; allocates nothing. */
 Table create();
 
+/** The unit of parameter `index`'s real value ("Hz", "ms", "s", "dB", "%", "st" for
+    semitones, "oct", "deg"), or empty text where there is none. Any thread. */
+juce::String unitOf (int index);
+
 // Message thread (they build containers).
 /** The 20 parameters operated by a button: section switches and selectors. */
 juce::StringArray buttonParameterNames();

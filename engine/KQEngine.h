@@ -66,4 +66,12 @@ public:
     virtual juce::String getParameterIdForName (const juce::String& name) const = 0;
     /** Selector parameter ID -> its buttons, in button order within one ID. */
     virtual std::multimap<juce::String, ParameterChoice> getParameterChoices() const = 0;
+
+    /** The unit of a parameter's real value as hosts show it ("Hz", "ms", "dB", "%", ...), or
+        empty text. Any thread. */
+    virtual juce::String getParameterUnit (int index) const
+    {
+        juce::ignoreUnused (index);
+        return {};
+    }
 };

@@ -2,6 +2,8 @@
 
 #include "engine/dsp/Float4.h"
 
+#include <cmath>
+
 const SecondOrderSection Decimator::kSections[kSectionCount] = {
     {0.5864053f, 0.29165623f, 0.35578933f, -0.8202561f},
     {0.4869781f, 0.3054813f, 0.2601622f, -0.5395997f},
@@ -37,6 +39,19 @@ void Decimator::process (const float* input, float* output, int count) noexcept
             counter = 0;
         }
     }
+    forgetNonFiniteState();
+}
+
+// A recursive filter that took in NaN or infinity would give NaN for ever after; checking the
+// state once per call costs far less than checking every sample.
+void Decimator::forgetNonFiniteState() noexcept
+{
+    for (const auto& s : sectionState)
+        if (!std::isfinite (s.s1) || !std::isfinite (s.s2))
+        {
+            reset();
+            return;
+        }
 }
 
 bool Decimator::hasStoredSections() const noexcept
@@ -100,6 +115,7 @@ void Decimator::processFour (const Job* const* jobs, int numJobs) noexcept
         auto& state = jobs[j]->owner->sectionState;
         for (int k = 0; k < kSectionCount; ++k)
             state[static_cast<std::size_t> (k)] = {s1[k].lane (j), s2[k].lane (j)};
+        jobs[j]->owner->forgetNonFiniteState();
     }
 }
 

@@ -26,7 +26,9 @@ public:
     void reset() noexcept;
 
     /** Filters `count` input samples and writes every second one (the 2nd,
-        4th, ... of this call): count / 2 samples for an even count. */
+        4th, ... of this call): count / 2 samples for an even count. A sample that is not
+        finite spoils only the outputs of its own call: a state that is no longer finite at
+        the end of a call is cleared. */
     void process (const float* input, float* output, int count) noexcept;
 
     /** Input samples of one batched call (a voice's 64 samples at 88200 Hz). */
@@ -45,6 +47,7 @@ public:
 
 private:
     bool hasStoredSections() const noexcept;
+    void forgetNonFiniteState() noexcept;
     static void processFour (const Job* const* jobs, int numJobs) noexcept;
 
     int factor = -2;

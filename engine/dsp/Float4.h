@@ -116,6 +116,13 @@ inline Float4 finiteOrZero (Float4 x) noexcept
     return Float4 (_mm_and_ps (isFinite, x.v));
 }
 
+/** The four lanes added in one fixed order: (lane 0 + lane 2) + (lane 1 + lane 3). */
+inline float horizontalSum (Float4 x) noexcept
+{
+    const __m128 pairs = _mm_add_ps (x.v, _mm_movehl_ps (x.v, x.v));
+    return _mm_cvtss_f32 (_mm_add_ss (pairs, _mm_shuffle_ps (pairs, pairs, _MM_SHUFFLE (1, 1, 1, 1))));
+}
+
 /** FastMath::abs: the sign bit cleared. */
 inline Float4 abs (Float4 x) noexcept
 {

@@ -20,9 +20,34 @@ constexpr float kStopbandScale = 1.0734735f;
 constexpr float kPoleRadius = 1.0171728f;
 constexpr float kPoleAngleStep = 0.1308997f;
 
-// FIR that undoes the B-spline's own low-pass, so the spline interpolates.
+// FIR that undoes the B-spline's own low-pass, so the spline interpolates, over the whole band
+// of a 44.1 kHz signal (within about 0.3 dB).
 constexpr float kPrefilter[RateConverter::kHistoryLength] = {2.2301188f,   -2.1013753f, 1.4034004f,
                                                              -0.79179776f, 0.3910912f,  -0.13143721f};
+
+// The same for the signal oversampled four times, whose band is the bottom eighth of the
+// spline's: the symmetric five-tap FIR 13/240, -7/15, 73/40, -7/15, 13/240 matches the inverse
+// of the spline's response (sinc^6) to fourth order in frequency, flat within 0.01 dB to 20 kHz.
+constexpr float kOversampledPrefilterOuter = 13.0f / 240.0f;
+constexpr float kOversampledPrefilterInner = -7.0f / 15.0f;
+constexpr float kOversampledPrefilterCentre = 73.0f / 40.0f;
+
+// The half-band stages: Kaiser-windowed half-band low-passes, the taps on one side of the
+// centre nearest first, the odd branch scaled to unit gain at 0 Hz and rounded to float once.
+// The first (4 x 24 - 1 taps, beta 11) is flat within 0.002 dB to 19 kHz, -0.13 dB at 20 kHz
+// and below -109 dB from 26.1 kHz, so every image of a tone up to 18 kHz is gone; the second
+// (4 x 8 - 1 taps, beta 11) is flat to 22.05 kHz and below -106 dB from 66.15 kHz.
+constexpr std::array<float, RateConverter::kFirstStageTaps / 2> kFirstStageOneSide{
+    0.635109961f,    -0.207716689f,    0.119968489f,    -0.0809091479f,   0.0582629293f,   -0.0432592072f,
+    0.0325403996f,   -0.0245429575f,   0.0184333399f,   -0.0137169268f,   0.0100718085f,   -0.00727079716f,
+    0.00514239818f,  -0.00355047942f,  0.00238344376f,  -0.00154837524f,  0.000967773958f, -0.000577575236f,
+    0.000325727713f, -0.000170947082f, 8.14633459e-05f, -3.37034653e-05f, 1.09256534e-05f, -1.85842305e-06f};
+constexpr std::array<float, RateConverter::kSecondStageTaps / 2> kSecondStageOneSide{
+    0.621938646f,   -0.171705231f,   0.0699544698f,   -0.0271693077f,
+    0.00879084505f, -0.00208728178f, 0.000283706933f, -5.82305438e-06f};
+
+// The signal the spline reads when upsampling runs at four times 44100 Hz: two half-band stages.
+constexpr float kOversampling = 4.0f;
 
 constexpr float k1_120 = 1.0f / 120.0f;
 constexpr float k1_24 = 1.0f / 24.0f;
@@ -34,6 +59,11 @@ constexpr float k5_12 = 5.0f / 12.0f;
 constexpr float k13_60 = 13.0f / 60.0f;
 constexpr float k11_20 = 11.0f / 20.0f;
 
+float finiteOrZero (float x) noexcept
+{
+    return std::isfinite (x) ? x : 0.0f;
+}
+
 template <typename Array> void pushNewest (Array& history, float newest) noexcept
 {
     for (size_t i = history.size() - 1; i > 0; --i)
@@ -41,6 +71,11 @@ template <typename Array> void pushNewest (Array& history, float newest) noexcep
     history[0] = newest;
 }
 } // namespace
+
+const HalfbandUpsampler<RateConverter::kFirstStageTaps>::Taps RateConverter::kFirstStage =
+    HalfbandUpsampler<kFirstStageTaps>::symmetricTaps (kFirstStageOneSide);
+const HalfbandUpsampler<RateConverter::kSecondStageTaps>::Taps RateConverter::kSecondStage =
+    HalfbandUpsampler<kSecondStageTaps>::symmetricTaps (kSecondStageOneSide);
 
 void RateConverter::designSections (float ratio, SecondOrderSection* out) noexcept
 {
@@ -74,6 +109,11 @@ void RateConverter::designSections (float ratio, SecondOrderSection* out) noexce
     }
 }
 
+RateConverter::RateConverter() noexcept
+{
+    design (1.0f);
+}
+
 void RateConverter::design (float newRatio) noexcept
 {
     // Up by ratio >= 1 or down by -ratio >= 1; anything else means a bad host rate upstream.
@@ -82,7 +122,7 @@ void RateConverter::design (float newRatio) noexcept
     sectionCount = kDesignedSections;
     designSections (ratio, sections.data());
     isFilteringInput = ratio < -kFilterThreshold;
-    isFilteringOutput = ratio > kFilterThreshold;
+    splineStep = ratio > 0.0f ? kOversampling / ratio : kOversampling;
 }
 
 void RateConverter::reset() noexcept
@@ -91,6 +131,14 @@ void RateConverter::reset() noexcept
     position = 0.0f;
     inputHistory.fill (0.0f);
     prefilteredHistory.fill (0.0f);
+    firstStage.reset();
+    secondStage.reset();
+    upsampled.fill (0.0f);
+    upsampledUnread = 0;
+    oversampledInput.fill (0.0f);
+    oversampledPrefiltered.fill (0.0f);
+    oversampledPosition = 0;
+    splinePhase = 1.0f;
 }
 
 void RateConverter::process (const float* input, float* output, int* inputCount, int* outputCount) noexcept
@@ -117,7 +165,7 @@ void RateConverter::processDown (const float* input, float* output, int* inputCo
         {
             do
             {
-                takeSample (input[taken++]);
+                takeSample (finiteOrZero (input[taken++]));
                 t = position;
                 position -= 1.0f;
             } while (position >= 0.0f && taken < available);
@@ -126,7 +174,7 @@ void RateConverter::processDown (const float* input, float* output, int* inputCo
         if (position < 0.0f)
         {
             position -= ratio;
-            output[written++] = interpolate (t);
+            output[written++] = interpolate (prefilteredHistory.data(), t);
         }
     }
 
@@ -134,7 +182,9 @@ void RateConverter::processDown (const float* input, float* output, int* inputCo
     *outputCount = written;
 }
 
-// Position counts output samples until the next input; each input adds host rate / 44100.
+// Each input sample becomes four at 176.4 kHz, which the spline reads one by one; after each,
+// every output that falls between its two middle samples is written, stepping by 176400 / host
+// rate. Outputs still due when the room runs out are written first in the next call.
 void RateConverter::processUp (const float* input, float* output, int* inputCount, int* outputCount) noexcept
 {
     const int available = *inputCount;
@@ -142,23 +192,40 @@ void RateConverter::processUp (const float* input, float* output, int* inputCoun
     int taken = 0;
     int written = 0;
 
-    while (written < room && taken < available)
+    while (written < room)
     {
-        position -= 1.0f;
-        if (position < 0.0f)
+        if (splinePhase < 1.0f)
         {
-            takeSample (input[taken++]);
-            position += ratio;
+            output[written++] =
+                interpolate (oversampledPrefiltered.data() + oversampledPosition, splinePhase);
+            splinePhase += splineStep;
+            continue;
         }
 
-        float y = interpolate (1.0f - position / ratio);
-        if (isFilteringOutput)
-            y = SecondOrderCascade::process (sections.data(), sectionState.data(), sectionCount, y);
-        output[written++] = y;
+        if (upsampledUnread == 0)
+        {
+            if (taken == available)
+                break;
+            upsampleFourTimes (finiteOrZero (input[taken++]));
+        }
+
+        const auto next = upsampled.size() - static_cast<std::size_t> (upsampledUnread);
+        --upsampledUnread;
+        pushOversampledSample (upsampled[next]);
+        splinePhase -= 1.0f;
     }
 
     *inputCount = taken;
     *outputCount = written;
+}
+
+void RateConverter::upsampleFourTimes (float x) noexcept
+{
+    float doubled[2];
+    firstStage.process (x, doubled);
+    secondStage.process (doubled[0], upsampled.data());
+    secondStage.process (doubled[1], upsampled.data() + 2);
+    upsampledUnread = static_cast<int> (upsampled.size());
 }
 
 void RateConverter::takeSample (float x) noexcept
@@ -173,8 +240,24 @@ void RateConverter::takeSample (float x) noexcept
     pushNewest (prefilteredHistory, y);
 }
 
-// Six-point fifth-order B-spline at t in [0, 1]: t = 0 weighs y3 most, t = 1 weighs y2 most.
-float RateConverter::interpolate (float t) const noexcept
+// Both histories are rings whose samples are written twice, kOversampledRing apart, so the
+// newest samples always lie side by side from the write position on: nothing moves.
+void RateConverter::pushOversampledSample (float x) noexcept
+{
+    const auto ring = static_cast<std::size_t> (kOversampledRing);
+    oversampledPosition = oversampledPosition == 0 ? kOversampledRing - 1 : oversampledPosition - 1;
+    const auto at = static_cast<std::size_t> (oversampledPosition);
+    oversampledInput[at] = oversampledInput[at + ring] = x;
+
+    const float* h = oversampledInput.data() + at;
+    const float y = kOversampledPrefilterCentre * h[2] +
+                    (kOversampledPrefilterInner * (h[1] + h[3]) + kOversampledPrefilterOuter * (h[0] + h[4]));
+    oversampledPrefiltered[at] = oversampledPrefiltered[at + ring] = y;
+}
+
+// Six-point fifth-order B-spline at t in [0, 1] over y[0] (newest) to y[5]: t = 0 weighs y[3]
+// most, t = 1 weighs y[2] most.
+float RateConverter::interpolate (const float* y, float t) noexcept
 {
     const float t2 = t * t;
     const float w5 = ((((k1_24 - t * k1_120) * t - k1_12) * t + k1_12) * t - k1_24) * t + k1_120;
@@ -184,6 +267,5 @@ float RateConverter::interpolate (float t) const noexcept
     const float w1 = ((((k1_24 - t * k1_24) * t + k1_12) * t + k1_12) * t + k1_24) * t + k1_120;
     const float w0 = t2 * t2 * t * k1_120;
 
-    const auto& y = prefilteredHistory;
     return w5 * y[5] + w4 * y[4] + w3 * y[3] + w2 * y[2] + w1 * y[1] + w0 * y[0];
 }

@@ -2,21 +2,33 @@
 
 /*  Sample-rate conversion between the engine's fixed 44100 Hz and the host rate.
 
-    RateConverter: one per output channel. A steep low-pass (six second-order
-    sections: a prewarped bilinear 12th-order Chebyshev type II, about -100 dB
-    stopband, cut at the lower rate's Nyquist frequency) runs on the input when
-    downsampling and on the output when upsampling; between the two grids a
-    six-point fifth-order B-spline interpolates, fed by a short FIR prefilter
-    that undoes the spline's smoothing. Within 1 % of 44100 Hz the low-pass is
-    bypassed. All state carries over from call to call, so consecutive 32-sample
-    sub-blocks join seamlessly.
+    RateConverter: one per output channel. Between the two sample grids a six-point
+    fifth-order B-spline interpolates, fed by a short FIR prefilter that undoes the spline's
+    smoothing. The spline leaves images of every component f around each multiple of the rate
+    it reads, so what it reads must already be band-limited well below that rate:
 
-    Decimator (Decimator.h) reuses the section type and cascade below with a
-    stored design for halving 88200 Hz.
+    - Downsampling (host below 44100 Hz): a steep low-pass (six second-order sections: a
+      prewarped bilinear 12th-order Chebyshev type II, about -100 dB stopband, cut at the
+      host's Nyquist frequency) runs on the input, and the spline reads 44100 Hz. Within 1 %
+      of 44100 Hz the low-pass is bypassed.
+    - Upsampling (host above 44100 Hz): two half-band stages raise the input to 176400 Hz
+      first, and the spline reads that. Its images then lie around 176.4 kHz, where it
+      attenuates them by more than 100 dB, so none can fold back into the audio band at any
+      host rate. (Read at 44.1 kHz, the images at 44.1 kHz - f fold to f + 3.9 kHz at a
+      48 kHz host, where no filter can reach them.)
+
+    All state carries over from call to call, so consecutive 32-sample sub-blocks join
+    seamlessly. A sample that is not finite enters as silence, so it can never stay in the
+    filters' state.
+
+    Decimator (Decimator.h) reuses the section type and cascade below with a stored design
+    for halving 88200 Hz.
 
     design() runs where the engine is prepared (never during playback);
     reset() and process() run on the audio thread and allocate nothing.
 */
+
+#include "engine/dsp/HalfbandUpsampler.h"
 
 #include <array>
 #include <cstddef>
@@ -64,9 +76,16 @@ public:
     static constexpr int kDesignedSections = 6;
     static constexpr int kHistoryLength = 6;
 
-    /** Designs the low-pass for `newRatio`: host rate / 44100 when upsampling (> 0),
-        -44100 / host rate when downsampling (< 0). Leaves state and position alone.
-        Prepare time, never during playback. */
+    /** Taps of the two half-band stages' odd branches (44.1 to 88.2 kHz, 88.2 to 176.4 kHz). */
+    static constexpr int kFirstStageTaps = 48;
+    static constexpr int kSecondStageTaps = 16;
+
+    /** Set up for a ratio of 1 until design() is called. */
+    RateConverter() noexcept;
+
+    /** Prepares the conversion for `newRatio`: host rate / 44100 when upsampling (> 0),
+        -44100 / host rate when downsampling (< 0); designs the downsampling low-pass. Leaves
+        state and position alone. Prepare time, never during playback. */
     void design (float newRatio) noexcept;
 
     /** Computes the six sections of the low-pass for a ratio into `sections`. Any thread. */
@@ -87,14 +106,17 @@ public:
         return sections[static_cast<std::size_t> (index)];
     }
 
-    /** True when the low-pass runs (outside 1 % of 44100 Hz). */
-    bool isFiltering() const noexcept { return isFilteringInput || isFilteringOutput; }
+    /** True when a filter band-limits the signal the spline reads: always when upsampling,
+        outside 1 % of 44100 Hz when downsampling. */
+    bool isFiltering() const noexcept { return isFilteringInput || ratio > 0.0f; }
 
 private:
     void processDown (const float* input, float* output, int* inputCount, int* outputCount) noexcept;
     void processUp (const float* input, float* output, int* inputCount, int* outputCount) noexcept;
     void takeSample (float x) noexcept;
-    float interpolate (float t) const noexcept;
+    void upsampleFourTimes (float x) noexcept;
+    void pushOversampledSample (float x) noexcept;
+    static float interpolate (const float* newestFirst, float t) noexcept;
 
     float ratio = 1.0f;
     int sectionCount = kDesignedSections;
@@ -104,5 +126,21 @@ private:
     std::array<float, kHistoryLength> inputHistory{};       // [0] newest
     std::array<float, kHistoryLength> prefilteredHistory{}; // [0] newest
     bool isFilteringInput = false;
-    bool isFilteringOutput = false;
+
+    // Upsampling: the half-band stages, the four 176.4 kHz samples of the last input that the
+    // spline has not read yet, the spline's input and prefiltered histories at 176.4 kHz (rings,
+    // each sample written twice), and where the next output falls between the spline's two
+    // middle samples (in 176.4 kHz samples; 1 or more means the spline needs its next sample).
+    static constexpr int kOversampledRing = 8;
+    static const HalfbandUpsampler<kFirstStageTaps>::Taps kFirstStage;
+    static const HalfbandUpsampler<kSecondStageTaps>::Taps kSecondStage;
+    HalfbandUpsampler<kFirstStageTaps> firstStage{kFirstStage};
+    HalfbandUpsampler<kSecondStageTaps> secondStage{kSecondStage};
+    std::array<float, 4> upsampled{};
+    int upsampledUnread = 0;
+    std::array<float, 2 * kOversampledRing> oversampledInput{};
+    std::array<float, 2 * kOversampledRing> oversampledPrefiltered{};
+    int oversampledPosition = 0;
+    float splinePhase = 1.0f;
+    float splineStep = 4.0f; // 176400 / host rate
 };

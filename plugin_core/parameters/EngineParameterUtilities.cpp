@@ -1,5 +1,6 @@
 #include "plugin_core/parameters/EngineParameterUtilities.h"
 
+#include <cmath>
 #include <memory>
 
 namespace KQEngineUtilities
@@ -9,16 +10,24 @@ namespace
 // Host read-outs show two decimals, never an exponent ("22000.00", "-18.00").
 constexpr int kDisplayDecimals = 2;
 
-juce::String valueToText (float value, int /*maximumLength*/)
+/** The host parameter's texts: the engine's real value with two decimals, and back. Text that
+    is not a number reads as 0, the framework's rule. Any thread (the record is a private copy, only read). */
+struct HostTexts
 {
-    return juce::String (value, kDisplayDecimals, false);
-}
+    EngineParameter record;
 
-// Non-numeric text reads as 0, the framework's rule.
-float textToValue (const juce::String& text)
-{
-    return text.getFloatValue();
-}
+    juce::String operator() (float hostValue, int /*maximumLength*/) const
+    {
+        return juce::String (engineValueForHostValue (record, hostValue), kDisplayDecimals, false);
+    }
+
+    float operator() (const juce::String& text) const
+    {
+        // The framework reads "nan" as NaN, which no range limit catches.
+        const float typed = text.getFloatValue();
+        return hostValueForEngineValue (record, std::isnan (typed) ? 0.0f : typed);
+    }
+};
 
 /** Calls visit (index, record, id) for every engine parameter the host sees, in table order:
     all but those whose ID is in the engine's hidden list (whole IDs, case-sensitive). */
@@ -70,15 +79,16 @@ void addEngineParamsToParameterLayout (juce::AudioProcessorValueTreeState::Param
     using Parameter = juce::AudioProcessorValueTreeState::Parameter;
     using Attributes = juce::AudioProcessorValueTreeStateParameterAttributes;
 
-    const auto addParameter = [&] (int, const EngineParameter& record, const juce::String& id)
+    const auto addParameter = [&] (int index, const EngineParameter& record, const juce::String& id)
     {
         // Linear on the host side; the engine skews what it receives.
         const juce::NormalisableRange<float> range (record.getMinimum(), record.getMaximum(),
                                                     record.getStep());
+        const HostTexts texts{record};
         const auto attributes = Attributes()
-                                    .withLabel (id)
-                                    .withStringFromValueFunction (valueToText)
-                                    .withValueFromStringFunction (textToValue);
+                                    .withLabel (engine.getParameterUnit (index))
+                                    .withStringFromValueFunction (texts)
+                                    .withValueFromStringFunction (texts);
 
         auto parameter = std::make_unique<Parameter> (juce::ParameterID{id, 1}, id, range,
                                                       getHostDefaultValue (record), attributes);
@@ -95,12 +105,27 @@ float getEngineValue (const KQEngine& engine, const KQUtilities::ParameterData& 
 
 float getHostDefaultValue (const EngineParameter& record)
 {
-    if (record.getSkew() == 0)
-        return record.getDefault();
+    return hostValueForEngineValue (record, record.getDefault());
+}
 
-    // Divided rather than multiplied by the inverse range so that a default at an end of the
-    // range maps exactly to that end.
-    const float linear = (record.getDefault() - record.getMinimum()) / record.getRange();
-    return record.getMinimum() + record.getRange() * record.removeSkew (linear);
+float engineValueForHostValue (const EngineParameter& record, float hostValue)
+{
+    // An unskewed host parameter has the engine's range and step: its value is the engine's.
+    if (record.getSkew() == 0)
+        return hostValue;
+
+    const float linear = (hostValue - record.getMinimum()) / record.getRange();
+    return record.valueForNormalised (juce::jlimit (0.0f, 1.0f, linear));
+}
+
+float hostValueForEngineValue (const EngineParameter& record, float engineValue)
+{
+    if (record.getSkew() == 0)
+        return engineValue;
+
+    // Divided rather than multiplied by the inverse range so that a value at an end of the
+    // range maps exactly to that end; limited to the range, where the skew can be undone.
+    const float linear = (engineValue - record.getMinimum()) / record.getRange();
+    return record.getMinimum() + record.getRange() * record.removeSkew (juce::jlimit (0.0f, 1.0f, linear));
 }
 } // namespace KQEngineUtilities

@@ -58,7 +58,6 @@ std::unique_ptr<juce::RangedAudioParameter> makeParameter (const juce::String& i
     return std::make_unique<Parameter> (
         juce::ParameterID{id, 1}, id, juce::NormalisableRange<float> (0.0f, maximum, interval), defaultValue,
         juce::AudioProcessorValueTreeStateParameterAttributes()
-            .withLabel (id)
             .withStringFromValueFunction ([] (float value, int) { return juce::String (value, 2); })
             .withValueFromStringFunction ([] (const juce::String& text) { return text.getFloatValue(); }));
 }

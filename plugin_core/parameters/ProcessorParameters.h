@@ -24,8 +24,8 @@ std::vector<KQUtilities::ParameterData> createProcessorParameterRecords();
 /** Appends the six records to `records` (normally the engine's records). Any thread. */
 void appendProcessorParameterRecords (std::vector<KQUtilities::ParameterData>& records);
 
-/** Adds the six host parameters to `layout`: float parameters whose ID, name and unit label
-    are the record's ID, shown with two decimals. The wheels are continuous and start at their
+/** Adds the six host parameters to `layout`: float parameters whose ID and name are the
+    record's ID, without a unit label, shown with two decimals. The wheels are continuous and start at their
     record's default; the macros step by 2 and start at 32. `records` must hold the six records
     (the wheel defaults are read from them); every created parameter is also entered in
     `parametersById` when that is given. Message thread (processor construction). */

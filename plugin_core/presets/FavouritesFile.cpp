@@ -25,4 +25,9 @@ juce::String formatEntry (const juce::String& name, const juce::String& bank)
 {
     return name + "|" + bank + ";";
 }
+
+bool canHold (const juce::String& text)
+{
+    return !text.containsAnyOf (";|");
+}
 } // namespace FavouritesFile

@@ -23,4 +23,8 @@ std::vector<Entry> parse (const juce::String& text);
 
 /** One entry as stored: name, "|", bank, ";". */
 juce::String formatEntry (const juce::String& name, const juce::String& bank);
+
+/** False for text holding either separator, ";" or "|": a name or bank with one would be cut
+    apart when the file is read back. */
+bool canHold (const juce::String& text);
 } // namespace FavouritesFile

@@ -63,7 +63,7 @@ int truncatedPosition (float index)
 }
 } // namespace
 
-KQPresetHandler::KQPresetHandler() : searchState (std::make_unique<PresetSearchState> (*this))
+KQPresetHandler::KQPresetHandler() : searchModel (std::make_unique<PresetSearchModel> (*this))
 {
     popupLookAndFeel.setColour (juce::PopupMenu::backgroundColourId, juce::Colour (menuBackgroundArgb));
     popupLookAndFeel.setColour (juce::PopupMenu::highlightedBackgroundColourId,
@@ -459,12 +459,15 @@ void KQPresetHandler::raiseFavouritesChanged()
     favouritesChangedValue = (juce::int64)favouritesChangedValue.getValue() + 1;
 }
 
-void KQPresetHandler::addFavourite (const juce::String& name, const juce::String& bank)
+bool KQPresetHandler::addFavourite (const juce::String& name, const juce::String& bank)
 {
     const auto found = getPreset (name, bank);
 
-    // A preset that is not listed would become a nameless favourite, written as "|;".
-    if (found.filePath.isNotEmpty())
+    // A preset that is not listed would become a nameless favourite, written as "|;"; one whose
+    // name or bank holds a separator of the file would be read back as another preset.
+    const bool canAdd = found.filePath.isNotEmpty() && FavouritesFile::canHold (found.name) &&
+                        FavouritesFile::canHold (found.bank);
+    if (canAdd)
     {
         appendFavourite (found, bank);
 
@@ -481,6 +484,7 @@ void KQPresetHandler::addFavourite (const juce::String& name, const juce::String
     }
 
     raiseFavouritesChanged();
+    return canAdd;
 }
 
 void KQPresetHandler::removeFavourite (const juce::String& name, const juce::String& bank)
@@ -530,7 +534,8 @@ bool KQPresetHandler::writeFavourites()
     for (const auto& entry : unresolvedFavouriteEntries)
         text << entry << ";";
 
-    const auto presets = PresetPaths::childFolderCreated (ResourceLocator::getInstance().getUserDataFolder(), "Presets");
+    const auto presets =
+        PresetPaths::childFolderCreated (ResourceLocator::getInstance().getUserDataFolder(), "Presets");
     return replaceWholeFile (presets.getChildFile ("Favorites"), text);
 }
 
@@ -584,7 +589,8 @@ bool KQPresetHandler::writeTagFile (const juce::String& fileName, const juce::St
     if (!TagVocabulary::isVocabularyFileName (fileName))
         return false;
 
-    const auto presets = PresetPaths::childFolderCreated (ResourceLocator::getInstance().getUserDataFolder(), "Presets");
+    const auto presets =
+        PresetPaths::childFolderCreated (ResourceLocator::getInstance().getUserDataFolder(), "Presets");
     const auto folder = PresetPaths::childFolderCreated (presets, "UserStyles");
     return replaceWholeFile (folder.getChildFile (fileName), text);
 }

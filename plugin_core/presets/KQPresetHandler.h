@@ -14,14 +14,15 @@
 
     Parts: PresetData (records), PresetFolderScanner and PresetFileReader (scans), PresetPaths
     (the only way a name becomes a file that is written or deleted), FavouritesFile and
-    TagVocabulary (the user data files), ResourceLocator (folders).
+    TagVocabulary (the user data files), ResourceLocator (folders), PresetSearchModel (the
+    browser's tag search, kept here so that it outlives every editor).
 
     Thread: message thread; the processor hands program changes from other threads over to it.
 */
 
 #include "plugin_core/presets/PopupMenuLookAndFeel.h"
 #include "plugin_core/presets/PresetData.h"
-#include "plugin_core/presets/PresetSearchState.h"
+#include "plugin_core/presets/PresetSearchModel.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -121,8 +122,9 @@ public:
     // Favourites and tag vocabularies. Message thread.
 
     /** Adds the preset (looked up by name and bank) to the favourites and writes the file. A
-        preset that is not listed is not added. Raises favouritesChangedValue. */
-    void addFavourite (const juce::String& name, const juce::String& bank);
+        preset that is not listed, or whose name or bank holds ";" or "|" (the favourites file's
+        separators), is not added: false. Raises favouritesChangedValue either way. */
+    bool addFavourite (const juce::String& name, const juce::String& bank);
 
     /** Removes the preset from the favourites and writes the file. Raises favouritesChangedValue,
         also when nothing was removed. */
@@ -207,7 +209,8 @@ public:
 
     juce::Value& getRefreshValue() { return refreshValue; }
     juce::Value& getFavouritesChangedValue() { return favouritesChangedValue; }
-    PresetSearchState& getSearchState() { return *searchState; }
+    /** The preset browser's tag search; it lives as long as the handler. */
+    PresetSearchModel& getSearchModel() { return *searchModel; }
     PopupMenuLookAndFeel& getPopupLookAndFeel() { return popupLookAndFeel; }
 
 protected:
@@ -238,7 +241,7 @@ private:
     void setUserText (juce::String& member, const juce::String& text, int kind);
     juce::String* userTextOfKind (int kind);
 
-    std::unique_ptr<PresetSearchState> searchState;
+    std::unique_ptr<PresetSearchModel> searchModel;
 
     juce::Value favouritesChangedValue{juce::var (1)};
     bool favouritesOnly = false;

@@ -1,5 +1,7 @@
 #include "plugin_core/presets/PresetPaths.h"
 
+#include "plugin_core/presets/FavouritesFile.h"
+
 namespace PresetPaths
 {
 namespace
@@ -63,6 +65,16 @@ bool isValidBankName (const juce::String& bank)
 bool isValidPresetName (const juce::String& name)
 {
     return isPlainName (name);
+}
+
+bool isValidNewPresetName (const juce::String& name)
+{
+    return isValidPresetName (name) && FavouritesFile::canHold (name);
+}
+
+bool isValidNewBankName (const juce::String& bank)
+{
+    return isValidBankName (bank) && FavouritesFile::canHold (bank);
 }
 
 std::optional<juce::File> getBankFolder (const juce::String& bank)

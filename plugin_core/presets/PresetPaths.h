@@ -42,6 +42,12 @@ bool isValidBankName (const juce::String& bank);
 /** A preset name must be a plain name (it becomes the file name before the extension). */
 bool isValidPresetName (const juce::String& name);
 
+/** The names a new preset may get: valid ones without ";" or "|", which would make an entry
+    of the favourites file that cannot be read back. Existing presets with such names stay
+    usable (they cannot become favourites). */
+bool isValidNewPresetName (const juce::String& name);
+bool isValidNewBankName (const juce::String& bank);
+
 /** The bank's folder: the presets folder itself for an empty bank, else its direct child of that
     name. Empty when the name is not valid or a symbolic link stands at that place. The folder
     need not exist. */

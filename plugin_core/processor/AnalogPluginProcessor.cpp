@@ -7,6 +7,8 @@
 #include "plugin_core/processor/DummySynth.h"
 #include "plugin_core/processor/ProcessorStateFormat.h"
 
+#include <cmath>
+
 namespace
 {
 const char* const commonDataTag = "CommonData";
@@ -37,8 +39,10 @@ AnalogPluginProcessor::~AnalogPluginProcessor() = default;
 std::vector<KQUtilities::ParameterData> AnalogPluginProcessor::createParameterDataList()
 {
     std::vector<KQUtilities::ParameterData> records;
-    const Analog tableSource;
-    KQEngineUtilities::addEngineParamsToParameterInfos (records, tableSource);
+    // On the heap: the engine is about 250 KB, more than the stack some hosts give the thread
+    // that creates their plug-ins.
+    const auto tableSource = std::make_unique<const Analog>();
+    KQEngineUtilities::addEngineParamsToParameterInfos (records, *tableSource);
     ProcessorParameters::appendProcessorParameterRecords (records);
     return records;
 }
@@ -89,11 +93,18 @@ void AnalogPluginProcessor::onParameterChanged (const KQUtilities::ParameterData
 {
     juce::ignoreUnused (record);
 
-    // Compared by pointer and read through the typed parameter: this also runs in the block.
+    // Compared by pointer and read through the typed parameter: this also runs in the block. A
+    // host's NaN passes the framework's clamp and has no whole number: the wheel stays put.
     if (parameter == pitchBendParameter && pitchBendParameter != nullptr)
-        analogEngine.setPitchBend ((int)pitchBendParameter->get());
+    {
+        if (std::isfinite (pitchBendParameter->get()))
+            analogEngine.setPitchBend ((int)pitchBendParameter->get());
+    }
     else if (parameter == modWheelParameter && modWheelParameter != nullptr)
-        analogEngine.setModWheel (0, (std::uint8_t)juce::jlimit (0, 127, (int)modWheelParameter->get()));
+    {
+        if (std::isfinite (modWheelParameter->get()))
+            analogEngine.setModWheel (0, (std::uint8_t)juce::jlimit (0, 127, (int)modWheelParameter->get()));
+    }
 }
 
 std::unique_ptr<juce::XmlElement> AnalogPluginProcessor::createEngineData()

@@ -377,6 +377,11 @@ int AudioProcessorBase::getCurrentProgram()
 
 const juce::String AudioProcessorBase::getProgramName (int index)
 {
+    // Without factory presets (a module installed without its resources) hosts still see one
+    // program, and they refuse a program without a name.
+    if (getNumFactoryPresets() == 0)
+        return index == 0 ? "Default" : juce::String();
+
     return getFactoryPresetNames()[index];
 }
 
@@ -604,8 +609,11 @@ bool AudioProcessorBase::savePreset (const PresetData& preset)
 {
     const juce::ScopedLock lock (parameterSyncLock);
 
-    // The names come from the save form: they must stay inside the presets folder, and an empty
-    // name would write a hidden ".Quorlin" file.
+    // The names come from the save form: they must stay inside the presets folder, an empty name
+    // would write a hidden ".Quorlin" file, and a new preset must be able to become a favourite.
+    if (!PresetPaths::isValidNewPresetName (preset.name) || !PresetPaths::isValidNewBankName (preset.bank))
+        return false;
+
     const auto file = PresetPaths::getPresetFile (preset.name, preset.bank);
     if (!file.has_value() || !writePresetFile (*file, preset))
         return false;

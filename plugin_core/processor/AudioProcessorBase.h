@@ -129,8 +129,8 @@ public:
     bool hasEditor() const override { return true; }
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
-    /** The host's programs are the factory presets. Any thread; a selection off the message
-        thread is carried out on it shortly after. */
+    /** The host's programs are the factory presets; without any, one program "Default". Any
+        thread; a selection off the message thread is carried out on it shortly after. */
     int getNumPrograms() override;
     int getCurrentProgram() override;
     void setCurrentProgram (int index) override;
@@ -149,7 +149,8 @@ public:
     void setBrowserVisible (bool visible) override;
     void requestSavePresetDialog() override;
     /** Writes the record's file into its bank folder and enters it into the lists; false, with
-        the lists and the modified mark unchanged, when a name is not valid or writing failed. */
+        the lists and the modified mark unchanged, when a name is not valid for a new preset
+        (PresetPaths::isValidNewPresetName, isValidNewBankName) or writing failed. */
     bool savePreset (const PresetData& preset) override;
     /** Writes the current preset again; false when there is none or writing failed. */
     bool saveCurrentPreset() override;

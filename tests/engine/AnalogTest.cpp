@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <ostream>
@@ -671,6 +673,82 @@ TEST (AnalogFaults, RandomPatchesAndPlayingStayFinite)
             engine.render (out.left.data(), out.right.data(), 256, 120.0, 0.0);
             ASSERT_TRUE (isFiniteAndBounded (out, 50.0f)) << "trial " << trial << ", block " << block;
         }
+    }
+}
+
+// A 48 kHz host used to hear the converter's images of every component f at 44.1 kHz - f
+// folded back to f + 3.9 kHz: note 127 on a sine left a spur at 16.44 kHz, -48 dB below it.
+TEST (Analog, HighKeysLeaveNoImageFoldedIntoTheBandAt48Kilohertz)
+{
+    constexpr double rate = 48000.0;
+    for (int note : {120, 124, 127})
+    {
+        auto engine = makeEngine (rate, kSinePatch);
+        const auto out = renderEvents (*engine, {{0, note, 100}}, samplesFor (rate, 1.2));
+        const auto spectrum = quorlin::test::magnitudeSpectrum (slice (out.left, rate, 0.2, 1.2));
+        const double binHz = rate / double ((spectrum.size() - 1) * 2);
+
+        // The tone is the strongest component; where its image would fold, nothing remains.
+        const auto peak = std::max_element (spectrum.begin(), spectrum.end()) - spectrum.begin();
+        const double toneHz = double (peak) * binHz;
+        const auto image = (std::size_t)std::lround ((rate - (44100.0 - toneHz)) / binHz);
+        double imageLevel = 0.0;
+        for (auto k = image - 3; k <= image + 3; ++k)
+            imageLevel = std::max (imageLevel, spectrum[k]);
+        EXPECT_NEAR (toneHz, 440.0 * std::pow (2.0, (note - 69) / 12.0), 20.0) << note;
+        EXPECT_LT (quorlin::test::gainToDb (imageLevel / spectrum[(std::size_t)peak]), -110.0)
+            << "note " << note << ", image near " << double (image) * binHz << " Hz";
+    }
+}
+
+// NaN passes the framework's clamp of host values. Through any parameter, NaN or an infinity
+// is ignored: the parameter keeps its value, so the render stays finite (also through the rate
+// converter) and sounds as if the value had never come, the next note included.
+TEST (AnalogFaults, NonFiniteNormalisedValuesAreIgnored)
+{
+    // Both sources of every kind, both filter sections, both amplifiers, LFOs and vibrato:
+    // every route a parameter can reach is heard.
+    const std::vector<Setting> everythingOn{
+        {Index::kOsc2Enabled, 1.0f},    {Index::kNoiseEnabled, 1.0f},  {Index::kFilter2Enabled, 1.0f},
+        {Index::kAmp2Enabled, 1.0f},    {Index::kLFO1Enabled, 1.0f},   {Index::kLFO2Enabled, 1.0f},
+        {Index::kVibratoEnabled, 1.0f}, {Index::kUnisonEnabled, 1.0f}, {Index::kKeyboardError, 30.0f}};
+    constexpr int kBlock = 256;
+    constexpr int kBlocks = 16;
+    const auto play = [&] (double rate, int index, float hostile)
+    {
+        auto engine = makeEngine (rate, everythingOn);
+        engine->setModWheel (0, 100);
+        Stereo out{std::vector<float> (kBlock * kBlocks), std::vector<float> (kBlock * kBlocks)};
+        for (int block = 0; block < kBlocks; ++block)
+        {
+            if (block == 0)
+                engine->noteOn (1, 60, 100);
+            if (block == 4 && index >= 0)
+                engine->setParameter (index, hostile);
+            if (block == 8)
+                engine->noteOff (1, 60);
+            if (block == 12)
+                engine->noteOn (1, 64, 90);
+            engine->render (out.left.data() + block * kBlock, out.right.data() + block * kBlock, kBlock,
+                            120.0, 0.0);
+        }
+        return out;
+    };
+
+    for (double rate : {44100.0, 48000.0})
+    {
+        const auto expected = play (rate, -1, 0.0f);
+        ASSERT_GT (rms (expected.left), 0.001);
+        for (int index = 0; index < Analog::kNumParameters; ++index)
+            for (float hostile :
+                 {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                  -std::numeric_limits<float>::infinity()})
+            {
+                const auto out = play (rate, index, hostile);
+                ASSERT_TRUE (out.left == expected.left && out.right == expected.right)
+                    << EngineParameterTable::create()[(size_t)index].getName() << " = " << hostile << " at "
+                    << rate << " Hz";
+            }
     }
 }
 

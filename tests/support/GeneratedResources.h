@@ -4,97 +4,95 @@
 
 #include <juce_core/juce_core.h>
 
-#include <functional>
-
 #include <unistd.h>
 
 namespace quorlin::test
 {
-namespace detail
+/** Which pictures a generated resources folder holds. The whole set takes many seconds to draw,
+    and CTest runs every test in a process of its own, so tests that show only a part of the
+    editor ask for that part. */
+enum class GeneratedPictures
 {
-/** A temporary stand-in for the public documents folder, one per process and kind (CTest runs
-    test processes side by side, and each removes its own folders at exit), with the resources
-    folder below it laid out as the program expects:
+    all,       // everything the program reads
+    interface, // around the synth panel: header bar, preset browser, title bar, dialogs, splash
+    display    // the LCD display's glass and column dividers
+};
 
-        root()/Kestrovan/Quorlin/Resources/...
+/** A resources folder made for the tests: the pictures the resource generator draws (all of them,
+    or the part chosen) and the factory bank copied from the repository. Built once per test
+    process in a temporary folder (removed at exit), laid out as the program expects below its
+    public documents folder:
+
+        root()/Kestrovan/Quorlin/Resources/Images/...
+        root()/Kestrovan/Quorlin/Resources/Presets/Factory/...
+
+    Point the program at it with ResourceLocator::setResourcesRootForTesting (root()).
+    Message thread (the generator draws with the framework's graphics classes).
 */
-class GeneratedFolder
+template <GeneratedPictures pictures> class BasicGeneratedResources
 {
 public:
-    GeneratedFolder (const juce::String& kind, const std::function<bool (const juce::File& resources)>& fill)
+    /** The stand-in for the public documents folder. */
+    static const juce::File& root() { return instance().rootFolder; }
+
+    /** The resources folder itself ("Resources"). */
+    static juce::File resources()
+    {
+        return root().getChildFile ("Kestrovan").getChildFile ("Quorlin").getChildFile ("Resources");
+    }
+
+    /** Whether every picture and preset was written. */
+    static bool isComplete() { return instance().complete; }
+
+    ~BasicGeneratedResources() { rootFolder.deleteRecursively(); }
+
+private:
+    BasicGeneratedResources()
+        // One folder per process: CTest runs test processes side by side, and each removes
+        // its own folder at exit.
         : rootFolder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getChildFile ("quorlin-" + kind + "-" +
+                          .getChildFile ("quorlin-resources-" +
                                          juce::String (juce::Time::getHighResolutionTicks()) + "-" +
                                          juce::String (::getpid())))
     {
-        complete = resources().createDirectory() && fill (resources());
+        const auto folder =
+            rootFolder.getChildFile ("Kestrovan").getChildFile ("Quorlin").getChildFile ("Resources");
+        ResourceGenerator generator (folder);
+        complete = folder.createDirectory() && generate (generator);
+
+        const auto factory = juce::File (QUORLIN_SOURCE_DIR)
+                                 .getChildFile ("resources")
+                                 .getChildFile ("Presets")
+                                 .getChildFile ("Factory");
+        complete =
+            complete && factory.copyDirectoryTo (folder.getChildFile ("Presets").getChildFile ("Factory"));
     }
 
-    ~GeneratedFolder() { rootFolder.deleteRecursively(); }
-
-    juce::File resources() const
+    static bool generate (ResourceGenerator& generator)
     {
-        return rootFolder.getChildFile ("Kestrovan").getChildFile ("Quorlin").getChildFile ("Resources");
+        switch (pictures)
+        {
+            case GeneratedPictures::interface:
+                return generator.generateInterfacePictures();
+            case GeneratedPictures::display:
+                return generator.generateDisplay();
+            case GeneratedPictures::all:
+                break;
+        }
+        return generator.generateAll();
+    }
+
+    static BasicGeneratedResources& instance()
+    {
+        static BasicGeneratedResources resources;
+        return resources;
     }
 
     juce::File rootFolder;
     bool complete = false;
 };
-} // namespace detail
 
-/** A resources folder made for the tests: every picture drawn by the resource generator and the
-    factory bank copied from the repository, built once per test process in a temporary folder
-    (removed at exit).
-
-    Point the program at it with ResourceLocator::setResourcesRootForTesting (root()).
-    Message thread (the generator draws with the framework's graphics classes).
-*/
-class GeneratedResources
-{
-public:
-    /** The stand-in for the public documents folder. */
-    static const juce::File& root() { return folder().rootFolder; }
-
-    /** The resources folder itself ("Resources"). */
-    static juce::File resources() { return folder().resources(); }
-
-    /** Whether every picture and preset was written. */
-    static bool isComplete() { return folder().complete; }
-
-private:
-    static detail::GeneratedFolder& folder()
-    {
-        static detail::GeneratedFolder generated (
-            "resources",
-            [] (const juce::File& resources)
-            {
-                ResourceGenerator generator (resources);
-                const auto factory = juce::File (QUORLIN_SOURCE_DIR)
-                                         .getChildFile ("resources")
-                                         .getChildFile ("Presets")
-                                         .getChildFile ("Factory");
-                return generator.generateAll() &&
-                       factory.copyDirectoryTo (resources.getChildFile ("Presets").getChildFile ("Factory"));
-            });
-        return generated;
-    }
-};
-
-/** The same with the LCD display's pictures only: what the display pages read, made in a moment
-    where the whole set takes many seconds. Message thread. */
-class GeneratedDisplayResources
-{
-public:
-    static const juce::File& root() { return folder().rootFolder; }
-    static bool isComplete() { return folder().complete; }
-
-private:
-    static detail::GeneratedFolder& folder()
-    {
-        static detail::GeneratedFolder generated (
-            "display",
-            [] (const juce::File& resources) { return ResourceGenerator (resources).generateDisplay(); });
-        return generated;
-    }
-};
+using GeneratedResources = BasicGeneratedResources<GeneratedPictures::all>;
+using GeneratedInterfaceResources = BasicGeneratedResources<GeneratedPictures::interface>;
+using GeneratedDisplayResources = BasicGeneratedResources<GeneratedPictures::display>;
 } // namespace quorlin::test

@@ -4,6 +4,9 @@
 
 #include "engine/Analog.h"
 
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivstunits.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -56,7 +59,9 @@ TEST (Vst3Module, ExposesEveryEngineParameterInTableOrder)
     }
 }
 
-TEST (Vst3Module, SkewedDefaultsMatchWhatTheEngineHears)
+// A host shows each parameter as the engine hears it, skewed ones included, with the unit as
+// the label; typed text comes back as the same value.
+TEST (Vst3Module, HostTextsAreWhatTheEngineHears)
 {
     auto plugin = loadBuiltVst3();
     ASSERT_NE (plugin, nullptr);
@@ -65,15 +70,31 @@ TEST (Vst3Module, SkewedDefaultsMatchWhatTheEngineHears)
     {
         int index;
         const char* name;
+        float normalised;
         const char* text;
+        const char* label;
     };
-    // minimum + range * cbrt ((default - minimum) / range), shown with two decimals
-    for (const auto& c : {Case{58, "Noise Color", "6858.66"}, Case{146, "LFO1 Rate Free", "6.21"},
-                          Case{156, "LFO2 Rate Free", "6.21"}})
+    // The skewed defaults (their host default is where the engine hears the table default),
+    // skewed and linear parameters elsewhere, and a stepped one.
+    const Case cases[] = {
+        {58, "Noise Color", -1.0f, "682.00", "Hz"},
+        {146, "LFO1 Rate Free", -1.0f, "0.90", "Hz"},
+        {156, "LFO2 Rate Free", -1.0f, "0.90", "Hz"},
+        {63, "Filter1 Frequency", 0.5f, "2776.25", "Hz"},
+        {115, "Amp1 Sustain Time", 0.5f, "125.00", "s"},
+        {18, "Unison Detune", 0.5f, "0.25", ""},
+        {0, "Master Volume", 1.0f, "6.00", "dB"},
+        {112, "Amp1 Attack", 0.0f, "5.00", "ms"},
+        {1, "Voices", 0.5f, "17.00", ""},
+    };
+    for (const auto& c : cases)
     {
-        const auto* parameter = plugin->getParameters()[c.index];
+        auto* parameter = plugin->getParameters()[c.index];
+        const float normalised = c.normalised >= 0.0f ? c.normalised : parameter->getDefaultValue();
         EXPECT_EQ (parameter->getName (64), c.name);
-        EXPECT_EQ (parameter->getText (parameter->getDefaultValue(), 64), c.text) << c.name;
+        EXPECT_EQ (parameter->getText (normalised, 64), c.text) << c.name;
+        EXPECT_EQ (parameter->getLabel(), c.label) << c.name;
+        EXPECT_EQ (parameter->getText (parameter->getValueForText (c.text), 64), c.text) << c.name;
     }
 }
 
@@ -233,8 +254,44 @@ TEST (Vst3Module, DamagedStateBlocksLeaveItPlaying)
     plugin->releaseResources();
 }
 
+namespace
+{
+/** The module's own list of programs, as a VST3 host reads it (the framework's host shows no
+    list of a single program): one name per program, or nothing when there is no list. */
+juce::StringArray programListOf (juce::AudioPluginInstance& plugin)
+{
+    struct Visitor final : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+        Steinberg::Vst::IComponent* component = nullptr;
+    } visitor;
+    plugin.getExtensions (visitor);
+
+    juce::StringArray names;
+    Steinberg::Vst::IUnitInfo* units = nullptr;
+    if (visitor.component == nullptr ||
+        visitor.component->queryInterface (Steinberg::Vst::IUnitInfo::iid, (void**)&units) !=
+            Steinberg::kResultOk)
+        return names;
+
+    Steinberg::Vst::ProgramListInfo list{};
+    if (units->getProgramListCount() > 0 && units->getProgramListInfo (0, list) == Steinberg::kResultOk)
+        for (Steinberg::int32 i = 0; i < list.programCount; ++i)
+        {
+            Steinberg::Vst::String128 name{};
+            if (units->getProgramName (list.id, i, name) == Steinberg::kResultOk)
+                names.add (
+                    juce::String (juce::CharPointer_UTF16 ((const juce::CharPointer_UTF16::CharType*)name)));
+        }
+    units->release();
+    return names;
+}
+} // namespace
+
 // The module finds its factory presets in the installed resources folder; whatever that holds on
-// this machine, the host sees one program per factory preset and can select them.
+// this machine, the host sees one program per factory preset and can select them, and every
+// program has a name: installed without its resources, the module has one program, "Default"
+// (hosts and Steinberg's validator refuse a program without a name).
 TEST (Vst3Module, ProgramsAreTheInstalledFactoryPresets)
 {
     auto plugin = loadBuiltVst3();
@@ -244,8 +301,15 @@ TEST (Vst3Module, ProgramsAreTheInstalledFactoryPresets)
     const int numFactory = factory.isDirectory()
                                ? (int)factory.findChildFiles (juce::File::findFiles, true, "*.Quorlin").size()
                                : 0;
-    // The wrapper offers a program list only when there is more than one program.
+    // The framework's host shows programs only when there is more than one.
     EXPECT_EQ (plugin->getNumPrograms(), numFactory > 1 ? numFactory : 0);
+
+    const auto names = programListOf (*plugin);
+    ASSERT_EQ (names.size(), std::max (1, numFactory));
+    for (const auto& name : names)
+        EXPECT_TRUE (name.isNotEmpty());
+    if (numFactory == 0)
+        EXPECT_EQ (names[0], "Default");
 
     if (numFactory > 1)
     {
@@ -310,4 +374,5 @@ TEST_P (Vst3ModulePitch, HeldKeySoundsAtItsPitchOnBothChannels)
 INSTANTIATE_TEST_SUITE_P (HostRates, Vst3ModulePitch,
                           ::testing::Values (PitchCase{44100.0, 69, 440.0}, PitchCase{48000.0, 69, 440.0},
                                              PitchCase{96000.0, 69, 440.0}, PitchCase{44100.0, 60, 261.6256},
-                                             PitchCase{48000.0, 60, 261.6256}, PitchCase{96000.0, 60, 261.6256}));
+                                             PitchCase{48000.0, 60, 261.6256},
+                                             PitchCase{96000.0, 60, 261.6256}));

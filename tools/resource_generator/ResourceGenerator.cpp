@@ -100,6 +100,12 @@ bool ResourceGenerator::generateAll()
     return writer.getNumFailed() == 0;
 }
 
+bool ResourceGenerator::generateInterfacePictures()
+{
+    generateInterface();
+    return writer.getNumFailed() == 0;
+}
+
 bool ResourceGenerator::generateDisplay()
 {
     writeDisplay();

@@ -21,6 +21,11 @@ public:
     /** Writes every picture. Returns false when any file could not be written. */
     [[nodiscard]] bool generateAll();
 
+    /** Writes only the pictures around the synth panel (header bar, preset browser, title bar,
+        dialogs, splash): a small fraction of the work, for callers that show no synth panel.
+        Returns false when any file could not be written. */
+    [[nodiscard]] bool generateInterfacePictures();
+
     /** Writes the LCD display's pictures only (its glass and column dividers), for what needs
         no more. Returns false when any file could not be written. */
     [[nodiscard]] bool generateDisplay();

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace
@@ -105,4 +107,51 @@ INSTANTIATE_TEST_SUITE_P (
                        ResponseCase{12000, 12000, -0.1, 0.1}, ResponseCase{17000, 17000, -0.5, 0.5},
                        ResponseCase{22000, 22000, -35, -25}, ResponseCase{27000, 44100 - 27000, -400, -95},
                        ResponseCase{35000, 44100 - 35000, -400, -95}));
+
+// A NaN or an infinity spoils only the call it arrives in: afterwards each decimator, alone or
+// in a batch, continues exactly as one that starts from silence.
+TEST (Decimator, NonFiniteInputIsForgottenAfterItsCall)
+{
+    constexpr int n = Decimator::kBatchInputSize;
+    constexpr int kDecimators = 5; // one full group of four lanes and one more
+    const float hostile[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity()};
+
+    for (const bool batched : {false, true})
+    {
+        std::array<Decimator, kDecimators> spoiled, fresh;
+        for (auto* set : {&spoiled, &fresh})
+            for (auto& d : *set)
+            {
+                d.init();
+                d.reset();
+            }
+
+        const auto run = [batched] (std::array<Decimator, kDecimators>& set, const float* in, float* out)
+        {
+            std::vector<Decimator::Job> jobs;
+            for (int d = 0; d < kDecimators; ++d)
+                if (batched)
+                    jobs.push_back ({&set[(size_t)d], in + d * n, out + d * n / 2});
+                else
+                    set[(size_t)d].process (in + d * n, out + d * n / 2, n);
+            if (batched)
+                Decimator::processBatch (jobs.data(), kDecimators);
+        };
+
+        std::vector<float> in (kDecimators * n), out (kDecimators * n / 2), expected (out.size());
+        for (size_t i = 0; i < in.size(); ++i)
+            in[i] = i % 9 == 4 ? hostile[(i / 9) % 3] : 0.25f;
+        run (spoiled, in.data(), out.data());
+
+        for (int call = 0; call < 3; ++call)
+        {
+            for (size_t i = 0; i < in.size(); ++i)
+                in[i] = float (std::sin (0.05 * double (i + size_t (call) * in.size())));
+            run (spoiled, in.data(), out.data());
+            run (fresh, in.data(), expected.data());
+            EXPECT_EQ (out, expected) << (batched ? "batched, call " : "alone, call ") << call;
+        }
+    }
+}
 } // namespace

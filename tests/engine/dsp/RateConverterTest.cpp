@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -173,121 +176,125 @@ TEST (RateConverter, ResetStartsAgainFromSilence)
     EXPECT_EQ (convert (converter, input, 36), first);
 }
 
-/** Measures a converted tone: its level in dB and the strongest other component
-    inside [fromHz, toHz] relative to full scale of the tone's input. */
+/** A converted tone: its level and the strongest other components in the audio band
+    (0-20 kHz) and above it, all in dB relative to the tone's input amplitude. */
 struct ToneReport
 {
     double toneDb;
-    double worstOtherDb;
+    double worstInBandDb;
+    double worstAboveBandDb;
 };
 
-ToneReport measureTone (double hostRate, double toneHz, double fromHz, double toHz)
+ToneReport measureTone (double hostRate, double toneHz)
 {
     constexpr double amplitude = 0.5;
+    constexpr double audioBandHz = 20000.0;
     auto converter = makeConverter (hostRate);
     const auto input = sine (toneHz, kEngineRate, size_t (kEngineRate * 3.2), amplitude);
     auto output = convert (converter, input, fifoCapacityFor (hostRate));
-    output.erase (output.begin(), output.begin() + 2000); // settle the filter
+    output.erase (output.begin(), output.begin() + 2000); // settle the filters
 
     const auto spectrum = quorlin::test::magnitudeSpectrum (output);
-    const double fftSize = double ((spectrum.size() - 1) * 2);
-    const double binHz = hostRate / fftSize;
+    const double binHz = hostRate / double ((spectrum.size() - 1) * 2);
 
     ToneReport report{
-        quorlin::test::gainToDb (quorlin::test::toneAmplitude (output, hostRate, toneHz) / amplitude),
+        quorlin::test::gainToDb (quorlin::test::toneAmplitude (output, hostRate, toneHz) / amplitude), -400.0,
         -400.0};
     for (size_t k = 0; k < spectrum.size(); ++k)
     {
         const double f = double (k) * binHz;
-        if (f < fromHz || f > toHz || std::abs (f - toneHz) < 50.0)
+        if (std::abs (f - toneHz) < 50.0)
             continue;
-        report.worstOtherDb =
-            std::max (report.worstOtherDb, quorlin::test::gainToDb (spectrum[k] / amplitude));
+        auto& worst = f <= audioBandHz ? report.worstInBandDb : report.worstAboveBandDb;
+        worst = std::max (worst, quorlin::test::gainToDb (spectrum[k] / amplitude));
     }
     return report;
 }
 
-struct ImageCase
-{
-    double hostRate;
-    double toneHz;
-    double fromHz; // search band for images or aliases
-    double toHz;
-    double worstAllowedDb;
-};
-
-class RateConverterImages : public ::testing::TestWithParam<ImageCase>
+class RateConverterUpsampling : public ::testing::TestWithParam<std::tuple<double, double>>
 {
 };
 
-// Upsampling: a tone near the top of the band leaves no image above 22.05 kHz
-// beyond the filter's transition band, and only a faint one inside it (where a
-// 20 kHz tone's first image, at 24.1 kHz, falls). Downsampling: a tone above the
-// host's Nyquist frequency leaves no alias. A mid-band tone stays clean. The
-// figures are measured with a few dB of margin.
-TEST_P (RateConverterImages, ImagesAndAliasesAreSuppressed)
+// Above 44.1 kHz the spline reads the signal oversampled four times, so no image of a tone
+// folds back into the audio band at any host rate (at 48 kHz the images at 44.1 kHz - f used
+// to fold to f + 3.9 kHz: -51.5 dB for 12 kHz, -24.4 dB for 17 kHz), nothing but the tone
+// rises above -105 dB anywhere up to the host's Nyquist frequency (measured: -110 dB or
+// lower), and the band is flat within 0.02 dB to 18 kHz (measured: 0.007 dB). The bar the
+// converter has to clear in the band is -90 dB and 0.1 dB.
+TEST_P (RateConverterUpsampling, TonesToEighteenKilohertzStayAloneAndKeepTheirLevel)
 {
-    const auto c = GetParam();
-    const auto report = measureTone (c.hostRate, c.toneHz, c.fromHz, c.toHz);
-    EXPECT_LT (report.worstOtherDb, c.worstAllowedDb)
-        << "tone " << c.toneHz << " Hz at " << c.hostRate << ", band " << c.fromHz << ".." << c.toHz;
+    const auto [hostRate, toneHz] = GetParam();
+    const auto report = measureTone (hostRate, toneHz);
+    const auto where = "tone " + std::to_string (toneHz) + " Hz at " + std::to_string (hostRate);
+    EXPECT_NEAR (report.toneDb, 0.0, 0.02) << where;
+    EXPECT_LT (report.worstInBandDb - report.toneDb, -105.0) << where;
+    EXPECT_LT (report.worstAboveBandDb - report.toneDb, -105.0) << where;
 }
 
-INSTANTIATE_TEST_SUITE_P (HostRates, RateConverterImages,
-                          ::testing::Values (ImageCase{96000, 20000, 22050, 26460, -60}, // measured -68
-                                             ImageCase{96000, 20000, 26460, 48000, -120},
-                                             ImageCase{96000, 15000, 22050, 48000, -110},
-                                             ImageCase{192000, 20000, 22050, 26460, -55}, // measured -60
-                                             ImageCase{192000, 20000, 26460, 96000, -120},
-                                             ImageCase{48000, 19000, 22050, 24000, -100},
-                                             ImageCase{48000, 5000, 0, 22050, -100},
-                                             ImageCase{22050, 15000, 0, 11025, -90}, // measured -100
-                                             ImageCase{32000, 18000, 0, 16000, -95}));
+INSTANTIATE_TEST_SUITE_P (HostRates, RateConverterUpsampling,
+                          ::testing::Combine (::testing::Values (44100 * 1.005, 48000.0, 88200.0, 96000.0,
+                                                                 192000.0),
+                                              ::testing::Values (20.0, 1000.0, 5000.0, 10000.0, 12000.0,
+                                                                 15000.0, 16440.0, 17000.0, 18000.0)));
 
-struct PassCase
+// Above 18 kHz the first half-band stage rolls off (-0.13 dB at 20 kHz) and the images of
+// the top tones, inaudible above 22 kHz, are only partly removed.
+TEST (RateConverter, UpsamplingRollsOffAboveEighteenKilohertz)
 {
-    double hostRate;
-    double toneHz;
-    double lowestDb;
-    double highestDb;
-};
-
-class RateConverterPassband : public ::testing::TestWithParam<PassCase>
-{
-};
-
-// Tones in the band keep their level, also through the unfiltered pass within
-// 1 % of 44.1 kHz. The interpolator's prefilter leaves a ripple of about
-// +-0.3 dB; the low-pass, cut at 22.05 kHz, narrows the top octave more the
-// higher the host rate.
-TEST_P (RateConverterPassband, TonesInTheBandKeepTheirLevel)
-{
-    const auto c = GetParam();
-    const auto report = measureTone (c.hostRate, c.toneHz, 0, 0);
-    EXPECT_GE (report.toneDb, c.lowestDb) << "tone " << c.toneHz << " Hz at " << c.hostRate;
-    EXPECT_LE (report.toneDb, c.highestDb) << "tone " << c.toneHz << " Hz at " << c.hostRate;
+    const auto report = measureTone (48000, 20000);
+    EXPECT_NEAR (report.toneDb, -0.2, 0.1);
+    EXPECT_LT (report.worstInBandDb - report.toneDb, -105.0);
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    HostRates, RateConverterPassband,
-    ::testing::Values (PassCase{48000, 1000, -0.3, 0.3}, PassCase{48000, 10000, -0.3, 0.3},
-                       PassCase{48000, 15000, -0.3, 0.3}, PassCase{48000, 20000, -3.0, -2.0},
-                       PassCase{96000, 1000, -0.3, 0.3}, PassCase{96000, 15000, -0.3, 0.3},
-                       PassCase{96000, 18000, -1.3, -0.7}, PassCase{192000, 15000, -0.3, 0.3},
-                       PassCase{22050, 1000, -0.3, 0.3}, PassCase{22050, 5000, -0.3, 0.3},
-                       PassCase{44100, 1000, -0.3, 0.3}, PassCase{44100, 15000, -0.3, 0.3},
-                       PassCase{44100 * 1.005, 5000, -0.3, 0.3}, PassCase{44100 / 1.005, 5000, -0.3, 0.3}));
+// Below 44.1 kHz a tone above the host's Nyquist frequency leaves no alias (measured: -100.5 dB
+// and -105 dB), and tones in the band keep their level within the prefilter's ripple of about
+// 0.3 dB, also through the unfiltered pass within 1 % of 44.1 kHz.
+TEST (RateConverter, DownsamplingSuppressesAliasesAndKeepsTheBandsLevel)
+{
+    EXPECT_LT (measureTone (22050, 15000).worstInBandDb, -95.0);
+    EXPECT_LT (measureTone (32000, 18000).worstInBandDb, -100.0);
 
-TEST (RateConverter, FilterIsBypassedWithinOnePercentOfTheEngineRate)
+    for (double hostRate : {22050.0, 32000.0, 44100 / 1.005})
+        for (double toneHz : {1000.0, 5000.0})
+            EXPECT_NEAR (measureTone (hostRate, toneHz).toneDb, 0.0, 0.3) << toneHz << " Hz at " << hostRate;
+}
+
+TEST (RateConverter, OnlyDownsamplingWithinOnePercentOfTheEngineRateRunsUnfiltered)
 {
     struct Case
     {
         double hostRate;
         bool filters;
     };
-    for (const auto c : {Case{44100, false}, Case{44100 * 1.009, false}, Case{44100 / 1.009, false},
-                         Case{44100 * 1.02, true}, Case{44100 / 1.02, true}, Case{48000, true}})
+    for (const auto c : {Case{44100 / 1.009, false}, Case{44100 / 1.02, true}, Case{32000, true},
+                         Case{44100 * 1.009, true}, Case{48000, true}})
         EXPECT_EQ (makeConverter (c.hostRate).isFiltering(), c.filters) << c.hostRate;
+}
+
+// A sample that is not finite enters as silence, so it can never stay in a filter's state: the
+// output is the output of the same signal with silence in its place.
+TEST (RateConverter, NonFiniteSamplesEnterAsSilence)
+{
+    for (double hostRate : {22050.0, 32000.0, 48000.0, 96000.0})
+    {
+        auto input = sine (3000.0, kEngineRate, 32 * 200);
+        auto silenced = input;
+        const float hostile[] = {std::numeric_limits<float>::quiet_NaN(),
+                                 std::numeric_limits<float>::infinity(),
+                                 -std::numeric_limits<float>::infinity()};
+        for (size_t i = 0; i < 3 * 40; ++i)
+        {
+            input[320 + i] = hostile[i % 3];
+            silenced[320 + i] = 0.0f;
+        }
+
+        auto converter = makeConverter (hostRate);
+        auto reference = makeConverter (hostRate);
+        const int capacity = fifoCapacityFor (hostRate);
+        const auto output = convert (converter, input, capacity);
+        EXPECT_TRUE (quorlin::test::allFinite (output)) << hostRate;
+        EXPECT_EQ (output, convert (reference, silenced, capacity)) << hostRate;
+    }
 }
 
 // The decimator stores the design for a ratio of -2; both must stay one filter.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -112,7 +113,7 @@ TEST (EngineHostParameters, OnePerEngineParameterWithTheEngineRange)
         auto& parameter = host[record.getName()];
         EXPECT_EQ (parameter.getParameterID(), record.getName());
         EXPECT_EQ (parameter.getName (100), record.getName());
-        EXPECT_EQ (parameter.getLabel(), record.getName());
+        EXPECT_NE (parameter.getLabel(), record.getName());
         const auto& range = parameter.getNormalisableRange();
         EXPECT_EQ (range.start, record.getMinimum());
         EXPECT_EQ (range.end, record.getMaximum());
@@ -136,20 +137,85 @@ TEST (EngineHostParameters, OnePerEngineParameterWithTheEngineRange)
     EXPECT_EQ (unison.convertFrom0to1 (0.6f), 4.0f);
 }
 
-TEST (EngineHostParameters, TextConversions)
+// Hosts print the label after every value: it is the unit of what the engine hears, or nothing.
+TEST (EngineHostParameters, LabelIsTheEnginesUnit)
 {
     Analog engine;
     HostParameters host (engine);
-    auto& cutoff = host["Filter1 Frequency"];
-    EXPECT_EQ (cutoff.getText (1.0f, 100), "22000.00");
-    // The host shows the linear image, not the skewed value the engine hears.
-    EXPECT_EQ (cutoff.getText (0.5f, 100), "11015.00");
-    auto& level = host["Amp1 Level"];
-    EXPECT_EQ (level.getText (level.convertTo0to1 (-18.0f), 100), "-18.00");
+    const std::pair<const char*, const char*> labels[] = {
+        {"Master Volume", "dB"},
+        {"Amp1 Level", "dB"},
+        {"Filter1 Frequency", "Hz"},
+        {"LFO2 Rate Free", "Hz"},
+        {"Amp1 Attack", "ms"},
+        {"Filter2 Env Release", "ms"},
+        {"Amp2 Sustain Time", "s"},
+        {"Vibrato Amount", "%"},
+        {"Filter1 Resonance", "%"},
+        {"Osc1 Semi", "st"},
+        {"Keyboard Octave", "oct"},
+        {"LFO1 Offset", "deg"},
+        {"Voices", ""},
+        {"Osc1 Waveform", ""},
+        {"Amp1 Pan", ""},
+        {"1group_Selection", ""},
+    };
+    for (const auto& [id, label] : labels)
+        EXPECT_EQ (host[id].getLabel(), label) << id;
+}
 
-    auto& resonance = host["Filter1 Resonance"]; // 0..100
+// The host's texts are the engine's real values: at any normalised value a parameter shows, with
+// two decimals, what the engine takes from that normalised value (skewed or not), and a typed
+// value becomes the normalised value at which the engine takes it.
+TEST (EngineHostParameters, TextsAreTheEnginesValues)
+{
+    Analog table;
+    HostParameters host (table);
+    const char* const ids[] = {"Filter1 Frequency", "Noise Color",   "Amp1 Sustain Time", "LFO1 Rate Free",
+                               "Unison Detune",     "Master Volume", "Amp1 Level",        "Voices",
+                               "Unison Voices",     "Osc1 Semi",     "Filter1 Resonance"};
+    for (const auto* id : ids)
+    {
+        const int index = [&]
+        {
+            for (int i = 0; i < table.getNumParameters(); ++i)
+                if (table.getParameterName (i) == id)
+                    return i;
+            return -1;
+        }();
+        ASSERT_GE (index, 0) << id;
+        auto& parameter = host[id];
+
+        for (float normalised : {0.0f, 0.1f, 0.25f, 0.5f, 0.77f, 1.0f})
+        {
+            Analog engine;
+            engine.setParameter (index, normalised);
+            const float heard = engine.getParameterValue (index);
+            const auto text = parameter.getText (normalised, 100);
+            EXPECT_EQ (text, juce::String (heard, 2)) << id << " at " << normalised;
+
+            // Typed back, the text lands where the engine hears it (within its two decimals).
+            engine.setParameter (index, parameter.getValueForText (text));
+            EXPECT_NEAR (engine.getParameterValue (index), heard,
+                         std::max (0.006f, table.getParameterRecord (index).getStep()))
+                << id << " typed " << text;
+        }
+    }
+
+    auto& cutoff = host["Filter1 Frequency"];
+    EXPECT_EQ (cutoff.getText (0.5f, 100), "2776.25"); // not the linear image 11015.00
+    EXPECT_NEAR (cutoff.getValueForText ("2776.25"), 0.5f, 1.0e-6f);
+    // Text outside the range, or no number at all, goes to the nearest end; never to NaN.
+    EXPECT_EQ (cutoff.getValueForText ("-5"), 0.0f);
+    EXPECT_EQ (cutoff.getValueForText ("abc"), 0.0f);
+    EXPECT_EQ (cutoff.getValueForText ("nan"), 0.0f);
+    EXPECT_EQ (cutoff.getValueForText ("90000"), 1.0f);
+
+    auto& resonance = host["Filter1 Resonance"]; // 0..100, linear
     EXPECT_FLOAT_EQ (resonance.convertFrom0to1 (resonance.getValueForText ("12.5")), 12.5f);
     EXPECT_EQ (resonance.convertFrom0to1 (resonance.getValueForText ("abc")), 0.0f);
+    EXPECT_EQ (resonance.getValueForText ("nan"), 0.0f);
+    EXPECT_EQ (host["Amp1 Level"].getText (host["Amp1 Level"].convertTo0to1 (-18.0f), 100), "-18.00");
 }
 
 // The host hands its default to the engine as a normalised value, which the engine skews: the

@@ -73,7 +73,7 @@ TEST (ProcessorParameters, SixRecordsAndHostParametersInTheirFixedOrder)
     auto* macro = processor.state.getParameter ("Macro 3");
     EXPECT_FLOAT_EQ (processor.value ("Macro 3"), 32.0f); // the host starts mid-way; the record says 0
     EXPECT_EQ (macro->getText (macro->getValue(), 0), "32.00");
-    EXPECT_EQ (macro->getLabel(), "Macro 3");
+    EXPECT_EQ (macro->getLabel(), ""); // no unit: hosts print the label after the value
     EXPECT_FLOAT_EQ (macro->convertFrom0to1 (macro->convertTo0to1 (33.1f)), 34.0f); // steps of 2
 
     EXPECT_FALSE (ProcessorParameters::isMacroMappable ("PitchBend"));

@@ -92,6 +92,31 @@ TEST_F (FavouritesTest, ChangesAreWrittenAtOnceWhole)
     EXPECT_EQ (userFavourites().loadFileAsString(), "Pad 1|;");
 }
 
+// The favourites file splits at ";" and "|": a preset whose name or bank holds one (made by
+// another program, or before new names refused them) is refused instead of written as an entry
+// that reads back as another preset, or none.
+TEST_F (FavouritesTest, PresetsWhoseNamesHoldTheSeparatorsAreRefused)
+{
+    writePreset (presetsFolder().getChildFile ("User"), "Lead;2");
+    writePreset (presetsFolder().getChildFile ("Odd|Bank"), "Keys");
+    writePreset (factoryFolder(), "Pad|Wide");
+
+    RecordingPresetHandler handler;
+    handler.loadUserData();
+    ASSERT_FALSE (handler.getPreset ("Lead;2", "User").filePath.isEmpty());
+
+    const auto before = (int)handler.getFavouritesChangedValue().getValue();
+    EXPECT_FALSE (handler.addFavourite ("Lead;2", "User"));
+    EXPECT_FALSE (handler.addFavourite ("Keys", "Odd|Bank"));
+    EXPECT_FALSE (handler.addFavourite ("Pad|Wide", ""));
+    EXPECT_TRUE (handler.addFavourite ("Bass", "User"));
+    EXPECT_EQ ((int)handler.getFavouritesChangedValue().getValue(), before + 4);
+
+    EXPECT_FALSE (handler.isFavourite ("Lead;2", "User"));
+    EXPECT_EQ (handler.getFavourites().size(), 1);
+    EXPECT_EQ (userFavourites().loadFileAsString(), "Bass|User;");
+}
+
 TEST_F (FavouritesTest, SameNameInFactoryAndUserBankAreSeparateFavourites)
 {
     RecordingPresetHandler handler;

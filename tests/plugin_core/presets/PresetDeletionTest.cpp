@@ -144,6 +144,17 @@ TEST (PresetPathsRules, PlainNamesAndTheEmptyBank)
     EXPECT_TRUE (PresetPaths::isValidBankName (""));
     EXPECT_FALSE (PresetPaths::isValidPresetName (""));
 
+    // ";" and "|" stay valid in existing names, but a new preset or bank may not hold them.
+    for (const auto* separated : {"Lead;2", "A|B", ";", "|"})
+    {
+        EXPECT_TRUE (PresetPaths::isValidPresetName (separated)) << separated;
+        EXPECT_FALSE (PresetPaths::isValidNewPresetName (separated)) << separated;
+        EXPECT_FALSE (PresetPaths::isValidNewBankName (separated)) << separated;
+    }
+    EXPECT_TRUE (PresetPaths::isValidNewPresetName ("Pad 1"));
+    EXPECT_TRUE (PresetPaths::isValidNewBankName (""));
+    EXPECT_FALSE (PresetPaths::isValidNewPresetName ("../x"));
+
     const auto file = PresetPaths::getPresetFile ("Pad 1", "User");
     ASSERT_TRUE (file.has_value());
     EXPECT_EQ (*file, PresetPaths::getPresetsFolder().getChildFile ("User").getChildFile ("Pad 1.Quorlin"));

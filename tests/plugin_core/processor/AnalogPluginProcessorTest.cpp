@@ -3,6 +3,8 @@
 #include "plugin_core/Constants.h"
 #include "tests/support/AudioAnalysis.h"
 
+#include <limits>
+
 namespace quorlin::test
 {
 namespace
@@ -266,6 +268,52 @@ TEST_F (SynthProcessor, FirstEditorIsCreatedAndEveryLaterOneToo)
         std::unique_ptr<juce::AudioProcessorEditor> editor (p.createEditor());
         EXPECT_NE (editor, nullptr);
     }
+}
+
+// NaN from a host passes the framework's clamp: the wheels keep their place instead of turning
+// it into a whole number, which it has none of.
+TEST_F (SynthProcessor, WheelsIgnoreAHostsNaN)
+{
+    auto& p = makeProcessor();
+    p.prepareToPlay (44100.0, 256);
+    auto& engine = p.getAnalogEngine();
+    parameter ("PitchBend").setValueNotifyingHost (0.75f);
+    parameter ("Mod-Wheel").setValueNotifyingHost (0.5f);
+    render (p, {}, 1);
+    const float bend = engine.getPitchBend(), wheel = engine.getModWheel();
+    ASSERT_GT (bend, 0.0f);
+
+    parameter ("PitchBend").setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+    parameter ("Mod-Wheel").setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+    const auto out = render (p, notesOn ({60}), 20);
+    EXPECT_EQ (engine.getPitchBend(), bend);
+    EXPECT_EQ (engine.getModWheel(), wheel);
+    EXPECT_TRUE (allFinite (out));
+    EXPECT_GT (rms (out), 1.0e-3);
+}
+
+// Some hosts create plug-ins on threads with small stacks: building the processor must not put
+// an engine (about 250 KB) on the stack. With it there, 192 KB were not enough.
+TEST_F (SynthProcessor, BuildsOnAThreadWithASmallStack)
+{
+    struct Builder final : juce::Thread
+    {
+        Builder() : juce::Thread ("Small stack", 128 * 1024) {}
+
+        void run() override
+        {
+            const juce::MessageManagerLock lock (this);
+            if (lock.lockWasGained())
+                built = std::make_unique<AnalogPluginProcessor>() != nullptr;
+        }
+
+        std::atomic<bool> built{false};
+    } builder;
+
+    ASSERT_TRUE (builder.startThread());
+    for (int waited = 0; builder.isThreadRunning() && waited < 10000; waited += 10)
+        pumpMessages (10);
+    EXPECT_TRUE (builder.built);
 }
 } // namespace
 } // namespace quorlin::test

@@ -239,12 +239,15 @@ TEST_F (HostState, ProgramsAreTheFactoryPresetsInCodePointOrder)
     EXPECT_FLOAT_EQ (levelValue(), 0.2f);
 }
 
-TEST_F (HostState, WithoutFactoryPresetsThereIsOneUnnamedProgram)
+// A module copied without its resources still shows hosts one program, and hosts refuse a
+// program without a name.
+TEST_F (HostState, WithoutFactoryPresetsThereIsOneDefaultProgram)
 {
     factoryFolder().deleteRecursively();
     auto& p = makeProcessor();
     EXPECT_EQ (p.getNumPrograms(), 1);
-    EXPECT_EQ (p.getProgramName (0), "");
+    EXPECT_EQ (p.getProgramName (0), "Default");
+    EXPECT_EQ (p.getProgramName (1), "");
 }
 
 // A program change in the block is loaded on the message thread, not in the audio callback.

@@ -120,8 +120,10 @@ TEST_F (PresetFiles, SaveRefusesNamesThatLeaveThePresetsFolder)
         const char* name;
         const char* bank;
     };
+    // The last four could never be read back from the favourites file, which ";" and "|" split.
     for (const auto& c : {Case{"", "User"}, Case{"../Escape", "User"}, Case{"a/b", "User"}, Case{"Ok", ".."},
-                          Case{"Ok", "../../x"}})
+                          Case{"Ok", "../../x"}, Case{"Lead;2", "User"}, Case{"A|B", "User"},
+                          Case{"Ok", "My;Bank"}, Case{"Ok", "x|y"}})
     {
         EXPECT_FALSE (p.savePreset (record (c.name, c.bank))) << c.name << " in " << c.bank;
     }

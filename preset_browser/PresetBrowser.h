@@ -1,0 +1,158 @@
+#pragma once
+
+/*  The preset library's user interface inside the editor.
+
+    PresetBrowser is the panel the editor shows over its synth panel: the library entries on the
+    left (LeftPanel), the centre with the search bar, the "Type", "Style" and "Bank" tabs, their
+    panes (type chips, tag chip groups, the bank grid BanksComp) and the preset table
+    (TableListBoxComp), and the details of the chosen preset on the right (RightPanel).
+
+    Everything it stores goes through the preset handler (KQPresetHandler): selecting and loading
+    presets, favourites, deleting banks. It writes only the handler's selected preset name and
+    bank, and reaches the editor only through the handler's setBrowserVisible. The tag search
+    model is the handler's, so picked terms outlive the editor.
+
+    The handler's refresh and favourites values tell the browser, asynchronously, when the current
+    preset or the favourites changed; the lists it shows change only on the message thread.
+    Dialogs (AlertComponent in an AlertDialog) are asynchronous and never outlive their owner's
+    safety checks. Thread: message thread only.
+*/
+
+#include "preset_browser/banks/BanksCompViewport.h"
+#include "preset_browser/chips/SearchItem.h"
+#include "preset_browser/chips/SearchOptionHolderComp.h"
+#include "preset_browser/details/RightPanelViewport.h"
+#include "preset_browser/filters/PopupMenuComponentViewport.h"
+#include "preset_browser/filters/TypesCompViewport.h"
+#include "preset_browser/library/LeftPanel.h"
+#include "preset_browser/table/TableListBoxComp.h"
+#include "ui_kit/widgets/KQImageButton.h"
+#include "ui_kit/widgets/KQLabel.h"
+#include "ui_kit/widgets/KQTextButton.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+class KQPresetHandler;
+
+class PresetBrowser : public juce::Component,
+                      public juce::Button::Listener,
+                      public juce::TextEditor::Listener,
+                      public TableListBoxComp::Listener,
+                      public juce::Value::Listener
+{
+public:
+    /** The library views; the table also knows searchResultsMode. */
+    enum ViewMode
+    {
+        exploreView = 0,     // all presets
+        savedView = 1,       // the user presets of all banks
+        likedView = 2,       // the favourites
+        factoryBankView = 3, // the factory presets
+        userBankView = 4,    // the handler's selected bank
+        myBanksView = 5,     // the bank grid instead of the table
+        searchResultsMode = 6
+    };
+
+    PresetBrowser (const juce::String& name, KQPresetHandler& handler);
+    ~PresetBrowser() override;
+
+    /** Makes the table and the details follow the handler's current preset. The editor calls it
+        whenever it shows the browser. */
+    void selectCurrentPreset();
+
+    /** Shows a library view (ViewMode); stored for reapplyViewMode. */
+    void setViewMode (int mode);
+    int getViewMode() const noexcept { return viewMode; }
+    /** Shows the stored view again, after a preset was saved or deleted. */
+    void reapplyViewMode();
+
+    /** Shows the table (tabs off), with its row count. */
+    void showPresetList();
+    /** Shows what the tabs select: a pane, or the table. */
+    void updateView();
+
+    /** Picks or drops a search term (the chip groups and the suggestions call these). */
+    void addSearchTerm (const juce::String& term);
+    void removeSearchTerm (const juce::String& term);
+    void rebuildSearchItems();
+    /** Runs the search and shows the number of results on "Show Results". */
+    void updateResultCount();
+    /** Marks the term's chip in the type pane and the tag groups. */
+    void setTermSelected (const juce::String& term, bool selected);
+    juce::StringArray getSearchTerms() const { return terms; }
+
+    // Parts the panels and tests reach.
+    TableListBoxComp& getTable() noexcept { return *table; }
+    LeftPanel& getLibraryPanel() noexcept { return libraryPanel; }
+    RightPanel& getDetailsPanel() noexcept { return detailsPane.getPanel(); }
+    BanksCompViewport& getBankPane() noexcept { return bankPane; }
+    TypesCompViewport& getTypesPane() noexcept { return typesPane; }
+    juce::Viewport& getTagPane() noexcept { return tagPane; }
+    juce::TextEditor& getSearchBox() noexcept { return searchBox; }
+    juce::Button& getTypeTab() noexcept { return typeTab; }
+    juce::Button& getStyleTab() noexcept { return styleTab; }
+    juce::Button& getBankTab() noexcept { return bankTab; }
+    juce::Button& getClearButton() noexcept { return clearButton; }
+    KQTextButton& getShowResultsButton() noexcept { return showResultsButton; }
+    juce::Label& getCountLabel() noexcept { return countLabel; }
+    PopupMenuComponentViewport& getSuggestionPopup() noexcept { return suggestionPopup; }
+    juce::Viewport& getChipViewport() noexcept { return chipViewport; }
+    int getNumSearchItems() const noexcept { return searchItems.size(); }
+    SearchItem* getSearchItem (int index) const noexcept { return searchItems[index]; }
+
+    // Listener callbacks.
+    void buttonClicked (juce::Button* button) override;
+    void textEditorTextChanged (juce::TextEditor& editor) override;
+    void textEditorReturnKeyPressed (juce::TextEditor& editor) override;
+    void textEditorEscapeKeyPressed (juce::TextEditor& editor) override;
+    void textEditorFocusLost (juce::TextEditor& editor) override;
+    void tableRowSelected (int row, int column, const juce::String& presetName,
+                           const juce::String& bank) override;
+    void tableRowActivated (int row, int column, const juce::String& presetName,
+                            const juce::String& bank) override;
+    void valueChanged (juce::Value& value) override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    static constexpr juce::uint32 kBackgroundArgb = 0xff2d2d2d;
+    static constexpr juce::uint32 kCentreArgb = 0xff313131;
+    static constexpr juce::uint32 kSearchArgb = 0xff2d2d2d;
+    static constexpr juce::uint32 kSearchOutlineArgb = 0xff242424;
+
+private:
+    void showDetails (const PresetData& preset);
+    void hideSuggestions();
+    void switchOffOtherTabs (juce::Button& keptOn);
+    void deleteSearchItems();
+    juce::Array<SearchOptionHolderComp*> tagGroups();
+
+    KQPresetHandler& handler;
+    LeftPanel libraryPanel{*this};
+    RightPanelViewport detailsPane;
+    juce::Label centreBackground;
+    KQLabel searchFrame{"Search", "Search"};
+    juce::TextEditor searchBox;
+    juce::Font searchFont;
+    juce::ImageComponent searchIcon;
+    KQImageButton typeTab{"Type"}, styleTab{"Style"}, bankTab{"Bank"};
+    TypesCompViewport typesPane;
+    BanksCompViewport bankPane;
+    juce::Viewport tagPane;
+    juce::Component tagHolder;
+    SearchOptionHolderComp genresGroup, stylesGroup, characteristicsGroup;
+    std::unique_ptr<TableListBoxComp> table;
+    juce::OwnedArray<SearchItem> searchItems;
+    juce::StringArray terms;
+    KQImageButton clearButton{"Clear"};
+    juce::Component chipHolder;
+    juce::Viewport chipViewport;
+    KQTextButton showResultsButton{"Show Results"};
+    KQLabel countLabel;
+    PopupMenuComponentViewport suggestionPopup;
+    int viewMode = exploreView;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetBrowser)
+};

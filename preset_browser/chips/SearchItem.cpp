@@ -1,0 +1,48 @@
+#include "preset_browser/chips/SearchItem.h"
+
+#include "ui_kit/fonts/Typefaces.h"
+
+namespace
+{
+constexpr float kHeightScale = 1.2f; // heights are given in the design's points
+const juce::Colour kChipFill{0xff000000};
+const juce::Colour kChipAccent{0xffffa918};
+} // namespace
+
+SearchItem::SearchItem (const juce::String& term, const juce::String& tooltip)
+    : juce::TextButton (term, tooltip),
+      font (getMyriadRegularTypeface().withTypefaceStyle ("Regular").withHeight (14.4f * kHeightScale))
+{
+    setClickingTogglesState (true);
+}
+
+int SearchItem::getRequiredWidth() const
+{
+    return (int)std::ceil (font.getStringWidthFloat (getShownText())) + 4;
+}
+
+void SearchItem::setFontHeight (float h)
+{
+    font.setHeight (h * kHeightScale);
+    repaint();
+}
+
+void SearchItem::paintButton (juce::Graphics& g, bool, bool)
+{
+    const auto area = juce::Rectangle<float> (0.5f, 0.5f, juce::jmax (0.0f, (float)getWidth() - 1.0f),
+                                              juce::jmax (0.0f, (float)getHeight() - 1.0f));
+    g.setColour (kChipFill);
+    g.fillRoundedRectangle (area, 2.0f);
+    g.setColour (kChipAccent);
+    g.drawRoundedRectangle (area, 2.0f, 1.0f);
+
+    const auto y = juce::jmin (4, juce::roundToInt ((float)getHeight() * 0.3f));
+    const auto x = juce::jmin (juce::roundToInt (font.getHeight() * 0.6f), 4);
+
+    if (getWidth() - 2 * x > 0)
+    {
+        g.setFont (font);
+        g.drawFittedText (getShownText(), x, y, getWidth() - 2 * x, getHeight() - 2 * y,
+                          juce::Justification::centredLeft, 2);
+    }
+}

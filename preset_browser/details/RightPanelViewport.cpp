@@ -1,0 +1,22 @@
+#include "preset_browser/details/RightPanelViewport.h"
+
+RightPanelViewport::RightPanelViewport (KQPresetHandler& handler, PresetBrowser& browser)
+    : panel (handler, browser)
+{
+    viewport.setScrollBarsShown (true, false);
+    viewport.setViewedComponent (&panel, false);
+    addAndMakeVisible (viewport);
+}
+
+void RightPanelViewport::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (RightPanel::kBackgroundArgb));
+}
+
+void RightPanelViewport::resized()
+{
+    viewport.setBounds (getLocalBounds());
+
+    const auto width = viewport.getMaximumVisibleWidth();
+    panel.setSize (width, panel.getRequiredHeight (width));
+}

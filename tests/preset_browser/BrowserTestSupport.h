@@ -1,0 +1,213 @@
+#pragma once
+
+#include "plugin_core/presets/PresetPaths.h"
+#include "plugin_core/presets/ResourceLocator.h"
+#include "plugin_core/processor/AnalogPluginProcessor.h"
+#include "preset_browser/PresetBrowser.h"
+
+#include "tests/support/GeneratedResources.h"
+#include "tests/support/TempHome.h"
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+namespace quorlin::test
+{
+/** The editor the processor makes in these tests (see BrowserTestEditor.cpp): it owns a preset
+    browser and answers the processor's preset requests as the editor base does, showing the
+    browser (selecting the current preset) or hiding it. */
+class BrowserTestEditor : public juce::AudioProcessorEditor, public KQPluginCore::PresetEditorRequests
+{
+public:
+    explicit BrowserTestEditor (AnalogPluginProcessor& processor);
+    ~BrowserTestEditor() override;
+
+    void showPresetBrowser (bool shouldBeVisible) override;
+    void showSavePresetDialog() override { ++saveDialogRequests; }
+    void resized() override;
+
+    PresetBrowser presetBrowser;
+    juce::Array<bool> browserRequests;
+    int saveDialogRequests = 0;
+};
+
+/** Runs the message loop until `done` holds or `timeoutMs` passed; returns `done()`. */
+inline bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 10000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
+    while (!done() && juce::Time::getMillisecondCounter() < end)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    return done();
+}
+
+inline void pump (int milliseconds = 50)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+/** Mouse and keys through the window's peer, as the windowing system delivers them: the
+    framework finds the component under the pointer, counts double clicks and moves the keyboard
+    focus itself. Every gesture happens a second after the last one unless asked otherwise, so
+    separate clicks never merge into a double click. */
+class Gestures
+{
+public:
+    static void click (juce::Component& target, juce::Point<int> local,
+                       juce::ModifierKeys buttons = juce::ModifierKeys::leftButtonModifier,
+                       int msAfterLast = 1000)
+    {
+        auto* peer = target.getPeer();
+        ASSERT_NE (peer, nullptr) << "the component is not on screen";
+        const auto position = peer->getComponent().getLocalPoint (&target, local).toFloat();
+
+        clock() += msAfterLast;
+        // The windowing layer updates the current buttons before it hands the event on; code that
+        // asks for them while the click fires sees them held.
+        juce::ModifierKeys::currentModifiers = buttons;
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, buttons,
+                                juce::MouseInputSource::defaultPressure, 0.0f, clock());
+        clock() += 30;
+        juce::ModifierKeys::currentModifiers = {};
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, {},
+                                juce::MouseInputSource::defaultPressure, 0.0f, clock());
+    }
+
+    static void clickCentre (juce::Component& target,
+                             juce::ModifierKeys buttons = juce::ModifierKeys::leftButtonModifier)
+    {
+        click (target, target.getLocalBounds().getCentre(), buttons);
+    }
+
+    static void doubleClick (juce::Component& target, juce::Point<int> local)
+    {
+        click (target, local);
+        click (target, local, juce::ModifierKeys::leftButtonModifier, 100);
+    }
+
+    /** A key pressed in the window of `anyComponent`, reaching the focused component first. */
+    static bool press (juce::Component& anyComponent, const juce::KeyPress& key)
+    {
+        auto* peer = anyComponent.getPeer();
+        return peer != nullptr && peer->handleKeyPress (key);
+    }
+
+private:
+    static juce::int64& clock()
+    {
+        static juce::int64 now = juce::Time::currentTimeMillis();
+        return now;
+    }
+};
+
+/** Each test: a private HOME (user banks, favourites), the generated resources folder (pictures
+    and the factory bank), and a real processor built on request after the test laid out its user
+    presets. The editor is a real top-level window on the X server. */
+class BrowserTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (GeneratedInterfaceResources::isComplete());
+        // As the processor sets them; some tests build panels without one.
+        ResourceLocator::getInstance().setNames ("Kestrovan", "Quorlin");
+        ResourceLocator::setResourcesRootForTesting (GeneratedInterfaceResources::root());
+    }
+
+    void TearDown() override
+    {
+        closeEditor();
+        processor.reset();
+        // Dialogs and menus that deleted themselves finish on the message loop.
+        pump (20);
+        ResourceLocator::setResourcesRootForTesting (juce::File());
+    }
+
+    /** A user preset made from a factory preset's file, with its own "Info". */
+    static juce::File writeUserPreset (const juce::String& bank, const juce::String& name,
+                                       const juce::String& types = "Pad",
+                                       const juce::String& designer = "Tester",
+                                       const juce::String& source = "Warm Pad")
+    {
+        const auto factory = GeneratedInterfaceResources::resources()
+                                 .getChildFile ("Presets")
+                                 .getChildFile ("Factory")
+                                 .getChildFile (source + ".Quorlin");
+        auto root = juce::parseXML (factory);
+        EXPECT_NE (root, nullptr) << factory.getFullPathName();
+        if (root == nullptr)
+            return {};
+
+        auto* info = root->getChildByName ("Info");
+        info->setAttribute ("Category", "User");
+        info->setAttribute ("Types", types);
+        info->setAttribute ("Designer", designer);
+
+        const auto folder = PresetPaths::getPresetsFolder().getChildFile (bank);
+        (void)folder.createDirectory();
+        const auto file = folder.getChildFile (name + ".Quorlin");
+        EXPECT_TRUE (root->writeTo (file));
+        return file;
+    }
+
+    AnalogPluginProcessor& makeProcessor()
+    {
+        processor = std::make_unique<AnalogPluginProcessor>();
+        return *processor;
+    }
+
+    /** The processor's editor as a top-level window of the given size. */
+    BrowserTestEditor& openEditor (int width = 1400, int height = 640)
+    {
+        if (processor == nullptr)
+            makeProcessor();
+
+        editor.reset (dynamic_cast<BrowserTestEditor*> (processor->createEditorIfNeeded()));
+        EXPECT_NE (editor, nullptr);
+        editor->setSize (width, height);
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        pump (20);
+        return *editor;
+    }
+
+    /** The browser shown, as the preset bar's browser button shows it. */
+    PresetBrowser& showBrowser (int width = 1400, int height = 640)
+    {
+        auto& e = editor != nullptr ? *editor : openEditor (width, height);
+        processor->setBrowserVisible (true);
+        pump (20);
+        return e.presetBrowser;
+    }
+
+    /** Deletes the editor, as a host closes its window. */
+    void closeEditor() { editor.reset(); }
+
+    /** The user data folder's favourites file. */
+    static juce::File favouritesFile()
+    {
+        return ResourceLocator::getInstance().getUserDataFolder().getChildFile ("Presets").getChildFile (
+            "Favorites");
+    }
+
+    /** A snapshot of the component, written to the build folder for people to look at. */
+    static juce::Image snapshot (juce::Component& component, const juce::String& fileName)
+    {
+        const auto image = component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
+        const auto folder = juce::File (QUORLIN_ARTEFACT_DIR);
+        (void)folder.createDirectory();
+        auto file = folder.getChildFile (fileName);
+        (void)file.deleteFile();
+        juce::FileOutputStream stream (file);
+        EXPECT_TRUE (stream.openedOk());
+        EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
+        return image;
+    }
+
+    ScopedTemporaryHome home;
+    std::unique_ptr<AnalogPluginProcessor> processor;
+    std::unique_ptr<BrowserTestEditor> editor;
+};
+} // namespace quorlin::test
