@@ -25,8 +25,8 @@ export CCACHE_BASEDIR := $(CURDIR)
 PACKAGES := cmake make g++ pkg-config ccache git juce-modules-source \
 	libasound2-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev \
 	libxcomposite-dev libfreetype-dev libfontconfig1-dev libpng-dev libjpeg-dev \
-	libflac-dev libvorbis-dev libogg-dev zlib1g-dev \
-	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth \
+	libflac-dev libvorbis-dev libogg-dev zlib1g-dev libjack-jackd2-dev \
+	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libxtst-dev jackd2 \
 	fonts-open-sans fonts-dotgothic16 fonttools
 
 .PHONY: all deps configure build test validate-vst3 run resources bench clean

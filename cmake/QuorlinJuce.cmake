@@ -50,6 +50,8 @@ target_compile_definitions (quorlin_juce PUBLIC
     JUCE_VST3_CAN_REPLACE_VST2=0
     JUCE_MODAL_LOOPS_PERMITTED=1
     JUCE_PLUGINHOST_VST3=1
+    # The standalone program plays through JACK as well as ALSA (libjack is loaded at run time).
+    JUCE_JACK=1
     JUCE_DISPLAY_SPLASH_SCREEN=0
     JUCE_REPORT_APP_USAGE=0
     JUCE_STRICT_REFCOUNTEDPOINTER=1

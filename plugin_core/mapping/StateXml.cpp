@@ -1,5 +1,7 @@
 #include "plugin_core/mapping/StateXml.h"
 
+#include "plugin_core/mapping/MemoryBlockText.h"
+
 #include <cstring>
 
 namespace StateXml
@@ -278,10 +280,9 @@ private:
 
         if (name.startsWith (kBase64Prefix))
         {
-            juce::MemoryBlock data;
-            if (data.fromBase64Encoding (value))
+            if (auto data = MemoryBlockText::decode (value))
             {
-                setFirst (element, name.substring (kBase64Prefix.length()), juce::var (data));
+                setFirst (element, name.substring (kBase64Prefix.length()), juce::var (*data));
                 return true;
             }
         }

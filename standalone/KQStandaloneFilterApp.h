@@ -1,0 +1,67 @@
+#pragma once
+
+#include "standalone/KQStandaloneFilterWindow.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+class QuitSignalBridge;
+class SingleInstanceLock;
+
+/** The standalone program's application object (the framework makes it through
+    juce_CreateApplication, defined with it).
+
+    It marks the process as a standalone plug-in host before anything else is built, keeps the
+    settings file "Quorlin.settings" in the user data folder (~/.config/Kestrovan/Quorlin), runs
+    as one instance per user, owns the main window and decides how the program quits: the
+    processor state is stored first, open modal dialogs are dismissed bottom-up and the quit is
+    retried every 100 ms until none is left. SIGINT and SIGTERM take that road too.
+
+    Shut-down order: the window goes (it stores its position, stops playing, deletes the editor,
+    then the holder, which deletes the processor and stores the device state), then the settings
+    file is written if a value changed, then the application object goes.
+
+    Message thread.
+*/
+class KQStandaloneFilterApp : public juce::JUCEApplication
+{
+public:
+    /** Between two attempts to quit while modal dialogs are still closing. */
+    static constexpr int kQuitRetryMs = 100;
+    /** The settings file waits this long after a change before it writes itself. */
+    static constexpr int kSettingsSaveDelayMs = 3000;
+
+    KQStandaloneFilterApp();
+    ~KQStandaloneFilterApp() override;
+
+    const juce::String getApplicationName() override;
+    const juce::String getApplicationVersion() override;
+    /** True for the framework, which would lock the whole machine; the program keeps to one
+        instance per user itself (SingleInstanceLock). */
+    bool moreThanOneInstanceAllowed() override;
+    /** Ends at once when another instance of this user runs; otherwise opens the main window. */
+    void initialise (const juce::String& commandLine) override;
+    void shutdown() override;
+    void anotherInstanceStarted (const juce::String& commandLine) override;
+    /** Stores the processor state, dismisses open modal dialogs (the oldest first) and quits,
+        or tries again in 100 ms while there were any. */
+    void systemRequestedQuit() override;
+    void memoryWarningReceived() override;
+    bool backButtonPressed() override;
+
+    /** The main window: the settings (not owned), no preferred devices, no channel
+        configuration. */
+    virtual KQStandaloneFilterWindow* createWindow();
+
+    /** The folder of the settings file and the instance lock: ~/.config/Kestrovan/Quorlin. */
+    static juce::File getUserDataFolder();
+
+protected:
+    juce::ApplicationProperties appProperties;
+    std::unique_ptr<KQStandaloneFilterWindow> mainWindow;
+
+private:
+    std::unique_ptr<SingleInstanceLock> instanceLock;
+    std::unique_ptr<QuitSignalBridge> quitSignals;
+};

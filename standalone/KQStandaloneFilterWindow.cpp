@@ -1,0 +1,233 @@
+#include "standalone/KQStandaloneFilterWindow.h"
+
+#include "standalone/SettingsComponent.h"
+
+namespace
+{
+// "windowX" and "windowY" hold this when no position was stored.
+constexpr int kNoStoredPosition = -100;
+const char* const kWindowXKey = "windowX";
+const char* const kWindowYKey = "windowY";
+
+/** Where `window` goes to lie inside `area`, moved no further than it must; a window larger than
+    the area keeps to the area's left or top edge. */
+juce::Point<int> clampedInto (juce::Rectangle<int> area, juce::Rectangle<int> window)
+{
+    const int x = juce::jmin (juce::jmax (window.getX(), area.getX()),
+                              juce::jmax (area.getX(), area.getRight() - window.getWidth()));
+    const int y = juce::jmin (juce::jmax (window.getY(), area.getY()),
+                              juce::jmax (area.getY(), area.getBottom() - window.getHeight()));
+    return {x, y};
+}
+} // namespace
+
+KQStandaloneFilterWindow::KQStandaloneFilterWindow (const juce::String& title, juce::Colour backgroundColour,
+                                                    juce::PropertySet* settings,
+                                                    const juce::String& preferredDefaultDeviceName,
+                                                    const juce::Array<PluginInOuts>& channelConfiguration)
+    : juce::DocumentWindow (title, backgroundColour, minimiseButton | maximiseButton | closeButton, true)
+{
+    setLookAndFeel (&windowLookAndFeel);
+    setConstrainer (&decoratorConstrainer);
+    setTitleBarHeight (kTitleBarHeight);
+
+    pluginHolder = std::make_unique<KQStandalonePluginHolder> (settings, preferredDefaultDeviceName,
+                                                               channelConfiguration);
+
+    // The buttons read their pictures from the resources folder, which is known once the
+    // processor has named the program's folders: made before it, they would stay empty.
+    setTitleBarButtonsRequired (minimiseButton | maximiseButton | closeButton, false);
+
+    auto* content = new MainContentComponent (*this);
+    decoratorConstrainer.setMainContentComponent (content);
+    setContentOwned (content, true);
+
+    // The resizable frame is thicker than the plain one: the window takes its final size before
+    // it is placed, or it would end up off centre, or over the display's edge.
+    if (auto* editor = pluginHolder->getProcessor()->getActiveEditor())
+        setResizable (editor->isResizable(), false);
+
+    setBoundsConstrained (getInitialBounds());
+}
+
+KQStandaloneFilterWindow::~KQStandaloneFilterWindow()
+{
+    setLookAndFeel (nullptr);
+
+    if (auto* settings = pluginHolder->getSettings())
+    {
+        settings->setValue (kWindowXKey, getX());
+        settings->setValue (kWindowYKey, getY());
+    }
+
+    pluginHolder->stopPlaying();
+    decoratorConstrainer.setMainContentComponent (nullptr);
+    setConstrainer (nullptr);
+    clearContentComponent();
+    pluginHolder = nullptr;
+}
+
+juce::Rectangle<int> KQStandaloneFilterWindow::getInitialBounds() const
+{
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    const auto bounds = getBounds();
+
+    if (auto* settings = pluginHolder->getSettings())
+    {
+        const int x = settings->getIntValue (kWindowXKey, kNoStoredPosition);
+        const int y = settings->getIntValue (kWindowYKey, kNoStoredPosition);
+
+        if (x != kNoStoredPosition && y != kNoStoredPosition)
+            if (auto* display = displays.getDisplayForRect (bounds.withPosition (x, y)))
+                return bounds.withPosition (clampedInto (display->userArea, bounds.withPosition (x, y)));
+    }
+
+    if (auto* display = displays.getPrimaryDisplay())
+    {
+        const auto area = display->userArea;
+        return bounds.withPosition (area.getX() + area.getWidth() / 2 - bounds.getWidth() / 2,
+                                    area.getY() + area.getHeight() / 2 - bounds.getHeight() / 2);
+    }
+    return bounds;
+}
+
+void KQStandaloneFilterWindow::closeButtonPressed()
+{
+    pluginHolder->savePluginState();
+    juce::JUCEApplicationBase::quit();
+}
+
+void KQStandaloneFilterWindow::maximiseButtonPressed()
+{
+    if (isSelfMaximised)
+    {
+        isSelfMaximised = false;
+        setSize (restoreBounds.getWidth(), restoreBounds.getHeight());
+        setTopLeftPosition (restoreBounds.getPosition());
+        return;
+    }
+
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (getBounds());
+    if (display == nullptr)
+        return;
+
+    restoreBounds = getBounds();
+    isSelfMaximised = true;
+    setSize (display->userArea.getWidth(), display->userArea.getHeight());
+    setTopLeftPosition (display->userArea.getPosition());
+}
+
+std::unique_ptr<juce::Component> KQStandaloneFilterWindow::createSettingsPage()
+{
+    return pluginHolder->createSettingsComponent();
+}
+
+//==============================================================================
+using Content = KQStandaloneFilterWindow::MainContentComponent;
+
+Content::MainContentComponent (KQStandaloneFilterWindow& window) : owner (window)
+{
+    auto& processor = *owner.getPluginHolder()->getProcessor();
+    editor.reset (processor.hasEditor() ? processor.createEditorIfNeeded()
+                                        : new juce::GenericAudioProcessorEditor (processor));
+
+    if (editor == nullptr)
+        return;
+
+    editor->addComponentListener (this);
+    {
+        const juce::ScopedValueSetter<bool> following (preventResizingEditor, true);
+        setSize (getSizeToContainEditor().getWidth(), getSizeToContainEditor().getHeight());
+    }
+    addAndMakeVisible (*editor);
+    setSize (getSizeToContainEditor().getWidth(), getSizeToContainEditor().getHeight());
+}
+
+Content::~MainContentComponent()
+{
+    if (editor == nullptr)
+        return;
+
+    editor->removeComponentListener (this);
+    owner.getPluginHolder()->getProcessor()->editorBeingDeleted (editor.get());
+    editor = nullptr;
+}
+
+void Content::resized()
+{
+    if (editor == nullptr)
+        return;
+
+    const auto position = juce::Point<float>().transformedBy (editor->getTransform().inverted()).roundToInt();
+
+    if (preventResizingEditor)
+        editor->setTopLeftPosition (position);
+    else
+        editor->setBoundsConstrained (editor->getLocalArea (this, getLocalBounds().toFloat())
+                                          .withPosition (position.toFloat())
+                                          .toNearestInt());
+}
+
+juce::Rectangle<int> Content::getSizeToContainEditor() const
+{
+    if (editor == nullptr)
+        return {};
+    return getLocalArea (editor.get(), editor->getLocalBounds());
+}
+
+juce::BorderSize<int> Content::getWindowBorder() const
+{
+    auto border = owner.getContentComponentBorder();
+    if (auto* peer = owner.getPeer())
+        if (const auto frame = peer->getFrameSizeIfPresent())
+            border = border.addedTo (*frame);
+    return border;
+}
+
+void Content::componentMovedOrResized (juce::Component&, bool, bool)
+{
+    const juce::ScopedValueSetter<bool> following (preventResizingEditor, true);
+    const auto size = getSizeToContainEditor();
+    setSize (size.getWidth(), size.getHeight());
+}
+
+//==============================================================================
+void KQStandaloneFilterWindow::DecoratorConstrainer::checkBounds (juce::Rectangle<int>& bounds,
+                                                                  const juce::Rectangle<int>& previousBounds,
+                                                                  const juce::Rectangle<int>& limits,
+                                                                  bool isStretchingTop, bool isStretchingLeft,
+                                                                  bool isStretchingBottom,
+                                                                  bool isStretchingRight)
+{
+    auto* editor = contentComponent != nullptr ? contentComponent->getEditor() : nullptr;
+    auto* editorConstrainer = editor != nullptr ? editor->getConstrainer() : nullptr;
+
+    if (editorConstrainer == nullptr)
+    {
+        juce::ComponentBoundsConstrainer::checkBounds (bounds, previousBounds, limits, isStretchingTop,
+                                                       isStretchingLeft, isStretchingBottom,
+                                                       isStretchingRight);
+        return;
+    }
+
+    // The editor's limits are for the editor alone: take the title bar and frame off, let the
+    // editor's constrainer decide, put them back.
+    const auto border = contentComponent->getWindowBorder();
+    const auto requested = bounds;
+
+    border.subtractFrom (bounds);
+    editorConstrainer->checkBounds (bounds, border.subtractedFrom (previousBounds), limits, isStretchingTop,
+                                    isStretchingLeft, isStretchingBottom, isStretchingRight);
+    border.addTo (bounds);
+    bounds.setPosition (requested.getPosition());
+
+    // The edge that is not dragged stays where it was, however the limits changed the size.
+    if (isStretchingTop && !isStretchingBottom)
+        bounds = bounds.withBottomY (previousBounds.getBottom());
+    if (!isStretchingTop && isStretchingBottom)
+        bounds = bounds.withY (previousBounds.getY());
+    if (isStretchingLeft && !isStretchingRight)
+        bounds = bounds.withRightX (previousBounds.getRight());
+    if (!isStretchingLeft && isStretchingRight)
+        bounds = bounds.withX (previousBounds.getX());
+}

@@ -1,0 +1,207 @@
+#include "standalone/KQStandalonePluginHolder.h"
+
+#include "plugin_core/mapping/MemoryBlockText.h"
+#include "plugin_core/processor/AnalogPluginProcessor.h"
+#include "tests/standalone/StandaloneTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+using quorlin::test::engineValue;
+using quorlin::test::JackDummyServer;
+using quorlin::test::pumpUntil;
+
+const juce::String kChangedParameter{"Amp1 Pan"};
+constexpr float kChangedNorm = 0.8f; // -50..50: 30
+
+AnalogPluginProcessor& processorOf (KQStandalonePluginHolder& holder)
+{
+    return dynamic_cast<AnalogPluginProcessor&> (*holder.getProcessor());
+}
+
+/** The start-up preset loaded and its loading phase over: the processor's start-up sound. */
+bool reachesStartupSound (KQStandalonePluginHolder& holder)
+{
+    auto& p = processorOf (holder);
+    return pumpUntil (
+        [&] {
+            return p.getCurrentPresetName() == AnalogPluginProcessor::startupPresetName &&
+                   !p.isLoadInProgress();
+        });
+}
+
+class Holder : public ::testing::Test
+{
+protected:
+    quorlin::test::StandaloneProcess standalone;
+    juce::PropertySet settings;
+};
+
+TEST_F (Holder, FirstStartReachesTheStartupSoundAndKeepsTheDeviceDefaults)
+{
+    {
+        KQStandalonePluginHolder holder (&settings);
+        auto& p = *holder.getProcessor();
+        EXPECT_EQ (p.wrapperType, juce::AudioProcessor::wrapperType_Standalone);
+        EXPECT_EQ (holder.getNumInputChannels(), 0);
+        EXPECT_EQ (holder.getNumOutputChannels(), 2);
+        EXPECT_FALSE (holder.getProcessorHasPotentialFeedbackLoop());
+        // Even without a sound card the processor reaches its start-up preset.
+        EXPECT_TRUE (reachesStartupSound (holder));
+        EXPECT_FALSE (settings.containsKey ("filterState")) << "stored on quit, not by the holder";
+    }
+
+    EXPECT_TRUE (settings.getBoolValue ("shouldMuteInput", false));
+    ASSERT_TRUE (settings.containsKey ("audioSetup"));
+    EXPECT_TRUE (settings.getValue ("audioSetup").isEmpty()) << "no setup was chosen";
+}
+
+TEST_F (Holder, AStoredSoundComesBackWithItsPresetAndItsChangedParameter)
+{
+    juce::String chosenPreset;
+    {
+        KQStandalonePluginHolder holder (&settings);
+        auto& p = processorOf (holder);
+        ASSERT_TRUE (reachesStartupSound (holder));
+
+        chosenPreset = p.getFactoryPresetNames()[2];
+        ASSERT_NE (chosenPreset, AnalogPluginProcessor::startupPresetName);
+        p.selectPreset (-1, chosenPreset, {});
+        ASSERT_TRUE (pumpUntil ([&] { return !p.isLoadInProgress(); }));
+
+        p.getParameterState().getParameter (kChangedParameter)->setValueNotifyingHost (kChangedNorm);
+        ASSERT_TRUE (
+            pumpUntil ([&] { return std::abs (engineValue (p, kChangedParameter) - kChangedNorm) < 1e-4f; }));
+
+        holder.savePluginState();
+    }
+
+    const auto stored = MemoryBlockText::decode (settings.getValue ("filterState"));
+    ASSERT_TRUE (stored.has_value());
+    EXPECT_GT (stored->getSize(), 8u);
+
+    KQStandalonePluginHolder holder (&settings);
+    auto& p = processorOf (holder);
+    EXPECT_EQ (p.getCurrentPresetName(), chosenPreset);
+    EXPECT_NEAR (p.getParameterValue (kChangedParameter), 30.0f, 1e-3f);
+
+    // The restore cancelled the start-up preset: once the loading phase is over, still the same.
+    ASSERT_TRUE (pumpUntil ([&] { return !p.isLoadInProgress(); }));
+    EXPECT_EQ (p.getCurrentPresetName(), chosenPreset);
+    EXPECT_NEAR (p.getParameterValue (kChangedParameter), 30.0f, 1e-3f);
+}
+
+// A damaged "filterState" used to fail at every start (the framework's decoder allocating
+// whatever count it read); now it is ignored and the processor starts as if none were stored.
+TEST_F (Holder, ADamagedStoredStateLeavesTheStartupSound)
+{
+    juce::MemoryBlock notAState ("not a state at all, no magic", 28);
+    juce::MemoryBlock wrongRoot;
+    juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("otherTag"), wrongRoot);
+
+    const juce::String damaged[] = {"",
+                                    "garbage",
+                                    "-5.AAAA",
+                                    "2147483647.AAAA",
+                                    "99999999999999999999.AAAA",
+                                    "12.AAAA",
+                                    "3.@@@@",
+                                    notAState.toBase64Encoding(),
+                                    wrongRoot.toBase64Encoding()};
+
+    for (const auto& value : damaged)
+    {
+        SCOPED_TRACE (value);
+        settings.setValue ("filterState", value);
+        KQStandalonePluginHolder holder (&settings);
+        EXPECT_TRUE (processorOf (holder).isStartupPresetPending());
+        EXPECT_TRUE (reachesStartupSound (holder));
+    }
+}
+
+TEST_F (Holder, KeepsItsStoredChoicesEvenWhereTheyDoNotApply)
+{
+    // This processor has no audio input, so the mute flag never matters; it survives all the same.
+    settings.setValue ("shouldMuteInput", false);
+    // Not a device setup, and not XML at all: the default devices open.
+    for (const auto* audioSetup : {"<NOTDEVICESETUP deviceType=\"ALSA\"/>", "<DEVICESETUP", "plain text"})
+    {
+        SCOPED_TRACE (audioSetup);
+        settings.setValue ("audioSetup", audioSetup);
+        {
+            KQStandalonePluginHolder holder (&settings);
+            EXPECT_FALSE ((bool)holder.getMuteInputValue().getValue());
+        }
+        EXPECT_FALSE (settings.getBoolValue ("shouldMuteInput", true));
+    }
+}
+
+TEST_F (Holder, WithoutSettingsNothingIsReadOrStored)
+{
+    KQStandalonePluginHolder holder (nullptr);
+    EXPECT_TRUE (reachesStartupSound (holder));
+    holder.savePluginState(); // stores nowhere, and the destructor the devices nowhere
+}
+
+// The device callbacks come from a JACK server on its dummy backend: the default device opens
+// with the processor's channels and prepares the processor with the device's rate and period,
+// MIDI reaches the processor through the player, and a setup chosen on the settings page is
+// stored and opened again.
+TEST_F (Holder, PlaysOnTheDefaultDeviceAndStoresAChosenSetup)
+{
+    JackDummyServer jack (48000, 256);
+    ASSERT_TRUE (jack.waitUntilReady());
+
+    {
+        KQStandalonePluginHolder holder (&settings);
+        auto& devices = holder.getDeviceManager();
+        auto* device = devices.getCurrentAudioDevice();
+        ASSERT_NE (device, nullptr);
+        EXPECT_EQ (device->getTypeName(), "JACK");
+        EXPECT_EQ (device->getActiveInputChannels().countNumberOfSetBits(), 0);
+        EXPECT_EQ (device->getActiveOutputChannels().countNumberOfSetBits(), 2);
+
+        auto& p = processorOf (holder);
+        EXPECT_TRUE (pumpUntil ([&] { return p.getSampleRate() == 48000.0 && p.getBlockSize() == 256; }));
+        EXPECT_TRUE (reachesStartupSound (holder));
+
+        int midiNotifications = 0;
+        struct Counter : juce::Value::Listener
+        {
+            explicit Counter (int& c) : count (c) {}
+            void valueChanged (juce::Value&) override { ++count; }
+            int& count;
+        } counter (midiNotifications);
+        p.getMidiActivityValue().addListener (&counter);
+        holder.getPlayer().getMidiMessageCollector().addMessageToQueue (
+            juce::MidiMessage::noteOn (1, 60, 0.8f)
+                .withTimeStamp (juce::Time::getMillisecondCounterHiRes() * 0.001));
+        EXPECT_TRUE (pumpUntil ([&] { return midiNotifications > 0; })) << "the note reached the block";
+        p.getMidiActivityValue().removeListener (&counter);
+
+        // The user picks a single output channel on the settings page.
+        EXPECT_TRUE (settings.getValue ("audioSetup").isEmpty());
+        auto setup = devices.getAudioDeviceSetup();
+        setup.useDefaultOutputChannels = false;
+        setup.outputChannels.clear();
+        setup.outputChannels.setBit (0);
+        EXPECT_TRUE (devices.setAudioDeviceSetup (setup, true).isEmpty());
+        ASSERT_TRUE (pumpUntil ([&] { return p.getMainBusNumOutputChannels() == 1; }))
+            << "the processor follows";
+    }
+
+    const auto stored = settings.getXmlValue ("audioSetup");
+    ASSERT_NE (stored, nullptr);
+    EXPECT_TRUE (stored->hasTagName ("DEVICESETUP"));
+    EXPECT_EQ (stored->getStringAttribute ("deviceType"), "JACK");
+
+    KQStandalonePluginHolder again (&settings);
+    auto* device = again.getDeviceManager().getCurrentAudioDevice();
+    ASSERT_NE (device, nullptr);
+    EXPECT_EQ (device->getTypeName(), "JACK");
+    EXPECT_EQ (device->getActiveOutputChannels().countNumberOfSetBits(), 1);
+}
+} // namespace

@@ -1,0 +1,256 @@
+// The program itself, started as a user starts it: under Xvfb, in a home of its own, with no
+// sound card. The tests read its window from the X server, click it with the real pointer, end
+// it with signals and read the settings file it leaves.
+#include "plugin_core/mapping/MemoryBlockText.h"
+#include "plugin_core/processor/AnalogPluginProcessor.h"
+#include "tests/standalone/RunningProgram.h"
+#include "tests/standalone/StandaloneTestSupport.h"
+#include "tests/standalone/XDisplayProbe.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using quorlin::test::makeUserHome;
+using quorlin::test::readSettings;
+using quorlin::test::RunningProgram;
+using quorlin::test::XDisplayProbe;
+
+const juce::Colour kTitleBar (0xff2e2e2e);
+constexpr int kCloseButtonWidth = 47;
+constexpr int kButtonCentreY = 6 + 13;
+constexpr int kFrame = 4; // the editor is resizable, so the window has a resizable frame
+constexpr int kQuietCornerX = 1400;
+constexpr int kQuietCornerY = 560;
+
+/** A processor of this process restored from the stored "filterState". */
+std::unique_ptr<AnalogPluginProcessor> restoredFrom (const juce::PropertySet& settings)
+{
+    const auto state = MemoryBlockText::decode (settings.getValue ("filterState"));
+    if (!state.has_value() || state->isEmpty())
+        return nullptr;
+    auto processor = std::make_unique<AnalogPluginProcessor>();
+    processor->setStateInformation (state->getData(), (int)state->getSize());
+    return processor;
+}
+
+void expectEveryKeyAfterAnOrderlyQuit (const juce::File& home)
+{
+    const auto settings = readSettings (home);
+    for (const auto* key : {"filterState", "audioSetup", "shouldMuteInput", "windowX", "windowY"})
+        EXPECT_TRUE (settings->containsKey (key)) << key;
+
+    const auto processor = restoredFrom (*settings);
+    ASSERT_NE (processor, nullptr) << "filterState decodes to a state";
+    EXPECT_FALSE (processor->isStartupPresetPending()) << "a state of this processor";
+    EXPECT_EQ (processor->getCurrentPresetName(), AnalogPluginProcessor::startupPresetName);
+}
+
+class Program : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (x.isOpen());
+        ASSERT_TRUE (quorlin::test::GeneratedResources::isComplete());
+    }
+
+    quorlin::test::StandaloneProcess standalone; // for the processors this process restores
+    XDisplayProbe x;
+};
+
+TEST_F (Program, StartsWithItsEditorAndRunsOncePerUser)
+{
+    const auto home = makeUserHome ("first-user");
+    RunningProgram program (quorlin::test::testProgram(), home);
+    const auto window = program.waitForWindow (x);
+    ASSERT_TRUE (window.has_value());
+
+    const auto bounds = x.getScreenBounds (*window);
+    const auto screenshot = x.capture (bounds);
+    quorlin::test::writeArtefact (screenshot, "standalone-program.png");
+
+    // Centred on the screen, the title bar on top, the editor below it.
+    const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    EXPECT_NEAR (bounds.getCentreX(), screen.getCentreX(), 1);
+    EXPECT_NEAR (bounds.getCentreY(), screen.getCentreY(), 1);
+    EXPECT_EQ (screenshot.getPixelAt (8, 17), kTitleBar);
+    juce::Colour editorTopLeft = screenshot.getPixelAt (4, 34 + 4);
+    int differing = 0;
+    for (int y = 34 + 2; y < bounds.getHeight() - 2; y += 3)
+        for (int px = 2; px < bounds.getWidth() - 2; px += 3)
+            differing += screenshot.getPixelAt (px, y) != editorTopLeft ? 1 : 0;
+    EXPECT_GT (differing, 50) << "the editor draws below the title bar";
+
+    // The same user again: ends before it opens a window.
+    {
+        RunningProgram second (quorlin::test::testProgram(), home);
+        const auto exitCode = second.waitForExitCode (RunningProgram::kStartTimeoutMs);
+        ASSERT_TRUE (exitCode.has_value());
+        EXPECT_EQ (*exitCode, 0);
+        EXPECT_FALSE (x.findWindow (second.getPid(), RunningProgram::kTitle).has_value());
+    }
+
+    // Another user on the same machine is not kept out.
+    RunningProgram otherUser (quorlin::test::testProgram(), makeUserHome ("second-user"));
+    EXPECT_TRUE (otherUser.waitForWindow (x).has_value());
+
+    for (auto* running : {&program, &otherUser})
+    {
+        running->sendSignal (SIGTERM);
+        EXPECT_EQ (running->waitForExitCode(), std::optional<int> (0));
+    }
+}
+
+// The shipped program, not the test build: it starts, shows its window and stores its settings
+// on SIGTERM. It reads the installed resources folder, which need not exist here.
+TEST_F (Program, TheShippedProgramStartsAndStoresItsSettings)
+{
+    const auto home = makeUserHome ("shipped");
+    RunningProgram program (quorlin::test::shippedProgram(), home);
+    ASSERT_TRUE (program.waitForWindow (x).has_value());
+    program.sendSignal (SIGTERM);
+    EXPECT_EQ (program.waitForExitCode(), std::optional<int> (0));
+    EXPECT_TRUE (readSettings (home)->containsKey ("filterState"));
+}
+
+enum class Quit
+{
+    closeButton,
+    terminate,
+    interrupt
+};
+
+class QuitRoad : public Program, public ::testing::WithParamInterface<Quit>
+{
+};
+
+TEST_P (QuitRoad, StoresTheSoundTheDevicesAndThePosition)
+{
+    // Away from the middle of the screen, where the windows of other GUI tests sharing this X
+    // server tend to open.
+    const auto home = makeUserHome ("quitting");
+    {
+        auto settings = readSettings (home);
+        settings->setValue ("windowX", kQuietCornerX);
+        settings->setValue ("windowY", kQuietCornerY);
+        ASSERT_TRUE (settings->save());
+    }
+    RunningProgram program (quorlin::test::testProgram(), home);
+    const auto window = program.waitForWindow (x);
+    ASSERT_TRUE (window.has_value());
+
+    switch (GetParam())
+    {
+        case Quit::closeButton:
+        {
+            // The close button sits at the title bar's right end, inside the window's frame.
+            const auto bounds = x.getScreenBounds (*window);
+            const juce::Point<int> closeButton (bounds.getRight() - kFrame - kCloseButtonWidth / 2,
+                                                bounds.getY() + kButtonCentreY);
+            x.raise (*window);
+            ASSERT_EQ (x.windowAt (closeButton), window) << "nothing covers the button";
+            x.click (closeButton);
+            break;
+        }
+        case Quit::terminate:
+            program.sendSignal (SIGTERM);
+            break;
+        case Quit::interrupt:
+            program.sendSignal (SIGINT);
+            break;
+    }
+
+    ASSERT_EQ (program.waitForExitCode(), std::optional<int> (0));
+    expectEveryKeyAfterAnOrderlyQuit (home);
+}
+
+INSTANTIATE_TEST_SUITE_P (Roads, QuitRoad,
+                          ::testing::Values (Quit::closeButton, Quit::terminate, Quit::interrupt));
+
+TEST_F (Program, ARestartBringsBackTheSoundAndThePosition)
+{
+    // The settings of an earlier run: a preset other than the start-up one with one parameter
+    // changed, and a position.
+    const auto home = makeUserHome ("returning");
+    juce::String preset;
+    {
+        AnalogPluginProcessor earlier;
+        preset = earlier.getFactoryPresetNames()[3];
+        earlier.selectPreset (-1, preset, {});
+        ASSERT_TRUE (quorlin::test::pumpUntil ([&] { return !earlier.isLoadInProgress(); }));
+        earlier.getParameterState().getParameter ("Amp1 Pan")->setValueNotifyingHost (0.8f);
+        ASSERT_TRUE (quorlin::test::pumpUntil (
+            [&] { return std::abs (quorlin::test::engineValue (earlier, "Amp1 Pan") - 0.8f) < 1e-4f; }));
+
+        juce::MemoryBlock state;
+        earlier.getStateInformation (state);
+        auto settings = readSettings (home);
+        settings->setValue ("filterState", state.toBase64Encoding());
+        settings->setValue ("windowX", 130);
+        settings->setValue ("windowY", 110);
+        ASSERT_TRUE (settings->save());
+    }
+
+    RunningProgram program (quorlin::test::testProgram(), home);
+    const auto window = program.waitForWindow (x);
+    ASSERT_TRUE (window.has_value());
+    EXPECT_EQ (x.getScreenBounds (*window).getPosition(), juce::Point<int> (130, 110));
+    program.sendSignal (SIGTERM);
+    ASSERT_EQ (program.waitForExitCode(), std::optional<int> (0));
+
+    const auto settings = readSettings (home);
+    const auto restored = restoredFrom (*settings);
+    ASSERT_NE (restored, nullptr);
+    EXPECT_EQ (restored->getCurrentPresetName(), preset);
+    EXPECT_NEAR (restored->getParameterValue ("Amp1 Pan"), 30.0f, 1e-3f);
+    EXPECT_EQ (settings->getIntValue ("windowX"), 130);
+    EXPECT_EQ (settings->getIntValue ("windowY"), 110);
+}
+
+// A settings file that is not one, and one whose values are damaged: the program starts, and
+// leaves a sound settings file behind.
+TEST_F (Program, SurvivesADamagedSettingsFile)
+{
+    const juce::String files[] = {
+        "not a settings file \x01\x02 at all",
+        "<?xml version=\"1.0\"?><PROPERTIES><VALUE name=\"filterState\" val=\"-5.AAAA\"/>"
+        "<VALUE name=\"audioSetup\" val=\"&lt;DEVICESETUP deviceType=&quot;Nowhere&quot;\"/>"
+        "<VALUE name=\"windowX\" val=\"left\"/><VALUE name=\"windowY\" val=\"99999999\"/>"
+        "<VALUE name=\"shouldMuteInput\" val=\"perhaps\"/></PROPERTIES>"};
+
+    for (const auto& contents : files)
+    {
+        SCOPED_TRACE (contents.substring (0, 40));
+        const auto home = makeUserHome ("damaged");
+        auto file = quorlin::test::settingsFileOf (home);
+        file.getParentDirectory().createDirectory();
+        ASSERT_TRUE (file.replaceWithText (contents));
+
+        RunningProgram program (quorlin::test::testProgram(), home);
+        ASSERT_TRUE (program.waitForWindow (x).has_value());
+        program.sendSignal (SIGTERM);
+        ASSERT_EQ (program.waitForExitCode(), std::optional<int> (0));
+        expectEveryKeyAfterAnOrderlyQuit (home);
+    }
+}
+
+// A quit that finds an alert open dismisses it (result 0), stores the state, and quits on the
+// retry once the alert has gone.
+TEST_F (Program, AQuitClosesOpenDialogsFirst)
+{
+    const auto home = makeUserHome ("alert");
+    juce::StringPairArray environment;
+    environment.set ("QUORLIN_TEST_OPEN_ALERT", "1");
+    RunningProgram program (quorlin::test::testProgram(), home, environment);
+    ASSERT_TRUE (program.waitForWindow (x).has_value());
+    ASSERT_TRUE (quorlin::test::pumpUntil (
+        [&] { return x.findWindow (program.getPid(), "Test").has_value(); }, RunningProgram::kStartTimeoutMs))
+        << "the alert is open";
+
+    program.sendSignal (SIGTERM);
+    ASSERT_EQ (program.waitForExitCode(), std::optional<int> (0));
+    EXPECT_EQ (home.getChildFile ("quit-report.txt").loadFileAsString(), "quitRequests=2 alertResult=0");
+    expectEveryKeyAfterAnOrderlyQuit (home);
+}
+} // namespace

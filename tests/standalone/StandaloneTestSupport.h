@@ -1,0 +1,261 @@
+#pragma once
+
+#include "plugin_core/presets/ResourceLocator.h"
+#include "plugin_core/processor/AnalogPluginProcessor.h"
+#include "tests/support/GeneratedResources.h"
+
+#include <gtest/gtest.h>
+#include <juce_audio_devices/juce_audio_devices.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace quorlin::test
+{
+/** Runs the message loop until `done` holds or `timeoutMs` passed; returns `done()`. */
+inline bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 10000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
+    while (!done() && juce::Time::getMillisecondCounter() < end)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    return done();
+}
+
+/** The engine's normalised value of a parameter: where a host parameter's change has arrived
+    once the processor passed it on. */
+inline float engineValue (AnalogPluginProcessor& processor, const juce::String& name)
+{
+    auto& engine = processor.getAnalogEngine();
+    for (int i = 0; i < engine.getNumParameters(); ++i)
+        if (engine.getParameterRecord (i).getName() == name)
+            return engine.getParameter (i);
+    ADD_FAILURE() << "no engine parameter " << name;
+    return -1.0f;
+}
+
+/** The generated resources folder stands in for the installed one, and this process counts as
+    the standalone program (as KQStandaloneFilterApp makes it), for one test. */
+class StandaloneProcess
+{
+public:
+    StandaloneProcess()
+    {
+        EXPECT_TRUE (GeneratedResources::isComplete());
+        ResourceLocator::setResourcesRootForTesting (GeneratedResources::root());
+        juce::PluginHostType::jucePlugInClientCurrentWrapperType =
+            juce::AudioProcessor::wrapperType_Standalone;
+    }
+
+    ~StandaloneProcess()
+    {
+        juce::PluginHostType::jucePlugInClientCurrentWrapperType =
+            juce::AudioProcessor::wrapperType_Undefined;
+        ResourceLocator::setResourcesRootForTesting (juce::File());
+    }
+};
+
+/** The left mouse button on a top-level window of this process, through the window's peer: the
+    road the framework's event loop takes with the system's pointer events (hit test, enter, press,
+    drag, release), without moving the X server's one pointer, which the GUI tests running side by
+    side share. Screen coordinates. */
+class PeerPointer
+{
+public:
+    static constexpr int kDragSteps = 10;
+
+    explicit PeerPointer (juce::Component& topLevelWindow) : window (topLevelWindow) {}
+
+    void click (juce::Point<int> point)
+    {
+        send (point, false);
+        send (point, true);
+        send (point, false);
+    }
+
+    void drag (juce::Point<int> from, juce::Point<int> to)
+    {
+        send (from, false);
+        send (from, true);
+        for (int step = 1; step <= kDragSteps; ++step)
+            send (from + (to - from) * step / kDragSteps, true);
+        send (to, false);
+    }
+
+private:
+    void send (juce::Point<int> point, bool buttonDown)
+    {
+        auto* peer = window.getPeer();
+        ASSERT_NE (peer, nullptr);
+        const auto modifiers = buttonDown ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier)
+                                          : juce::ModifierKeys();
+        juce::ModifierKeys::currentModifiers = modifiers;
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, peer->globalToLocal (point.toFloat()),
+                                modifiers, juce::MouseInputSource::defaultPressure,
+                                juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+
+    juce::Component& window;
+};
+
+/** A device that never runs by itself: the test calls its callback. */
+class FakeAudioDevice : public juce::AudioIODevice
+{
+public:
+    FakeAudioDevice (int bufferSizeToReport, int numInputs, int numOutputs, double rate = 48000.0)
+        : juce::AudioIODevice ("Fake", "Fake"), bufferSize (bufferSizeToReport), sampleRate (rate)
+    {
+        inputs.setRange (0, numInputs, true);
+        outputs.setRange (0, numOutputs, true);
+    }
+
+    juce::StringArray getOutputChannelNames() override { return {"L", "R"}; }
+    juce::StringArray getInputChannelNames() override { return {"L", "R"}; }
+    juce::Array<double> getAvailableSampleRates() override { return {sampleRate}; }
+    juce::Array<int> getAvailableBufferSizes() override { return {bufferSize}; }
+    int getDefaultBufferSize() override { return bufferSize; }
+    juce::String open (const juce::BigInteger&, const juce::BigInteger&, double, int) override { return {}; }
+    void close() override {}
+    bool isOpen() override { return true; }
+    void start (juce::AudioIODeviceCallback*) override {}
+    void stop() override {}
+    bool isPlaying() override { return true; }
+    juce::String getLastError() override { return {}; }
+    int getCurrentBufferSizeSamples() override { return bufferSize; }
+    double getCurrentSampleRate() override { return sampleRate; }
+    int getCurrentBitDepth() override { return 32; }
+    juce::BigInteger getActiveOutputChannels() const override { return outputs; }
+    juce::BigInteger getActiveInputChannels() const override { return inputs; }
+    int getOutputLatencyInSamples() override { return 0; }
+    int getInputLatencyInSamples() override { return 0; }
+
+private:
+    int bufferSize;
+    double sampleRate;
+    juce::BigInteger inputs, outputs;
+};
+
+/** Starts a child process with `arguments` (the first is the program) and the environment of
+    this process changed by `environment` (an empty value removes a variable). */
+inline pid_t spawnProcess (const juce::StringArray& arguments, const juce::StringPairArray& environment)
+{
+    juce::StringArray variables;
+    for (auto** entry = environ; *entry != nullptr; ++entry)
+    {
+        const auto variable = juce::String::fromUTF8 (*entry);
+        if (!environment.containsKey (variable.upToFirstOccurrenceOf ("=", false, false)))
+            variables.add (variable);
+    }
+    for (const auto& key : environment.getAllKeys())
+        if (environment[key].isNotEmpty())
+            variables.add (key + "=" + environment[key]);
+
+    std::vector<std::string> storage;
+    for (const auto& text : arguments)
+        storage.push_back (text.toStdString());
+    const auto numArguments = storage.size();
+    for (const auto& text : variables)
+        storage.push_back (text.toStdString());
+
+    std::vector<char*> argv, envp;
+    for (size_t i = 0; i < storage.size(); ++i)
+        (i < numArguments ? argv : envp).push_back (storage[i].data());
+    argv.push_back (nullptr);
+    envp.push_back (nullptr);
+
+    pid_t pid = -1;
+    if (::posix_spawn (&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
+        return -1;
+    return pid;
+}
+
+/** Waits up to `timeoutMs` for the child to end; its exit status (or 128 + the signal that ended
+    it), or nothing while it still runs. */
+inline std::optional<int> waitForExit (pid_t pid, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
+    for (;;)
+    {
+        int status = 0;
+        const auto result = ::waitpid (pid, &status, WNOHANG);
+        if (result == pid)
+            return WIFEXITED (status) ? WEXITSTATUS (status) : 128 + WTERMSIG (status);
+        if (result < 0 || juce::Time::getMillisecondCounter() >= end)
+            return std::nullopt;
+        juce::Thread::sleep (10);
+    }
+}
+
+/** A JACK server of its own for one test, on the dummy backend (no sound card): 2 playback
+    ports, no capture, the given rate and period. This process uses it while it lives
+    (JACK_DEFAULT_SERVER). */
+class JackDummyServer
+{
+public:
+    static constexpr int kClientTimeoutMs = 10000;
+
+    explicit JackDummyServer (int sampleRate = 48000, int period = 256)
+        : name ("quorlin-test-" + juce::String (::getpid()))
+    {
+        // A client on a busy test machine may take long over a period; the server waits for it
+        // rather than dropping it (its default patience is half a second).
+        pid = spawnProcess ({"/usr/bin/jackd", "-n", name, "--no-realtime", "-t",
+                             juce::String (kClientTimeoutMs), "-d", "dummy", "-r", juce::String (sampleRate),
+                             "-p", juce::String (period), "-C", "0", "-P", "2"},
+                            {});
+        ::setenv ("JACK_DEFAULT_SERVER", name.toRawUTF8(), 1);
+    }
+
+    ~JackDummyServer()
+    {
+        ::unsetenv ("JACK_DEFAULT_SERVER");
+        if (pid > 0)
+        {
+            ::kill (pid, SIGTERM);
+            if (!waitForExit (pid, 10000).has_value())
+            {
+                ::kill (pid, SIGKILL);
+                (void)waitForExit (pid, 10000);
+            }
+        }
+    }
+
+    /** Whether the server lists its playback ports to a client within the timeout. */
+    bool waitUntilReady (int timeoutMs = 15000) const
+    {
+        if (pid <= 0)
+            return false;
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
+        while (juce::Time::getMillisecondCounter() < end)
+        {
+            std::unique_ptr<juce::AudioIODeviceType> jack (
+                juce::AudioIODeviceType::createAudioIODeviceType_JACK());
+            jack->scanForDevices();
+            if (jack->getDeviceNames (false).contains ("system"))
+                return true;
+            juce::Thread::sleep (50);
+        }
+        return false;
+    }
+
+    const juce::String& getName() const noexcept { return name; }
+
+    JackDummyServer (const JackDummyServer&) = delete;
+    JackDummyServer& operator= (const JackDummyServer&) = delete;
+
+private:
+    juce::String name;
+    pid_t pid = -1;
+};
+} // namespace quorlin::test

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <memory>
+#include <optional>
+#include <sys/types.h>
+
+namespace quorlin::test
+{
+/** The X server the tests run on (Xvfb), seen from outside any program: finds a process's
+    windows, reads their pixels and moves and clicks the real pointer (XTest), as a user would.
+    Its own connection, so it works on this process's windows and other processes' alike.
+    Xlib stays inside the .cpp (its macros clash with the framework's names). */
+class XDisplayProbe
+{
+public:
+    XDisplayProbe();
+    ~XDisplayProbe();
+
+    bool isOpen() const noexcept;
+
+    /** A viewable top-level window of process `pid` whose title is `title`: its id. */
+    std::optional<unsigned long> findWindow (pid_t pid, const juce::String& title);
+
+    /** The window's bounds on the screen. */
+    juce::Rectangle<int> getScreenBounds (unsigned long window);
+
+    /** What the screen shows inside `area` (screen coordinates). */
+    juce::Image capture (juce::Rectangle<int> area);
+
+    /** Puts the window above every other (there is no window manager to ask). */
+    void raise (unsigned long window);
+
+    /** The top-level window that shows at `point`, if any. */
+    std::optional<unsigned long> windowAt (juce::Point<int> point);
+
+    /** The server's pointer to `point`, then a left click there (press and release, with the
+        pauses a hand makes). The pointer is shared by every program on the display. */
+    void click (juce::Point<int> point);
+
+    XDisplayProbe (const XDisplayProbe&) = delete;
+    XDisplayProbe& operator= (const XDisplayProbe&) = delete;
+
+private:
+    struct Connection;
+    std::unique_ptr<Connection> connection;
+};
+} // namespace quorlin::test
