@@ -5,6 +5,8 @@
 #include "editor/lcd/LCDDisplayVerticalSeparator.h"
 #include "plugin_core/parameters/EngineParameterUtilities.h"
 #include "plugin_core/processor/AudioProcessorBase.h"
+#include "ui_kit/description/TooltipDescription.h"
+#include "ui_kit/tooltips/TooltipHelper.h"
 
 namespace
 {
@@ -22,6 +24,33 @@ constexpr int kFieldBelowCaption = 28;
 juce::Rectangle<int> cell (int x, int y, int width = 84)
 {
     return {x, y, width, 24};
+}
+
+/** The read-out rules of a synchronised rate: its note lengths ("1/4", "1/8t" ...), the words the
+    panel's knob shows. Read once from the compiled-in description. */
+const TooltipEntry& syncRateEntry (const juce::String& id)
+{
+    static const auto entries = TooltipHelper::parseDescription (TooltipDescription::getText());
+    static const TooltipEntry none;
+    const auto found = entries.find (id);
+    return found != entries.end() ? found->second : none;
+}
+
+/** The synchronised rate's field shows and reads note lengths; a number typed is the rate's
+    index. */
+void showNoteLengths (NumberBoxComp& field, const juce::String& id)
+{
+    const auto& entry = syncRateEntry (id);
+    field.textFormatter = [&entry] (double index)
+    { return TooltipHelper::formatWithEntry ((float)juce::roundToInt (index), entry); };
+    field.textParser = [&entry] (const juce::String& text)
+    {
+        const auto word = entry.readableValue.indexOf (text.trim(), true);
+        if (word >= 0)
+            return entry.engineValue[word].getDoubleValue();
+        return text.getDoubleValue();
+    };
+    field.updateText();
 }
 } // namespace
 
@@ -100,6 +129,7 @@ void LCDLfoComp::bindHalf (Half& half)
     bindField (*half.offset, half.name + " Offset", true);
     bindField (*half.freeRate, half.name + " Rate Free", true);
     bindField (*half.syncRate, half.name + " Rate Sync", true);
+    showNoteLengths (half.syncRate->getSlider(), half.name + " Rate Sync");
 
     half.waveValue = &addHiddenSlider ("_" + half.name.toLowerCase() + "WaveValue", half.name + " Waveform");
     bindList (*half.waveList, half.name + " Waveform");

@@ -10,8 +10,9 @@
 
 /** The LFO page, shared by the "LFO1" and "LFO2" sections: LFO 1 in the upper half, LFO 2 in
     the lower. Each half shows a picture of its wave and its waveform, pulse width, rate (free in
-    hertz or synchronised to the tempo, whichever the LFO's sync switch chooses), retrigger
-    ("R"), phase offset, delay and attack; it lies under a dark cover while its LFO is off.
+    hertz or synchronised to the tempo as a note length such as "1/4" or "1/8t", whichever the
+    LFO's sync switch chooses), retrigger ("R"), phase offset, delay and attack; it lies under a
+    dark cover while its LFO is off.
 
     The picture draws as many cycles as the rate (hertz, or the index of the synchronised rate),
     starts at the phase offset and follows the pulse width. The page's IDs do not depend on its

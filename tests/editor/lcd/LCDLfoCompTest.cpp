@@ -126,6 +126,35 @@ TEST_F (LCDLfoCompTest, SyncSwitchShowsTheMatchingRateAndThePictureItsCycles)
     EXPECT_NEAR (0.9f, lfo2.picture->getView().getCycles(), 1e-4f);
 }
 
+TEST_F (LCDLfoCompTest, SynchronisedRateShowsAndReadsNoteLengths)
+{
+    auto page = makePage<LCDLfoComp> ("LFO1");
+    auto& field = page->getHalf (1).syncRate->getSlider();
+
+    setParameter ("LFO2 Rate Sync", 14.0f); // one beat
+    EXPECT_EQ (juce::String ("1/4"), shownText (field));
+    setParameter ("LFO2 Rate Sync", 1.0f);
+    EXPECT_EQ (juce::String ("4d"), shownText (field));
+
+    // Typed as the field shows it, or as the rate's index.
+    struct Typed
+    {
+        const char* text;
+        float index;
+    };
+    for (const auto& typed : {Typed{"1/8t", 18.0f}, Typed{"1/32T", 24.0f}, Typed{"3", 3.0f}, Typed{" 1/2 ", 11.0f}})
+    {
+        juce::Label* label = nullptr;
+        for (auto* child : field.getChildren())
+            if (auto* l = dynamic_cast<juce::Label*> (child))
+                label = l;
+        ASSERT_NE (nullptr, label);
+        label->setText (typed.text, juce::sendNotificationSync);
+        EXPECT_EQ (typed.index, valueOf ("LFO2 Rate Sync")) << typed.text;
+    }
+    EXPECT_EQ (juce::String ("1/2"), shownText (field));
+}
+
 TEST_F (LCDLfoCompTest, PictureFollowsPulseWidthAndOffset)
 {
     auto page = makePage<LCDLfoComp> ("LFO2");
