@@ -159,7 +159,8 @@ void LCDLfoComp::showRate (Half& half)
         cycles = half.freeRate->getSlider().getValue();
         const auto& records = processor.getParameterMap();
         const auto index = records.indexOf (id);
-        if (auto* engine = processor.getEngine(); engine != nullptr && index >= 0 && records[index].engineIndex >= 0)
+        if (auto* engine = processor.getEngine();
+            engine != nullptr && index >= 0 && records[index].engineIndex >= 0)
             cycles = KQEngineUtilities::engineValueForHostValue (
                 engine->getParameterRecord (records[index].engineIndex), (float)cycles);
     }

@@ -134,7 +134,8 @@ int LCDVibratoUnisonComp::voicesItemForValue (int voices)
 
 int LCDVibratoUnisonComp::voicesForItem (int item)
 {
-    return item >= 1 && item <= (int)kVoiceCounts.size() ? kVoiceCounts[(size_t)item - 1] : kVoiceCounts.back();
+    return item >= 1 && item <= (int)kVoiceCounts.size() ? kVoiceCounts[(size_t)item - 1]
+                                                         : kVoiceCounts.back();
 }
 
 void LCDVibratoUnisonComp::showVoices (float voices)

@@ -22,27 +22,26 @@ TEST_P (FilterFields, FieldFollowsItsParameterAndWritesIt)
     expectBoundBothWays (*page, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    BothFilters, FilterFields,
-    ::testing::Values (FieldCase{"Filter1", "Filter1 Env Vel_Att", 2.0f, 7.5},
-                       FieldCase{"Filter1", "Filter1 Env Vel_Env", 0.5f, 8.0},
-                       FieldCase{"Filter1", "Filter1 Env Attack", 1500.0f, 20.0},
-                       FieldCase{"Filter1", "Filter1 Env Decay", 5.0f, 12000.0},
-                       FieldCase{"Filter1", "Filter1 Env Sustain", 0.3f, 0.9},
-                       FieldCase{"Filter1", "Filter1 Env Sustain Time", 250.0f, 999.0},
-                       FieldCase{"Filter1", "Filter1 Env Release", 800.0f, 7.0},
-                       FieldCase{"Filter1", "Filter1 Freq Mod LFO1", 3.5f, -4.0},
-                       FieldCase{"Filter1", "Filter1 Freq Mod Keyboard", -2.0f, 1.0},
-                       FieldCase{"Filter1", "Filter1 Freq Mod Env", -16.0f, 12.0},
-                       FieldCase{"Filter1", "Filter1 Res Mod LFO1", 0.75f, -0.75},
-                       FieldCase{"Filter1", "Filter1 Res Mod Keyboard", 4.0f, -3.0},
-                       FieldCase{"Filter1", "Filter1 Res Mod Env", -1.5f, 2.5},
-                       FieldCase{"Filter2", "Filter2 Env Attack", 15000.0f, 5.0},
-                       FieldCase{"Filter2", "Filter2 Env Sustain Time", 0.0f, 500.0},
-                       FieldCase{"Filter2", "Filter2 Freq Mod LFO2", -3.0f, 3.0},
-                       FieldCase{"Filter2", "Filter2 Freq Mod Env", 16.0f, -8.0},
-                       FieldCase{"Filter2", "Filter2 Res Mod LFO2", 0.3f, -0.3},
-                       FieldCase{"Filter2", "Filter2 Res Mod Env", -4.0f, 4.0}));
+INSTANTIATE_TEST_SUITE_P (BothFilters, FilterFields,
+                          ::testing::Values (FieldCase{"Filter1", "Filter1 Env Vel_Att", 2.0f, 7.5},
+                                             FieldCase{"Filter1", "Filter1 Env Vel_Env", 0.5f, 8.0},
+                                             FieldCase{"Filter1", "Filter1 Env Attack", 1500.0f, 20.0},
+                                             FieldCase{"Filter1", "Filter1 Env Decay", 5.0f, 12000.0},
+                                             FieldCase{"Filter1", "Filter1 Env Sustain", 0.3f, 0.9},
+                                             FieldCase{"Filter1", "Filter1 Env Sustain Time", 250.0f, 999.0},
+                                             FieldCase{"Filter1", "Filter1 Env Release", 800.0f, 7.0},
+                                             FieldCase{"Filter1", "Filter1 Freq Mod LFO1", 3.5f, -4.0},
+                                             FieldCase{"Filter1", "Filter1 Freq Mod Keyboard", -2.0f, 1.0},
+                                             FieldCase{"Filter1", "Filter1 Freq Mod Env", -16.0f, 12.0},
+                                             FieldCase{"Filter1", "Filter1 Res Mod LFO1", 0.75f, -0.75},
+                                             FieldCase{"Filter1", "Filter1 Res Mod Keyboard", 4.0f, -3.0},
+                                             FieldCase{"Filter1", "Filter1 Res Mod Env", -1.5f, 2.5},
+                                             FieldCase{"Filter2", "Filter2 Env Attack", 15000.0f, 5.0},
+                                             FieldCase{"Filter2", "Filter2 Env Sustain Time", 0.0f, 500.0},
+                                             FieldCase{"Filter2", "Filter2 Freq Mod LFO2", -3.0f, 3.0},
+                                             FieldCase{"Filter2", "Filter2 Freq Mod Env", 16.0f, -8.0},
+                                             FieldCase{"Filter2", "Filter2 Res Mod LFO2", 0.3f, -0.3},
+                                             FieldCase{"Filter2", "Filter2 Res Mod Env", -4.0f, 4.0}));
 
 TEST_F (LCDFilterCompTest, EachPageUsesItsOwnLfoAndEnvelope)
 {
@@ -116,17 +115,14 @@ TEST_P (FilterSlopes, ListOffersTheKindsSlopesAndKeepsTheKind)
 }
 
 // Low-pass is 1/2, band-pass 3/4, notch 5/6, high-pass 7/8, formant 9/10.
-INSTANTIATE_TEST_SUITE_P (EveryMode, FilterSlopes,
-                          ::testing::Values (SlopeCase{1, "12 dB", "24 dB", "12 dB", 2},
-                                             SlopeCase{2, "12 dB", "24 dB", "24 dB", 1},
-                                             SlopeCase{3, "6 dB", "12 dB", "6 dB", 4},
-                                             SlopeCase{4, "6 dB", "12 dB", "12 dB", 3},
-                                             SlopeCase{5, "6 dB", "12 dB", "6 dB", 6},
-                                             SlopeCase{6, "6 dB", "12 dB", "12 dB", 5},
-                                             SlopeCase{7, "12 dB", "24 dB", "12 dB", 8},
-                                             SlopeCase{8, "12 dB", "24 dB", "24 dB", 7},
-                                             SlopeCase{9, "6 dB", "12 dB", "6 dB", 10},
-                                             SlopeCase{10, "6 dB", "12 dB", "12 dB", 9}));
+INSTANTIATE_TEST_SUITE_P (
+    EveryMode, FilterSlopes,
+    ::testing::Values (SlopeCase{1, "12 dB", "24 dB", "12 dB", 2}, SlopeCase{2, "12 dB", "24 dB", "24 dB", 1},
+                       SlopeCase{3, "6 dB", "12 dB", "6 dB", 4}, SlopeCase{4, "6 dB", "12 dB", "12 dB", 3},
+                       SlopeCase{5, "6 dB", "12 dB", "6 dB", 6}, SlopeCase{6, "6 dB", "12 dB", "12 dB", 5},
+                       SlopeCase{7, "12 dB", "24 dB", "12 dB", 8}, SlopeCase{8, "12 dB", "24 dB", "24 dB", 7},
+                       SlopeCase{9, "6 dB", "12 dB", "6 dB", 10},
+                       SlopeCase{10, "6 dB", "12 dB", "12 dB", 9}));
 
 TEST_F (LCDFilterCompTest, SlopeChoiceKeepsTheKindTheParameterHoldsNow)
 {
@@ -160,8 +156,8 @@ TEST_F (LCDFilterCompTest, EnvelopeViewWritesTheFiltersEnvelope)
     const auto otherAttack = valueOf ("Filter1 Env Attack");
     mouse.drag (curve, curve.getPoint (1), curve.getPoint (1) + juce::Point<float> (20.0f, 0.0f));
     EXPECT_GT (curve.getValues().attack, before);
-    EXPECT_NEAR (LCDEnvelopePageComp::positionToTime (curve.getValues().attack), valueOf ("Filter2 Env Attack"),
-                 0.05f);
+    EXPECT_NEAR (LCDEnvelopePageComp::positionToTime (curve.getValues().attack),
+                 valueOf ("Filter2 Env Attack"), 0.05f);
     // Nobody else's attack: the amplifier's and the other filter's stay.
     EXPECT_EQ (ampAttack, valueOf ("Amp2 Attack"));
     EXPECT_EQ (otherAttack, valueOf ("Filter1 Env Attack"));

@@ -41,19 +41,15 @@ TEST_P (LfoFields, FieldFollowsItsParameterAndWritesIt)
     expectBoundBothWays (*page, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P (BothLfos, LfoFields,
-                          ::testing::Values (FieldCase{"LFO1", "LFO1 Pulse Width", 99.0f, 10.0},
-                                             FieldCase{"LFO1", "LFO1 Offset", 180.0f, 45.0},
-                                             FieldCase{"LFO1", "LFO1 Delay", 2500.0f, 10.0},
-                                             FieldCase{"LFO1", "LFO1 Attack", 0.0f, 5000.0},
-                                             FieldCase{"LFO1", "LFO1 Rate Free", 17.0f, 0.1},
-                                             FieldCase{"LFO1", "LFO1 Rate Sync", 24.0f, 3.0},
-                                             FieldCase{"LFO1", "LFO2 Pulse Width", 1.0f, 75.0},
-                                             FieldCase{"LFO1", "LFO2 Offset", 360.0f, 0.0},
-                                             FieldCase{"LFO1", "LFO2 Delay", 0.0f, 999.0},
-                                             FieldCase{"LFO1", "LFO2 Attack", 4000.0f, 20.0},
-                                             FieldCase{"LFO2", "LFO2 Rate Free", 5.0f, 12.0},
-                                             FieldCase{"LFO2", "LFO2 Rate Sync", 1.0f, 14.0}));
+INSTANTIATE_TEST_SUITE_P (
+    BothLfos, LfoFields,
+    ::testing::Values (
+        FieldCase{"LFO1", "LFO1 Pulse Width", 99.0f, 10.0}, FieldCase{"LFO1", "LFO1 Offset", 180.0f, 45.0},
+        FieldCase{"LFO1", "LFO1 Delay", 2500.0f, 10.0}, FieldCase{"LFO1", "LFO1 Attack", 0.0f, 5000.0},
+        FieldCase{"LFO1", "LFO1 Rate Free", 17.0f, 0.1}, FieldCase{"LFO1", "LFO1 Rate Sync", 24.0f, 3.0},
+        FieldCase{"LFO1", "LFO2 Pulse Width", 1.0f, 75.0}, FieldCase{"LFO1", "LFO2 Offset", 360.0f, 0.0},
+        FieldCase{"LFO1", "LFO2 Delay", 0.0f, 999.0}, FieldCase{"LFO1", "LFO2 Attack", 4000.0f, 20.0},
+        FieldCase{"LFO2", "LFO2 Rate Free", 5.0f, 12.0}, FieldCase{"LFO2", "LFO2 Rate Sync", 1.0f, 14.0}));
 
 TEST_F (LCDLfoCompTest, WaveListsFollowTheirValueMapsAndDrawTheWave)
 {
@@ -121,8 +117,9 @@ TEST_F (LCDLfoCompTest, SyncSwitchShowsTheMatchingRateAndThePictureItsCycles)
     EXPECT_EQ (0, host.totalChanges());
 
     // The default free rate draws its 0.9 Hz.
-    setParameter ("LFO2 Rate Free", parameter ("LFO2 Rate Free").convertFrom0to1 (
-                                        parameter ("LFO2 Rate Free").getDefaultValue()));
+    setParameter (
+        "LFO2 Rate Free",
+        parameter ("LFO2 Rate Free").convertFrom0to1 (parameter ("LFO2 Rate Free").getDefaultValue()));
     EXPECT_NEAR (0.9f, lfo2.picture->getView().getCycles(), 1e-4f);
 }
 
@@ -142,7 +139,8 @@ TEST_F (LCDLfoCompTest, SynchronisedRateShowsAndReadsNoteLengths)
         const char* text;
         float index;
     };
-    for (const auto& typed : {Typed{"1/8t", 18.0f}, Typed{"1/32T", 24.0f}, Typed{"3", 3.0f}, Typed{" 1/2 ", 11.0f}})
+    for (const auto& typed :
+         {Typed{"1/8t", 18.0f}, Typed{"1/32T", 24.0f}, Typed{"3", 3.0f}, Typed{" 1/2 ", 11.0f}})
     {
         juce::Label* label = nullptr;
         for (auto* child : field.getChildren())
@@ -258,7 +256,8 @@ TEST_F (LCDLfoCompTest, PictureOfTheLfoPage)
     int cyan = 0;
     for (int y = picture.getY(); y < picture.getBottom(); ++y)
         for (int x = picture.getX(); x < picture.getRight(); ++x)
-            if (const auto c = image.getPixelAt (x, y); c.getBlue() > 200 && c.getGreen() > 200 && c.getRed() < 100)
+            if (const auto c = image.getPixelAt (x, y);
+                c.getBlue() > 200 && c.getGreen() > 200 && c.getRed() < 100)
                 ++cyan;
     EXPECT_GT (cyan, picture.getWidth());
     EXPECT_EQ (juce::Rectangle<int> (0, 90, 1100, 90), page->getLfoCover (1).getBounds());
