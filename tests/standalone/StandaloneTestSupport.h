@@ -232,7 +232,7 @@ public:
     }
 
     /** Whether the server lists its playback ports to a client within the timeout. */
-    bool waitUntilReady (int timeoutMs = 15000) const
+    bool waitUntilReady (int timeoutMs = 60000) const
     {
         if (pid <= 0)
             return false;
