@@ -211,9 +211,8 @@ void MacroMappingManager::rewriteAssignmentTrees()
     for (int n = 0; n < kNumMacros; ++n)
     {
         // A label tree not filled yet (no state loaded) still names the macro by its default.
-        auto label = getLabel (n + 1);
-        if (label.isEmpty())
-            label = labelKeys[(size_t)n].toString();
+        const auto& key = labelKeys[(size_t)n];
+        const auto label = labelsTree.hasProperty (key) ? labelsTree.getProperty (key).toString() : key.toString();
 
         for (const auto& parameterId : assignedParameters[(size_t)n])
         {
