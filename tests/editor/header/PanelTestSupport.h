@@ -113,6 +113,8 @@ public:
         for (auto& knob : knobs)
         {
             knob.control->setBounds (x, getHeight() / 2, 48, 48);
+            // Without pictures the knob does not size its slider: it takes the mouse as on the panel.
+            knob.control->getSlider()->setBounds (knob.control->getLocalBounds());
             knob.overlay->setBounds (knob.control->getBounds());
             x += 80;
         }
