@@ -10,8 +10,8 @@ const std::array<const char*, 4> kPictureSets{"settings", "midinolight", "midili
 
 juce::Image readHeaderPicture (const char* set, const char* state)
 {
-    return ResourcePictures::read (ResourcePictures::resolve (
-        juce::String ("Images/HeaderComp/btn-menu-") + set + "-" + state + "@2x.png"));
+    return ResourcePictures::read (ResourcePictures::resolve (juce::String ("Images/HeaderComp/btn-menu-") +
+                                                              set + "-" + state + "@2x.png"));
 }
 } // namespace
 

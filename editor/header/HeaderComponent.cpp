@@ -19,7 +19,8 @@ const char* const kDonateAddress = "";
 
 juce::Image readHeaderPicture (const char* fileName)
 {
-    return ResourcePictures::read (ResourcePictures::resolve (juce::String ("Images/HeaderComp/") + fileName));
+    return ResourcePictures::read (
+        ResourcePictures::resolve (juce::String ("Images/HeaderComp/") + fileName));
 }
 
 void setPictures (juce::ImageButton& button, const juce::Image& normal, const juce::Image& over,
@@ -32,7 +33,8 @@ void setPictures (juce::ImageButton& button, const juce::Image& normal, const ju
 
 HeaderComponent::HeaderComponent (juce::Component& mainViewToUse, MacroComponent& macroPanelToUse,
                                   MappingHeaderComponent& mappingHeaderToUse,
-                                  KQPluginCore::AudioProcessorBase& processorToUse, juce::Component& midiHeaderToUse)
+                                  KQPluginCore::AudioProcessorBase& processorToUse,
+                                  juce::Component& midiHeaderToUse)
     : mainView (mainViewToUse), macroPanel (macroPanelToUse), mappingHeader (mappingHeaderToUse),
       processor (processorToUse), midiHeader (midiHeaderToUse), presetBar (processorToUse)
 {
@@ -52,8 +54,9 @@ HeaderComponent::HeaderComponent (juce::Component& mainViewToUse, MacroComponent
     addAndMakeVisible (macroPanelButton);
 
     // Chosen once: a device connected later does not change the pictures.
-    midiLearnButton.setType (juce::MidiInput::getAvailableDevices().isEmpty() ? HeaderButtonComp::kMidiNoDevice
-                                                                              : HeaderButtonComp::kMidiWithDevice);
+    midiLearnButton.setType (juce::MidiInput::getAvailableDevices().isEmpty()
+                                 ? HeaderButtonComp::kMidiNoDevice
+                                 : HeaderButtonComp::kMidiWithDevice);
     midiLearnButton.onClick = [this] { onMidiLearnClicked(); };
     addAndMakeVisible (midiLearnButton);
 
@@ -104,7 +107,8 @@ void HeaderComponent::onSoundOffClicked()
 
 void HeaderComponent::onMacroPanelClicked()
 {
-    sendToggleGuiState (macroPanelButton, KQConstants::guiStateMacroHeader, KQConstants::guiStateDefault, *this);
+    sendToggleGuiState (macroPanelButton, KQConstants::guiStateMacroHeader, KQConstants::guiStateDefault,
+                        *this);
 
     // Leaves the master view; when it was on, its own handler disarms the macros and asks for
     // the macro header after this message.
@@ -113,7 +117,8 @@ void HeaderComponent::onMacroPanelClicked()
 
 void HeaderComponent::onMidiLearnClicked()
 {
-    sendToggleGuiState (midiLearnButton, KQConstants::guiStateMidiMapping, KQConstants::guiStateDefault, *this);
+    sendToggleGuiState (midiLearnButton, KQConstants::guiStateMidiMapping, KQConstants::guiStateDefault,
+                        *this);
 }
 
 void HeaderComponent::onSettingsClicked()

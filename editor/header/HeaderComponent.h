@@ -35,8 +35,9 @@ class HeaderComponent : public juce::Component,
 public:
     /** The five panels the editor holds; the header keeps them all but uses only the macro panel
         (its master button) and the processor. Message thread. */
-    HeaderComponent (juce::Component& mainView, MacroComponent& macroPanel, MappingHeaderComponent& mappingHeader,
-                     KQPluginCore::AudioProcessorBase& processor, juce::Component& midiHeader);
+    HeaderComponent (juce::Component& mainView, MacroComponent& macroPanel,
+                     MappingHeaderComponent& mappingHeader, KQPluginCore::AudioProcessorBase& processor,
+                     juce::Component& midiHeader);
     ~HeaderComponent() override;
 
     void resized() override;

@@ -11,8 +11,8 @@ constexpr juce::uint32 kNameArgb = 0xFFDEDEDE;
 } // namespace
 
 PresetBarPlace::PresetBarPlace (KQPresetHandler& handlerToUse)
-    : handler (handlerToUse),
-      nameBox (ResourcePictures::read (ResourcePictures::resolve ("Images/HeaderComp/preset-combobox@2x.png")))
+    : handler (handlerToUse), nameBox (ResourcePictures::read (
+                                  ResourcePictures::resolve ("Images/HeaderComp/preset-combobox@2x.png")))
 {
 }
 

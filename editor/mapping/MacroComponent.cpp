@@ -10,10 +10,10 @@
 namespace
 {
 // The panel's layout, as proportions of its width W and height H.
-constexpr double kDialSize = 0.6;       // of H
-constexpr double kDialTop = 0.05;       // of H
-constexpr double kFirstDialLeft = 0.05; // of W
-constexpr double kDialPitch = 1.4;      // dial widths from one dial's left edge to the next
+constexpr double kDialSize = 0.6;         // of H
+constexpr double kDialTop = 0.05;         // of H
+constexpr double kFirstDialLeft = 0.05;   // of W
+constexpr double kDialPitch = 1.4;        // dial widths from one dial's left edge to the next
 constexpr float kLabelFontHeight = 0.03f; // of W
 } // namespace
 
@@ -23,7 +23,8 @@ const std::array<const char*, MacroComponent::kNumMacros>& MacroComponent::getDe
     return names;
 }
 
-MacroComponent::MacroComponent (KQPluginCore::AudioProcessorBase& processorToUse, MappingPanelHost& mainComponentToUse)
+MacroComponent::MacroComponent (KQPluginCore::AudioProcessorBase& processorToUse,
+                                MappingPanelHost& mainComponentToUse)
     : processor (processorToUse), mainComponent (mainComponentToUse), labelFont (getMyriadRegularTypeface())
 {
     for (int k = 0; k < kNumMacros; ++k)
@@ -176,8 +177,8 @@ void MacroComponent::onMasterClicked()
             button.setToggleState (false, juce::sendNotification);
 
     showAssignButtons (masterButton.getToggleState());
-    sendToggleGuiState (masterButton, KQConstants::guiStateMacroMasterMapping, KQConstants::guiStateMacroHeader,
-                        *this);
+    sendToggleGuiState (masterButton, KQConstants::guiStateMacroMasterMapping,
+                        KQConstants::guiStateMacroHeader, *this);
 }
 
 //==============================================================================
@@ -215,8 +216,8 @@ void MacroComponent::resized()
         const auto dial = dials[(size_t)k].getBounds().toFloat();
         auto& label = labels[(size_t)k];
         label.setFont (labelFont.withHeight (fontHeight));
-        label.setBounds ((int)dial.getX(), (int)(dial.getY() + 0.95f * dial.getHeight()), (int)dial.getWidth(),
-                         (int)(0.33f * dial.getHeight()));
+        label.setBounds ((int)dial.getX(), (int)(dial.getY() + 0.95f * dial.getHeight()),
+                         (int)dial.getWidth(), (int)(0.33f * dial.getHeight()));
     }
 
     masterButton.setBounds ((int)(0.9 * w), (int)(0.05 * h), (int)(0.1 * w), (int)(0.05 * w));

@@ -32,8 +32,9 @@ bool treeHoldsValue (const juce::ValueTree& tree, const juce::String& value)
 
 MappingHeaderComponent::MappingHeaderComponent (KQPluginCore::AudioProcessorBase& processorToUse,
                                                 MappingPanelHost& mainComponentToUse)
-    : processor (processorToUse), mainComponent (mainComponentToUse), macroComponent (processorToUse, mainComponentToUse),
-      headingFont (getMyriadRegularTypeface()), grip (MappingPictures::grip())
+    : processor (processorToUse), mainComponent (mainComponentToUse),
+      macroComponent (processorToUse, mainComponentToUse), headingFont (getMyriadRegularTypeface()),
+      grip (MappingPictures::grip())
 {
     addAndMakeVisible (macroComponent);
     macroComponent.addChangeListener (this);
@@ -164,8 +165,10 @@ void MappingHeaderComponent::resized()
 
     // Beside the dials in the master view, else beyond the right edge.
     const double areaLeft = isMasterView ? panel.getX() + 1.05 * panel.getWidth() : w;
-    listArea = juce::Rectangle<double> (areaLeft, panel.getY(), 2.0 * panel.getWidth(), panel.getHeight()).toFloat();
-    innerListArea = listArea.withSizeKeepingCentre (0.98f * listArea.getWidth(), 0.85f * listArea.getHeight());
+    listArea =
+        juce::Rectangle<double> (areaLeft, panel.getY(), 2.0 * panel.getWidth(), panel.getHeight()).toFloat();
+    innerListArea =
+        listArea.withSizeKeepingCentre (0.98f * listArea.getWidth(), 0.85f * listArea.getHeight());
 
     layOutHeadings (w);
 
@@ -203,10 +206,11 @@ void MappingHeaderComponent::paint (juce::Graphics& g)
 
     // The grip shows once any macro has a target.
     if (processor.getMacroMappingManager().getMacrosTree().getNumProperties() > 0 && grip.isValid())
-        g.drawImage (grip,
-                     juce::Rectangle<int> ((int)(0.47 * w), (int)(0.92 * h), (int)(0.06 * w), (int)(0.06 * w * 0.029))
-                         .toFloat(),
-                     juce::RectanglePlacement::stretchToFit);
+        g.drawImage (
+            grip,
+            juce::Rectangle<int> ((int)(0.47 * w), (int)(0.92 * h), (int)(0.06 * w), (int)(0.06 * w * 0.029))
+                .toFloat(),
+            juce::RectanglePlacement::stretchToFit);
 
     g.setColour (juce::Colour (kListAreaArgb));
     g.fillRect (listArea);

@@ -34,7 +34,9 @@ public:
 
     The list's model is put in place by whoever builds it (setAssignmentListModel); until then
     the list is empty. Message thread only. */
-class MappingHeaderComponent : public juce::Component, public juce::ChangeListener, public juce::ChangeBroadcaster
+class MappingHeaderComponent : public juce::Component,
+                               public juce::ChangeListener,
+                               public juce::ChangeBroadcaster
 {
 public:
     /** Both must outlive the panel. Message thread. */

@@ -38,6 +38,7 @@ juce::Image buttonDown()
 
 juce::Image grip()
 {
-    return juce::ImageCache::getFromMemory (EmbeddedMappingPictures::grip, (int)EmbeddedMappingPictures::gripSize);
+    return juce::ImageCache::getFromMemory (EmbeddedMappingPictures::grip,
+                                            (int)EmbeddedMappingPictures::gripSize);
 }
 } // namespace MappingPictures

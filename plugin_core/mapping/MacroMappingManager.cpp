@@ -212,7 +212,8 @@ void MacroMappingManager::rewriteAssignmentTrees()
     {
         // A label tree not filled yet (no state loaded) still names the macro by its default.
         const auto& key = labelKeys[(size_t)n];
-        const auto label = labelsTree.hasProperty (key) ? labelsTree.getProperty (key).toString() : key.toString();
+        const auto label =
+            labelsTree.hasProperty (key) ? labelsTree.getProperty (key).toString() : key.toString();
 
         for (const auto& parameterId : assignedParameters[(size_t)n])
         {

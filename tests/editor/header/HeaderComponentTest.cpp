@@ -34,8 +34,9 @@ class HeaderLayout : public PanelTest, public ::testing::WithParamInterface<Head
 TEST_P (HeaderLayout, PlacesEveryChildForItsDeliverable)
 {
     const auto c = GetParam();
-    juce::AudioProcessor::setTypeOfNextNewPlugin (c.isStandalone ? juce::AudioProcessor::wrapperType_Standalone
-                                                                 : juce::AudioProcessor::wrapperType_Undefined);
+    juce::AudioProcessor::setTypeOfNextNewPlugin (c.isStandalone
+                                                      ? juce::AudioProcessor::wrapperType_Standalone
+                                                      : juce::AudioProcessor::wrapperType_Undefined);
     AnalogPluginProcessor deliverable;
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
 
@@ -58,23 +59,61 @@ TEST_P (HeaderLayout, PlacesEveryChildForItsDeliverable)
         EXPECT_EQ (boundsText (bounds.first), boundsText (bounds.second)) << name;
 }
 
-INSTANTIATE_TEST_SUITE_P (
-    TwoWidths, HeaderLayout,
-    ::testing::Values (
-        HeaderLayoutCase{false, 1728, {6, 6, 30, 30}, {1566, 6, 30, 30}, {1596, 6, 30, 30}, kHidden,
-                         {1666, 6, 60, 30}, {1666, 6, 60, 30}, {1630, 6, 42, 30}, {46, 6, 691, 30}, {1468, 6, 76, 30}},
-        HeaderLayoutCase{false, 1100, {6, 6, 30, 30}, {949, 6, 30, 30}, {979, 6, 30, 30}, kHidden,
-                         {1049, 6, 60, 30}, {1049, 6, 60, 30}, {1013, 6, 42, 30}, {46, 6, 440, 30}, {851, 6, 76, 30}},
-        HeaderLayoutCase{true, 1728, kHidden, {1633, 6, 30, 30}, {1663, 6, 30, 30}, {1693, 6, 30, 30}, kHidden,
-                         kHidden, kHidden, {6, 6, 691, 30}, {1535, 6, 76, 30}},
-        HeaderLayoutCase{true, 1100, kHidden, {1006, 6, 30, 30}, {1036, 6, 30, 30}, {1066, 6, 30, 30}, kHidden,
-                         kHidden, kHidden, {6, 6, 440, 30}, {908, 6, 76, 30}}));
+INSTANTIATE_TEST_SUITE_P (TwoWidths, HeaderLayout,
+                          ::testing::Values (HeaderLayoutCase{false,
+                                                              1728,
+                                                              {6, 6, 30, 30},
+                                                              {1566, 6, 30, 30},
+                                                              {1596, 6, 30, 30},
+                                                              kHidden,
+                                                              {1666, 6, 60, 30},
+                                                              {1666, 6, 60, 30},
+                                                              {1630, 6, 42, 30},
+                                                              {46, 6, 691, 30},
+                                                              {1468, 6, 76, 30}},
+                                             HeaderLayoutCase{false,
+                                                              1100,
+                                                              {6, 6, 30, 30},
+                                                              {949, 6, 30, 30},
+                                                              {979, 6, 30, 30},
+                                                              kHidden,
+                                                              {1049, 6, 60, 30},
+                                                              {1049, 6, 60, 30},
+                                                              {1013, 6, 42, 30},
+                                                              {46, 6, 440, 30},
+                                                              {851, 6, 76, 30}},
+                                             HeaderLayoutCase{true,
+                                                              1728,
+                                                              kHidden,
+                                                              {1633, 6, 30, 30},
+                                                              {1663, 6, 30, 30},
+                                                              {1693, 6, 30, 30},
+                                                              kHidden,
+                                                              kHidden,
+                                                              kHidden,
+                                                              {6, 6, 691, 30},
+                                                              {1535, 6, 76, 30}},
+                                             HeaderLayoutCase{true,
+                                                              1100,
+                                                              kHidden,
+                                                              {1006, 6, 30, 30},
+                                                              {1036, 6, 30, 30},
+                                                              {1066, 6, 30, 30},
+                                                              kHidden,
+                                                              kHidden,
+                                                              kHidden,
+                                                              {6, 6, 440, 30},
+                                                              {908, 6, 76, 30}}));
 
 TEST (HeaderCpuText, RoundsHalfAwayFromZeroWithinTheMeter)
 {
-    const std::vector<std::pair<float, const char*>> table{
-        {12.5f, "13 %"}, {0.0f, "0 %"}, {7.4f, "7 %"}, {99.5f, "100 %"},
-        {250.0f, "100 %"}, {-3.0f, "0 %"}, {std::numeric_limits<float>::quiet_NaN(), "0 %"}};
+    const std::vector<std::pair<float, const char*>> table{{12.5f, "13 %"},
+                                                           {0.0f, "0 %"},
+                                                           {7.4f, "7 %"},
+                                                           {99.5f, "100 %"},
+                                                           {250.0f, "100 %"},
+                                                           {-3.0f, "0 %"},
+                                                           {std::numeric_limits<float>::quiet_NaN(), "0 %"}};
     for (const auto& [percent, text] : table)
         EXPECT_EQ (HeaderComponent::formatCpuLoad (percent), text) << percent;
 }
@@ -92,8 +131,9 @@ TEST_F (PanelTest, HeaderButtonsCarryTheirPictureSetsAndTheLogo)
     EXPECT_TRUE (macro.getNormalImage().isValid());
     // The machine running the tests has no MIDI input: the "midinolight" set, for good.
     const auto& midi = static_cast<HeaderButtonComp&> (header.getMidiLearnButton());
-    EXPECT_EQ (midi.getType(), juce::MidiInput::getAvailableDevices().isEmpty() ? HeaderButtonComp::kMidiNoDevice
-                                                                                 : HeaderButtonComp::kMidiWithDevice);
+    EXPECT_EQ (midi.getType(), juce::MidiInput::getAvailableDevices().isEmpty()
+                                   ? HeaderButtonComp::kMidiNoDevice
+                                   : HeaderButtonComp::kMidiWithDevice);
 
     HeaderButtonComp button;
     EXPECT_EQ (button.getType(), HeaderButtonComp::kSettings);

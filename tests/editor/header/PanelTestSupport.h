@@ -97,8 +97,8 @@ public:
             return;
 
         control->setMacroMapped (false);
-        MacroAssignment::assignControlToMacro (processor.getMacroMappingManager(), *control, flags[0], flags[1],
-                                               flags[2], flags[3]);
+        MacroAssignment::assignControlToMacro (processor.getMacroMappingManager(), *control, flags[0],
+                                               flags[1], flags[2], flags[3]);
         auto& macroPanel = mappingHeader.getMacroComponent();
         for (auto* button : macroPanel.getAssignButtonList())
             button->setToggleState (false, juce::sendNotification);
@@ -167,8 +167,8 @@ class TestEditor : public juce::Component, public KQPluginCore::EditorPanelHost,
 public:
     explicit TestEditor (AnalogPluginProcessor& processorToUse)
         : processor (processorToUse), synthPanel (processorToUse),
-          header (mainView, synthPanel.mappingHeader.getMacroComponent(), synthPanel.mappingHeader, processorToUse,
-                  midiHeader)
+          header (mainView, synthPanel.mappingHeader.getMacroComponent(), synthPanel.mappingHeader,
+                  processorToUse, midiHeader)
     {
         addAndMakeVisible (synthPanel);
         addAndMakeVisible (header);

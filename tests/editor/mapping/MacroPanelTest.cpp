@@ -15,7 +15,6 @@ protected:
     MacroComponent& macroPanel() { return editor.macroPanel(); }
     MappingHeaderComponent& mappingHeader() { return editor.synthPanel.mappingHeader; }
 
-
     void click (juce::Component& component)
     {
         ASSERT_TRUE (component.isShowing()) << component.getName();
@@ -68,13 +67,21 @@ TEST_F (MacroPanelTest, EachButtonSendsItsViewMessages)
         std::function<juce::Component&()> button;
         juce::StringArray expected;
     };
-    auto assign = [this] (int k) { return std::function<juce::Component&()> ([this, k]() -> juce::Component& {
-                                       return macroPanel().getAssignButton (k);
-                                   }); };
+    auto assign = [this] (int k)
+    {
+        return std::function<juce::Component&()> ([this, k]() -> juce::Component&
+                                                  { return macroPanel().getAssignButton (k); });
+    };
     const std::vector<Step> steps{
-        {"MIDI learn on", [this]() -> juce::Component& { return editor.header.getMidiLearnButton(); }, {midi}},
-        {"MIDI learn off", [this]() -> juce::Component& { return editor.header.getMidiLearnButton(); }, {none}},
-        {"macro panel on", [this]() -> juce::Component& { return editor.header.getMacroPanelButton(); }, {header}},
+        {"MIDI learn on",
+         [this]() -> juce::Component& { return editor.header.getMidiLearnButton(); },
+         {midi}},
+        {"MIDI learn off",
+         [this]() -> juce::Component& { return editor.header.getMidiLearnButton(); },
+         {none}},
+        {"macro panel on",
+         [this]() -> juce::Component& { return editor.header.getMacroPanelButton(); },
+         {header}},
         {"master on", [this]() -> juce::Component& { return macroPanel().getMasterButton(); }, {master}},
         {"arm macro 2", assign (1), {mapping}},
         // Arming another disarms the first: its message comes first.
@@ -82,8 +89,12 @@ TEST_F (MacroPanelTest, EachButtonSendsItsViewMessages)
         {"disarm macro 3", assign (2), {header}},
         {"arm macro 1", assign (0), {mapping}},
         // The master view closes: the armed macro is disarmed first.
-        {"master off", [this]() -> juce::Component& { return macroPanel().getMasterButton(); }, {header, header}},
-        {"macro panel off", [this]() -> juce::Component& { return editor.header.getMacroPanelButton(); }, {none}}};
+        {"master off",
+         [this]() -> juce::Component& { return macroPanel().getMasterButton(); },
+         {header, header}},
+        {"macro panel off",
+         [this]() -> juce::Component& { return editor.header.getMacroPanelButton(); },
+         {none}}};
 
     for (const auto& step : steps)
     {
@@ -153,7 +164,8 @@ TEST_F (MacroPanelTest, ArmedMacroTakesAClickedKnobThenTheViewReturnsToTheMacroH
     EXPECT_TRUE (mappingHeader().isMacroTarget (&knob));
     EXPECT_FALSE (mappingHeader().isMacroTarget (&other));
     EXPECT_TRUE (knob.getOverlay()->isGlowing());
-    EXPECT_EQ (valuesOf (macros().getMacrosParamsTree()), juce::StringArray ("Filter1 Frequency", "Osc1 Level"));
+    EXPECT_EQ (valuesOf (macros().getMacrosParamsTree()),
+               juce::StringArray ("Filter1 Frequency", "Osc1 Level"));
 }
 
 TEST_F (MacroPanelTest, RenamingAMacroRenamesItsAssignments)
@@ -209,8 +221,10 @@ TEST_F (MacroPanelTest, MappingHeaderFollowsTheMasterButton)
 
     // Dials, names and buttons inside the macro panel.
     const std::vector<std::pair<juce::Component*, juce::Rectangle<int>>> table{
-        {&macroPanel().getDial (0), {21, 6, 72, 72}},         {&macroPanel().getDial (3), {321, 6, 72, 72}},
-        {&macroPanel().getLabel (1), {121, 74, 72, 23}},      {&macroPanel().getMasterButton(), {388, 6, 43, 21}},
+        {&macroPanel().getDial (0), {21, 6, 72, 72}},
+        {&macroPanel().getDial (3), {321, 6, 72, 72}},
+        {&macroPanel().getLabel (1), {121, 74, 72, 23}},
+        {&macroPanel().getMasterButton(), {388, 6, 43, 21}},
         {&macroPanel().getAssignButton (2), {236, 99, 43, 21}}};
     for (const auto& [child, bounds] : table)
         EXPECT_EQ (boundsText (bounds), boundsText (child->getBounds()));
@@ -272,7 +286,8 @@ TEST_F (PanelTest, MacroDialDrivesItsTargetInTheNextBlock)
     constexpr int kBlock = 512;
     // Playing starts with the start-up preset, which brings its own macros: assign after it.
     processor.prepareToPlay (44100.0, kBlock);
-    ASSERT_TRUE (pumpUntil ([&] { return processor.getPendingPresetName().isEmpty() && !processor.isLoadInProgress(); }));
+    ASSERT_TRUE (pumpUntil (
+        [&] { return processor.getPendingPresetName().isEmpty() && !processor.isLoadInProgress(); }));
     macros().assignParameter ("Amp1 Level", {true, false, false, false});
     TestEditor editor (processor);
     DesktopWindow window (editor, editor.getWidth(), editor.getHeight());

@@ -223,7 +223,8 @@ TEST (MacroState, AssignmentTreesFollowEveryChangeOfTheLists)
     macros.updateAssignment ("Osc1 Level", "Osc1 Level", 1);
     EXPECT_EQ (valuesOf (macros.getMacrosTree()), juce::StringArray ("Brightness"));
     macros.removeFromAnyMacro ("Filter1 Frequency");
-    EXPECT_EQ (macros.getMacrosTree().getNumProperties(), 0) << "no property exactly when nothing is assigned";
+    EXPECT_EQ (macros.getMacrosTree().getNumProperties(), 0)
+        << "no property exactly when nothing is assigned";
     EXPECT_EQ (macros.getMacrosParamsTree().getNumProperties(), 0);
 
     // Both stay readable XML in stored states.
