@@ -57,6 +57,10 @@ TEST_P (HeaderLayout, PlacesEveryChildForItsDeliverable)
         {"donate", {c.donate, header.getDonateButton().getBounds()}}};
     for (const auto& [name, bounds] : table)
         EXPECT_EQ (boundsText (bounds.first), boundsText (bounds.second)) << name;
+
+    if (c.width == 1728)
+        writeArtefact (editor.createComponentSnapshot (header.getBounds()),
+                       c.isStandalone ? "header-standalone" : "header-plugin");
 }
 
 INSTANTIATE_TEST_SUITE_P (TwoWidths, HeaderLayout,
