@@ -195,6 +195,33 @@ void MacroMappingManager::rewriteMacroTree (int macroIndex)
     tree.removeAllProperties (nullptr);
     for (int i = 0; i < list.size(); ++i)
         tree.setProperty ("param" + juce::String (i), list[i], nullptr);
+
+    rewriteAssignmentTrees();
+}
+
+void MacroMappingManager::rewriteAssignmentTrees()
+{
+    // Property i of both trees describes assignment i, counted over the four lists in macro
+    // order; no property at all exactly when nothing is assigned. Property names start with a
+    // letter so the trees stay valid XML in host states and preset files.
+    macrosTree.removeAllProperties (nullptr);
+    macrosParamsTree.removeAllProperties (nullptr);
+
+    int position = 0;
+    for (int n = 0; n < kNumMacros; ++n)
+    {
+        // A label tree not filled yet (no state loaded) still names the macro by its default.
+        const auto& key = labelKeys[(size_t)n];
+        const auto label =
+            labelsTree.hasProperty (key) ? labelsTree.getProperty (key).toString() : key.toString();
+
+        for (const auto& parameterId : assignedParameters[(size_t)n])
+        {
+            const auto suffix = juce::String (position++);
+            macrosTree.setProperty ("label" + suffix, label, nullptr);
+            macrosParamsTree.setProperty ("param" + suffix, parameterId, nullptr);
+        }
+    }
 }
 
 //==============================================================================
@@ -254,6 +281,8 @@ void MacroMappingManager::loadFromState (const juce::ValueTree& stateTree)
     if (labelsTree.getNumProperties() == 0)
         for (const auto& key : labelKeys)
             labelsTree.setProperty (key, key.toString(), nullptr);
+
+    rewriteAssignmentTrees();
 }
 
 void MacroMappingManager::loadFromState (juce::AudioProcessorValueTreeState& state)

@@ -6,9 +6,11 @@
     the target's macro range, so an assigned parameter always returns to its macro's value.
 
     Trees kept in the parameter tree of host states and presets: "Macro1Parameters" ..
-    "Macro4Parameters" (the lists), "Macro_Labels" (the labels), and "Macros", "Macros_Params",
-    "Macros_Mins", "Macros_Maxes", which the editor's macro panel writes and this model only
-    stores and restores.
+    "Macro4Parameters" (the lists), "Macro_Labels" (the labels), "Macros" and "Macros_Params"
+    (every assignment of all four macros in macro order: its macro's label and its parameter ID,
+    rewritten from the lists whenever they change and after every load, so the editor's macro
+    panel and list can read them), and "Macros_Mins", "Macros_Maxes", which the editor's macro
+    list writes and this model only stores and restores.
 
     Threads: everything runs on the message thread (the editor's assignments, the tree
     listener that calls applyMacros, loads and saves). MIDI-learned controllers do not call it
@@ -76,7 +78,8 @@ public:
         and rebuilds the lists from the macro trees. An ID keeps only its first place: repeated
         in a list, or standing in an earlier macro already, it is dropped, and a macro that lost
         an ID to an earlier macro gets its tree rewritten. An empty label tree gets the default
-        labels. Message thread (or a host state call). */
+        labels. "Macros" and "Macros_Params" are rewritten from the lists, so a state stored
+        before they were kept gets them too. Message thread (or a host state call). */
     void loadFromState (const juce::ValueTree& stateTree);
     void loadFromState (juce::AudioProcessorValueTreeState& state);
 
@@ -102,6 +105,7 @@ private:
     void applyMacroTarget (float macroTarget, int position, float rangeStart, float rangeEnd, int macroIndex,
                            juce::AudioProcessorValueTreeState& state);
     void rewriteMacroTree (int macroIndex);
+    void rewriteAssignmentTrees();
     std::array<juce::ValueTree*, 9> allTrees() noexcept;
     static bool isValidMacroNumber (int macroNumber) noexcept
     {

@@ -186,3 +186,77 @@ TEST (MacroState, FeedbackThroughTheMacrosEndsAtTheNestingLimit)
     EXPECT_LT (swings, 20);
     EXPECT_TRUE (std::isfinite (processor.value ("Osc1 Level")));
 }
+
+namespace
+{
+/** The values of a tree, in property order. */
+juce::StringArray valuesOf (const juce::ValueTree& tree)
+{
+    juce::StringArray values;
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+        values.add (tree.getProperty (tree.getPropertyName (i)).toString());
+    return values;
+}
+} // namespace
+
+TEST (MacroState, AssignmentTreesFollowEveryChangeOfTheLists)
+{
+    MappingTestProcessor processor;
+    auto& macros = processor.macros;
+    EXPECT_EQ (macros.getMacrosTree().getNumProperties(), 0);
+
+    macros.assignParameter ("Filter1 Frequency", kMacro2Button);
+    macros.assignParameter ("Osc1 Level", kMacro1Button);
+    macros.assignParameter ("Osc2 Level", kMacro2Button);
+    // Counted over the four lists in macro order; before any load the labels are the defaults.
+    EXPECT_EQ (valuesOf (macros.getMacrosTree()), juce::StringArray ("Brightness", "Timbre", "Timbre"));
+    EXPECT_EQ (valuesOf (macros.getMacrosParamsTree()),
+               juce::StringArray ("Osc1 Level", "Filter1 Frequency", "Osc2 Level"));
+
+    macros.getLabelsTree().setProperty ("Timbre", "Grit", nullptr);
+    macros.assignParameter ("Filter1 Frequency", kMacro1Button); // moved
+    EXPECT_EQ (valuesOf (macros.getMacrosTree()), juce::StringArray ("Brightness", "Brightness", "Grit"));
+    EXPECT_EQ (valuesOf (macros.getMacrosParamsTree()),
+               juce::StringArray ("Osc1 Level", "Filter1 Frequency", "Osc2 Level"));
+
+    macros.removeFromMacro ("Osc2 Level", 2);
+    macros.updateAssignment ("Osc1 Level", "Osc1 Level", 1);
+    EXPECT_EQ (valuesOf (macros.getMacrosTree()), juce::StringArray ("Brightness"));
+    macros.removeFromAnyMacro ("Filter1 Frequency");
+    EXPECT_EQ (macros.getMacrosTree().getNumProperties(), 0)
+        << "no property exactly when nothing is assigned";
+    EXPECT_EQ (macros.getMacrosParamsTree().getNumProperties(), 0);
+
+    // Both stay readable XML in stored states.
+    macros.assignParameter ("Osc1 Level", kMacro1Button);
+    juce::ValueTree saved ("enginewrapperstate");
+    macros.saveToState (saved);
+    const auto xml = saved.createXml();
+    ASSERT_NE (xml, nullptr);
+    const auto reread = juce::ValueTree::fromXml (xml->toString());
+    EXPECT_EQ (valuesOf (reread.getChildWithName ("Macros_Params")), juce::StringArray ("Osc1 Level"));
+}
+
+TEST (MacroState, AStateStoredWithoutAssignmentTreesGetsThemOnLoad)
+{
+    MappingTestProcessor processor;
+    auto& macros = processor.macros;
+
+    juce::ValueTree stored ("enginewrapperstate");
+    stored.appendChild (macroTree (1, {"Osc1 Level"}), nullptr);
+    stored.appendChild (macroTree (3, {"Filter1 Frequency", "Osc2 Level"}), nullptr);
+    stored.appendChild (juce::ValueTree ("Macro_Labels")
+                            .setProperty ("Brightness", "Shine", nullptr)
+                            .setProperty ("Timbre", "Timbre", nullptr)
+                            .setProperty ("Time", "Decay", nullptr)
+                            .setProperty ("Movement", "Movement", nullptr),
+                        nullptr);
+    stored.appendChild (juce::ValueTree ("Macros"), nullptr); // empty, as older states have it
+    macros.loadFromState (stored);
+
+    EXPECT_EQ (valuesOf (macros.getMacrosTree()), juce::StringArray ("Shine", "Decay", "Decay"));
+    EXPECT_EQ (valuesOf (macros.getMacrosParamsTree()),
+               juce::StringArray ("Osc1 Level", "Filter1 Frequency", "Osc2 Level"));
+    EXPECT_EQ (valuesOf (stored.getChildWithName ("Macros")), valuesOf (macros.getMacrosTree()))
+        << "the loaded tree itself is filled, so the next save carries it";
+}

@@ -1,0 +1,238 @@
+#include "editor/mapping/MacroComponent.h"
+
+#include "editor/header/EditorPanelHost.h"
+#include "editor/header/GuiStateMessages.h"
+#include "editor/mapping/MappingPanelHost.h"
+#include "plugin_core/Constants.h"
+#include "plugin_core/processor/AudioProcessorBase.h"
+#include "ui_kit/fonts/Typefaces.h"
+
+namespace
+{
+// The panel's layout, as proportions of its width W and height H.
+constexpr double kDialSize = 0.6;         // of H
+constexpr double kDialTop = 0.05;         // of H
+constexpr double kFirstDialLeft = 0.05;   // of W
+constexpr double kDialPitch = 1.4;        // dial widths from one dial's left edge to the next
+constexpr float kLabelFontHeight = 0.03f; // of W
+} // namespace
+
+const std::array<const char*, MacroComponent::kNumMacros>& MacroComponent::getDefaultNames()
+{
+    static const std::array<const char*, kNumMacros> names{"Brightness", "Timbre", "Time", "Movement"};
+    return names;
+}
+
+MacroComponent::MacroComponent (KQPluginCore::AudioProcessorBase& processorToUse,
+                                MappingPanelHost& mainComponentToUse)
+    : processor (processorToUse), mainComponent (mainComponentToUse), labelFont (getMyriadRegularTypeface())
+{
+    for (int k = 0; k < kNumMacros; ++k)
+    {
+        auto& dial = dials[(size_t)k];
+        addAndMakeVisible (dial);
+        dial.setSliderStyle (juce::Slider::RotaryVerticalDrag);
+        dial.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+        dial.setRange (0.0, kDialRange, kDialStep);
+        dial.setLookAndFeel (&dialLookAndFeel);
+        dialList.add (&dial);
+    }
+
+    for (int k = 0; k < kNumMacros; ++k)
+    {
+        auto& label = labels[(size_t)k];
+        const juce::String name (getDefaultNames()[(size_t)k]);
+        label.setName (name);
+        label.setText (name, juce::dontSendNotification);
+        label.setJustificationType (juce::Justification::centred);
+        label.setColour (juce::Label::textColourId, juce::Colour (kTextArgb));
+        label.setFont (labelFont.withHeight (kInitialFontHeight));
+        label.onTextChange = [this, k] { storeMacroNames (k); };
+        addAndMakeVisible (label);
+        labelList.add (&label);
+    }
+    applyMasterView();
+    updateMacroLabels();
+
+    for (int k = 0; k < kNumMacros; ++k)
+    {
+        auto& button = assignButtons[(size_t)k];
+        addAndMakeVisible (button);
+        button.setType (MacroButtonComp::kAssign);
+        button.setClickingTogglesState (true);
+        button.setRadioGroupId (kAssignRadioGroup);
+        button.onClick = [this, k] { onAssignClicked (k); };
+        assignButtonList.add (&button);
+    }
+
+    addAndMakeVisible (masterButton);
+    masterButton.setType (MacroButtonComp::kMaster);
+    masterButton.onClick = [this] { onMasterClicked(); };
+
+    showAssignButtons (masterButton.getToggleState());
+
+    // A copy of the map: looking up an ID that is not a parameter is a programming error and throws.
+    const auto parameters = processor.getParametersById();
+    for (int k = 0; k < kNumMacros; ++k)
+    {
+        auto* parameter = parameters.at (processor.getMacroMappingManager().getMacroParameterId (k + 1));
+        attachments[(size_t)k] =
+            std::make_unique<juce::SliderParameterAttachment> (*parameter, dials[(size_t)k], nullptr);
+    }
+}
+
+MacroComponent::~MacroComponent()
+{
+    for (auto& attachment : attachments)
+        attachment.reset();
+    for (auto& dial : dials)
+        dial.setLookAndFeel (nullptr);
+}
+
+//==============================================================================
+juce::String MacroComponent::currentName (int macroIndex) const
+{
+    auto& macros = processor.getMacroMappingManager();
+    const auto& key = macros.getLabelKey (macroIndex + 1);
+    // Before any state was loaded the label tree is still empty: the default name stands.
+    const auto& labelsTree = macros.getLabelsTree();
+    return labelsTree.hasProperty (key) ? labelsTree.getProperty (key).toString() : key.toString();
+}
+
+void MacroComponent::updateMacroLabels()
+{
+    auto& macros = processor.getMacroMappingManager();
+    for (int k = 0; k < kNumMacros; ++k)
+    {
+        const auto text = macros.getAssignedParameters (k + 1).isEmpty()
+                              ? juce::String (getDefaultNames()[(size_t)k]) + "(NA)"
+                              : currentName (k);
+        labels[(size_t)k].setText (text, juce::dontSendNotification);
+    }
+}
+
+void MacroComponent::storeMacroNames (int macroIndex)
+{
+    if (!juce::isPositiveAndBelow (macroIndex, kNumMacros))
+        return;
+
+    auto& macros = processor.getMacroMappingManager();
+    const auto oldName = currentName (macroIndex);
+    const auto newName = labels[(size_t)macroIndex].getText();
+
+    auto& assignments = macros.getMacrosTree();
+    for (int i = 0; i < assignments.getNumProperties(); ++i)
+    {
+        const auto property = assignments.getPropertyName (i);
+        if (assignments.getProperty (property).toString() == oldName)
+            assignments.setProperty (property, newName, nullptr);
+    }
+    macros.getLabelsTree().setProperty (macros.getLabelKey (macroIndex + 1), newName, nullptr);
+}
+
+//==============================================================================
+void MacroComponent::showAssignButtons (bool shouldBeShown)
+{
+    for (auto& button : assignButtons)
+    {
+        button.setVisible (shouldBeShown);
+        button.setEnabled (shouldBeShown);
+    }
+
+    resized();
+    if (auto* parent = getParentComponent())
+    {
+        parent->resized();
+        parent->repaint();
+    }
+}
+
+void MacroComponent::registerEditor()
+{
+    if (auto* editor = findParentComponentOfClass<KQPluginCore::EditorPanelHost>())
+        addActionListener (&editor->getViewStateListener()); // a second registration is ignored
+}
+
+void MacroComponent::onAssignClicked (int macroIndex)
+{
+    auto* editor = findParentComponentOfClass<KQPluginCore::EditorPanelHost>();
+    if (editor == nullptr)
+        return;
+    addActionListener (&editor->getViewStateListener());
+
+    const auto& button = assignButtons[(size_t)macroIndex];
+    sendToggleGuiState (button, KQConstants::guiStateMacroMapping, KQConstants::guiStateMacroHeader, *this);
+    mainComponent.setMacroAssignFlag (button.getToggleState(), macroIndex);
+
+    if (button.getToggleState())
+        sendChangeMessage();
+}
+
+void MacroComponent::onMasterClicked()
+{
+    registerEditor();
+
+    if (!masterButton.getToggleState())
+        for (auto& button : assignButtons)
+            button.setToggleState (false, juce::sendNotification);
+
+    showAssignButtons (masterButton.getToggleState());
+    sendToggleGuiState (masterButton, KQConstants::guiStateMacroMasterMapping,
+                        KQConstants::guiStateMacroHeader, *this);
+}
+
+//==============================================================================
+void MacroComponent::applyMasterView()
+{
+    const bool isMasterView = masterButton.getToggleState();
+    for (auto& label : labels)
+    {
+        // A single click edits; leaving the editor keeps what was typed.
+        label.setEditable (isMasterView, false, false);
+        label.setColour (juce::Label::outlineColourId,
+                         isMasterView ? juce::Colour (kTextArgb) : juce::Colours::transparentBlack);
+    }
+}
+
+void MacroComponent::resized()
+{
+    applyMasterView();
+
+    const auto w = (double)getWidth();
+    const auto h = (double)getHeight();
+    const int size = (int)(kDialSize * h);
+    const int top = (int)(kDialTop * h);
+
+    int left = (int)(kFirstDialLeft * w);
+    for (auto& dial : dials)
+    {
+        dial.setBounds (left, top, size, size);
+        left = (int)(dial.getX() + kDialPitch * dial.getWidth());
+    }
+
+    const auto fontHeight = kLabelFontHeight * (float)w;
+    for (int k = 0; k < kNumMacros; ++k)
+    {
+        const auto dial = dials[(size_t)k].getBounds().toFloat();
+        auto& label = labels[(size_t)k];
+        label.setFont (labelFont.withHeight (fontHeight));
+        label.setBounds ((int)dial.getX(), (int)(dial.getY() + 0.95f * dial.getHeight()),
+                         (int)dial.getWidth(), (int)(0.33f * dial.getHeight()));
+    }
+
+    masterButton.setBounds ((int)(0.9 * w), (int)(0.05 * h), (int)(0.1 * w), (int)(0.05 * w));
+
+    const auto first = dials[0].getBounds();
+    for (int k = 0; k < kNumMacros; ++k)
+    {
+        const auto dial = dials[(size_t)k].getBounds();
+        assignButtons[(size_t)k].setBounds ((int)((float)dial.getX() + 0.22f * (float)dial.getWidth()),
+                                            (int)(first.getY() + 1.3 * first.getHeight()), (int)(0.1 * w),
+                                            (int)(0.05 * w));
+    }
+}
+
+void MacroComponent::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (kBackgroundArgb));
+}

@@ -1,0 +1,219 @@
+#include "editor/mapping/MappingHeaderComponent.h"
+
+#include "editor/mapping/MappingPanelHost.h"
+#include "editor/mapping/MappingPictures.h"
+#include "plugin_core/processor/AudioProcessorBase.h"
+#include "ui_kit/controls/ResizableImageComponent.h"
+#include "ui_kit/controls/ResizableImageOverlayComp.h"
+#include "ui_kit/fonts/Typefaces.h"
+#include "ui_kit/overlays/ExtendedCompMappingManager.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr int kNormalMode = 1;
+constexpr int kMappedMode = ExtendedUIOverlayComp::kAssignedMode;
+const std::array<const char*, 4> kHeadingTexts{"MACRO NAME", "NAME", "MINIMUM", "MAXIMUM"};
+
+bool listHolds (const std::vector<ResizableImageComponent*>& list, const ResizableImageComponent* control)
+{
+    return std::find (list.begin(), list.end(), control) != list.end();
+}
+
+bool treeHoldsValue (const juce::ValueTree& tree, const juce::String& value)
+{
+    for (int i = 0; i < tree.getNumProperties(); ++i)
+        if (tree.getProperty (tree.getPropertyName (i)).toString() == value)
+            return true;
+    return false;
+}
+} // namespace
+
+MappingHeaderComponent::MappingHeaderComponent (KQPluginCore::AudioProcessorBase& processorToUse,
+                                                MappingPanelHost& mainComponentToUse)
+    : processor (processorToUse), mainComponent (mainComponentToUse),
+      macroComponent (processorToUse, mainComponentToUse), headingFont (getMyriadRegularTypeface()),
+      grip (MappingPictures::grip())
+{
+    addAndMakeVisible (macroComponent);
+    macroComponent.addChangeListener (this);
+
+    addAndMakeVisible (assignmentList);
+    assignmentList.setColour (juce::ListBox::backgroundColourId, juce::Colours::transparentBlack);
+    // No scroll bars, but the mouse wheel still scrolls the rows.
+    assignmentList.getViewport()->setScrollBarsShown (false, false, true, false);
+
+    for (size_t i = 0; i < headings.size(); ++i)
+    {
+        auto& heading = headings[i];
+        heading.setText (kHeadingTexts[i], juce::dontSendNotification);
+        heading.setJustificationType (juce::Justification::centred);
+        heading.setColour (juce::Label::textColourId, juce::Colour (kTextArgb));
+        heading.setFont (headingFont);
+        addAndMakeVisible (heading);
+    }
+}
+
+MappingHeaderComponent::~MappingHeaderComponent()
+{
+    macroComponent.removeChangeListener (this);
+    assignmentList.setModel (nullptr);
+}
+
+void MappingHeaderComponent::setAssignmentListModel (std::unique_ptr<MacroAssignmentListModel> model)
+{
+    assignmentList.setModel (model.get());
+    listModel = std::move (model);
+    assignmentList.updateContent();
+}
+
+//==============================================================================
+void MappingHeaderComponent::selectMacro()
+{
+    for (int k = 0; k < MacroComponent::kNumMacros; ++k)
+    {
+        if (mainComponent.getMacroAssignFlag (k))
+        {
+            selectedMacro = k;
+            return;
+        }
+    }
+}
+
+juce::StringArray MappingHeaderComponent::targetsOfSelectedMacro()
+{
+    // Before any macro was armed the highlights show macro 1's targets.
+    return processor.getMacroMappingManager().getAssignedParameters (juce::jmax (0, selectedMacro) + 1);
+}
+
+void MappingHeaderComponent::refresh()
+{
+    selectMacro();
+    if (listModel != nullptr)
+        listModel->setMacro (selectedMacro);
+    assignmentList.updateContent();
+    highlightMacroTargets();
+    macroComponent.updateMacroLabels();
+    resized();
+}
+
+void MappingHeaderComponent::highlightMacroTargets()
+{
+    const auto targets = targetsOfSelectedMacro();
+
+    macroTargets.clear();
+    for (auto* control : knownControls)
+    {
+        const bool isTarget = targets.contains (control->getComponentID());
+        if (isTarget)
+            macroTargets.push_back (control);
+        if (auto* overlay = control->getOverlay())
+            overlay->setHighlightMode (isTarget ? kMappedMode : kNormalMode);
+    }
+
+    if (auto* registry = mainComponent.getOverlayRegistry())
+    {
+        for (auto* overlay : registry->getRegisteredOverlays())
+        {
+            const bool isTarget = targets.contains (overlay->getMappingName());
+            overlay->setHighlighted (isTarget);
+            overlay->setMode (isTarget ? kMappedMode : kNormalMode);
+            overlay->setComponentEffect (isTarget ? &overlay->getGlow() : nullptr);
+            overlay->repaint();
+        }
+    }
+}
+
+bool MappingHeaderComponent::isMacroTarget (const ResizableImageComponent* control) const
+{
+    return listHolds (macroTargets, control);
+}
+
+void MappingHeaderComponent::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    selectMacro();
+
+    auto& macros = processor.getMacroMappingManager();
+    for (const auto& [name, control] : mainComponent.getControlsByParameter())
+    {
+        if (control == nullptr)
+            continue;
+
+        control->setMappingHighlight (false);
+        // The last macro that holds the parameter decides.
+        for (int k = 0; k < MacroComponent::kNumMacros; ++k)
+            if (treeHoldsValue (macros.getMacroParameterTree (k + 1), control->getComponentID()))
+                control->setMappingHighlight (mainComponent.getMacroAssignFlag (k));
+
+        if (!listHolds (knownControls, control))
+            knownControls.push_back (control);
+    }
+
+    refresh();
+}
+
+//==============================================================================
+void MappingHeaderComponent::resized()
+{
+    const auto w = (double)getWidth();
+    const bool isMasterView = macroComponent.getMasterButton().getToggleState();
+
+    macroComponent.setBounds ((int)((isMasterView ? 0.12 : 0.37) * w), (int)(0.01 * w), (int)(0.25 * w),
+                              (int)(0.07 * w));
+    const auto panel = macroComponent.getBounds().toDouble();
+
+    // Beside the dials in the master view, else beyond the right edge.
+    const double areaLeft = isMasterView ? panel.getX() + 1.05 * panel.getWidth() : w;
+    listArea =
+        juce::Rectangle<double> (areaLeft, panel.getY(), 2.0 * panel.getWidth(), panel.getHeight()).toFloat();
+    innerListArea =
+        listArea.withSizeKeepingCentre (0.98f * listArea.getWidth(), 0.85f * listArea.getHeight());
+
+    layOutHeadings (w);
+
+    const auto area = listArea.toDouble();
+    assignmentList.setRowHeight (juce::jmax (1, (int)(area.getHeight() * 0.33 * 0.7)));
+    assignmentList.updateContent();
+    assignmentList.setBounds ((int)innerListArea.getX(), (int)(area.getY() + 0.25 * area.getHeight()),
+                              (int)innerListArea.getWidth(), (int)(0.7 * area.getHeight()));
+}
+
+void MappingHeaderComponent::layOutHeadings (double w)
+{
+    headingFont.setHeight ((float)(0.009 * w));
+    for (auto& heading : headings)
+        heading.setFont (headingFont);
+
+    const int top = (int)(1.18 * (double)innerListArea.getY());
+    const int height = (int)(0.01 * w);
+    const double column = 0.12 * w;
+
+    auto& macroName = headings[0];
+    auto& name = headings[1];
+    auto& minimum = headings[2];
+    auto& maximum = headings[3];
+    macroName.setBounds ((int)(1.05 * (double)listArea.getX()), top, (int)column, height);
+    name.setBounds (macroName.getRight(), top, (int)(column * 1.215), height);
+    minimum.setBounds (name.getRight(), top, (int)(column * 0.72), height);
+    maximum.setBounds ((int)(1.25 * minimum.getWidth() + minimum.getX()), top, (int)(column * 0.72), height);
+}
+
+void MappingHeaderComponent::paint (juce::Graphics& g)
+{
+    const auto w = (double)getWidth();
+    const auto h = (double)getHeight();
+
+    // The grip shows once any macro has a target.
+    if (processor.getMacroMappingManager().getMacrosTree().getNumProperties() > 0 && grip.isValid())
+        g.drawImage (
+            grip,
+            juce::Rectangle<int> ((int)(0.47 * w), (int)(0.92 * h), (int)(0.06 * w), (int)(0.06 * w * 0.029))
+                .toFloat(),
+            juce::RectanglePlacement::stretchToFit);
+
+    g.setColour (juce::Colour (kListAreaArgb));
+    g.fillRect (listArea);
+    g.setColour (juce::Colour (kInnerListArgb));
+    g.fillRect (innerListArea);
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "editor/mapping/MacroComponent.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class MappingPanelHost;
+class ResizableImageComponent;
+
+namespace KQPluginCore
+{
+class AudioProcessorBase;
+}
+
+/** The model of the assignment list beside the dials: the rows of one macro's targets. */
+class MacroAssignmentListModel : public juce::ListBoxModel
+{
+public:
+    /** Rebuilds the rows for macro `macroIndex` (0..3; -1 is taken as 0). */
+    virtual void setMacro (int macroIndex) = 0;
+};
+
+/** The macro panel's frame: the strip under the header bar in the macro view states.
+
+    It holds the four dials (MacroComponent) and, while the master button is on, the list of the
+    selected macro's targets under four headings; with the master button off the dials sit in
+    the middle and the list lies beyond the right edge. It selects the macro (the first armed
+    one, else the last selection), highlights that macro's targets on the synth panel and keeps
+    the list and the macro names current.
+
+    The list's model is put in place by whoever builds it (setAssignmentListModel); until then
+    the list is empty. Message thread only. */
+class MappingHeaderComponent : public juce::Component,
+                               public juce::ChangeListener,
+                               public juce::ChangeBroadcaster
+{
+public:
+    /** Both must outlive the panel. Message thread. */
+    MappingHeaderComponent (KQPluginCore::AudioProcessorBase& processor, MappingPanelHost& mainComponent);
+    ~MappingHeaderComponent() override;
+
+    /** Selects the macro, reloads the list and the highlights, updates the names, lays out. */
+    void refresh();
+
+    /** Marks the synth panel's controls and the LCD overlays that the selected macro drives. */
+    void highlightMacroTargets();
+
+    /** From the macro panel, when a macro was armed: re-marks every control from the macro
+        trees, gathering them as known controls, then refreshes. */
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    void resized() override;
+    void paint (juce::Graphics& g) override;
+
+    /** Takes the assignment list's model; the list shows it from now on. */
+    void setAssignmentListModel (std::unique_ptr<MacroAssignmentListModel> model);
+
+    MacroComponent& getMacroComponent() noexcept { return macroComponent; }
+    juce::ListBox& getAssignmentList() noexcept { return assignmentList; }
+    juce::Label& getHeading (int index) { return headings[(size_t)index]; }
+    /** -1 until a macro was armed, then 0..3. */
+    int getSelectedMacro() const noexcept { return selectedMacro; }
+    /** Whether the control is a target of the selected macro (the last highlight pass). */
+    bool isMacroTarget (const ResizableImageComponent* control) const;
+    juce::Rectangle<float> getListArea() const noexcept { return listArea; }
+    juce::Rectangle<float> getInnerListArea() const noexcept { return innerListArea; }
+
+private:
+    static constexpr juce::uint32 kTextArgb = 0xFFDEDEDE;
+    static constexpr juce::uint32 kListAreaArgb = 0xFF1D1D1D; // black brightened by 0.13
+    static constexpr juce::uint32 kInnerListArgb = 0xFF2B2B2B;
+
+    void selectMacro();
+    juce::StringArray targetsOfSelectedMacro();
+    void layOutHeadings (double w);
+
+    KQPluginCore::AudioProcessorBase& processor;
+    MappingPanelHost& mainComponent;
+    int selectedMacro = -1;
+    MacroComponent macroComponent;
+    std::unique_ptr<MacroAssignmentListModel> listModel; // outlives the list that shows it
+    juce::ListBox assignmentList;
+    std::array<juce::Label, 4> headings;
+    juce::Font headingFont;
+    juce::Image grip;
+    std::vector<ResizableImageComponent*> knownControls;
+    std::vector<ResizableImageComponent*> macroTargets;
+    juce::Rectangle<float> listArea;
+    juce::Rectangle<float> innerListArea;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MappingHeaderComponent)
+};
