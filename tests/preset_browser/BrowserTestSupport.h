@@ -110,6 +110,23 @@ public:
         return peer != nullptr && peer->handleKeyPress (key);
     }
 
+    /** The text typed key by key into the window of `anyComponent`. */
+    static void type (juce::Component& anyComponent, const juce::String& text)
+    {
+        for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
+            press (anyComponent, juce::KeyPress ((int)*p, {}, *p));
+    }
+
+    /** Chooses the first item of the popup menu that is open (the newest window), with the keyboard. */
+    static void chooseFirstMenuItem()
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        auto* menu = desktop.getComponent (desktop.getNumComponents() - 1);
+        ASSERT_NE (menu, nullptr);
+        press (*menu, juce::KeyPress (juce::KeyPress::downKey));
+        press (*menu, juce::KeyPress (juce::KeyPress::returnKey));
+    }
+
 private:
     static juce::int64& clock()
     {
