@@ -33,6 +33,7 @@ public:
 
     void showPresetBrowser (bool shouldBeVisible) override;
     void showSavePresetDialog() override;
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff1b1b1b)); }
     void resized() override;
 
     void setHeaderHeight (int height)
