@@ -11,7 +11,8 @@ constexpr float kCornerSize = 2.0f;
 
 Item::Item (const juce::String& chipText, const juce::String& tooltip)
     : juce::TextButton (chipText, tooltip),
-      font (getMyriadRegularTypeface().withTypefaceStyle ("Regular").withHeight (kDesignHeight * kHeightScale))
+      font (
+          getMyriadRegularTypeface().withTypefaceStyle ("Regular").withHeight (kDesignHeight * kHeightScale))
 {
     setClickingTogglesState (true);
 }
@@ -40,7 +41,8 @@ void Item::paintButton (juce::Graphics& g, bool, bool)
 
     // A focused chip looks a little more saturated, a disabled one faded.
     auto fill = on ? fillOn : fillOff;
-    fill = fill.withSaturation (juce::jmin (1.0f, fill.getSaturation() * (hasKeyboardFocus (true) ? 1.3f : 0.9f)));
+    fill = fill.withSaturation (
+        juce::jmin (1.0f, fill.getSaturation() * (hasKeyboardFocus (true) ? 1.3f : 0.9f)));
     if (isDrawnDisabled())
         fill = fill.withMultipliedAlpha (0.5f);
 
@@ -60,6 +62,7 @@ void Item::paintButton (juce::Graphics& g, bool, bool)
     {
         g.setColour (textColour);
         g.setFont (font);
-        g.drawFittedText (getButtonText(), x, y, getWidth() - 2 * x, getHeight() - 2 * y, textJustification, 2);
+        g.drawFittedText (getButtonText(), x, y, getWidth() - 2 * x, getHeight() - 2 * y, textJustification,
+                          2);
     }
 }

@@ -34,8 +34,9 @@ RightPanel::RightPanel (KQPresetHandler& presetHandler, PresetBrowser& owner)
         button->addListener (this);
     }
 
-    for (auto* child : std::initializer_list<juce::Component*>{&nameLabel, &designerLabel, &descriptionLabel,
-                                                               &tagChips, &loadButton, &deleteButton, &saveAsButton})
+    for (auto* child :
+         std::initializer_list<juce::Component*>{&nameLabel, &designerLabel, &descriptionLabel, &tagChips,
+                                                 &loadButton, &deleteButton, &saveAsButton})
         addAndMakeVisible (child);
 }
 
@@ -52,7 +53,8 @@ void RightPanel::showPresetDetails (const PresetData& preset)
     designerLabel.setText ("Created by " + preset.designer, juce::dontSendNotification);
     descriptionLabel.setText (preset.description, juce::dontSendNotification);
 
-    tagChips.setOptionsText (preset.types + "|" + preset.genres + "|" + preset.styles + "|" + preset.characteristics);
+    tagChips.setOptionsText (preset.types + "|" + preset.genres + "|" + preset.styles + "|" +
+                             preset.characteristics);
     tagChips.setOptions (true, {});
 
     deleteButton.setVisible (preset.category != "Factory");
@@ -61,7 +63,8 @@ void RightPanel::showPresetDetails (const PresetData& preset)
 
 int RightPanel::descriptionHeight (int textWidth) const
 {
-    const auto t = (int)std::ceil (descriptionLabel.getFont().getStringWidthFloat (descriptionLabel.getText()));
+    const auto t =
+        (int)std::ceil (descriptionLabel.getFont().getStringWidthFloat (descriptionLabel.getText()));
     if (t <= textWidth || textWidth <= 0)
         return kLineHeight;
 

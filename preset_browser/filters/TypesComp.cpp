@@ -37,7 +37,8 @@ int walkRows (const juce::OwnedArray<SearchOptionHolderComp>& groups, int width,
 TypesComp::TypesComp (KQPresetHandler& presetHandler) : handler (presetHandler)
 {
     for (const auto& category : TypeCategories::ordered (handler.getTypeMap()))
-        addAndMakeVisible (groups.add (new SearchOptionHolderComp (kTypeGroup, category, handler, false, true)));
+        addAndMakeVisible (
+            groups.add (new SearchOptionHolderComp (kTypeGroup, category, handler, false, true)));
 }
 
 void TypesComp::setBrowser (PresetBrowser* newBrowser)

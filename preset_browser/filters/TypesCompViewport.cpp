@@ -10,7 +10,8 @@ TypesCompViewport::TypesCompViewport (KQPresetHandler& handler) : types (handler
 void TypesCompViewport::refresh()
 {
     types.refresh();
-    types.setBounds (types.getX(), types.getY(), types.getWidth(), types.getRequiredHeight (types.getWidth()));
+    types.setBounds (types.getX(), types.getY(), types.getWidth(),
+                     types.getRequiredHeight (types.getWidth()));
 }
 
 void TypesCompViewport::resized()

@@ -96,8 +96,9 @@ KQPresetHeaderComp::~KQPresetHeaderComp()
 //==============================================================================
 void KQPresetHeaderComp::refreshFavourite()
 {
-    favouriteButton->setToggleState (handler.isFavourite (handler.getCurrentPresetName(), handler.getCurrentBank()),
-                                     juce::dontSendNotification);
+    favouriteButton->setToggleState (
+        handler.isFavourite (handler.getCurrentPresetName(), handler.getCurrentBank()),
+        juce::dontSendNotification);
 }
 
 void KQPresetHeaderComp::refreshPresetName()
@@ -188,8 +189,8 @@ void KQPresetHeaderComp::resized()
     nameLabel.setJustificationType (juce::Justification::centredLeft);
 
     browserButton->setBounds (nameBox.getRight() - 2, 0, h, h);
-    caretDownIcon->setBounds ((int)(browserButton->getX() - w * 0.032), (int)((h - w * 0.01) * 0.5), (int)(w * 0.02),
-                              (int)(w * 0.01));
+    caretDownIcon->setBounds ((int)(browserButton->getX() - w * 0.032), (int)((h - w * 0.01) * 0.5),
+                              (int)(w * 0.02), (int)(w * 0.01));
     saveButton->setBounds (browserButton->getRight() - 2, 0, h, h);
     favouriteButton->setBounds (saveButton->getRight() - 2, 0, h, h);
 }

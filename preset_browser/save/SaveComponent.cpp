@@ -94,8 +94,8 @@ SaveComponent::SaveComponent (PresetBrowser& owner, KQPresetHandler& presetHandl
         button->addListener (this);
     }
 
-    messagePanel = std::make_unique<AlertComponent> (0, "Save preset...",
-                                                     "Preset name should not be empty. Please input a valid name.");
+    messagePanel = std::make_unique<AlertComponent> (
+        0, "Save preset...", "Preset name should not be empty. Please input a valid name.");
     alertDialog = std::make_unique<AlertDialog> (*messagePanel);
 
     bankGroup.onBankNameRefused = [this] (const juce::String&)

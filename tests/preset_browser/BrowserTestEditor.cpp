@@ -6,7 +6,8 @@
 namespace quorlin::test
 {
 BrowserTestEditor::BrowserTestEditor (AnalogPluginProcessor& p)
-    : juce::AudioProcessorEditor (p), presetBrowser ("PRESETS BROWSER", p), presetBar (p), saveForm (presetBrowser, p)
+    : juce::AudioProcessorEditor (p), presetBrowser ("PRESETS BROWSER", p), presetBar (p),
+      saveForm (presetBrowser, p)
 {
     addAndMakeVisible (presetBar);
     addChildComponent (presetBrowser);
@@ -42,9 +43,9 @@ void BrowserTestEditor::resized()
     // The header's preset bar: 0.4 of the width, 0.75 of the header's height, as the header
     // places it.
     const auto h = headerHeight;
-    presetBar.setBounds (h == 0 ? juce::Rectangle<int>() :
-                                  juce::Rectangle<int> ((int)(0.15 * h), (int)(0.15 * h), (int)(0.4 * getWidth()),
-                                                        (int)(0.75 * h)));
+    presetBar.setBounds (h == 0 ? juce::Rectangle<int>()
+                                : juce::Rectangle<int> ((int)(0.15 * h), (int)(0.15 * h),
+                                                        (int)(0.4 * getWidth()), (int)(0.75 * h)));
     presetBrowser.setBounds (getLocalBounds().withTrimmedTop (h));
 }
 } // namespace quorlin::test

@@ -59,7 +59,10 @@ protected:
         ASSERT_TRUE (pumpUntil ([&] { return !group.getWordEditor().isVisible(); }));
     }
 
-    static bool isMenuOpen() { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }
+    static bool isMenuOpen()
+    {
+        return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0;
+    }
 };
 
 TEST_F (DetailsAndChipsTest, TheDetailsShowThePresetAndOfferDeleteOnlyForUserPresets)
@@ -119,7 +122,8 @@ TEST_F (DetailsAndChipsTest, DeletingFromTheDetailsAsksAndThenLoadsTheFirstPrese
     auto& table = browser.getTable();
     EXPECT_EQ (table.findRow ("Zeta Pad", "Mine"), -1);
     ASSERT_EQ (table.getTableListBox().getNumSelectedRows(), 1);
-    EXPECT_EQ (table.getRow (table.getTableListBox().getSelectedRow (0)).name, processor->getCurrentPresetName());
+    EXPECT_EQ (table.getRow (table.getTableListBox().getSelectedRow (0)).name,
+               processor->getCurrentPresetName());
     EXPECT_EQ (panel.getShownPreset().name, processor->getCurrentPresetName());
 }
 
@@ -249,7 +253,8 @@ TEST_F (DetailsAndChipsTest, TypingOffersMatchingTypesAndBuiltInWords)
     snapshot (browser, "filter-menu.png");
     Gestures::clickCentre (box);
     Gestures::type (box, "s");
-    ASSERT_TRUE (pumpUntil ([&] { return box.getText() == "bas" && !browser.getSuggestionPopup().getBounds().isEmpty(); }));
+    ASSERT_TRUE (pumpUntil (
+        [&] { return box.getText() == "bas" && !browser.getSuggestionPopup().getBounds().isEmpty(); }));
     EXPECT_TRUE (popup.getTypeSection().findChip ("Bass")->getToggleState());
 
     popup.showMatches ("funk");

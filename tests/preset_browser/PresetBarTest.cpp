@@ -34,7 +34,10 @@ protected:
 
     juce::RangedAudioParameter& parameter (const char* id) { return *processor->getParametersById().at (id); }
 
-    static bool isMenuOpen() { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }
+    static bool isMenuOpen()
+    {
+        return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0;
+    }
 };
 
 TEST_F (PresetBarTest, TheBarLaysOutFromItsSize)

@@ -41,8 +41,8 @@ protected:
     juce::StringArray filesInHome() const
     {
         juce::StringArray files;
-        for (const auto& entry : juce::RangedDirectoryIterator (home.getFolder(), true, "*",
-                                                                juce::File::findFiles | juce::File::ignoreHiddenFiles))
+        for (const auto& entry : juce::RangedDirectoryIterator (
+                 home.getFolder(), true, "*", juce::File::findFiles | juce::File::ignoreHiddenFiles))
         {
             const auto path = entry.getFile().getRelativePathFrom (home.getFolder());
             if (!path.startsWith (".config"))
@@ -125,7 +125,8 @@ TEST_F (SaveFormTest, TypedNamesAndBanksNeverLeaveThePresetsFolder)
         {
             ASSERT_NE (alert(), nullptr) << "the name was not refused";
             const auto message = form.getMessagePanel().getMessage();
-            EXPECT_TRUE (message == SaveComponent::nameEmptyMessage || message == SaveComponent::nameInvalidMessage)
+            EXPECT_TRUE (message == SaveComponent::nameEmptyMessage ||
+                         message == SaveComponent::nameInvalidMessage)
                 << message;
             answer (form.getMessagePanel().getOkButton());
             EXPECT_EQ (filesInHome(), before);
@@ -147,7 +148,8 @@ TEST_F (SaveFormTest, TypedNamesAndBanksNeverLeaveThePresetsFolder)
         }
         EXPECT_FALSE (outsideFile.exists());
         EXPECT_FALSE (home.getFolder().getChildFile ("x.Quorlin").exists());
-        EXPECT_FALSE (home.getFolder().getChildFile ("Documents/Kestrovan/Quorlin/Resources/outside").exists());
+        EXPECT_FALSE (
+            home.getFolder().getChildFile ("Documents/Kestrovan/Quorlin/Resources/outside").exists());
     }
 
     // A restart lists every saved preset under the name it was saved with.
@@ -294,7 +296,8 @@ TEST_F (SaveFormTest, TheFileCarriesTheChosenTagsTypeAndTrimmedDescription)
         words.sort (false);
         return words.joinIntoString ("|");
     };
-    EXPECT_EQ (sortedWords (form.getGenresGroup().getGroup().getSelectedString ("|")), sortedWords (current.genres));
+    EXPECT_EQ (sortedWords (form.getGenresGroup().getGroup().getSelectedString ("|")),
+               sortedWords (current.genres));
 
     for (auto* group : {&form.getGenresGroup(), &form.getStylesGroup(), &form.getCharacteristicsGroup()})
         group->selectOptions ({});
@@ -383,7 +386,8 @@ TEST_F (SaveFormTest, ClosingTheDialogKeepsTheFormAndTurnsThePresetBarButtonsOff
     closeEditor();
     pump (50);
     for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
-        EXPECT_EQ (dynamic_cast<juce::DialogWindow*> (juce::Desktop::getInstance().getComponent (i)), nullptr);
+        EXPECT_EQ (dynamic_cast<juce::DialogWindow*> (juce::Desktop::getInstance().getComponent (i)),
+                   nullptr);
 }
 } // namespace
 } // namespace quorlin::test
