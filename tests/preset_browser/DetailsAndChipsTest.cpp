@@ -92,6 +92,15 @@ TEST_F (DetailsAndChipsTest, TheDetailsShowThePresetAndOfferDeleteOnlyForUserPre
     EXPECT_EQ (panel.getDeleteButton().getX(), 10);
     EXPECT_EQ (panel.getRequiredHeight (224), oneLine + 32);
     EXPECT_EQ (panel.getRequiredHeight (0), 0);
+
+    // A description two and a half lines long takes three lines of 20 pixels.
+    auto record = processor->getPreset ("Warm Pad", "");
+    record.description.clear();
+    while (panel.getDescriptionLabel().getFont().getStringWidthFloat (record.description) <= 2.5f * 205.0f)
+        record.description << "word ";
+    panel.showPresetDetails (record);
+    panel.setSize (225, panel.getRequiredHeight (225));
+    EXPECT_EQ (panel.getDescriptionLabel().getHeight(), 60);
 }
 
 TEST_F (DetailsAndChipsTest, DeletingFromTheDetailsAsksAndThenLoadsTheFirstPreset)
