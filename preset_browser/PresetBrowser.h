@@ -7,10 +7,13 @@
     panes (type chips, tag chip groups, the bank grid BanksComp) and the preset table
     (TableListBoxComp), and the details of the chosen preset on the right (RightPanel).
 
-    Everything it stores goes through the preset handler (KQPresetHandler): selecting and loading
-    presets, favourites, deleting banks. It writes only the handler's selected preset name and
-    bank, and reaches the editor only through the handler's setBrowserVisible. The tag search
-    model is the handler's, so picked terms outlive the editor.
+    Beside the browser this layer holds the preset bar of the editor's header (KQPresetHeaderComp)
+    and the save form (SaveComponent, in the dialog SavePresetDialog); the editor frame owns them.
+
+    Everything it stores goes through the preset handler (KQPresetHandler): selecting, loading,
+    saving and deleting presets, favourites, tags, banks. It writes only the handler's selected preset name
+   and bank, and reaches the editor only through the handler's setBrowserVisible. The tag search model is the
+   handler's, so picked terms outlive the editor.
 
     The handler's refresh and favourites values tell the browser, asynchronously, when the current
     preset or the favourites changed; the lists it shows change only on the message thread.

@@ -4,8 +4,6 @@
 
 /** A search term picked in the preset browser, shown as a chip in the search bar: the term
     followed by a cross, orange on black. A click removes the term. Message thread.
-
-    Stand-in: the chip buttons of the preset system are completed with the tag chip groups.
 */
 class SearchItem : public juce::TextButton
 {

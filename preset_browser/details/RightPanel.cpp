@@ -1,22 +1,49 @@
 #include "preset_browser/details/RightPanel.h"
 
+#include "plugin_core/presets/KQPresetHandler.h"
+#include "preset_browser/PresetBrowser.h"
+
 namespace
 {
 constexpr juce::uint32 kNameArgb = 0xffffa918;
 constexpr int kMargin = 10;
 constexpr int kLineHeight = 20;
+constexpr int kButtonHeight = 22;
+constexpr int kSecondLine = 32; // "Delete Preset" below the other two on a narrow panel
+constexpr int kOptionsType = 8; // chips from the options text
+
+const juce::String kDeleteTitle{"Delete Preset"};
+const juce::String kDeleteQuestion{"Are you sure you want to delete the preset?"};
 } // namespace
 
 RightPanel::RightPanel (KQPresetHandler& presetHandler, PresetBrowser& owner)
-    : handler (presetHandler), browser (owner)
+    : handler (presetHandler), browser (owner), tagChips (kOptionsType, {}, presetHandler, false, false),
+      messagePanel (3, "Delete Preset...", kDeleteQuestion)
 {
     nameLabel.setFontHeight (14.0f);
     nameLabel.setColour (juce::Label::textColourId, juce::Colour (kNameArgb));
-
-    for (auto* label : {&nameLabel, &designerLabel, &descriptionLabel})
-        addAndMakeVisible (label);
-
     descriptionLabel.setJustificationType (juce::Justification::topLeft);
+
+    for (auto* button : {&loadButton, &deleteButton, &saveAsButton})
+    {
+        button->setColourType (2);
+        // Always drawn in the "on" colours: orange with black text.
+        button->setToggleState (true, juce::dontSendNotification);
+        button->setClickingTogglesState (false);
+        button->setFontHeight (14.0f); // 16.8 high
+        button->addListener (this);
+    }
+
+    for (auto* child :
+         std::initializer_list<juce::Component*>{&nameLabel, &designerLabel, &descriptionLabel, &tagChips,
+                                                 &loadButton, &deleteButton, &saveAsButton})
+        addAndMakeVisible (child);
+}
+
+RightPanel::~RightPanel()
+{
+    for (auto* button : {&loadButton, &deleteButton, &saveAsButton})
+        button->removeListener (this);
 }
 
 void RightPanel::showPresetDetails (const PresetData& preset)
@@ -25,6 +52,12 @@ void RightPanel::showPresetDetails (const PresetData& preset)
     nameLabel.setText (preset.name, juce::dontSendNotification);
     designerLabel.setText ("Created by " + preset.designer, juce::dontSendNotification);
     descriptionLabel.setText (preset.description, juce::dontSendNotification);
+
+    tagChips.setOptionsText (preset.types + "|" + preset.genres + "|" + preset.styles + "|" +
+                             preset.characteristics);
+    tagChips.setOptions (true, {});
+
+    deleteButton.setVisible (preset.category != "Factory");
     resized();
 }
 
@@ -43,7 +76,9 @@ int RightPanel::getRequiredHeight (int width) const
     if (width < 1)
         return 0;
 
-    return 3 * kMargin + 2 * kLineHeight + descriptionHeight (width - 2 * kMargin) + kMargin;
+    const auto a = width - 2 * kMargin;
+    const auto height = descriptionHeight (a) + tagChips.getRequiredHeight (a) + 122;
+    return a < kOneLineWidth ? height + kSecondLine : height;
 }
 
 void RightPanel::paint (juce::Graphics& g)
@@ -60,4 +95,58 @@ void RightPanel::resized()
     nameLabel.setBounds (kMargin, kMargin, a, kLineHeight);
     designerLabel.setBounds (kMargin, nameLabel.getBottom() + kMargin, a, kLineHeight);
     descriptionLabel.setBounds (kMargin, designerLabel.getBottom() + kMargin, a, descriptionHeight (a));
+    // The chips' group starts with an empty title row, so it may overlap the description's margin.
+    tagChips.setBounds (kMargin, descriptionLabel.getBottom() - kMargin, a, tagChips.getRequiredHeight (a));
+
+    const auto y = tagChips.getBottom() + kMargin;
+    saveAsButton.setBounds (kMargin, y, 50, kButtonHeight);
+    loadButton.setBounds (saveAsButton.getRight() + kMargin, y, 65, kButtonHeight);
+    if (a >= kOneLineWidth)
+        deleteButton.setBounds (loadButton.getRight() + kMargin, y, 70, kButtonHeight);
+    else
+        deleteButton.setBounds (kMargin, y + kSecondLine, 70, kButtonHeight);
+}
+
+void RightPanel::buttonClicked (juce::Button* button)
+{
+    if (button == &saveAsButton)
+    {
+        handler.requestSavePresetDialog();
+    }
+    else if (button == &loadButton)
+    {
+        // Copies: loading changes what the panel shows.
+        const auto name = shownPreset.name;
+        const auto bank = shownPreset.bank;
+        browser.tableRowActivated (-1, -1, name, bank);
+    }
+    else if (button == &deleteButton)
+    {
+        messagePanel.setMode (3);
+        messagePanel.setMessage (kDeleteQuestion);
+        confirmDeletePreset (shownPreset);
+    }
+}
+
+void RightPanel::confirmDeletePreset (const PresetData& preset)
+{
+    const juce::Component::SafePointer<RightPanel> self (this);
+    dialog.show (kDeleteTitle,
+                 [self, preset] (int result)
+                 {
+                     if (self != nullptr)
+                         self->deletePresetResult (result, preset);
+                 });
+}
+
+void RightPanel::deletePresetResult (int result, const PresetData& preset)
+{
+    if (result != 1 || !messagePanel.isConfirmed())
+        return;
+
+    // The library checks the names (a plain file in a plain bank folder, never a link) before it
+    // deletes anything; it loads the first preset afterwards.
+    (void)handler.deletePreset (preset);
+    browser.reapplyViewMode();
+    browser.selectCurrentPreset();
 }

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "plugin_core/presets/PresetData.h"
+#include "preset_browser/alerts/AlertComponent.h"
+#include "preset_browser/alerts/AlertDialog.h"
+#include "preset_browser/chips/SearchOptionHolderComp.h"
 #include "ui_kit/widgets/KQLabel.h"
+#include "ui_kit/widgets/KQTextButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -9,15 +13,15 @@ class KQPresetHandler;
 class PresetBrowser;
 
 /** The preset browser's right column: the preset that was clicked or is current, with its name,
-    designer and description. Message thread.
-
-    Stand-in: the tag chips and the "Save As", "Load Preset" and "Delete Preset" actions come with
-    the details panel itself; the interface is the one the browser calls.
+    designer, description and tags (as chips), and the actions "Save As", "Load Preset" and
+    "Delete Preset". Deleting asks first, in a modal dialog; factory presets offer no delete.
+    Message thread.
 */
-class RightPanel : public juce::Component
+class RightPanel : public juce::Component, private juce::Button::Listener
 {
 public:
     RightPanel (KQPresetHandler& handler, PresetBrowser& browser);
+    ~RightPanel() override;
 
     /** Shows a copy of the record and lays the panel out again. */
     void showPresetDetails (const PresetData& preset);
@@ -26,12 +30,30 @@ public:
     /** The panel's height for a width (0 below 1 pixel). */
     int getRequiredHeight (int width) const;
 
+    /** Asks whether to delete the preset; deletePresetResult runs with the answer. */
+    void confirmDeletePreset (const PresetData& preset);
+    void deletePresetResult (int result, const PresetData& preset);
+
+    // What the browser and tests reach.
+    KQTextButton& getSaveAsButton() noexcept { return saveAsButton; }
+    KQTextButton& getLoadButton() noexcept { return loadButton; }
+    KQTextButton& getDeleteButton() noexcept { return deleteButton; }
+    SearchOptionHolderComp& getTagChips() noexcept { return tagChips; }
+    juce::Label& getNameLabel() noexcept { return nameLabel; }
+    juce::Label& getDesignerLabel() noexcept { return designerLabel; }
+    juce::Label& getDescriptionLabel() noexcept { return descriptionLabel; }
+    AlertComponent& getMessagePanel() noexcept { return messagePanel; }
+    juce::DialogWindow* getDialog() const noexcept { return dialog.getWindow(); }
+
     void paint (juce::Graphics& g) override;
     void resized() override;
 
     static constexpr juce::uint32 kBackgroundArgb = 0xff2d2d2d;
+    /** Below this text width "Delete Preset" moves to a second line. */
+    static constexpr int kOneLineWidth = 205;
 
 private:
+    void buttonClicked (juce::Button* button) override;
     int descriptionHeight (int textWidth) const;
 
     KQPresetHandler& handler;
@@ -39,5 +61,11 @@ private:
     KQLabel nameLabel{"Default", {}};
     KQLabel designerLabel;
     KQLabel descriptionLabel;
+    SearchOptionHolderComp tagChips;
     PresetData shownPreset;
+    KQTextButton loadButton{"Load Preset"}, deleteButton{"Delete Preset"}, saveAsButton{"Save As"};
+    AlertComponent messagePanel;
+    AlertDialog dialog{messagePanel};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RightPanel)
 };

@@ -1,9 +1,27 @@
 #include "preset_browser/filters/PopupMenuComponentViewport.h"
 
-PopupMenuComponentViewport::PopupMenuComponentViewport (KQPresetHandler& presetHandler, PresetBrowser& owner)
-    : handler (presetHandler), browser (owner)
+PopupMenuComponentViewport::PopupMenuComponentViewport (KQPresetHandler& handler, PresetBrowser& browser)
+    : popup (handler, browser)
 {
-    setInterceptsMouseClicks (false, false);
+    addChildComponent (popup);
+    addAndMakeVisible (viewport);
+    viewport.setViewedComponent (&popup, false);
 }
 
-void PopupMenuComponentViewport::showMatches (const juce::String&) {}
+void PopupMenuComponentViewport::showMatches (const juce::String& text)
+{
+    popup.showMatches (text);
+    resized();
+}
+
+void PopupMenuComponentViewport::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (kBackgroundArgb));
+}
+
+void PopupMenuComponentViewport::resized()
+{
+    viewport.setBounds (getLocalBounds());
+    const auto width = viewport.getMaximumVisibleWidth() - 10;
+    popup.setBounds (popup.getX(), popup.getY(), width, popup.getRequiredHeight (width));
+}

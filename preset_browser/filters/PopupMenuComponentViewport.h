@@ -1,26 +1,29 @@
 #pragma once
 
+#include "preset_browser/filters/PopupMenuComponent.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
-class KQPresetHandler;
-class PresetBrowser;
-
-/** The suggestions shown under the preset browser's search box while the user types: chip
-    sections of the types and tag words that contain the typed text. Message thread.
-
-    Stand-in: offers nothing until the filter menu is built, and so draws nothing and lets clicks
-    through to the table below; the interface is the one the browser calls.
-*/
+/** The search suggestions (PopupMenuComponent) in a scrolling wrapper on a dark ground, shown
+    under the preset browser's search box while the user types. Message thread. */
 class PopupMenuComponentViewport : public juce::Component
 {
 public:
     PopupMenuComponentViewport (KQPresetHandler& handler, PresetBrowser& browser);
 
-    /** Offers the words that contain the text and takes the height they need at the current
-        width. */
+    /** Offers the words that contain the text and lets the popup take the height they need at the
+        wrapper's width. */
     void showMatches (const juce::String& text);
 
+    PopupMenuComponent& getPopup() noexcept { return popup; }
+    juce::Viewport& getViewport() noexcept { return viewport; }
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    static constexpr juce::uint32 kBackgroundArgb = 0xff202020;
+
 private:
-    KQPresetHandler& handler;
-    PresetBrowser& browser;
+    juce::Viewport viewport;
+    PopupMenuComponent popup;
 };

@@ -1,7 +1,22 @@
 #include "preset_browser/filters/TypesCompViewport.h"
 
-TypesCompViewport::TypesCompViewport (KQPresetHandler& presetHandler) : handler (presetHandler) {}
+TypesCompViewport::TypesCompViewport (KQPresetHandler& handler) : types (handler)
+{
+    addChildComponent (types);
+    addAndMakeVisible (viewport);
+    viewport.setViewedComponent (&types, false);
+}
 
-void TypesCompViewport::setChipSelected (const juce::String&, bool) {}
+void TypesCompViewport::refresh()
+{
+    types.refresh();
+    types.setBounds (types.getX(), types.getY(), types.getWidth(),
+                     types.getRequiredHeight (types.getWidth()));
+}
 
-void TypesCompViewport::refresh() {}
+void TypesCompViewport::resized()
+{
+    viewport.setBounds (getLocalBounds());
+    const auto width = viewport.getMaximumVisibleWidth() - 10;
+    types.setBounds (types.getX(), types.getY(), width, types.getRequiredHeight (width));
+}

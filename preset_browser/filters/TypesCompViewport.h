@@ -1,30 +1,29 @@
 #pragma once
 
+#include "preset_browser/filters/TypesComp.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
-class KQPresetHandler;
-class PresetBrowser;
-
-/** The "Type" pane of the preset browser: one chip group per preset type category, scrolled.
-    Message thread.
-
-    Stand-in: empty until the type chips are built; the interface is the one the browser calls.
-*/
+/** The "Type" pane of the preset browser: the type chips (TypesComp), scrolled. Message thread. */
 class TypesCompViewport : public juce::Component
 {
 public:
     explicit TypesCompViewport (KQPresetHandler& handler);
 
     /** Links the pane's chip groups to the browser's search terms. */
-    void setBrowser (PresetBrowser* newBrowser) { browser = newBrowser; }
+    void setBrowser (PresetBrowser* newBrowser) { types.setBrowser (newBrowser); }
 
     /** Marks the chip of this text on or off in every type group. */
-    void setChipSelected (const juce::String& text, bool on);
+    void setChipSelected (const juce::String& text, bool on) { types.setChipSelected (text, on); }
 
     /** Rebuilds the chips and takes the height they need. */
     void refresh();
 
+    TypesComp& getTypes() noexcept { return types; }
+
+    void resized() override;
+
 private:
-    KQPresetHandler& handler;
-    PresetBrowser* browser = nullptr;
+    juce::Viewport viewport;
+    TypesComp types;
 };

@@ -6,8 +6,10 @@
 namespace quorlin::test
 {
 BrowserTestEditor::BrowserTestEditor (AnalogPluginProcessor& p)
-    : juce::AudioProcessorEditor (p), presetBrowser ("PRESETS BROWSER", p)
+    : juce::AudioProcessorEditor (p), presetBrowser ("PRESETS BROWSER", p), presetBar (p),
+      saveForm (presetBrowser, p)
 {
+    addAndMakeVisible (presetBar);
     addChildComponent (presetBrowser);
     setSize (1400, 640);
 }
@@ -20,11 +22,31 @@ void BrowserTestEditor::showPresetBrowser (bool shouldBeVisible)
     presetBrowser.setVisible (shouldBeVisible);
     if (shouldBeVisible)
         presetBrowser.selectCurrentPreset();
+    else
+        presetBar.switchOffBrowserAndSave();
+}
+
+void BrowserTestEditor::showSavePresetDialog()
+{
+    ++saveDialogRequests;
+    const juce::Component::SafePointer<BrowserTestEditor> self (this);
+    saveDialog.open (
+        [self]
+        {
+            if (self != nullptr)
+                self->presetBar.switchOffBrowserAndSave();
+        });
 }
 
 void BrowserTestEditor::resized()
 {
-    presetBrowser.setBounds (getLocalBounds());
+    // The header's preset bar: 0.4 of the width, 0.75 of the header's height, as the header
+    // places it.
+    const auto h = headerHeight;
+    presetBar.setBounds (h == 0 ? juce::Rectangle<int>()
+                                : juce::Rectangle<int> ((int)(0.15 * h), (int)(0.15 * h),
+                                                        (int)(0.4 * getWidth()), (int)(0.75 * h)));
+    presetBrowser.setBounds (getLocalBounds().withTrimmedTop (h));
 }
 } // namespace quorlin::test
 

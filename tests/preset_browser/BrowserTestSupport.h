@@ -4,6 +4,9 @@
 #include "plugin_core/presets/ResourceLocator.h"
 #include "plugin_core/processor/AnalogPluginProcessor.h"
 #include "preset_browser/PresetBrowser.h"
+#include "preset_browser/presetbar/KQPresetHeaderComp.h"
+#include "preset_browser/save/SaveComponent.h"
+#include "preset_browser/save/SavePresetDialog.h"
 
 #include "tests/support/GeneratedResources.h"
 #include "tests/support/TempHome.h"
@@ -17,8 +20,11 @@
 namespace quorlin::test
 {
 /** The editor the processor makes in these tests (see BrowserTestEditor.cpp): it owns a preset
-    browser and answers the processor's preset requests as the editor base does, showing the
-    browser (selecting the current preset) or hiding it. */
+    browser, a preset bar and the save form with its dialog, and answers the processor's preset
+    requests as the editor base does: showing the browser (selecting the current preset) or
+    hiding it (preset bar buttons off), opening the "Save New Preset" dialog (preset bar buttons
+    off when it closes). With a header height the bar sits in a header row above the browser, as
+    in the real editor; without, the bar is not placed and the browser takes the whole editor. */
 class BrowserTestEditor : public juce::AudioProcessorEditor, public KQPluginCore::PresetEditorRequests
 {
 public:
@@ -26,12 +32,23 @@ public:
     ~BrowserTestEditor() override;
 
     void showPresetBrowser (bool shouldBeVisible) override;
-    void showSavePresetDialog() override { ++saveDialogRequests; }
+    void showSavePresetDialog() override;
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff1b1b1b)); }
     void resized() override;
 
+    void setHeaderHeight (int height)
+    {
+        headerHeight = height;
+        resized();
+    }
+
     PresetBrowser presetBrowser;
+    KQPresetHeaderComp presetBar;
+    SaveComponent saveForm;
+    SavePresetDialog saveDialog{saveForm};
     juce::Array<bool> browserRequests;
     int saveDialogRequests = 0;
+    int headerHeight = 0;
 };
 
 /** Runs the message loop until `done` holds or `timeoutMs` passed; returns `done()`. */
@@ -92,6 +109,23 @@ public:
     {
         auto* peer = anyComponent.getPeer();
         return peer != nullptr && peer->handleKeyPress (key);
+    }
+
+    /** The text typed key by key into the window of `anyComponent`. */
+    static void type (juce::Component& anyComponent, const juce::String& text)
+    {
+        for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
+            press (anyComponent, juce::KeyPress ((int)*p, {}, *p));
+    }
+
+    /** Chooses the first item of the popup menu that is open (the newest window), with the keyboard. */
+    static void chooseFirstMenuItem()
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        auto* menu = desktop.getComponent (desktop.getNumComponents() - 1);
+        ASSERT_NE (menu, nullptr);
+        press (*menu, juce::KeyPress (juce::KeyPress::downKey));
+        press (*menu, juce::KeyPress (juce::KeyPress::returnKey));
     }
 
 private:

@@ -1,0 +1,196 @@
+#include "preset_browser/presetbar/KQPresetHeaderComp.h"
+
+#include "plugin_core/presets/KQPresetHandler.h"
+#include "ui_kit/controls/ResourcePictures.h"
+
+namespace
+{
+const juce::String kFolder{"Images/HeaderComp/"};
+
+juce::Image picture (const juce::String& fileName)
+{
+    return ResourcePictures::read (ResourcePictures::resolve (kFolder + fileName));
+}
+
+void setPictures (juce::ImageButton& button, const juce::Image& normal, const juce::Image& over,
+                  const juce::Image& down, bool keepProportions)
+{
+    const auto none = juce::Colours::transparentBlack;
+    button.setImages (true, true, keepProportions, normal, 1.0f, none, over, 1.0f, none, down, 1.0f, none);
+}
+
+/** A menu button's three pictures, "btn-menu-NAME-default/hover/active@2x.png". */
+void setMenuPictures (juce::ImageButton& button, const juce::String& name)
+{
+    const auto stem = "btn-menu-" + name + "-";
+    setPictures (button, picture (stem + "default@2x.png"), picture (stem + "hover@2x.png"),
+                 picture (stem + "active@2x.png"), true);
+}
+} // namespace
+
+KQPresetHeaderComp::KQPresetHeaderComp (KQPresetHandler& presetHandler)
+    : browserButton (makeImageButton()), saveButton (makeImageButton()), favouriteButton (makeImageButton()),
+      caretDownIcon (makeImageButton()), handler (presetHandler)
+{
+    const auto box = picture ("preset-combobox@2x.png");
+    setPictures (nameBox, box, box, box, false);
+    setMenuPictures (*browserButton, "presetsearch");
+    setMenuPictures (*saveButton, "presetsaved");
+    setMenuPictures (*favouriteButton, "presetfave");
+    // Without a down picture the carets show their over picture while pressed.
+    setPictures (previousButton, picture ("btn-menu-caretleft-default@2x.png"),
+                 picture ("btn-menu-caretleft-hover@2x.png"), {}, true);
+    setPictures (nextButton, picture ("btn-menu-caretright-default@2x.png"),
+                 picture ("btn-menu-caretright-hover@2x.png"), {}, true);
+    setPictures (*caretDownIcon, picture ("ico-caret-down@2x.png"), {}, {}, true);
+
+    // The name box, its text and its icon take no clicks: a press there reaches the bar.
+    addAndMakeVisible (nameBox);
+    nameBox.setInterceptsMouseClicks (false, false);
+    addAndMakeVisible (*browserButton);
+    addAndMakeVisible (*saveButton);
+    addAndMakeVisible (*favouriteButton);
+    addAndMakeVisible (nameLabel);
+    addAndMakeVisible (*caretDownIcon);
+
+    for (auto* button : {browserButton.get(), saveButton.get(), favouriteButton.get()})
+        button->addListener (this);
+
+    nameLabel.setText ({}, juce::dontSendNotification);
+    nameLabel.setEditable (false, false, false);
+    nameLabel.setInterceptsMouseClicks (false, false);
+    nameLabel.setJustificationType (juce::Justification::centredLeft);
+
+    for (auto* caret : {&previousButton, &nextButton})
+    {
+        addAndMakeVisible (caret);
+        caret->setClickingTogglesState (false);
+        caret->addListener (this);
+        caret->addMouseListener (this, false);
+        caret->setWantsKeyboardFocus (false);
+    }
+
+    for (auto* button : {browserButton.get(), saveButton.get(), favouriteButton.get()})
+        button->setClickingTogglesState (true);
+    caretDownIcon->setInterceptsMouseClicks (false, false);
+
+    refreshPresetName();
+    handler.getRefreshValue().addListener (this);
+    handler.getFavouritesChangedValue().addListener (this);
+}
+
+KQPresetHeaderComp::~KQPresetHeaderComp()
+{
+    handler.getRefreshValue().removeListener (this);
+    handler.getFavouritesChangedValue().removeListener (this);
+
+    for (auto* caret : {&previousButton, &nextButton})
+    {
+        caret->removeMouseListener (this);
+        caret->removeListener (this);
+    }
+    for (auto* button : {browserButton.get(), saveButton.get(), favouriteButton.get()})
+        button->removeListener (this);
+}
+
+//==============================================================================
+void KQPresetHeaderComp::refreshFavourite()
+{
+    favouriteButton->setToggleState (
+        handler.isFavourite (handler.getCurrentPresetName(), handler.getCurrentBank()),
+        juce::dontSendNotification);
+}
+
+void KQPresetHeaderComp::refreshPresetName()
+{
+    refreshFavourite();
+    const auto name = handler.getCurrentPresetName();
+    nameLabel.setText (handler.isPresetModified() ? name + " *" : name, juce::dontSendNotification);
+}
+
+void KQPresetHeaderComp::valueChanged (juce::Value&)
+{
+    refreshPresetName();
+}
+
+void KQPresetHeaderComp::switchOffBrowserAndSave()
+{
+    browserButton->setToggleState (false, juce::dontSendNotification);
+    saveButton->setToggleState (false, juce::dontSendNotification);
+}
+
+void KQPresetHeaderComp::buttonClicked (juce::Button* button)
+{
+    sendChangeMessage();
+
+    if (button == favouriteButton.get())
+    {
+        const auto name = handler.getCurrentPresetName();
+        const auto bank = handler.getCurrentBank();
+        if (favouriteButton->getToggleState())
+            (void)handler.addFavourite (name, bank);
+        else
+            handler.removeFavourite (name, bank);
+
+        // A preset that cannot become a favourite leaves the heart as the list says.
+        refreshFavourite();
+    }
+    else if (button == browserButton.get())
+    {
+        handler.setBrowserVisible (browserButton->getToggleState());
+        sendChangeMessage();
+    }
+    else if (button == saveButton.get())
+    {
+        if (handler.getCurrentIndex() < handler.getNumFactoryPresets())
+        {
+            // Stays on while the "Save New Preset" dialog is open; the editor turns it off.
+            handler.requestSavePresetDialog();
+        }
+        else
+        {
+            (void)handler.saveCurrentPreset();
+            saveButton->setToggleState (false, juce::dontSendNotification);
+            refreshPresetName();
+        }
+    }
+    else if (button == &previousButton || button == &nextButton)
+    {
+        handler.selectAdjacentPreset (button == &previousButton ? -1 : 1);
+        refreshPresetName();
+    }
+}
+
+void KQPresetHeaderComp::mouseDown (const juce::MouseEvent& event)
+{
+    // The bar also hears the carets' presses (as their mouse listener): those never open the menu.
+    if (event.eventComponent != this)
+        return;
+
+    if (nameBox.getBounds().contains (event.getPosition()))
+    {
+        handler.showPresetMenu();
+        refreshPresetName();
+    }
+}
+
+//==============================================================================
+void KQPresetHeaderComp::resized()
+{
+    const auto w = (double)getWidth();
+    const auto h = getHeight();
+
+    previousButton.setBounds (0, 0, h, h);
+    nextButton.setBounds (previousButton.getRight() - 2, 0, h, h);
+    nameBox.setBounds (nextButton.getRight() - 1, 0, (int)(w * 0.39), h);
+
+    nameLabel.setBounds ((int)(nextButton.getRight() + w * 0.016), 0, (int)(w * 0.325), h);
+    nameLabel.setFontHeight ((float)h * 0.4f);
+    nameLabel.setJustificationType (juce::Justification::centredLeft);
+
+    browserButton->setBounds (nameBox.getRight() - 2, 0, h, h);
+    caretDownIcon->setBounds ((int)(browserButton->getX() - w * 0.032), (int)((h - w * 0.01) * 0.5),
+                              (int)(w * 0.02), (int)(w * 0.01));
+    saveButton->setBounds (browserButton->getRight() - 2, 0, h, h);
+    favouriteButton->setBounds (saveButton->getRight() - 2, 0, h, h);
+}

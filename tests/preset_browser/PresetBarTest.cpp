@@ -1,0 +1,197 @@
+#include "tests/preset_browser/BrowserTestSupport.h"
+
+namespace quorlin::test
+{
+namespace
+{
+/** The preset bar in a header row above the browser, on a real processor with two user presets
+    in the bank "Mine" after the 27 factory presets. */
+class PresetBarTest : public BrowserTest
+{
+protected:
+    void SetUp() override
+    {
+        BrowserTest::SetUp();
+        writeUserPreset ("Mine", "Mine One");
+        writeUserPreset ("Mine", "Mine Two");
+    }
+
+    KQPresetHeaderComp& openBar()
+    {
+        openEditor (1100, 640).setHeaderHeight (40);
+        settle();
+        return editor->presetBar;
+    }
+
+    /** Waits until a load's settling time is over, so edits count as edits. */
+    void settle()
+    {
+        ASSERT_TRUE (pumpUntil ([this] { return !processor->isLoadInProgress(); }));
+        pump (20);
+    }
+
+    juce::String shownName() { return editor->presetBar.getNameLabel().getText(); }
+
+    juce::RangedAudioParameter& parameter (const char* id) { return *processor->getParametersById().at (id); }
+
+    static bool isMenuOpen()
+    {
+        return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0;
+    }
+};
+
+TEST_F (PresetBarTest, TheBarLaysOutFromItsSize)
+{
+    auto& bar = openBar();
+    bar.setBounds (0, 0, 440, 40);
+
+    EXPECT_EQ (bar.getPreviousButton().getX(), 0);
+    EXPECT_EQ (bar.getNextButton().getX(), 38);
+    EXPECT_EQ (bar.getNameBox().getBounds(), juce::Rectangle<int> (77, 0, 171, 40));
+    EXPECT_EQ (bar.getNameLabel().getBounds(), juce::Rectangle<int> (85, 0, 143, 40));
+    EXPECT_FLOAT_EQ (bar.getNameLabel().getFont().getHeight(), 19.2f);
+    EXPECT_EQ (bar.getBrowserButton().getX(), 246);
+    EXPECT_EQ (bar.getCaretDownIcon().getBounds(), juce::Rectangle<int> (231, 17, 8, 4));
+    EXPECT_EQ (bar.getSaveButton().getX(), 284);
+    EXPECT_EQ (bar.getFavouriteButton().getX(), 322);
+
+    // The header row alone, the bar at its place.
+    editor->setSize (1100, 40);
+    snapshot (*editor, "preset-bar.png");
+}
+
+TEST_F (PresetBarTest, PreviousAndNextStopAtBothEndsAndLoadThePresetAgain)
+{
+    auto& bar = openBar();
+    const auto last = processor->getNumFactoryPresets() + processor->getNumUserPresets() - 1;
+
+    processor->selectPreset (0.0f, {}, {});
+    settle();
+    const auto first = processor->getCurrentPresetName();
+    EXPECT_EQ (shownName(), first);
+
+    // An edit, then "previous" on the first preset: the same preset, loaded again over the edit.
+    auto& level = parameter ("Osc1 Level");
+    const auto stored = level.getValue();
+    level.setValueNotifyingHost (stored < 0.5f ? 0.9f : 0.1f);
+    ASSERT_TRUE (pumpUntil ([&] { return shownName() == first + " *"; }));
+    Gestures::clickCentre (bar.getPreviousButton());
+    EXPECT_EQ (processor->getCurrentIndex(), 0);
+    EXPECT_FLOAT_EQ (level.getValue(), stored);
+    ASSERT_TRUE (pumpUntil ([&] { return shownName() == first; }));
+
+    Gestures::clickCentre (bar.getNextButton());
+    EXPECT_EQ (processor->getCurrentIndex(), 1);
+    EXPECT_EQ (shownName(), processor->getFactoryPresetNames()[1]);
+
+    // The last preset (a user preset, in the folder's listing order): "next" keeps it.
+    const auto users = processor->getUserPresetNames();
+    processor->selectPreset ((float)last, {}, {});
+    settle();
+    EXPECT_EQ (shownName(), users[1]);
+    Gestures::clickCentre (bar.getNextButton());
+    EXPECT_EQ (processor->getCurrentIndex(), last);
+    EXPECT_EQ (processor->getLoadedPresetName(), users[1]);
+    Gestures::clickCentre (bar.getPreviousButton());
+    EXPECT_EQ (shownName(), users[0]);
+    EXPECT_FALSE (bar.getBrowserButton().getToggleState());
+}
+
+TEST_F (PresetBarTest, TheNameIsMarkedAfterAnEditButNotAfterTheWheels)
+{
+    openBar();
+    const auto name = processor->getCurrentPresetName();
+    ASSERT_EQ (shownName(), name);
+
+    parameter ("Mod-Wheel").setValueNotifyingHost (0.7f);
+    parameter ("PitchBend").setValueNotifyingHost (0.2f);
+    pump (200);
+    EXPECT_EQ (shownName(), name) << "a wheel is not an edit of the preset";
+
+    parameter ("Filter1 Env Attack").setValueNotifyingHost (0.4f);
+    EXPECT_TRUE (pumpUntil ([&] { return shownName() == name + " *"; }));
+}
+
+TEST_F (PresetBarTest, SaveOpensTheFormForFactoryPresetsAndSavesUserPresetsAtOnce)
+{
+    auto& bar = openBar();
+    ASSERT_LT (processor->getCurrentIndex(), processor->getNumFactoryPresets());
+
+    Gestures::clickCentre (bar.getSaveButton());
+    ASSERT_TRUE (pumpUntil ([this] { return editor->saveDialog.getWindow() != nullptr; }));
+    EXPECT_TRUE (bar.getSaveButton().getToggleState()) << "on while the dialog is open";
+    Gestures::clickCentre (editor->saveForm.getCancelButton());
+    ASSERT_TRUE (pumpUntil ([this] { return editor->saveDialog.getWindow() == nullptr; }));
+    EXPECT_FALSE (bar.getSaveButton().getToggleState());
+
+    processor->selectPreset (-1.0f, "Mine One", "Mine");
+    settle();
+    const auto file = PresetPaths::getPresetsFolder().getChildFile ("Mine/Mine One.Quorlin");
+    const auto before = file.loadFileAsString();
+    parameter ("Osc1 Level").setValueNotifyingHost (0.05f);
+    ASSERT_TRUE (pumpUntil ([&] { return shownName() == "Mine One *"; }));
+
+    Gestures::clickCentre (bar.getSaveButton());
+    EXPECT_EQ (editor->saveDialog.getWindow(), nullptr);
+    EXPECT_FALSE (bar.getSaveButton().getToggleState());
+    EXPECT_EQ (shownName(), "Mine One");
+    EXPECT_NE (file.loadFileAsString(), before);
+}
+
+TEST_F (PresetBarTest, TheHeartFollowsTheCurrentPreset)
+{
+    auto& bar = openBar();
+    const auto name = processor->getCurrentPresetName();
+
+    Gestures::clickCentre (bar.getFavouriteButton());
+    EXPECT_TRUE (processor->isFavourite (name, ""));
+    EXPECT_TRUE (bar.getFavouriteButton().getToggleState());
+
+    Gestures::clickCentre (bar.getNextButton());
+    EXPECT_FALSE (bar.getFavouriteButton().getToggleState());
+    Gestures::clickCentre (bar.getPreviousButton());
+    EXPECT_TRUE (bar.getFavouriteButton().getToggleState());
+
+    // Changed elsewhere (the browser's hearts), the bar follows.
+    processor->removeFavourite (name, "");
+    EXPECT_TRUE (pumpUntil ([&] { return !bar.getFavouriteButton().getToggleState(); }));
+}
+
+TEST_F (PresetBarTest, APressOnTheNameOpensThePresetMenuButNotOnTheButtons)
+{
+    auto& bar = openBar();
+
+    for (auto* button : {&bar.getPreviousButton(), &bar.getNextButton()})
+    {
+        Gestures::clickCentre (*button);
+        pump (20);
+        EXPECT_FALSE (isMenuOpen());
+    }
+
+    Gestures::click (bar, bar.getNameLabel().getBounds().getCentre());
+    EXPECT_TRUE (pumpUntil ([] { return isMenuOpen(); }));
+    juce::PopupMenu::dismissAllActiveMenus();
+    EXPECT_TRUE (pumpUntil ([] { return !isMenuOpen(); }));
+
+    Gestures::click (bar, bar.getCaretDownIcon().getBounds().getCentre());
+    EXPECT_TRUE (pumpUntil ([] { return isMenuOpen(); }));
+    juce::PopupMenu::dismissAllActiveMenus();
+    pumpUntil ([] { return !isMenuOpen(); });
+}
+
+TEST_F (PresetBarTest, TheBrowserButtonShowsAndHidesTheBrowser)
+{
+    auto& bar = openBar();
+
+    Gestures::clickCentre (bar.getBrowserButton());
+    EXPECT_TRUE (editor->presetBrowser.isVisible());
+    EXPECT_TRUE (bar.getBrowserButton().getToggleState());
+
+    // Loading with a double click hides the browser; the button follows.
+    editor->presetBrowser.tableRowActivated (-1, -1, "Sub Bass", "");
+    EXPECT_FALSE (editor->presetBrowser.isVisible());
+    EXPECT_FALSE (bar.getBrowserButton().getToggleState());
+    EXPECT_TRUE (pumpUntil ([&] { return shownName() == "Sub Bass"; }));
+}
+} // namespace
+} // namespace quorlin::test
