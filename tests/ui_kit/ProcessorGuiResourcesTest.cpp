@@ -53,7 +53,10 @@ TEST_F (ProcessorGuiResourcesTest, RegistryBuildsControlsOfTheProcessorsParamete
     ASSERT_NE (knob, nullptr);
     EXPECT_EQ (registry.getComponent ("KNOBS_MASTER-VOLUME"), knob.get());
 
-    for (int i = 0; i < 200 && knob->isTimerRunning(); ++i)
+    // Laid out, it asks for the frames of the resolution it is shown at.
+    knob->setDesignArea ({0, 0, 1440, 660});
+    knob->setCurrentArea ({0, 0, 1440, 660});
+    for (int i = 0; i < 200 && knob->isLoadingFrames(); ++i)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     EXPECT_FALSE (registry.getImageFrames ("KNOBS_MASTER-VOLUME").isEmpty());
 }

@@ -13,6 +13,13 @@ juce::File join (const juce::File& base, const juce::String& relativePath)
     return file;
 }
 
+juce::String normalised (const juce::String& relativePath)
+{
+    auto pieces = juce::StringArray::fromTokens (relativePath, "/", {});
+    pieces.removeEmptyStrings();
+    return pieces.joinIntoString ("/");
+}
+
 juce::File resolve (const juce::String& relativePath)
 {
     return join (ResourceLocator::getInstance().getResourcesFolder(), relativePath);

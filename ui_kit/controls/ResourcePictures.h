@@ -16,6 +16,10 @@ namespace ResourcePictures
 /** `base` joined with each non-empty "/"-separated piece of `relativePath`. */
 juce::File join (const juce::File& base, const juce::String& relativePath);
 
+/** `relativePath` with its empty pieces dropped: "Images//Knobs/K/" reads "Images/Knobs/K",
+    the same folder join and resolve find. */
+juce::String normalised (const juce::String& relativePath);
+
 /** The resources folder joined with `relativePath`. An empty path yields the folder itself. */
 juce::File resolve (const juce::String& relativePath);
 
