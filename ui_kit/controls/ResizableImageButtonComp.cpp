@@ -4,6 +4,7 @@
 #include "ui_kit/description/GuiXmlParser.h"
 
 #include <array>
+#include <map>
 
 namespace
 {
@@ -78,8 +79,15 @@ void ResizableImageButtonComp::updateImage (bool repaintNow)
     const auto k = use2x ? 2.0f : 1.0f;
     std::array<juce::Image, 4> scaled;
     for (int key = 0; key < 4; ++key)
-        scaled[(size_t)key] =
-            ResourcePictures::scaledForDisplay (ResourcePictures::pictureAt (set, key), k, scaleX, scaleY);
+    {
+        const auto picture = ResourcePictures::pictureAt (set, key);
+
+        // A held-down picture that falls back to its plain one is that very picture: rescale once.
+        const auto plainKey = key == offDownKey ? offKey : key == onDownKey ? onKey : key;
+        scaled[(size_t)key] = plainKey != key && picture == ResourcePictures::pictureAt (set, plainKey)
+                                  ? scaled[(size_t)plainKey]
+                                  : ResourcePictures::scaledForDisplay (picture, k, scaleX, scaleY);
+    }
 
     lastScaleX = scaleX;
     lastScaleY = scaleY;
@@ -120,13 +128,22 @@ FrameMap ResizableImageButtonComp::decodeFrames (bool is2x)
     const auto& offDownPath = record.offDownImage.isNotEmpty() ? record.offDownImage : record.offImage;
     const auto* resolution = is2x ? "200" : "100";
 
+    // The description often names one file twice (held down and not): decode it once.
+    std::map<juce::String, juce::Image> decoded;
+    const auto read = [&] (const juce::String& path)
+    {
+        const auto file = resolveAt (path, resolution);
+        const auto found = decoded.find (file.getFullPathName());
+        if (found != decoded.end())
+            return found->second;
+        return decoded[file.getFullPathName()] = ResourcePictures::read (file);
+    };
+
     // The 1x off picture decides for both resolutions, so they always agree.
     FrameMap loaded;
     if (resolveAt (record.offImage, "100").existsAsFile())
-        storeFour (loaded, ResourcePictures::read (resolveAt (record.offImage, resolution)),
-                   ResourcePictures::read (resolveAt (record.onImage, resolution)),
-                   ResourcePictures::read (resolveAt (offDownPath, resolution)),
-                   ResourcePictures::read (resolveAt (record.onDownImage, resolution)));
+        storeFour (loaded, read (record.offImage), read (record.onImage), read (offDownPath),
+                   read (record.onDownImage));
     return loaded;
 }
 

@@ -174,7 +174,17 @@ void ResizableImageComponent::mouseDown (const juce::MouseEvent& e)
 
 void ResizableImageComponent::timerCallback()
 {
-    completeLoading();
+    // Arrivals come through the async update, each in a message of its own; taking them all
+    // here would show every control that is ready in one long turn of the message loop.
+    bool isIdle = false;
+    {
+        const std::lock_guard<std::mutex> guard (loaderLock);
+        isIdle = !loaderBusy && arrivals.empty();
+    }
+    if (isIdle)
+        stopTimer();
+    else
+        triggerAsyncUpdate();
 }
 
 void ResizableImageComponent::handleAsyncUpdate()

@@ -33,7 +33,7 @@ class ResizableImageOverlayComp;
     laid out at it: from the registry (an earlier editor of the processor), from another
     processor of the process (SharedFrameCache), or else on a worker thread of their own (named
     after the control). The loader hands each finished map over whole and the message thread
-    takes it at once; a 100 ms timer runs while loading as a backstop. Until a newly wanted
+    takes it at once; a 100 ms timer runs while loading. Until a newly wanted
     resolution arrives, the control keeps showing the other one at the new scale.
 
     Threads: message thread, except the loader's run(), decodeFrames and framesKey.
@@ -127,7 +127,8 @@ public:
     void resized() override;
     /** Sends a change message unless the right button is down. */
     void mouseDown (const juce::MouseEvent& e) override;
-    /** The 100 ms backstop while loading: takes frames the loader has handed over. */
+    /** Runs every 100 ms while loading, so isTimerRunning() tells that frames are on the way;
+        stops once the loader is idle and everything it handed over was taken. */
     void timerCallback() override;
     /** The loader's body: decodes each resolution asked for, then hands it over. Loader
         thread. */

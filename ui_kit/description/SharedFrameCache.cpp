@@ -7,6 +7,7 @@
 #include <future>
 #include <map>
 #include <mutex>
+#include <set>
 
 namespace SharedFrameCache
 {
@@ -37,11 +38,14 @@ std::shared_ptr<Cache> instance()
     return cache;
 }
 
-std::int64_t bytesOf (const FrameMap& frames) noexcept
+std::int64_t bytesOf (const FrameMap& frames)
 {
+    // Two frames may be one picture (a button's held-down picture falling back to its plain one).
+    std::set<const void*> counted;
     std::int64_t total = 0;
     for (const auto& [key, picture] : frames)
-        total += pixelBytes (picture);
+        if (counted.insert (picture.getPixelData()).second)
+            total += pixelBytes (picture);
     return total;
 }
 
