@@ -36,7 +36,8 @@ ResizableImageComponent::ResizableImageComponent (const juce::String& controlNam
     scaledPosition = designPosition;
 
     // Only a file: a frame folder, an empty path or a missing file leaves no picture.
-    currentImage = ResourcePictures::read (ResourcePictures::resolve (record.image));
+    sharedPictures.push_back (ResourcePictures::readShared (ResourcePictures::resolve (record.image)));
+    currentImage = ResourcePictures::pictureOf (sharedPictures.back());
 
     setInterceptsMouseClicks (record.allowMouseClicks, record.allowMouseClicks);
     slider.addMouseListener (this, true);

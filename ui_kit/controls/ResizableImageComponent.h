@@ -192,6 +192,9 @@ protected:
     /** Resolution of the last rescale, so that switching between 1x and 2x at one scale
         rescales too. */
     bool lastUse2x = false;
+    /** Single pictures this control shows, decoded once for the whole process and kept alive
+        while the control lives (ResourcePictures::readShared). */
+    std::vector<SharedFrames> sharedPictures;
 
 private:
     struct Arrival

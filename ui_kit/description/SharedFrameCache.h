@@ -27,7 +27,8 @@ namespace SharedFrameCache
 using Decoder = std::function<FrameMap()>;
 
 /** The live frames under `key`, decoding them with `decode` when there are none. Blocks while
-    another thread decodes the same key. Any thread but the message thread. */
+    another thread decodes the same key, so the message thread asks only for keys that no
+    loader thread decodes (single pictures read where they are shown). Any thread. */
 SharedFrames obtain (const juce::String& key, const Decoder& decode);
 
 /** The live frames under `key`, or null; never decodes and never waits. Any thread. */
