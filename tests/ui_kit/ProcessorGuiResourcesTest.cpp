@@ -81,7 +81,8 @@ TEST_F (ProcessorGuiResourcesTest, ProcessorsShareDecodedFramesAndTheLastOneOutF
         int loaders = 0;
         for (const auto& name : names)
         {
-            controls.emplace_back (registry.createComponent (name, registry.getGuiXmlParser().getData (name)));
+            controls.emplace_back (
+                registry.createComponent (name, registry.getGuiXmlParser().getData (name)));
             auto& control = *controls.back();
             control.setDesignArea ({0, 0, 1440, 660});
             control.setCurrentArea ({0, 0, 1440, 660});

@@ -298,10 +298,9 @@ void ResizableImageComponent::run()
         }
 
         const auto key = framesKey (is2x);
-        auto loaded = key.isEmpty()
-                          ? std::make_shared<const FrameMap> (decodeFrames (is2x))
-                          : SharedFrameCache::obtain (SharedFrameCache::keyFor (key),
-                                                      [this, is2x] { return decodeFrames (is2x); });
+        auto loaded = key.isEmpty() ? std::make_shared<const FrameMap> (decodeFrames (is2x))
+                                    : SharedFrameCache::obtain (SharedFrameCache::keyFor (key),
+                                                                [this, is2x] { return decodeFrames (is2x); });
 
         if (registry != nullptr)
             registry->storeImageFrames (name, is2x, loaded);

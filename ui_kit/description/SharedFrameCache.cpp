@@ -73,8 +73,9 @@ struct ForgetOnDelete
 };
 
 /** Makes the decoded map shared and, unless it is empty, the live entry of its key. */
-SharedFrames publish (Cache& cache, const std::shared_ptr<Cache>& owner, const juce::String& key, FrameMap decoded)
+SharedFrames publish (const std::shared_ptr<Cache>& owner, const juce::String& key, FrameMap decoded)
 {
+    auto& cache = *owner;
     const std::lock_guard<std::mutex> guard (cache.lock);
     const auto found = cache.entries.find (key);
 
@@ -133,7 +134,7 @@ SharedFrames obtain (const juce::String& key, const Decoder& decode)
     }
     cache->decodes.fetch_add (1);
 
-    auto frames = publish (*cache, cache, key, std::move (decoded));
+    auto frames = publish (cache, key, std::move (decoded));
     result.set_value (frames);
     return frames;
 }

@@ -99,13 +99,16 @@ TEST_P (LateFrames, AreDrawnInPlaceWithoutTheOwnerLayingOutAgain)
     EXPECT_EQ (0, panel.knob.getWidth());
     EXPECT_TRUE (panel.knob.isLoadingFrames());
 
-    ASSERT_TRUE (pumpUntil ([&] { return !panel.knob.isLoadingFrames() && !panel.button.isLoadingFrames(); }));
+    ASSERT_TRUE (
+        pumpUntil ([&] { return !panel.knob.isLoadingFrames() && !panel.button.isLoadingFrames(); }));
     EXPECT_EQ (1, panel.layouts);
 
     // Scale 1 at the design size, 2 at double: the knob at (100, 50), the button at (300, 50).
     const auto s = (float)c.width / kDesign.getWidth();
-    EXPECT_EQ (juce::Rectangle<float> (100 * s, 50 * s, 20 * s, 20 * s).toNearestInt(), panel.knob.getBounds());
-    EXPECT_EQ (juce::Rectangle<float> (300 * s, 50 * s, 30 * s, 20 * s).toNearestInt(), panel.button.getBounds());
+    EXPECT_EQ (juce::Rectangle<float> (100 * s, 50 * s, 20 * s, 20 * s).toNearestInt(),
+               panel.knob.getBounds());
+    EXPECT_EQ (juce::Rectangle<float> (300 * s, 50 * s, 30 * s, 20 * s).toNearestInt(),
+               panel.button.getBounds());
     // The overlay followed its knob: a square 1.2 times its side.
     EXPECT_EQ (juce::roundToInt (24 * s), panel.overlay.getWidth());
 
@@ -123,4 +126,5 @@ TEST_P (LateFrames, AreDrawnInPlaceWithoutTheOwnerLayingOutAgain)
 }
 
 INSTANTIATE_TEST_SUITE_P (Sizes, LateFrames,
-                          ::testing::Values (LateFrameCase{1000, 500, kBlue1x}, LateFrameCase{2000, 1000, kBlue2x}));
+                          ::testing::Values (LateFrameCase{1000, 500, kBlue1x},
+                                             LateFrameCase{2000, 1000, kBlue2x}));

@@ -181,7 +181,8 @@ TEST_F (ImageControls, PicturesShownTwiceAreDecodedOnceWhileShown)
         ResizableImageBackgroundComp second ("lcd", &parser, nullptr);
         EXPECT_EQ (decodesBefore + 2, SharedFrameCache::getNumDecodes()); // its 1x and 2x files
 
-        for (const auto area : {juce::Rectangle<float> (0, 0, 1000, 500), juce::Rectangle<float> (0, 0, 2000, 1000)})
+        for (const auto area :
+             {juce::Rectangle<float> (0, 0, 1000, 500), juce::Rectangle<float> (0, 0, 2000, 1000)})
         {
             layOut (*first, area);
             layOut (second, area);

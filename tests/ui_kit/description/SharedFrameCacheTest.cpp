@@ -105,7 +105,10 @@ TEST (SharedFrameCache, TwoSpellingsOfOneResourcesFolderShareTheirKeys)
 {
     const auto root = juce::File::getSpecialLocation (juce::File::tempDirectory)
                           .getNonexistentChildFile ("quorlin-frame-cache", {}, false);
-    const auto resources = root.getChildFile ("real").getChildFile ("Kestrovan").getChildFile ("Quorlin").getChildFile ("Resources");
+    const auto resources = root.getChildFile ("real")
+                               .getChildFile ("Kestrovan")
+                               .getChildFile ("Quorlin")
+                               .getChildFile ("Resources");
     ASSERT_TRUE (resources.createDirectory());
     const auto alias = root.getChildFile ("alias");
     ASSERT_TRUE (root.getChildFile ("real").createSymbolicLink (alias, true));
