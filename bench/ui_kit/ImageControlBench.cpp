@@ -25,18 +25,19 @@ struct CachedKnob
         parser.parseText (R"(<mainNode><uiControl name="K" style="imageSlider" maxValue="64"
                                                   image="Images/Knobs/K/"/></mainNode>)");
 
-        ImageFrameSet frames;
+        FrameMap frames1x, frames2x;
         for (int i = 0; i < kFrames; ++i)
         {
             juce::Image big (juce::Image::ARGB, kFrameSize2x, kFrameSize2x, true);
             juce::Graphics g (big);
             g.setColour (juce::Colours::orange);
             g.fillEllipse (big.getBounds().toFloat().reduced ((float)i * 0.5f));
-            frames.frames2x[i] = big;
-            frames.frames1x[i] = big.rescaled (kFrameSize2x / 2, kFrameSize2x / 2);
+            frames2x[i] = big;
+            frames1x[i] = big.rescaled (kFrameSize2x / 2, kFrameSize2x / 2);
         }
         registry.setParser (parser);
-        registry.storeImageFrames ("K", frames);
+        registry.storeImageFrames ("K", {std::make_shared<const FrameMap> (std::move (frames1x)),
+                                         std::make_shared<const FrameMap> (std::move (frames2x))});
 
         knob = std::make_unique<ResizableImageKnobComp> ("K", &registry.getGuiXmlParser(), &registry);
         knob->setDesignArea ({0, 0, 1000, 500});

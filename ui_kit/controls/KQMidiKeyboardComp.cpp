@@ -13,16 +13,20 @@ constexpr int kHiddenColourIds[] = {0x1005005, 0x1005000, 0x1005001, 0x1005002, 
                                     0x1005004, 0x1004000, 0x1004001, 0x1005006};
 constexpr juce::uint32 kTransparentWhite = 0x00FFFFFF;
 
-juce::Image keyPicture (const juce::String& folder, const juce::String& keyName, const char* resolution)
+SharedFrames keyPicture (const juce::String& folder, const juce::String& keyName, const char* resolution)
 {
-    return ResourcePictures::readFirstPng (
+    return ResourcePictures::readFirstPngShared (
         ResourcePictures::resolve (folder).getChildFile (keyName).getChildFile (resolution));
 }
 
-void storeIfValid (std::map<int, juce::Image>& map, int key, const juce::Image& picture)
+void storeIfValid (std::map<int, juce::Image>& map, int key, const SharedFrames& shared,
+                   std::vector<SharedFrames>& holders)
 {
-    if (picture.isValid())
+    if (const auto picture = ResourcePictures::pictureOf (shared); picture.isValid())
+    {
         map[key] = picture;
+        holders.push_back (shared);
+    }
 }
 } // namespace
 
@@ -62,10 +66,10 @@ void KQMidiKeyboardComp::buildKeysFromGui (const GuiXmlParser& parserToCopy, Gui
                 keyControls[k] = control;
 
         const auto record = parser.getData (keyName);
-        storeIfValid (normalImages1x, k, keyPicture (record.image, keyName, "100"));
-        storeIfValid (normalImages2x, k, keyPicture (record.image, keyName, "200"));
-        storeIfValid (downImages1x, k, keyPicture (record.onImage, keyName, "100"));
-        storeIfValid (downImages2x, k, keyPicture (record.onImage, keyName, "200"));
+        storeIfValid (normalImages1x, k, keyPicture (record.image, keyName, "100"), sharedPictures);
+        storeIfValid (normalImages2x, k, keyPicture (record.image, keyName, "200"), sharedPictures);
+        storeIfValid (downImages1x, k, keyPicture (record.onImage, keyName, "100"), sharedPictures);
+        storeIfValid (downImages2x, k, keyPicture (record.onImage, keyName, "200"), sharedPictures);
     }
 
     // Keys 0 and 1 are note 36 (white) and note 37 (black): their pictures give the proportions

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 /** The synth panel's on-screen keyboard, notes 36 to 96, drawn from pictures.
 
@@ -80,6 +81,9 @@ private:
     ImageMap downImages1x;
     ImageMap normalImages2x;
     ImageMap downImages2x;
+    /** The key pictures above, decoded once for the whole process (the key controls show the
+        same files) and kept alive while the keyboard lives. */
+    std::vector<SharedFrames> sharedPictures;
     juce::Rectangle<float> designArea;
     juce::Rectangle<float> currentArea;
     GuiXmlParser parser;

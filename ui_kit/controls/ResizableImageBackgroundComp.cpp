@@ -20,7 +20,8 @@ ResizableImageBackgroundComp::ResizableImageBackgroundComp (const juce::String& 
     if (file1x.existsAsFile() && file2x.existsAsFile())
     {
         image1x = currentImage;
-        image2x = ResourcePictures::read (file2x);
+        sharedPictures.push_back (ResourcePictures::readShared (file2x));
+        image2x = ResourcePictures::pictureOf (sharedPictures.back());
     }
 }
 

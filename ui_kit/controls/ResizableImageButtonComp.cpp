@@ -4,6 +4,7 @@
 #include "ui_kit/description/GuiXmlParser.h"
 
 #include <array>
+#include <map>
 
 namespace
 {
@@ -22,15 +23,14 @@ juce::File resolveAt (const juce::String& path, const char* resolution)
     return ResourcePictures::resolve (path.replace ("_x_", resolution));
 }
 
-/** The four pictures of one resolution, held-down ones falling back to copies of the plain
-    ones. */
-void storeFour (std::map<int, juce::Image>& set, const juce::Image& off, const juce::Image& on,
-                const juce::Image& offDown, const juce::Image& onDown)
+/** The four pictures of one resolution, held-down ones falling back to the plain ones. */
+void storeFour (FrameMap& set, const juce::Image& off, const juce::Image& on, const juce::Image& offDown,
+                const juce::Image& onDown)
 {
     set[offKey] = off;
     set[onKey] = on;
-    set[offDownKey] = offDown.isValid() ? offDown : off.createCopy();
-    set[onDownKey] = onDown.isValid() ? onDown : on.createCopy();
+    set[offDownKey] = offDown.isValid() ? offDown : off;
+    set[onDownKey] = onDown.isValid() ? onDown : on;
 }
 } // namespace
 
@@ -50,8 +50,8 @@ ResizableImageButtonComp::ResizableImageButtonComp (const juce::String& controlN
     setInterceptsMouseClicks (record.allowMouseClicks, record.allowMouseClicks);
     button.addMouseListener (this, true);
 
-    // Last: the loader may start, and it runs this object's code.
-    showCachedFramesOrStartLoading();
+    // Last: from here on a layout may start the loader, which runs this object's code.
+    enableFrameLoading();
 }
 
 ResizableImageButtonComp::~ResizableImageButtonComp()
@@ -65,7 +65,7 @@ ResizableImageButtonComp::~ResizableImageButtonComp()
 
 void ResizableImageButtonComp::updateImage (bool repaintNow)
 {
-    if (frames.frames1x.empty() || !needsRefresh || isThreadRunning())
+    if (framesInUse().empty() || !needsRefresh)
         return;
 
     needsRefresh = false;
@@ -79,8 +79,15 @@ void ResizableImageButtonComp::updateImage (bool repaintNow)
     const auto k = use2x ? 2.0f : 1.0f;
     std::array<juce::Image, 4> scaled;
     for (int key = 0; key < 4; ++key)
-        scaled[(size_t)key] =
-            ResourcePictures::scaledForDisplay (ResourcePictures::pictureAt (set, key), k, scaleX, scaleY);
+    {
+        const auto picture = ResourcePictures::pictureAt (set, key);
+
+        // A held-down picture that falls back to its plain one is that very picture: rescale once.
+        const auto plainKey = key == offDownKey ? offKey : key == onDownKey ? onKey : key;
+        scaled[(size_t)key] = plainKey != key && picture == ResourcePictures::pictureAt (set, plainKey)
+                                  ? scaled[(size_t)plainKey]
+                                  : ResourcePictures::scaledForDisplay (picture, k, scaleX, scaleY);
+    }
 
     lastScaleX = scaleX;
     lastScaleY = scaleY;
@@ -97,6 +104,7 @@ void ResizableImageButtonComp::resized()
 {
     needsRefresh = true;
     ResizableImageComponent::resized();
+    followLayoutResolution();
     button.setBounds (getLocalBounds());
     updateImage (false);
 }
@@ -114,36 +122,38 @@ void ResizableImageButtonComp::paint (juce::Graphics& g)
     g.drawImage (picture, getScaledBoundsInControl(), juce::RectanglePlacement::stretchToFit);
 }
 
-void ResizableImageButtonComp::timerCallback()
-{
-    if (isThreadRunning())
-        return;
-
-    needsRefresh = true;
-    ResizableImageComponent::timerCallback();
-}
-
-void ResizableImageButtonComp::run()
+FrameMap ResizableImageButtonComp::decodeFrames (bool is2x)
 {
     const auto record = parser->getData (name);
     const auto& offDownPath = record.offDownImage.isNotEmpty() ? record.offDownImage : record.offImage;
+    const auto* resolution = is2x ? "200" : "100";
 
-    ImageFrameSet loaded;
-    const auto off1x = resolveAt (record.offImage, "100");
-
-    if (off1x.existsAsFile())
+    // The description often names one file twice (held down and not): decode it once.
+    std::map<juce::String, juce::Image> decoded;
+    const auto read = [&] (const juce::String& path)
     {
-        storeFour (loaded.frames1x, ResourcePictures::read (off1x),
-                   ResourcePictures::read (resolveAt (record.onImage, "100")),
-                   ResourcePictures::read (resolveAt (offDownPath, "100")),
-                   ResourcePictures::read (resolveAt (record.onDownImage, "100")));
-        storeFour (loaded.frames2x, ResourcePictures::read (resolveAt (record.offImage, "200")),
-                   ResourcePictures::read (resolveAt (record.onImage, "200")),
-                   ResourcePictures::read (resolveAt (offDownPath, "200")),
-                   ResourcePictures::read (resolveAt (record.onDownImage, "200")));
-    }
+        const auto file = resolveAt (path, resolution);
+        const auto found = decoded.find (file.getFullPathName());
+        if (found != decoded.end())
+            return found->second;
+        return decoded[file.getFullPathName()] = ResourcePictures::read (file);
+    };
 
-    publishFrames (std::move (loaded));
+    // The 1x off picture decides for both resolutions, so they always agree.
+    FrameMap loaded;
+    if (resolveAt (record.offImage, "100").existsAsFile())
+        storeFour (loaded, read (record.offImage), read (record.onImage), read (offDownPath),
+                   read (record.onDownImage));
+    return loaded;
+}
+
+juce::String ResizableImageButtonComp::framesKey (bool is2x) const
+{
+    const auto record = parser->getData (name);
+    juce::String key ("button");
+    for (const auto* path : {&record.offImage, &record.onImage, &record.offDownImage, &record.onDownImage})
+        key << "\n" << ResourcePictures::normalised (*path);
+    return key + "\n" + (is2x ? "200" : "100");
 }
 
 void ResizableImageButtonComp::buttonClicked (juce::Button*)

@@ -9,11 +9,12 @@
 
     The picture paths carry the placeholder "_x_", replaced by "100" for 1x and by "200" for
     2x. Frame keys: 0 off, 1 on, 2 off held down, 3 on held down; an empty off-down path uses
-    the off picture, a missing held-down picture a copy of its plain one. Without the 1x off
-    picture the button has no frames and shows nothing, but its MidiButton still works.
+    the off picture, a missing held-down picture its plain one (shared, not copied: frames are
+    never drawn into). Without the 1x off picture the button has no frames and shows nothing,
+    but its MidiButton still works. Only the resolution shown is decoded.
 
-    Threads: message thread, except run() on the control's loader thread, which reads only the
-    record and the picture files and hands its finished set over whole.
+    Threads: message thread, except decodeFrames and framesKey on the control's loader thread,
+    which read only the record and the picture files.
 */
 class ResizableImageButtonComp final : public ResizableImageComponent, public juce::Button::Listener
 {
@@ -26,16 +27,17 @@ public:
     MidiButton* getButton() noexcept { return &button; }
 
     /** Prepares the four pictures for the current scale once frames are known and a refresh is
-        due (after a layout or the frames' arrival); nothing while the loader runs. */
+        due (after a layout or the frames' arrival). */
     void updateImage (bool repaintNow) override;
     void resized() override;
     /** Draws the picture for the button's toggle and mouse state, at opacity 0.4 when
         disabled. */
     void paint (juce::Graphics& g) override;
-    void timerCallback() override;
-    /** The loader's body. Loader thread. */
-    void run() override;
     void buttonClicked (juce::Button*) override;
+
+protected:
+    FrameMap decodeFrames (bool is2x) override;
+    juce::String framesKey (bool is2x) const override;
 
 private:
     MidiButton button;

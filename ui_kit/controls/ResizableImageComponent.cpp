@@ -4,6 +4,7 @@
 #include "ui_kit/controls/ResourcePictures.h"
 #include "ui_kit/description/GuiComponentRegistry.h"
 #include "ui_kit/description/GuiXmlParser.h"
+#include "ui_kit/description/SharedFrameCache.h"
 
 #include <cmath>
 
@@ -12,6 +13,11 @@ namespace
 constexpr int kCompletionPollMs = 100;
 constexpr double kPlainMode = 1.0;
 constexpr double kMappedMode = 4.0;
+
+bool isUsable (juce::Rectangle<float> r) noexcept
+{
+    return r.getWidth() > 0.0f && r.getHeight() > 0.0f;
+}
 } // namespace
 
 ResizableImageComponent::ResizableImageComponent (const juce::String& controlName,
@@ -30,7 +36,8 @@ ResizableImageComponent::ResizableImageComponent (const juce::String& controlNam
     scaledPosition = designPosition;
 
     // Only a file: a frame folder, an empty path or a missing file leaves no picture.
-    currentImage = ResourcePictures::read (ResourcePictures::resolve (record.image));
+    sharedPictures.push_back (ResourcePictures::readShared (ResourcePictures::resolve (record.image)));
+    currentImage = ResourcePictures::pictureOf (sharedPictures.back());
 
     setInterceptsMouseClicks (record.allowMouseClicks, record.allowMouseClicks);
     slider.addMouseListener (this, true);
@@ -40,6 +47,7 @@ ResizableImageComponent::~ResizableImageComponent()
 {
     stopTimer();
     stopLoading();
+    cancelPendingUpdate();
     slider.removeMouseListener (this);
 
     if (registry != nullptr)
@@ -59,6 +67,7 @@ MidiFader* ResizableImageComponent::getMidiFader()
 void ResizableImageComponent::setScaledBounds (float x, float y, float width, float height)
 {
     scaledBounds = {x, y, width, height};
+    isPlaced = true;
 
     const auto left = (int)std::floor (x);
     const auto top = (int)std::floor (y);
@@ -143,9 +152,7 @@ void ResizableImageComponent::paint (juce::Graphics& g)
 
 void ResizableImageComponent::resized()
 {
-    const auto usable = [] (juce::Rectangle<float> r) { return r.getWidth() > 0.0f && r.getHeight() > 0.0f; };
-
-    if (usable (currentArea) && usable (designArea))
+    if (isUsable (currentArea) && isUsable (designArea))
     {
         const auto s = juce::jmin (currentArea.getWidth() / designArea.getWidth(),
                                    currentArea.getHeight() / designArea.getHeight());
@@ -168,24 +175,183 @@ void ResizableImageComponent::mouseDown (const juce::MouseEvent& e)
 
 void ResizableImageComponent::timerCallback()
 {
-    if (isThreadRunning())
+    // Arrivals come through the async update, each in a message of its own; taking them all
+    // here would show every control that is ready in one long turn of the message loop.
+    bool isIdle = false;
+    {
+        const std::lock_guard<std::mutex> guard (loaderLock);
+        isIdle = !loaderBusy && arrivals.empty();
+    }
+    if (isIdle)
+        stopTimer();
+    else
+        triggerAsyncUpdate();
+}
+
+void ResizableImageComponent::handleAsyncUpdate()
+{
+    completeLoading();
+}
+
+void ResizableImageComponent::enableFrameLoading()
+{
+    loadsFrames = true;
+
+    if (registry == nullptr)
         return;
 
-    stopTimer();
+    // Only decoded frames: a set cached empty (its pictures failed) is read again.
+    const auto cached = registry->getImageFrames (name);
+    for (const auto is2x : {false, true})
+        if (cached.has (is2x))
+            frames.slot (is2x) = cached.slot (is2x);
+}
 
-    if (auto loaded = takeLoadedFrames())
-        frames = std::move (*loaded);
+void ResizableImageComponent::followLayoutResolution()
+{
+    if (!loadsFrames)
+        return;
 
-    updateImage (true);
+    // The base's rule has just chosen the resolution the layout wants.
+    wants2x = use2x;
+    loaderPrefers2x = wants2x;
+
+    if (isUsable (currentArea) && isUsable (designArea))
+        requestFrames (wants2x);
+
+    // Keep what is on screen, drawn at the new scale, until the wanted resolution arrives.
+    if (!frames.has (wants2x) && frames.has (!wants2x))
+        use2x = !wants2x;
+}
+
+void ResizableImageComponent::requestFrames (bool is2x)
+{
+    if (frames.slot (is2x) != nullptr || awaiting[is2x])
+        return;
+
+    // An earlier editor of this processor decoded them...
+    if (registry != nullptr)
+    {
+        const auto cached = registry->getImageFrames (name);
+        if (cached.has (is2x))
+        {
+            frames.slot (is2x) = cached.slot (is2x);
+            return;
+        }
+    }
+
+    // ...or another processor of the process did.
+    const auto key = framesKey (is2x);
+    if (key.isNotEmpty())
+        if (auto shared = SharedFrameCache::find (SharedFrameCache::keyFor (key)))
+        {
+            if (registry != nullptr)
+                registry->storeImageFrames (name, is2x, shared);
+            frames.slot (is2x) = std::move (shared);
+            return;
+        }
+
+    awaiting[is2x] = true;
+    startLoader (is2x);
+}
+
+void ResizableImageComponent::startLoader (bool is2x)
+{
+    bool mustStart = false;
+    {
+        const std::lock_guard<std::mutex> guard (loaderLock);
+        requested[is2x] = true;
+        mustStart = !loaderBusy;
+        loaderBusy = true;
+    }
+
+    if (mustStart)
+    {
+        // A previous run may still be returning after its last hand-over; it has no work left.
+        stopThread (-1);
+        startThread (juce::Thread::Priority::normal);
+    }
+
+    if (!isTimerRunning())
+        startTimer (kCompletionPollMs);
+}
+
+void ResizableImageComponent::run()
+{
+    for (;;)
+    {
+        bool is2x = false;
+        {
+            const std::lock_guard<std::mutex> guard (loaderLock);
+            const bool preferred = loaderPrefers2x;
+
+            if (requested[preferred])
+                is2x = preferred;
+            else if (requested[!preferred])
+                is2x = !preferred;
+            else
+            {
+                loaderBusy = false;
+                break;
+            }
+            requested[is2x] = false;
+        }
+
+        const auto key = framesKey (is2x);
+        auto loaded = key.isEmpty() ? std::make_shared<const FrameMap> (decodeFrames (is2x))
+                                    : SharedFrameCache::obtain (SharedFrameCache::keyFor (key),
+                                                                [this, is2x] { return decodeFrames (is2x); });
+
+        if (registry != nullptr)
+            registry->storeImageFrames (name, is2x, loaded);
+
+        {
+            const std::lock_guard<std::mutex> guard (loaderLock);
+            arrivals.push_back ({is2x, std::move (loaded)});
+        }
+        triggerAsyncUpdate();
+    }
+
+    // Once more, so the completion sees the loader idle and stops its timer.
+    triggerAsyncUpdate();
+}
+
+void ResizableImageComponent::completeLoading()
+{
+    std::vector<Arrival> taken;
+    bool isBusy = false;
+    {
+        const std::lock_guard<std::mutex> guard (loaderLock);
+        taken.swap (arrivals);
+        isBusy = loaderBusy;
+    }
+
+    if (!isBusy)
+        stopTimer();
+
+    if (taken.empty())
+        return;
+
+    for (auto& arrival : taken)
+    {
+        frames.slot (arrival.is2x) = std::move (arrival.frames);
+        awaiting[arrival.is2x] = false;
+    }
+
+    // Lay out again with the areas the owner gave: the control had no picture (size 0 by 0),
+    // or the other resolution's, when the owner last placed it.
+    resized();
+    if (isPlaced)
+    {
+        const auto bounds = getScaledBounds();
+        setScaledBounds (bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight());
+        if (overlay != nullptr)
+            overlay->setScaledBounds (1.0f, 1.0f, 1.0f, 1.0f); // it places itself over its target
+    }
+    repaint();
 
     if (onFramesArrived)
         onFramesArrived (*this);
-}
-
-void ResizableImageComponent::startLoading()
-{
-    startThread (juce::Thread::Priority::normal);
-    startTimer (kCompletionPollMs);
 }
 
 void ResizableImageComponent::stopLoading()
@@ -193,37 +359,19 @@ void ResizableImageComponent::stopLoading()
     stopThread (-1);
 }
 
-void ResizableImageComponent::publishFrames (ImageFrameSet loaded)
+FrameMap ResizableImageComponent::decodeFrames (bool)
 {
-    if (registry != nullptr)
-        registry->storeImageFrames (name, loaded);
-
-    const std::lock_guard<std::mutex> guard (loadedFramesLock);
-    loadedFrames = std::move (loaded);
+    return {};
 }
 
-std::optional<ImageFrameSet> ResizableImageComponent::takeLoadedFrames()
+juce::String ResizableImageComponent::framesKey (bool) const
 {
-    const std::lock_guard<std::mutex> guard (loadedFramesLock);
-    auto taken = std::move (loadedFrames);
-    loadedFrames.reset();
-    return taken;
+    return {};
 }
 
-void ResizableImageComponent::showCachedFramesOrStartLoading()
+const FrameMap& ResizableImageComponent::framesInUse() const noexcept
 {
-    if (registry != nullptr)
-        frames = registry->getImageFrames (name);
-
-    if (!frames.frames1x.empty())
-        updateImage (false);
-    else
-        startLoading();
-}
-
-const std::map<int, juce::Image>& ResizableImageComponent::framesInUse() const noexcept
-{
-    return use2x ? frames.frames2x : frames.frames1x;
+    return frames.get (use2x);
 }
 
 bool ResizableImageComponent::rescaleIfChanged()

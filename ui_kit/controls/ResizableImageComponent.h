@@ -5,9 +5,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
 #include <functional>
 #include <mutex>
-#include <optional>
+#include <vector>
 
 class GuiComponentRegistry;
 class GuiXmlParser;
@@ -24,19 +25,24 @@ class ResizableImageOverlayComp;
     slider sends a change message, which the editor listens to.
 
     Layout is the owner's: once setDesignArea, then on every layout setCurrentArea followed by
-    setScaledBounds with the values of getScaledBounds(). The control never lays itself out;
-    when its pictures arrive from its loader it calls onFramesArrived so the owner can.
+    setScaledBounds with the values of getScaledBounds(). Controls whose pictures come later
+    (below) repeat that last step themselves when the pictures arrive, with the areas the owner
+    gave them, and repaint: a control is never left blank or at a stale size.
 
-    Knobs, faders and buttons load their frames on a worker thread of their own (named after
-    the control) and poll for its end with a 100 ms timer; the loader hands its finished set
-    over whole, and the message thread reads the control's frames only once the loader ended.
+    Knobs, faders and buttons decode only the resolution they are laid out at, when they are
+    laid out at it: from the registry (an earlier editor of the processor), from another
+    processor of the process (SharedFrameCache), or else on a worker thread of their own (named
+    after the control). The loader hands each finished map over whole and the message thread
+    takes it at once; a 100 ms timer runs while loading. Until a newly wanted
+    resolution arrives, the control keeps showing the other one at the new scale.
 
-    Threads: message thread, except run() on the control's loader thread.
+    Threads: message thread, except the loader's run(), decodeFrames and framesKey.
 */
 class ResizableImageComponent : public juce::Component,
                                 public juce::ChangeBroadcaster,
                                 public juce::Timer,
-                                public juce::Thread
+                                public juce::Thread,
+                                private juce::AsyncUpdater
 {
 public:
     /** Reads the record called `name` from `parser` (which must outlive the control) and the
@@ -77,7 +83,7 @@ public:
     juce::Point<float> getScaledPosition() const noexcept { return scaledPosition; }
     /** The shown picture at its loaded size (null when none). */
     const juce::Image& getCurrentImage() const noexcept { return currentImage; }
-    /** Whether the 2x pictures are in use. */
+    /** Whether the 2x pictures are shown. */
     bool isUsing2x() const noexcept { return use2x; }
     /** Index of the frame shown (knobs and faders). */
     int getFrameIndex() const noexcept { return frameIndex; }
@@ -89,12 +95,12 @@ public:
     std::int32_t getStyle() const noexcept { return style; }
     bool getWantsOverlay() const noexcept { return wantsOverlay; }
 
-    /** Whether the control's picture loader is still reading files. Message thread. */
-    bool isLoadingFrames() const { return isThreadRunning(); }
+    /** Whether frames the layout asked for are still being read. Message thread. */
+    bool isLoadingFrames() const noexcept { return awaiting[0] || awaiting[1]; }
 
-    /** Called on the message thread once the control's loader has ended and its frames (none,
-        if nothing loaded) are shown, so the owner can lay the control out again: until then
-        its size was 0 by 0. Not called for frames taken from the registry's cache. */
+    /** Called on the message thread after frames from the control's loader (none, if nothing
+        loaded) have arrived and the control has laid itself out again and repainted. Not
+        called for frames found decoded already. */
     std::function<void (ResizableImageComponent&)> onFramesArrived;
 
     // Mapping views (message thread).
@@ -121,27 +127,34 @@ public:
     void resized() override;
     /** Sends a change message unless the right button is down. */
     void mouseDown (const juce::MouseEvent& e) override;
-    /** The completion timer: once the loader has ended, takes its frames, shows them and tells
-        the owner. */
+    /** Runs every 100 ms while loading, so isTimerRunning() tells that frames are on the way;
+        stops once the loader is idle and everything it handed over was taken. */
     void timerCallback() override;
-    /** The loader's body: nothing in the base. */
-    void run() override {}
+    /** The loader's body: decodes each resolution asked for, then hands it over. Loader
+        thread. */
+    void run() override;
 
 protected:
-    /** Starts the loader thread and the 100 ms completion timer. Message thread. */
-    void startLoading();
+    /** Makes this control one that loads frames, taking what the registry has cached for it.
+        Called last by the constructor of the most derived kind: the loader calls the kind's
+        virtual decodeFrames, so nothing may load before the object is complete. */
+    void enableFrameLoading();
+    /** For kinds that load frames, right after the base's resized(): asks for the frames of
+        the resolution the layout chose and keeps the other resolution shown until they are
+        there. Message thread. */
+    void followLayoutResolution();
     /** Waits, without a time limit, for a running loader. Each kind calls it first in its own
         destructor, so no loader runs while a part of the control it uses is being destroyed. */
     void stopLoading();
-    /** Loader thread: stores the finished set in the registry (when there is one) and hands it
-        to the control, which takes it once the loader has ended. */
-    void publishFrames (ImageFrameSet loaded);
-    /** Shows the frames cached in the registry, or starts the loader when there are none.
-        Called last by the constructor of the most derived kind: the loader thread calls the
-        control's virtual run(), so the object must be complete before it starts. */
-    void showCachedFramesOrStartLoading();
-    /** The frames of the resolution in use. */
-    const std::map<int, juce::Image>& framesInUse() const noexcept;
+
+    /** Reads the frames of one resolution from the picture files. Loader thread. */
+    virtual FrameMap decodeFrames (bool is2x);
+    /** What decodeFrames reads, as a key of the process-wide cache (the resources folder is
+        added by the cache); empty when the frames must not be shared. Any thread. */
+    virtual juce::String framesKey (bool is2x) const;
+
+    /** The frames of the resolution shown. */
+    const FrameMap& framesInUse() const noexcept;
 
     /** Remakes scaledImage when the scale, the resolution or the frame index changed since the
         last time; returns whether it did. */
@@ -179,12 +192,37 @@ protected:
     /** Resolution of the last rescale, so that switching between 1x and 2x at one scale
         rescales too. */
     bool lastUse2x = false;
+    /** Single pictures this control shows, decoded once for the whole process and kept alive
+        while the control lives (ResourcePictures::readShared). */
+    std::vector<SharedFrames> sharedPictures;
 
 private:
-    std::optional<ImageFrameSet> takeLoadedFrames();
+    struct Arrival
+    {
+        bool is2x;
+        SharedFrames frames;
+    };
 
-    std::mutex loadedFramesLock;
-    std::optional<ImageFrameSet> loadedFrames;
+    void handleAsyncUpdate() override;
+    /** Takes the frames the loader handed over, shows them and lays the control out again. */
+    void completeLoading();
+    void requestFrames (bool is2x);
+    void startLoader (bool is2x);
+
+    bool loadsFrames = false;
+    /** The resolution the layout chose; `use2x` follows it once its frames are there. */
+    bool wants2x = false;
+    /** Set by the first setScaledBounds: from then on the control has a place to return to. */
+    bool isPlaced = false;
+    /** Per resolution (1x, 2x): asked of the loader and not yet taken. Message thread. */
+    bool awaiting[2] = {false, false};
+
+    // Shared with the loader thread, under loaderLock.
+    std::mutex loaderLock;
+    bool requested[2] = {false, false};
+    bool loaderBusy = false;
+    std::vector<Arrival> arrivals;
+    std::atomic<bool> loaderPrefers2x{false};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ResizableImageComponent)
 };

@@ -84,7 +84,7 @@ ResizableImageFrameComp::ResizableImageFrameComp (const juce::String& controlNam
 void ResizableImageFrameComp::beginShowingFrames()
 {
     if (hasFrameFolder)
-        showCachedFramesOrStartLoading();
+        enableFrameLoading();
 }
 
 ResizableImageFrameComp::~ResizableImageFrameComp()
@@ -111,7 +111,7 @@ juce::Slider::SliderStyle ResizableImageFrameComp::knobStyleFor (std::int32_t dr
 
 void ResizableImageFrameComp::updateImage (bool repaintNow)
 {
-    if (frames.frames1x.empty() || isThreadRunning())
+    if (framesInUse().empty())
         return;
 
     const auto lo = slider.getMinimum();
@@ -133,18 +133,19 @@ void ResizableImageFrameComp::updateImage (bool repaintNow)
 void ResizableImageFrameComp::resized()
 {
     ResizableImageComponent::resized();
+    followLayoutResolution();
     slider.setBounds (getLocalBounds());
     updateImage (false);
 }
 
-void ResizableImageFrameComp::run()
+FrameMap ResizableImageFrameComp::decodeFrames (bool is2x)
 {
     const auto record = parser->getData (name);
     const auto folder = ResourcePictures::resolve (record.image);
-    const auto folder1x = folder.getChildFile ("100");
-    const auto folder2x = folder.getChildFile ("200");
+    const auto shown = folder.getChildFile (is2x ? "200" : "100");
+    const auto twin = folder.getChildFile (is2x ? "100" : "200");
 
-    ImageFrameSet loaded;
+    FrameMap loaded;
 
     if (record.maxValue > 0.0f)
     {
@@ -152,21 +153,25 @@ void ResizableImageFrameComp::run()
         for (std::int64_t n = 1;; ++n)
         {
             const auto fileName = juce::String (n) + ".png";
-            auto picture1x = ResourcePictures::read (folder1x.getChildFile (fileName));
-            auto picture2x = ResourcePictures::read (folder2x.getChildFile (fileName));
 
-            if (picture1x.isValid() && picture2x.isValid())
-            {
-                loaded.frames1x[(int)(n - 1)] = std::move (picture1x);
-                loaded.frames2x[(int)(n - 1)] = std::move (picture2x);
-            }
+            // The twin is only looked for, not decoded: it is read if it is ever shown.
+            if (twin.getChildFile (fileName).existsAsFile())
+                if (auto picture = ResourcePictures::read (shown.getChildFile (fileName)); picture.isValid())
+                    loaded[(int)(n - 1)] = std::move (picture);
 
             if (!((double)n < (double)record.maxValue))
                 break;
         }
     }
 
-    publishFrames (std::move (loaded));
+    return loaded;
+}
+
+juce::String ResizableImageFrameComp::framesKey (bool is2x) const
+{
+    const auto record = parser->getData (name);
+    return "frames\n" + ResourcePictures::normalised (record.image) + "\n" + juce::String (record.maxValue) +
+           "\n" + (is2x ? "200" : "100");
 }
 
 void ResizableImageFrameComp::sliderValueChanged (juce::Slider*)

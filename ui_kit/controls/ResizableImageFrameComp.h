@@ -18,11 +18,12 @@ int frameIndexForValue (double value, double lo, double hi, double minIndex, dou
 
     Frame n of the record's `image` folder is the file "n.png" in its sub-folder "100" (1x) and
     in "200" (2x), for n from 1 up to the frame count `maxValue` rounded up, stored under key
-    n - 1; a frame is kept only when both sizes load. A control whose folder is missing is
-    inert: it shows nothing and starts no loader.
+    n - 1. Only the resolution shown is decoded; a frame is kept when its picture decodes and
+    its twin at the other resolution exists, so both resolutions hold the same keys. A control
+    whose folder is missing is inert: it shows nothing and starts no loader.
 
-    Threads: message thread, except run() on the control's loader thread, which reads only the
-    record and the picture files and hands its finished set over whole.
+    Threads: message thread, except decodeFrames and framesKey on the control's loader thread,
+    which read only the record and the picture files.
 */
 class ResizableImageFrameComp : public ResizableImageComponent, public juce::Slider::Listener
 {
@@ -32,10 +33,9 @@ public:
     /** Shows the frame for the slider's value (rescaled only when the frame or the scale
         changed); nothing while the loader runs or before frames are known. Message thread. */
     void updateImage (bool repaintNow) override;
-    /** Scale, slider over the whole control, then updateImage. Message thread. */
+    /** Scale and resolution, slider over the whole control, then updateImage. Message
+        thread. */
     void resized() override;
-    /** The loader's body: reads every frame, then publishes the set. Loader thread. */
-    void run() override;
     void sliderValueChanged (juce::Slider*) override;
 
 protected:
@@ -48,9 +48,12 @@ protected:
     ResizableImageFrameComp (const juce::String& name, const GuiXmlParser* parser,
                              GuiComponentRegistry* registry, Kind kind);
 
-    /** Shows cached frames or starts the loader, unless the control is inert. The knob and
-        fader call it last in their constructors. */
+    /** Takes cached frames and lets layouts ask for more, unless the control is inert. The
+        knob and fader call it last in their constructors. */
     void beginShowingFrames();
+
+    FrameMap decodeFrames (bool is2x) override;
+    juce::String framesKey (bool is2x) const override;
 
     /** The record's `minValue` (0). */
     double minIndex = 0.0;

@@ -11,8 +11,14 @@ ResizableImageMidiKeyComp::ResizableImageMidiKeyComp (const juce::String& contro
     const auto record = parser->getData (controlName);
     const auto keyFolder = ResourcePictures::resolve (record.image).getChildFile (controlName);
 
-    image1x = ResourcePictures::readFirstPng (keyFolder.getChildFile ("100"));
-    image2x = ResourcePictures::readFirstPng (keyFolder.getChildFile ("200"));
+    // The keyboard draws these very pictures: both read them through the process-wide cache.
+    const auto readKey = [&] (const char* resolution)
+    {
+        sharedPictures.push_back (ResourcePictures::readFirstPngShared (keyFolder.getChildFile (resolution)));
+        return ResourcePictures::pictureOf (sharedPictures.back());
+    };
+    image1x = readKey ("100");
+    image2x = readKey ("200");
 }
 
 void ResizableImageMidiKeyComp::resized()

@@ -1,6 +1,7 @@
 #include "ui_kit/controls/ResourcePictures.h"
 
 #include "plugin_core/presets/ResourceLocator.h"
+#include "ui_kit/description/SharedFrameCache.h"
 
 namespace ResourcePictures
 {
@@ -11,6 +12,13 @@ juce::File join (const juce::File& base, const juce::String& relativePath)
         if (piece.isNotEmpty())
             file = file.getChildFile (piece);
     return file;
+}
+
+juce::String normalised (const juce::String& relativePath)
+{
+    auto pieces = juce::StringArray::fromTokens (relativePath, "/", {});
+    pieces.removeEmptyStrings();
+    return pieces.joinIntoString ("/");
 }
 
 juce::File resolve (const juce::String& relativePath)
@@ -25,13 +33,50 @@ juce::Image read (const juce::File& file)
     return juce::ImageFileFormat::loadFrom (file);
 }
 
-juce::Image readFirstPng (const juce::File& folder)
+namespace
+{
+juce::File firstPngIn (const juce::File& folder)
 {
     if (!folder.isDirectory())
         return {};
 
     const auto files = folder.findChildFiles (juce::File::findFiles, false, "*.png");
-    return files.isEmpty() ? juce::Image() : read (files.getFirst());
+    return files.isEmpty() ? juce::File() : files.getFirst();
+}
+} // namespace
+
+juce::Image readFirstPng (const juce::File& folder)
+{
+    const auto file = firstPngIn (folder);
+    return file == juce::File() ? juce::Image() : read (file);
+}
+
+SharedFrames readShared (const juce::File& file)
+{
+    if (!file.existsAsFile())
+        return std::make_shared<const FrameMap>();
+
+    const auto root = ResourceLocator::getInstance().getResourcesFolder();
+    const auto key = SharedFrameCache::keyFor ("picture\n" + file.getRelativePathFrom (root));
+    return SharedFrameCache::obtain (key,
+                                     [&file]
+                                     {
+                                         FrameMap picture;
+                                         if (auto decoded = read (file); decoded.isValid())
+                                             picture[0] = std::move (decoded);
+                                         return picture;
+                                     });
+}
+
+SharedFrames readFirstPngShared (const juce::File& folder)
+{
+    const auto file = firstPngIn (folder);
+    return file == juce::File() ? std::make_shared<const FrameMap>() : readShared (file);
+}
+
+juce::Image pictureOf (const SharedFrames& shared)
+{
+    return shared != nullptr ? pictureAt (*shared, 0) : juce::Image();
 }
 
 juce::Image pictureAt (const std::map<int, juce::Image>& pictures, int key)

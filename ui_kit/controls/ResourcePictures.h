@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui_kit/description/ImageFrameSet.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <map>
@@ -16,12 +18,28 @@ namespace ResourcePictures
 /** `base` joined with each non-empty "/"-separated piece of `relativePath`. */
 juce::File join (const juce::File& base, const juce::String& relativePath);
 
+/** `relativePath` with its empty pieces dropped: "Images//Knobs/K/" reads "Images/Knobs/K",
+    the same folder join and resolve find. */
+juce::String normalised (const juce::String& relativePath);
+
 /** The resources folder joined with `relativePath`. An empty path yields the folder itself. */
 juce::File resolve (const juce::String& relativePath);
 
 /** The picture in `file` read with the framework's image reader (no image cache), or a null
     image when `file` is not an existing file or does not decode. */
 juce::Image read (const juce::File& file);
+
+/** The picture in `file`, decoded once for every holder in the process (SharedFrameCache):
+    the result holds it under key 0 (an empty map when the file is missing or does not decode)
+    and keeps it alive; pictureOf reads it. For pictures read on the message thread, which no
+    loader thread decodes. */
+SharedFrames readShared (const juce::File& file);
+
+/** readShared of the first "*.png" file of `folder`, chosen as readFirstPng chooses. */
+SharedFrames readFirstPngShared (const juce::File& folder);
+
+/** The picture a readShared result holds, or a null image. */
+juce::Image pictureOf (const SharedFrames& shared);
 
 /** The first "*.png" file of `folder` (files only, not recursive, in the order the file
     system lists them), read as above; null when the folder is missing or holds none. */

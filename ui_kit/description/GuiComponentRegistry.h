@@ -19,8 +19,13 @@ class ResizableImageComponent;
     picture frames of every knob, fader and button, so that an editor opened again shows them
     at once without starting a loader thread.
 
+    The cached frames are shared, not copied: a resolution is decoded only when a control is
+    shown at it, and a second processor of the process showing the same pictures gets the maps
+    the first decoded (SharedFrameCache). The registry holds its maps for its processor's life;
+    when the last registry holding a map goes, the map goes.
+
     Threads: everything runs on the message thread except storeImageFrames, which the picture
-    loader threads call. The frame cache is guarded by its own lock; a loader fills a set of its
+    loader threads call. The frame cache is guarded by its own lock; a loader fills a map of its
     own and hands it over whole, so no reader ever sees a partly loaded set.
 */
 class GuiComponentRegistry
@@ -59,7 +64,12 @@ public:
         control's loader thread when it has finished, also when it loaded nothing. Any thread. */
     void storeImageFrames (const juce::String& name, ImageFrameSet frames);
 
-    /** A copy of the set cached under `name`, or an empty set. Any thread. */
+    /** Stores the frames of one resolution under `name`, keeping the other resolution's. Called
+        by a control's loader when that resolution is decoded (an empty map when nothing
+        loaded). Any thread. */
+    void storeImageFrames (const juce::String& name, bool is2x, SharedFrames frames);
+
+    /** The set cached under `name` (sharing its frames), or an empty set. Any thread. */
     ImageFrameSet getImageFrames (const juce::String& name) const;
 
     /** The registry's description; read-only after setParser. Any thread. */

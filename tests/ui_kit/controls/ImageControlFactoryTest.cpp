@@ -6,10 +6,12 @@
 #include "ui_kit/controls/ResizableImageKnobComp.h"
 #include "ui_kit/controls/ResizableImageMidiKeyComp.h"
 #include "ui_kit/controls/ResizableImageOverlayComp.h"
+#include "ui_kit/description/SharedFrameCache.h"
 
 #include "tests/ui_kit/controls/ImageControlTestSupport.h"
 
 #include <map>
+#include <set>
 #include <memory>
 #include <vector>
 
@@ -131,13 +133,18 @@ TEST_F (Factory, APanelOfLoadingControlsShowsEveryFrameSetWhole)
                  << " onImage=\"Images/Buttons/_x_/On.png\"/>";
     use (elements);
 
+    const auto decodesBefore = SharedFrameCache::getNumDecodes();
     std::map<juce::String, std::unique_ptr<ResizableImageComponent>> panel;
     std::map<juce::String, int> arrivals;
+    std::set<juce::String> wentToFiles;
     for (const auto& [name, record] : registry.getGuiXmlParser().dataMap)
     {
         auto control = std::unique_ptr<ResizableImageComponent> (registry.createComponent (name, record));
         ASSERT_NE (nullptr, control);
         control->onFramesArrived = [&arrivals] (ResizableImageComponent& c) { ++arrivals[c.getName()]; };
+        layOut (*control); // before any frame is there: the layout asks for the 1x frames
+        if (control->isLoadingFrames())
+            wentToFiles.insert (name);
         panel[name] = std::move (control);
     }
 
@@ -145,13 +152,24 @@ TEST_F (Factory, APanelOfLoadingControlsShowsEveryFrameSetWhole)
     for (const auto* closed : {"K3", "B7", "K11"})
         panel.erase (closed);
 
-    ASSERT_TRUE (pumpUntil ([&] { return arrivals.size() == panel.size(); }, 30000));
+    const auto allLoaded = [&]
+    {
+        for (const auto& entry : panel)
+            if (entry.second->isLoadingFrames() || entry.second->isTimerRunning())
+                return false;
+        return true;
+    };
+    ASSERT_TRUE (pumpUntil (allLoaded, 30000));
     juce::MessageManager::getInstance()->runDispatchLoopUntil (250); // no second arrival follows
 
+    // One decode per distinct picture set: the buttons all show the same two pictures.
+    EXPECT_EQ (kKnobs + 1, SharedFrameCache::getNumDecodes() - decodesBefore);
+
+    // Each control laid itself out again when its frames came: nobody lays out here. A button
+    // made after another had decoded the shared pictures took them at once.
     for (auto& [name, control] : panel)
     {
-        EXPECT_EQ (1, arrivals[name]) << name;
-        layOut (*control);
+        EXPECT_EQ (wentToFiles.count (name), arrivals[name]) << name;
         if (auto* knob = dynamic_cast<ResizableImageKnobComp*> (control.get()))
         {
             knob->getSlider()->setValue (kFrames - 1, juce::sendNotificationSync);
@@ -165,11 +183,12 @@ TEST_F (Factory, APanelOfLoadingControlsShowsEveryFrameSetWhole)
         }
     }
 
+    // Only the resolution shown was decoded.
     for (int i = 0; i < kKnobs; ++i)
     {
         const auto frames = registry.getImageFrames ("K" + juce::String (i));
-        EXPECT_EQ ((size_t)kFrames, frames.frames1x.size()) << i;
-        EXPECT_EQ ((size_t)kFrames, frames.frames2x.size()) << i;
+        EXPECT_EQ ((size_t)kFrames, frames.get (false).size()) << i;
+        EXPECT_EQ (nullptr, frames.frames2x) << i;
     }
-    EXPECT_EQ (4u, registry.getImageFrames ("B7").frames1x.size());
+    EXPECT_EQ (4u, registry.getImageFrames ("B7").get (false).size());
 }

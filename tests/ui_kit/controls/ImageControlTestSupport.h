@@ -122,15 +122,21 @@ inline void layOut (ResizableImageComponent& control, juce::Rectangle<float> cur
     control.setScaledBounds (b.getX(), b.getY(), b.getWidth(), b.getHeight());
 }
 
-/** A control made as the registry makes it, once its loader (if any) has ended, laid out at
-    scale 1. */
+/** Runs the message loop until the control has no frames on the way. */
+inline bool pumpUntilLoaded (const ResizableImageComponent& control)
+{
+    return pumpUntil ([&] { return !control.isLoadingFrames() && !control.isTimerRunning(); });
+}
+
+/** A control made as the registry makes it, laid out at scale 1 (which asks for its 1x
+    frames), once they have arrived. Nobody lays it out again: it does so itself. */
 template <typename Control>
 std::unique_ptr<Control> makeLoaded (const juce::String& name, const GuiXmlParser& parser,
                                      GuiComponentRegistry& registry)
 {
     auto control = std::make_unique<Control> (name, &parser, &registry);
-    EXPECT_TRUE (pumpUntil ([&] { return !control->isTimerRunning(); }));
     layOut (*control);
+    EXPECT_TRUE (pumpUntilLoaded (*control));
     return control;
 }
 

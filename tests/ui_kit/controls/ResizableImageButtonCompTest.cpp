@@ -86,6 +86,9 @@ TEST_F (ButtonControls, SwapsPicturesByToggleAndPressState)
 
     layOut (*control, {0, 0, 2000, 1000});
     EXPECT_EQ (juce::Rectangle<int> (80, 60, 60, 40), control->getBounds());
+    EXPECT_EQ (kBlue1x, centrePixel (*control).getBlue()); // until the 2x pictures are decoded
+    ASSERT_TRUE (pumpUntilLoaded (*control));
+    EXPECT_EQ (juce::Rectangle<int> (80, 60, 60, 40), control->getBounds());
     EXPECT_EQ (kBlue2x, centrePixel (*control).getBlue());
     EXPECT_EQ (kOn, shownPicture (*control));
 }
@@ -99,11 +102,13 @@ TEST_F (ButtonControls, HeldDownPicturesFallBackToThePlainOnes)
     button.setState (juce::Button::buttonDown);
     EXPECT_EQ (kOff, shownPicture (*control)); // empty off-down path: the off picture
     button.setToggleState (true, juce::sendNotificationSync);
-    EXPECT_EQ (kOn, shownPicture (*control)); // missing on-down file: a copy of the on picture
+    EXPECT_EQ (kOn, shownPicture (*control)); // missing on-down file: the on picture
 
+    // Shown at 1x, so only the 1x pictures were decoded.
     const auto frames = registry.getImageFrames ("FALLBACKS");
-    ASSERT_EQ (4u, frames.frames2x.size());
-    EXPECT_EQ (kOn, frames.frames2x.at (3).getPixelAt (0, 0).getRed());
+    ASSERT_EQ (4u, frames.get (false).size());
+    EXPECT_EQ (kOn, frames.get (false).at (3).getPixelAt (0, 0).getRed());
+    EXPECT_EQ (nullptr, frames.frames2x);
 }
 
 TEST_F (ButtonControls, WithoutItsOffPictureShowsNothingButStillToggles)

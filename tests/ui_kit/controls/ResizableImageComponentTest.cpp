@@ -3,8 +3,11 @@
 #include "ui_kit/controls/ResizableImageKnobComp.h"
 #include "ui_kit/controls/ResizableImageMidiKeyComp.h"
 #include "ui_kit/controls/ResizableImageOverlayComp.h"
+#include "ui_kit/description/SharedFrameCache.h"
 
 #include "tests/ui_kit/controls/ImageControlTestSupport.h"
+
+#include <memory>
 
 using namespace quorlin::test;
 
@@ -166,6 +169,34 @@ TEST_F (ImageControls, BackgroundNeedsBothPicturesAndShowsTheOneInUse)
     layOut (half);
     EXPECT_FALSE (half.getCurrentImage().isValid());
     EXPECT_EQ (0, half.getWidth());
+}
+
+// Two editors of two processors show the same panel pictures: decoded once while either
+// shows them, and read again only after both have gone.
+TEST_F (ImageControls, PicturesShownTwiceAreDecodedOnceWhileShown)
+{
+    const auto decodesBefore = SharedFrameCache::getNumDecodes();
+    {
+        auto first = std::make_unique<ResizableImageBackgroundComp> ("lcd", &parser, nullptr);
+        ResizableImageBackgroundComp second ("lcd", &parser, nullptr);
+        EXPECT_EQ (decodesBefore + 2, SharedFrameCache::getNumDecodes()); // its 1x and 2x files
+
+        for (const auto area :
+             {juce::Rectangle<float> (0, 0, 1000, 500), juce::Rectangle<float> (0, 0, 2000, 1000)})
+        {
+            layOut (*first, area);
+            layOut (second, area);
+            EXPECT_TRUE (first->getCurrentImage().isValid());
+            EXPECT_EQ (first->getCurrentImage(), second.getCurrentImage()); // one picture, not a copy
+        }
+
+        first.reset(); // the other editor still shows them
+        ResizableImageBackgroundComp third ("lcd", &parser, nullptr);
+        EXPECT_EQ (decodesBefore + 2, SharedFrameCache::getNumDecodes());
+    }
+
+    ResizableImageBackgroundComp afterAll ("lcd", &parser, nullptr);
+    EXPECT_EQ (decodesBefore + 4, SharedFrameCache::getNumDecodes());
 }
 
 TEST_F (ImageControls, KeyTakesTheFirstPngOfItsFolders)

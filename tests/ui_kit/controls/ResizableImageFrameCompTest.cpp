@@ -155,15 +155,12 @@ TEST_F (FrameControls, AnEmptyRangeShowsTheFirstFrame)
 TEST_F (FrameControls, AFrameMissingAtEitherSizeIsNeverShown)
 {
     auto knob = makeLoaded<ResizableImageKnobComp> ("HOLES");
-    const auto cached = registry.getImageFrames ("HOLES");
-    EXPECT_EQ (62u, cached.frames1x.size());
-    EXPECT_EQ (0u, cached.frames1x.count (4) + cached.frames2x.count (4) + cached.frames1x.count (9));
-
     auto* slider = knob->getSlider();
     for (const auto area :
          {juce::Rectangle<float> (0, 0, 1000, 500), juce::Rectangle<float> (0, 0, 2000, 1000)})
     {
         layOut (*knob, area);
+        ASSERT_TRUE (pumpUntilLoaded (*knob));
         SCOPED_TRACE (knob->isUsing2x() ? "2x" : "1x");
 
         for (const auto value : {4, 9})
@@ -177,6 +174,13 @@ TEST_F (FrameControls, AFrameMissingAtEitherSizeIsNeverShown)
         slider->setValue (63, juce::sendNotificationSync);
         EXPECT_EQ (61, knob->getFrameIndex());
         EXPECT_EQ (62, centrePixel (*knob).getRed()); // key 61 is the file 62.png
+    }
+
+    const auto cached = registry.getImageFrames ("HOLES");
+    for (const auto is2x : {false, true})
+    {
+        EXPECT_EQ (62u, cached.get (is2x).size()) << is2x;
+        EXPECT_EQ (0u, cached.get (is2x).count (4) + cached.get (is2x).count (9)) << is2x;
     }
 }
 
@@ -201,6 +205,7 @@ TEST_F (FrameControls, PicksThe2xFramesOnlyWhenThePanelIsWiderThanItsDesign)
     for (const auto& c : cases)
     {
         layOut (*knob, c.area);
+        ASSERT_TRUE (pumpUntilLoaded (*knob));
         EXPECT_EQ (c.width, knob->getWidth()) << c.area.toString();
         EXPECT_EQ (c.blue, centrePixel (*knob).getBlue()) << c.area.toString();
         EXPECT_EQ (11, centrePixel (*knob).getRed()) << c.area.toString();
@@ -253,14 +258,14 @@ TEST_F (FrameControls, SliderStylesFollowTheKindAndDragType)
     EXPECT_EQ (juce::Slider::LinearVertical, fader->getSlider()->getSliderStyle());
     EXPECT_FALSE (fader->getWantsOverlay());
     EXPECT_EQ (62.0, fader->getSlider()->getMaximum());
-    EXPECT_EQ (63u, registry.getImageFrames ("FADER").frames1x.size());
+    EXPECT_EQ (63u, registry.getImageFrames ("FADER").get (false).size());
     EXPECT_EQ (1, shownFrameFile (*fader));
 }
 
 TEST_F (FrameControls, FrameCountIsRoundedUpAndAMissingFolderLeavesTheControlInert)
 {
     auto partial = makeLoaded<ResizableImageKnobComp> ("PARTIAL");
-    EXPECT_EQ (3u, registry.getImageFrames ("PARTIAL").frames1x.size());
+    EXPECT_EQ (3u, registry.getImageFrames ("PARTIAL").get (false).size());
 
     auto none = makeLoaded<ResizableImageKnobComp> ("NOFRAMES");
     EXPECT_TRUE (registry.getImageFrames ("NOFRAMES").isEmpty());
@@ -287,6 +292,8 @@ TEST_F (FrameControls, ArrivingFramesTellTheOwnerAndASecondEditorUsesTheCache)
             boundsWhenTold = control.getScaledBounds();
         };
         ASSERT_TRUE (pumpUntil ([&] { return arrivals > 0; }));
+        EXPECT_EQ (juce::Rectangle<int> (100, 50, 20, 20), first.getBounds()); // placed itself
+        EXPECT_EQ (1, shownFrameFile (first));
     }
     EXPECT_EQ (1, arrivals);
     EXPECT_EQ (juce::Rectangle<float> (100, 50, 20, 20), boundsWhenTold);

@@ -40,7 +40,8 @@ struct ShippedPanel : ::testing::Test
 
     using Panel = std::map<juce::String, std::unique_ptr<ResizableImageComponent>>;
 
-    /** One control per record, in name order, as the editor makes them. */
+    /** One control per record, in name order, as the editor makes them, laid out at the
+        design size (1x); `loadersStarted` counts the controls that went to their files. */
     Panel buildPanel (int& loadersStarted)
     {
         Panel panel;
@@ -48,8 +49,9 @@ struct ShippedPanel : ::testing::Test
         for (const auto& [name, record] : registry.getGuiXmlParser().dataMap)
             if (auto* control = registry.createComponent (name, record))
             {
-                loadersStarted += control->isTimerRunning() ? 1 : 0;
                 panel[name].reset (control);
+                layOut (*control, kDesign, kDesign);
+                loadersStarted += control->isLoadingFrames() ? 1 : 0;
             }
         return panel;
     }
@@ -57,7 +59,7 @@ struct ShippedPanel : ::testing::Test
     static bool allLoaded (const Panel& panel)
     {
         for (const auto& entry : panel)
-            if (entry.second->isTimerRunning())
+            if (entry.second->isLoadingFrames() || entry.second->isTimerRunning())
                 return false;
         return true;
     }
@@ -75,7 +77,10 @@ TEST_F (ShippedPanel, FirstEditorLoadsEveryFrameSetAndASecondOneLoadsNothing)
     {
         auto panel = buildPanel (loaders);
         EXPECT_EQ (148u, panel.size()); // every record names a kind with a control
-        EXPECT_EQ (84, loaders);        // 33 knobs, 2 faders, 49 buttons
+        // 33 knobs, 2 faders, 49 buttons; one may find its pictures decoded by an earlier
+        // control that shows the same ones.
+        EXPECT_GT (loaders, 0);
+        EXPECT_LE (loaders, 84);
         ASSERT_TRUE (pumpUntil ([&] { return allLoaded (panel); }, 120000));
 
         for (const auto& [name, control] : panel)
@@ -86,17 +91,18 @@ TEST_F (ShippedPanel, FirstEditorLoadsEveryFrameSetAndASecondOneLoadsNothing)
             {
                 case GuiXmlParser::imageSlider:
                 case GuiXmlParser::imageFader:
-                    EXPECT_EQ ((size_t)std::ceil (record.maxValue), frames.frames1x.size()) << name;
+                    EXPECT_EQ ((size_t)std::ceil (record.maxValue), frames.get (false).size()) << name;
+                    EXPECT_EQ (nullptr, frames.frames2x) << name; // never shown at 2x
                     break;
                 case GuiXmlParser::imageButton:
-                    EXPECT_EQ (4u, frames.frames2x.size()) << name;
+                    EXPECT_EQ (4u, frames.get (false).size()) << name;
+                    EXPECT_EQ (nullptr, frames.frames2x) << name;
                     break;
                 default:
                     EXPECT_TRUE (frames.isEmpty()) << name;
             }
 
-            // Laid out at the design size, every control has the size of its picture.
-            layOut (*control, kDesign, kDesign);
+            // Each control placed itself when its frames came: it has the size of its picture.
             EXPECT_TRUE (control->getCurrentImage().isValid()) << name;
             EXPECT_GT (control->getWidth(), 0) << name;
         }

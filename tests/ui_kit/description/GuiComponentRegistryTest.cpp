@@ -10,15 +10,16 @@ namespace
 {
 ImageFrameSet makeFrames (int numFrames, juce::Colour colour)
 {
-    ImageFrameSet frames;
+    FrameMap frames1x, frames2x;
     for (int i = 0; i < numFrames; ++i)
     {
         juce::Image small (juce::Image::ARGB, 4, 4, true);
         small.clear (small.getBounds(), colour);
-        frames.frames1x[i] = small;
-        frames.frames2x[i] = small.rescaled (8, 8);
+        frames1x[i] = small;
+        frames2x[i] = small.rescaled (8, 8);
     }
-    return frames;
+    return {std::make_shared<const FrameMap> (std::move (frames1x)),
+            std::make_shared<const FrameMap> (std::move (frames2x))};
 }
 
 struct RegistryFixture : ::testing::Test
@@ -36,11 +37,17 @@ TEST_F (RegistryFixture, CacheKeepsTheLastStoredSetPerName)
     registry.storeImageFrames ("KNOBS_MASTER-VOLUME", makeFrames (2, juce::Colours::blue));
 
     const auto frames = registry.getImageFrames ("KNOBS_MASTER-VOLUME");
-    ASSERT_EQ (2, frames.frames1x.size());
-    EXPECT_EQ (2, frames.frames2x.size());
-    EXPECT_EQ (juce::Colours::blue, frames.frames1x.at (1).getPixelAt (1, 1));
-    EXPECT_EQ (8, frames.frames2x.at (0).getWidth());
+    ASSERT_EQ (2, frames.get (false).size());
+    EXPECT_EQ (2, frames.get (true).size());
+    EXPECT_EQ (juce::Colours::blue, frames.get (false).at (1).getPixelAt (1, 1));
+    EXPECT_EQ (8, frames.get (true).at (0).getWidth());
     EXPECT_TRUE (registry.getImageFrames ("KNOBS_VCA-1-PAN").isEmpty());
+
+    // A loader stores one resolution at a time; the other one stays.
+    const auto only2x = makeFrames (4, juce::Colours::green).frames2x;
+    registry.storeImageFrames ("KNOBS_MASTER-VOLUME", true, only2x);
+    EXPECT_EQ (only2x, registry.getImageFrames ("KNOBS_MASTER-VOLUME").frames2x);
+    EXPECT_EQ (2u, registry.getImageFrames ("KNOBS_MASTER-VOLUME").get (false).size());
 
     // A loader that found nothing stores an empty set, which reads back as "nothing known".
     registry.storeImageFrames ("BUTTON_NOISE", {});
@@ -64,8 +71,8 @@ TEST_F (RegistryFixture, ConcurrentLoadersNeverPublishAPartialSet)
                 for (int i = 0; i < kLoaders; ++i)
                 {
                     const auto frames = registry.getImageFrames ("control" + juce::String (i));
-                    const auto n = frames.frames1x.size();
-                    if ((n != 0 && n != (size_t)kFrames) || frames.frames2x.size() != n)
+                    const auto n = frames.get (false).size();
+                    if ((n != 0 && n != (size_t)kFrames) || frames.get (true).size() != n)
                         ++partialSeen;
                 }
         });
@@ -87,7 +94,7 @@ TEST_F (RegistryFixture, ConcurrentLoadersNeverPublishAPartialSet)
 
     EXPECT_EQ (0, partialSeen.load());
     for (int i = 0; i < kLoaders; ++i)
-        EXPECT_EQ (kFrames, registry.getImageFrames ("control" + juce::String (i)).frames1x.size());
+        EXPECT_EQ (kFrames, registry.getImageFrames ("control" + juce::String (i)).get (false).size());
 }
 
 TEST_F (RegistryFixture, CreatesControlsOnlyForStylesWithAKind)
