@@ -112,6 +112,11 @@ struct ShownRangeCase
     double shownMinimum, shownMaximum;
 };
 
+inline void PrintTo (const ShownRangeCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
 class MacroListShownRanges : public MacroListTest, public ::testing::WithParamInterface<ShownRangeCase>
 {
 };

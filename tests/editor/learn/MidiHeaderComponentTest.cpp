@@ -102,6 +102,11 @@ struct RangeCase
     float expectedMinimum, expectedMaximum;
 };
 
+inline void PrintTo (const RangeCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
 class MidiRangeEdits : public MidiHeaderComponentTest, public ::testing::WithParamInterface<RangeCase>
 {
 };
