@@ -14,12 +14,14 @@ juce::Image removeButton()
 
 juce::Image swapButton()
 {
-    return juce::ImageCache::getFromMemory (EmbeddedMappingPictures::swap, (int)EmbeddedMappingPictures::swapSize);
+    return juce::ImageCache::getFromMemory (EmbeddedMappingPictures::swap,
+                                            (int)EmbeddedMappingPictures::swapSize);
 }
 
 juce::Image grip()
 {
-    return juce::ImageCache::getFromMemory (EmbeddedMappingPictures::grip, (int)EmbeddedMappingPictures::gripSize);
+    return juce::ImageCache::getFromMemory (EmbeddedMappingPictures::grip,
+                                            (int)EmbeddedMappingPictures::gripSize);
 }
 
 void setButtonPicture (juce::ImageButton& button, const juce::Image& picture)

@@ -12,10 +12,10 @@
 namespace
 {
 constexpr juce::uint32 kHeadingTextArgb = 0xffdedede;
-constexpr juce::uint32 kPanelArgb = 0xff1d1d1d;     // black brightened by 0.13
+constexpr juce::uint32 kPanelArgb = 0xff1d1d1d; // black brightened by 0.13
 constexpr juce::uint32 kInnerArgb = 0xff2b2b2b;
-constexpr juce::uint32 kRuleArgb = 0x40dedede;      // the headings' colour at alpha 0x40
-constexpr int kGap = 2;                             // pixels between neighbouring headings
+constexpr juce::uint32 kRuleArgb = 0x40dedede; // the headings' colour at alpha 0x40
+constexpr int kGap = 2;                        // pixels between neighbouring headings
 } // namespace
 
 MidiHeaderComponent::MidiHeaderComponent (KQPluginCore::AudioProcessorBase& processorToUse)
@@ -102,8 +102,9 @@ void MidiHeaderComponent::resized()
     const auto w = (double)getWidth();
 
     panelBox = {(float)(0.25 * w * 0.92), (float)(0.01 * w - 10.0), (float)(0.54 * w), (float)(0.07 * w)};
-    innerBox = {panelBox.getX() + 0.01f * panelBox.getWidth(), panelBox.getY() + 0.075f * panelBox.getHeight(),
-                0.98f * panelBox.getWidth(), 0.85f * panelBox.getHeight()};
+    innerBox = {panelBox.getX() + 0.01f * panelBox.getWidth(),
+                panelBox.getY() + 0.075f * panelBox.getHeight(), 0.98f * panelBox.getWidth(),
+                0.85f * panelBox.getHeight()};
 
     const int top = (int)(0.01 * w);
     const int narrow = (int)(0.08 * w);
@@ -112,8 +113,8 @@ void MidiHeaderComponent::resized()
     headings[controller].setBounds (headings[channel].getRight() + kGap, top, narrow, height);
     headings[parameter].setBounds (headings[controller].getRight() + kGap, top, (int)(0.16 * w), height);
     headings[minimum].setBounds (headings[parameter].getRight() + kGap, top, narrow, height);
-    headings[maximum].setBounds ((int)(headings[minimum].getX() + 1.25 * headings[minimum].getWidth()), top, narrow,
-                                 height);
+    headings[maximum].setBounds ((int)(headings[minimum].getX() + 1.25 * headings[minimum].getWidth()), top,
+                                 narrow, height);
 
     font.setHeight ((float)(0.0075 * w));
     for (auto& heading : headings)
@@ -139,8 +140,9 @@ void MidiHeaderComponent::paint (juce::Graphics& g)
     const auto h = (float)getHeight();
 
     if (hasMappings())
-        g.drawImage (gripPicture, {(float)(int)(0.47f * w), (float)(int)(0.95f * h), (float)(int)(0.06f * w),
-                                   (float)(int)(0.06f * w * 0.03f)},
+        g.drawImage (gripPicture,
+                     {(float)(int)(0.47f * w), (float)(int)(0.95f * h), (float)(int)(0.06f * w),
+                      (float)(int)(0.06f * w * 0.03f)},
                      juce::RectanglePlacement::stretchToFit);
 
     g.setColour (juce::Colour (kPanelArgb));

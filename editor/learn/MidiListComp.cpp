@@ -192,12 +192,15 @@ void MidiListComp::removeAndRefresh()
 
     // The refresh rebuilds the list, which deletes this row when it was the last one: it runs
     // once the button's click is over, not from inside the row's own handler.
-    juce::Component::SafePointer<MidiHeaderComponent> header (findParentComponentOfClass<MidiHeaderComponent>());
+    juce::Component::SafePointer<MidiHeaderComponent> header (
+        findParentComponentOfClass<MidiHeaderComponent>());
     if (header != nullptr)
-        juce::MessageManager::callAsync ([header] {
-            if (header != nullptr)
-                header->refresh();
-        });
+        juce::MessageManager::callAsync (
+            [header]
+            {
+                if (header != nullptr)
+                    header->refresh();
+            });
 }
 
 //==============================================================================
@@ -218,12 +221,12 @@ void MidiListComp::resized()
                           (int)(0.18 * rw * 0.83), e);
 
     const int removeSize = (int)(0.025 * rw);
-    removeButton.setBounds ((int)(maximumBox.getX() + 1.02 * maximumBox.getWidth()), (int)(0.17 * rh), removeSize,
-                            removeSize);
+    removeButton.setBounds ((int)(maximumBox.getX() + 1.02 * maximumBox.getWidth()), (int)(0.17 * rh),
+                            removeSize, removeSize);
     // In the gap between the two boxes.
     const int swapSize = (int)(0.8 * 0.025 * rw);
-    swapButton.setBounds ((int)(minimumBox.getX() + 1.055 * minimumBox.getWidth()), (int)(0.22 * rh), swapSize,
-                          swapSize);
+    swapButton.setBounds ((int)(minimumBox.getX() + 1.055 * minimumBox.getWidth()), (int)(0.22 * rh),
+                          swapSize, swapSize);
 
     font.setHeight ((float)(0.015 * rw));
     for (auto* label : {&rowNumberLabel, &channelLabel, &controllerLabel, &parameterLabel})

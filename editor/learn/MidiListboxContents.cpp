@@ -89,7 +89,8 @@ void MidiListboxContents::readRowsFromTrees()
     {
         const auto channel = MappingTrees::propertyAt (channels, i);
         const auto controller = MappingTrees::propertyAt (controllers, i);
-        rows.push_back (makeRow (channel.isVoid() ? -1 : (int)channel, controller.isVoid() ? -1 : (int)controller,
+        rows.push_back (makeRow (channel.isVoid() ? -1 : (int)channel,
+                                 controller.isVoid() ? -1 : (int)controller,
                                  MappingTrees::propertyAt (parameters, i).toString()));
     }
 }

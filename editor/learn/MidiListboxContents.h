@@ -35,7 +35,8 @@ public:
 
     int getNumRows() override;
     /** A selected row is tinted in the accent colour; others draw nothing. */
-    void paintListBoxItem (int rowNumber, juce::Graphics& g, int width, int height, bool rowIsSelected) override;
+    void paintListBoxItem (int rowNumber, juce::Graphics& g, int width, int height,
+                           bool rowIsSelected) override;
     /** The row's component filled from the snapshot (a new one, or the one handed back for
         reuse); null, deleting the one handed in, for a row that does not exist. */
     juce::Component* refreshComponentForRow (int rowNumber, bool isRowSelected,

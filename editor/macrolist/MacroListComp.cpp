@@ -97,7 +97,8 @@ void MacroListComp::setBoxRanges()
 
 bool MacroListComp::hasEmptiedMacro (int macroIndexToCheck) const
 {
-    return juce::isPositiveAndBelow (macroIndexToCheck, kNumMacros) && emptiedMacros[(size_t)macroIndexToCheck];
+    return juce::isPositiveAndBelow (macroIndexToCheck, kNumMacros) &&
+           emptiedMacros[(size_t)macroIndexToCheck];
 }
 
 int MacroListComp::findParameter() const
@@ -223,14 +224,16 @@ void MacroListComp::removeAndRefresh()
     // The refresh rebuilds the list, which deletes this row when it was the last one: it runs
     // once the button's click is over, not from inside the row's own handler.
     juce::Component::SafePointer<juce::Component> safeOwner (owner);
-    juce::MessageManager::callAsync ([safeOwner, updateLabels] {
-        if (auto* listOwner = dynamic_cast<MacroListOwner*> (safeOwner.getComponent()))
+    juce::MessageManager::callAsync (
+        [safeOwner, updateLabels]
         {
-            listOwner->refresh();
-            if (updateLabels)
-                listOwner->getMacroLabelsView().updateMacroLabels();
-        }
-    });
+            if (auto* listOwner = dynamic_cast<MacroListOwner*> (safeOwner.getComponent()))
+            {
+                listOwner->refresh();
+                if (updateLabels)
+                    listOwner->getMacroLabelsView().updateMacroLabels();
+            }
+        });
 }
 
 //==============================================================================
@@ -249,12 +252,12 @@ void MacroListComp::resized()
     maximumBox.setBounds ((int)(minimumBox.getX() + 1.23 * minimumBox.getWidth()), y, boxWidth, e);
 
     const int removeSize = (int)(0.02 * rw);
-    removeButton.setBounds ((int)(maximumBox.getX() + 1.06 * maximumBox.getWidth()), (int)(0.26 * rh), removeSize,
-                            removeSize);
+    removeButton.setBounds ((int)(maximumBox.getX() + 1.06 * maximumBox.getWidth()), (int)(0.26 * rh),
+                            removeSize, removeSize);
     // In the gap between the two boxes.
     const int swapSize = (int)(0.8 * 0.02 * rw);
-    swapButton.setBounds ((int)(minimumBox.getX() + 1.055 * minimumBox.getWidth()), (int)(0.22 * rh), swapSize,
-                          swapSize);
+    swapButton.setBounds ((int)(minimumBox.getX() + 1.055 * minimumBox.getWidth()), (int)(0.22 * rh),
+                          swapSize, swapSize);
 
     font.setHeight ((float)(0.015 * rw));
     for (auto* label : {&rowNumberLabel, &macroNameLabel, &parameterLabel})

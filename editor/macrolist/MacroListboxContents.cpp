@@ -11,7 +11,8 @@ constexpr juce::uint32 kSelectedRowArgb = 0xffadd8e6; // light blue
 } // namespace
 
 MacroListboxContents::MacroListboxContents (KQPluginCore::AudioProcessorBase& processorToUse,
-                                            MacroLabelsView& macroPanelToUse, MacroListOwner& mappingHeaderToUse)
+                                            MacroLabelsView& macroPanelToUse,
+                                            MacroListOwner& mappingHeaderToUse)
     : processor (processorToUse), macroPanel (macroPanelToUse), mappingHeader (mappingHeaderToUse)
 {
     // Starts empty: the header is still being built, and its first refresh fills the list.
@@ -101,8 +102,8 @@ void MacroListboxContents::addRows (int macroIndex)
         if (index < 0)
             continue;
         const auto [minimum, maximum] =
-            toMacroUnits (map[index].macroMinimum, map[index].macroMaximum, map.getDefault (index).macroMinimum,
-                          map.getDefault (index).macroMaximum);
+            toMacroUnits (map[index].macroMinimum, map[index].macroMaximum,
+                          map.getDefault (index).macroMinimum, map.getDefault (index).macroMaximum);
         rows.push_back ({macroName, parameterId, minimum, maximum});
     }
 }

@@ -37,7 +37,8 @@ public:
 
     int getNumRows() override;
     /** A selected row is filled light blue; others draw nothing. */
-    void paintListBoxItem (int rowNumber, juce::Graphics& g, int width, int height, bool rowIsSelected) override;
+    void paintListBoxItem (int rowNumber, juce::Graphics& g, int width, int height,
+                           bool rowIsSelected) override;
     /** The row's component filled from the snapshot; null, deleting the one handed in, for a row
         that does not exist. */
     juce::Component* refreshComponentForRow (int rowNumber, bool isRowSelected,

@@ -26,7 +26,8 @@ namespace quorlin::test
 class MappingHeaderStandIn : public juce::Component, public MacroListOwner, public MacroLabelsView
 {
 public:
-    explicit MappingHeaderStandIn (KQPluginCore::AudioProcessorBase& processor) : model (processor, *this, *this)
+    explicit MappingHeaderStandIn (KQPluginCore::AudioProcessorBase& processor)
+        : model (processor, *this, *this)
     {
         addAndMakeVisible (list);
         list.setModel (&model);
@@ -58,7 +59,10 @@ public:
         g.fillRect (getLocalBounds().toFloat().reduced (getWidth() * 0.01f, getHeight() * 0.075f));
     }
 
-    MacroListComp* row (int index) { return dynamic_cast<MacroListComp*> (list.getComponentForRowNumber (index)); }
+    MacroListComp* row (int index)
+    {
+        return dynamic_cast<MacroListComp*> (list.getComponentForRowNumber (index));
+    }
 
     int selectedMacro = -1;
     int refreshes = 0;
@@ -79,7 +83,8 @@ public:
     static constexpr int kHeight = 620;
 
     explicit EditorStandIn (AnalogPluginProcessor& p)
-        : processor (p), registry (ExtendedCompMappingManager::createInstance()), midiHeader (p), macroList (p)
+        : processor (p), registry (ExtendedCompMappingManager::createInstance()), midiHeader (p),
+          macroList (p)
     {
         addKnob ("KNOBS_MASTER-VOLUME");
         addKnob ("KNOBS_VCF-1-RESO");
@@ -133,7 +138,10 @@ public:
                              (int)(0.07 * getWidth()));
     }
 
-    ResizableImageComponent& knob (const juce::String& parameterId) { return *findMappableControl (parameterId); }
+    ResizableImageComponent& knob (const juce::String& parameterId)
+    {
+        return *findMappableControl (parameterId);
+    }
     int overlayMode (const juce::String& parameterId)
     {
         return knob (parameterId).getOverlay()->getHighlightMode();
@@ -198,7 +206,8 @@ protected:
         processor.prepareToPlay (kSampleRate, kBlockSize);
         // The start-up preset loads at the first asynchronous update; its loading phase ends
         // 300 ms later.
-        pumpUntil ([this] { return processor.getPendingPresetName().isEmpty() && !processor.isLoadInProgress(); });
+        pumpUntil ([this]
+                   { return processor.getPendingPresetName().isEmpty() && !processor.isLoadInProgress(); });
     }
 
     ~MappingPanelTest() override

@@ -7,7 +7,7 @@ namespace quorlin::test
 {
 namespace
 {
-const juce::String kVolume ("Master Volume");      // -80 .. 6 dB
+const juce::String kVolume ("Master Volume");        // -80 .. 6 dB
 const juce::String kResonance ("Filter1 Resonance"); // 0 .. 100 %
 } // namespace
 
@@ -161,10 +161,12 @@ INSTANTIATE_TEST_SUITE_P (
     ::testing::Values (
         RangeCase{"a minimum inside the bounds is stored", -80, 6, Edit::typeMinimum, "-40", -40, 6},
         RangeCase{"a maximum inside the bounds is stored", -80, 6, Edit::typeMaximum, "-20", -80, -20},
-        RangeCase{"a minimum at the top falls back to the bottom", -80, -20, Edit::typeMinimum, "6", -80, -20},
+        RangeCase{"a minimum at the top falls back to the bottom", -80, -20, Edit::typeMinimum, "6", -80,
+                  -20},
         RangeCase{"a minimum beyond the top falls back too", -80, -20, Edit::typeMinimum, "50", -80, -20},
         RangeCase{"a maximum at the bottom falls back to the top", -40, 6, Edit::typeMaximum, "-80", -40, 6},
-        RangeCase{"a minimum at the bottom stays, the maximum too", -40, -20, Edit::typeMinimum, "-80", -80, -20},
+        RangeCase{"a minimum at the bottom stays, the maximum too", -40, -20, Edit::typeMinimum, "-80", -80,
+                  -20},
         RangeCase{"a narrowed range widens again", -40, -20, Edit::typeMinimum, "-70", -70, -20},
         RangeCase{"an empty range opens again", -30, -30, Edit::typeMaximum, "0", -30, 0},
         RangeCase{"swap reverses the controller", -40, -20, Edit::clickSwap, "", -20, -40},
@@ -267,7 +269,7 @@ TEST_F (MidiHeaderComponentTest, OpeningAndRefreshingWritesNoParameterAndNoTree)
     learn().setLearnMode (false);
     (void)macros().assignParameter ("Filter1 Resonance", {true, false, false, false});
     (void)macros().assignParameter ("Osc1 Pulse Width", {true, false, false, false});
-    pump (400); // the parameter state's flushes are done
+    pump (400);                                       // the parameter state's flushes are done
     record ("Osc1 Pulse Width").macroMinimum = 0.75f; // stale: re-applying macros would move it
 
     const auto before = hostState();
