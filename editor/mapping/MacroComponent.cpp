@@ -116,18 +116,8 @@ void MacroComponent::storeMacroNames (int macroIndex)
     if (!juce::isPositiveAndBelow (macroIndex, kNumMacros))
         return;
 
-    auto& macros = processor.getMacroMappingManager();
-    const auto oldName = currentName (macroIndex);
-    const auto newName = labels[(size_t)macroIndex].getText();
-
-    auto& assignments = macros.getMacrosTree();
-    for (int i = 0; i < assignments.getNumProperties(); ++i)
-    {
-        const auto property = assignments.getPropertyName (i);
-        if (assignments.getProperty (property).toString() == oldName)
-            assignments.setProperty (property, newName, nullptr);
-    }
-    macros.getLabelsTree().setProperty (macros.getLabelKey (macroIndex + 1), newName, nullptr);
+    processor.getMacroMappingManager().renameMacro (macroIndex + 1, currentName (macroIndex),
+                                                   labels[(size_t)macroIndex].getText());
 }
 
 //==============================================================================

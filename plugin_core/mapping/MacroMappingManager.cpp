@@ -180,6 +180,20 @@ void MacroMappingManager::updateAssignment (const juce::String& parameterId, con
     lastChangedPair = {getLabel (macroNumber), text};
 }
 
+void MacroMappingManager::renameMacro (int macroNumber, const juce::String& oldName, const juce::String& newName)
+{
+    if (!isValidMacroNumber (macroNumber))
+        return;
+
+    for (int i = 0; i < macrosTree.getNumProperties(); ++i)
+    {
+        const auto property = macrosTree.getPropertyName (i);
+        if (macrosTree.getProperty (property).toString() == oldName)
+            macrosTree.setProperty (property, newName, nullptr);
+    }
+    labelsTree.setProperty (labelKeys[(size_t)macroNumber - 1], newName, nullptr);
+}
+
 int MacroMappingManager::getNumAssignments() const
 {
     int count = 0;

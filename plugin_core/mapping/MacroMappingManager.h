@@ -66,6 +66,10 @@ public:
     void updateAssignment (const juce::String& parameterId, const juce::String& text, int macroNumber);
     std::pair<juce::String, juce::String> getLastChangedPair() const { return lastChangedPair; }
 
+    /** The editor renamed macro `macroNumber` (1..4): every "Macros" entry that holds `oldName`
+        and the macro's label take `newName`. Any other number changes nothing. Message thread. */
+    void renameMacro (int macroNumber, const juce::String& oldName, const juce::String& newName);
+
     /** Number of targets over all four macros. Message thread. */
     int getNumAssignments() const;
 
