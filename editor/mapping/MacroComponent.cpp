@@ -117,7 +117,7 @@ void MacroComponent::storeMacroNames (int macroIndex)
         return;
 
     processor.getMacroMappingManager().renameMacro (macroIndex + 1, currentName (macroIndex),
-                                                   labels[(size_t)macroIndex].getText());
+                                                    labels[(size_t)macroIndex].getText());
 }
 
 //==============================================================================

@@ -119,7 +119,7 @@ void MacroListComp::renameMacro (int macroIndexToRename)
         return;
 
     processor.getMacroMappingManager().renameMacro (macroIndexToRename + 1, rememberedMacroName,
-                                                   macroNameLabel.getText());
+                                                    macroNameLabel.getText());
 }
 
 void MacroListComp::boxGestureEnded()

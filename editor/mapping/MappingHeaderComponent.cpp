@@ -34,8 +34,7 @@ MappingHeaderComponent::MappingHeaderComponent (KQPluginCore::AudioProcessorBase
                                                 MappingPanelHost& mainComponentToUse)
     : processor (processorToUse), mainComponent (mainComponentToUse),
       macroComponent (processorToUse, mainComponentToUse), listModel (processorToUse, macroComponent, *this),
-      headingFont (getMyriadRegularTypeface()),
-      grip (MappingPictures::grip())
+      headingFont (getMyriadRegularTypeface()), grip (MappingPictures::grip())
 {
     addAndMakeVisible (macroComponent);
     macroComponent.addChangeListener (this);

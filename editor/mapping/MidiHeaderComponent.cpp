@@ -20,8 +20,8 @@ constexpr int kGap = 2;                        // pixels between neighbouring he
 
 MidiHeaderComponent::MidiHeaderComponent (KQPluginCore::AudioProcessorBase& processorToUse,
                                           MappingPanelHost& mainComponentToUse)
-    : processor (processorToUse), mainComponent (mainComponentToUse), gripPicture (MappingPictures::grip()), model (processorToUse),
-      font (getMyriadRegularTypeface())
+    : processor (processorToUse), mainComponent (mainComponentToUse), gripPicture (MappingPictures::grip()),
+      model (processorToUse), font (getMyriadRegularTypeface())
 {
     addAndMakeVisible (list);
     list.setModel (&model);

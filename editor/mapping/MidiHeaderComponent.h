@@ -17,12 +17,12 @@ class AudioProcessorBase;
     column headings "Channel", "CC Number", "Param Name", "Minimum", "Maximum" and the list of
     learned controllers below them.
 
-    The marks go on the controls and LCD overlays of the synth panel it was built with (its
-    MappingPanelHost, the main component that owns it). The panel arms and completes no learn itself: the synth panel arms one when a control is
+    The panel arms and completes no learn itself: the synth panel arms one when a control is
     clicked in this view and calls refresh(); the processor completes it on the audio thread
     and the synth panel calls refresh() again when the processor's MIDI activity value changes.
-    The main component owns the panel; the editor base adds it to the editor, lays it out and
-    calls refresh() when it enters the view.
+    The main component owns the panel and hands itself over as the MappingPanelHost whose
+    controls and LCD overlays get the marks; the editor base adds the panel to the editor, lays
+    it out and calls refresh() when it enters the view.
 
     Its change broadcaster is there for the synth panel to listen to; the panel itself never
     sends. Message thread.

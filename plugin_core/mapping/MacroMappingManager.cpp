@@ -180,7 +180,8 @@ void MacroMappingManager::updateAssignment (const juce::String& parameterId, con
     lastChangedPair = {getLabel (macroNumber), text};
 }
 
-void MacroMappingManager::renameMacro (int macroNumber, const juce::String& oldName, const juce::String& newName)
+void MacroMappingManager::renameMacro (int macroNumber, const juce::String& oldName,
+                                       const juce::String& newName)
 {
     if (!isValidMacroNumber (macroNumber))
         return;

@@ -221,6 +221,7 @@ TEST_F (MacroListTest, ListPictureShowsTheRows)
     const auto area = header.getListArea();
     EXPECT_EQ (juce::Colour (0xff1d1d1d), image.getPixelAt ((int)area.getX() + 1, (int)area.getY() + 1));
     const auto inner = header.getInnerListArea();
-    EXPECT_EQ (juce::Colour (0xff2b2b2b), image.getPixelAt ((int)inner.getRight() - 2, (int)inner.getY() + 2));
+    EXPECT_EQ (juce::Colour (0xff2b2b2b),
+               image.getPixelAt ((int)inner.getRight() - 2, (int)inner.getY() + 2));
 }
 } // namespace quorlin::test

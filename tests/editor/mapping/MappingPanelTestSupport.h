@@ -91,10 +91,7 @@ public:
         mappingHeader.setBounds (0, midiHeader.getBottom(), getWidth(), panelHeight);
     }
 
-    ResizableImageComponent& knob (const juce::String& parameterId)
-    {
-        return *findControl (parameterId);
-    }
+    ResizableImageComponent& knob (const juce::String& parameterId) { return *findControl (parameterId); }
     int overlayMode (const juce::String& parameterId)
     {
         return knob (parameterId).getOverlay()->getHighlightMode();
@@ -125,7 +122,8 @@ public:
     MacroListboxContents& macroListModel() { return mappingHeader.getAssignmentListModel(); }
     MacroListComp* macroRow (int index)
     {
-        return dynamic_cast<MacroListComp*> (mappingHeader.getAssignmentList().getComponentForRowNumber (index));
+        return dynamic_cast<MacroListComp*> (
+            mappingHeader.getAssignmentList().getComponentForRowNumber (index));
     }
 
     std::array<bool, 4> flags{};
