@@ -92,11 +92,7 @@ MacroComponent::~MacroComponent()
 //==============================================================================
 juce::String MacroComponent::currentName (int macroIndex) const
 {
-    auto& macros = processor.getMacroMappingManager();
-    const auto& key = macros.getLabelKey (macroIndex + 1);
-    // Before any state was loaded the label tree is still empty: the default name stands.
-    const auto& labelsTree = macros.getLabelsTree();
-    return labelsTree.hasProperty (key) ? labelsTree.getProperty (key).toString() : key.toString();
+    return processor.getMacroMappingManager().getLabel (macroIndex + 1);
 }
 
 void MacroComponent::updateMacroLabels()

@@ -225,10 +225,7 @@ void MacroMappingManager::rewriteAssignmentTrees()
     int position = 0;
     for (int n = 0; n < kNumMacros; ++n)
     {
-        // A label tree not filled yet (no state loaded) still names the macro by its default.
-        const auto& key = labelKeys[(size_t)n];
-        const auto label =
-            labelsTree.hasProperty (key) ? labelsTree.getProperty (key).toString() : key.toString();
+        const auto label = getLabel (n + 1);
 
         for (const auto& parameterId : assignedParameters[(size_t)n])
         {
@@ -322,7 +319,9 @@ juce::String MacroMappingManager::getLabel (int macroNumber) const
 {
     if (!isValidMacroNumber (macroNumber))
         return {};
-    return labelsTree.getProperty (labelKeys[(size_t)macroNumber - 1]).toString();
+    // A label tree not filled yet (no state loaded) still names the macro by its default.
+    const auto& key = labelKeys[(size_t)macroNumber - 1];
+    return labelsTree.hasProperty (key) ? labelsTree.getProperty (key).toString() : key.toString();
 }
 
 const juce::String& MacroMappingManager::getMacroParameterId (int macroNumber) const

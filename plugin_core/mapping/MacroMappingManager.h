@@ -87,7 +87,8 @@ public:
     void loadFromState (const juce::ValueTree& stateTree);
     void loadFromState (juce::AudioProcessorValueTreeState& state);
 
-    /** Macro `macroNumber` (1..4): its targets, its tree, its label and its host parameter. */
+    /** Macro `macroNumber` (1..4): its targets, its tree, its label (its default name while no
+        state has filled the label tree) and its host parameter. */
     const juce::StringArray& getAssignedParameters (int macroNumber) const;
     juce::ValueTree& getMacroParameterTree (int macroNumber);
     juce::String getLabel (int macroNumber) const;

@@ -259,6 +259,8 @@ TEST_F (MacroPanelTest, SelectionFollowsTheArmedMacroAndStaysWhenDisarmed)
     EXPECT_EQ (mappingHeader().getSelectedMacro(), 3);
     ASSERT_EQ (mappingHeader().getAssignmentListModel().getNumRows(), 1);
     EXPECT_EQ (mappingHeader().getAssignmentListModel().getRows()[0].parameterId, "Osc1 Level");
+    // No state has named the macros yet: the row carries the macro's default name.
+    EXPECT_EQ (mappingHeader().getAssignmentListModel().getRows()[0].macroName, "Movement");
 }
 
 TEST_F (PanelTest, AssignButtonOutsideAnEditorChangesOnlyItself)
