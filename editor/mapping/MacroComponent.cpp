@@ -92,11 +92,7 @@ MacroComponent::~MacroComponent()
 //==============================================================================
 juce::String MacroComponent::currentName (int macroIndex) const
 {
-    auto& macros = processor.getMacroMappingManager();
-    const auto& key = macros.getLabelKey (macroIndex + 1);
-    // Before any state was loaded the label tree is still empty: the default name stands.
-    const auto& labelsTree = macros.getLabelsTree();
-    return labelsTree.hasProperty (key) ? labelsTree.getProperty (key).toString() : key.toString();
+    return processor.getMacroMappingManager().getLabel (macroIndex + 1);
 }
 
 void MacroComponent::updateMacroLabels()
@@ -116,18 +112,8 @@ void MacroComponent::storeMacroNames (int macroIndex)
     if (!juce::isPositiveAndBelow (macroIndex, kNumMacros))
         return;
 
-    auto& macros = processor.getMacroMappingManager();
-    const auto oldName = currentName (macroIndex);
-    const auto newName = labels[(size_t)macroIndex].getText();
-
-    auto& assignments = macros.getMacrosTree();
-    for (int i = 0; i < assignments.getNumProperties(); ++i)
-    {
-        const auto property = assignments.getPropertyName (i);
-        if (assignments.getProperty (property).toString() == oldName)
-            assignments.setProperty (property, newName, nullptr);
-    }
-    macros.getLabelsTree().setProperty (macros.getLabelKey (macroIndex + 1), newName, nullptr);
+    processor.getMacroMappingManager().renameMacro (macroIndex + 1, currentName (macroIndex),
+                                                    labels[(size_t)macroIndex].getText());
 }
 
 //==============================================================================

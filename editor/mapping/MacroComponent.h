@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/mapping/MacroButtonComp.h"
+#include "editor/mapping/MacroListHosts.h"
 #include "ui_kit/lookandfeel/MacroDialLAF.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -31,7 +32,10 @@ class AudioProcessorBase;
     change (to the mapping header).
 
     Message thread only. */
-class MacroComponent : public juce::Component, public juce::ChangeBroadcaster, public juce::ActionBroadcaster
+class MacroComponent : public juce::Component,
+                       public juce::ChangeBroadcaster,
+                       public juce::ActionBroadcaster,
+                       public MacroLabelsView
 {
 public:
     static constexpr int kNumMacros = 4;
@@ -42,7 +46,7 @@ public:
 
     /** Each label from the macro model: the macro's name, or its default name + "(NA)" while it
         has no target. No notification. */
-    void updateMacroLabels();
+    void updateMacroLabels() override;
 
     /** Label `macroIndex` was edited: every "Macros" entry holding the macro's old name and the
         macro's entry in "Macro_Labels" take the new name. */

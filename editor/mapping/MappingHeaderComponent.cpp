@@ -12,8 +12,8 @@
 
 namespace
 {
-constexpr int kNormalMode = 1;
-constexpr int kMappedMode = ExtendedUIOverlayComp::kAssignedMode;
+constexpr int kNormalMode = MappingMarks::kPlainMode;
+constexpr int kMappedMode = MappingMarks::kMappedMode;
 const std::array<const char*, 4> kHeadingTexts{"MACRO NAME", "NAME", "MINIMUM", "MAXIMUM"};
 
 bool listHolds (const std::vector<ResizableImageComponent*>& list, const ResizableImageComponent* control)
@@ -33,13 +33,14 @@ bool treeHoldsValue (const juce::ValueTree& tree, const juce::String& value)
 MappingHeaderComponent::MappingHeaderComponent (KQPluginCore::AudioProcessorBase& processorToUse,
                                                 MappingPanelHost& mainComponentToUse)
     : processor (processorToUse), mainComponent (mainComponentToUse),
-      macroComponent (processorToUse, mainComponentToUse), headingFont (getMyriadRegularTypeface()),
-      grip (MappingPictures::grip())
+      macroComponent (processorToUse, mainComponentToUse), listModel (processorToUse, macroComponent, *this),
+      headingFont (getMyriadRegularTypeface()), grip (MappingPictures::grip())
 {
     addAndMakeVisible (macroComponent);
     macroComponent.addChangeListener (this);
 
     addAndMakeVisible (assignmentList);
+    assignmentList.setModel (&listModel);
     assignmentList.setColour (juce::ListBox::backgroundColourId, juce::Colours::transparentBlack);
     // No scroll bars, but the mouse wheel still scrolls the rows.
     assignmentList.getViewport()->setScrollBarsShown (false, false, true, false);
@@ -59,13 +60,6 @@ MappingHeaderComponent::~MappingHeaderComponent()
 {
     macroComponent.removeChangeListener (this);
     assignmentList.setModel (nullptr);
-}
-
-void MappingHeaderComponent::setAssignmentListModel (std::unique_ptr<MacroAssignmentListModel> model)
-{
-    assignmentList.setModel (model.get());
-    listModel = std::move (model);
-    assignmentList.updateContent();
 }
 
 //==============================================================================
@@ -90,8 +84,7 @@ juce::StringArray MappingHeaderComponent::targetsOfSelectedMacro()
 void MappingHeaderComponent::refresh()
 {
     selectMacro();
-    if (listModel != nullptr)
-        listModel->setMacro (selectedMacro);
+    listModel.setMacro (selectedMacro);
     assignmentList.updateContent();
     highlightMacroTargets();
     macroComponent.updateMacroLabels();

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "editor/mapping/MacroComponent.h"
+#include "editor/mapping/MacroListHosts.h"
+#include "editor/mapping/MacroListboxContents.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
-#include <memory>
 #include <vector>
 
 class MappingPanelHost;
@@ -16,14 +17,6 @@ namespace KQPluginCore
 class AudioProcessorBase;
 }
 
-/** The model of the assignment list beside the dials: the rows of one macro's targets. */
-class MacroAssignmentListModel : public juce::ListBoxModel
-{
-public:
-    /** Rebuilds the rows for macro `macroIndex` (0..3; -1 is taken as 0). */
-    virtual void setMacro (int macroIndex) = 0;
-};
-
 /** The macro panel's frame: the strip under the header bar in the macro view states.
 
     It holds the four dials (MacroComponent) and, while the master button is on, the list of the
@@ -32,11 +25,12 @@ public:
     one, else the last selection), highlights that macro's targets on the synth panel and keeps
     the list and the macro names current.
 
-    The list's model is put in place by whoever builds it (setAssignmentListModel); until then
-    the list is empty. Message thread only. */
+    It owns the list and its model (MacroListboxContents), which starts empty and is filled by
+    every refresh with the selected macro's rows. Message thread only. */
 class MappingHeaderComponent : public juce::Component,
                                public juce::ChangeListener,
-                               public juce::ChangeBroadcaster
+                               public juce::ChangeBroadcaster,
+                               public MacroListOwner
 {
 public:
     /** Both must outlive the panel. Message thread. */
@@ -44,7 +38,7 @@ public:
     ~MappingHeaderComponent() override;
 
     /** Selects the macro, reloads the list and the highlights, updates the names, lays out. */
-    void refresh();
+    void refresh() override;
 
     /** Marks the synth panel's controls and the LCD overlays that the selected macro drives. */
     void highlightMacroTargets();
@@ -56,14 +50,17 @@ public:
     void resized() override;
     void paint (juce::Graphics& g) override;
 
-    /** Takes the assignment list's model; the list shows it from now on. */
-    void setAssignmentListModel (std::unique_ptr<MacroAssignmentListModel> model);
-
     MacroComponent& getMacroComponent() noexcept { return macroComponent; }
     juce::ListBox& getAssignmentList() noexcept { return assignmentList; }
+    MacroListboxContents& getAssignmentListModel() noexcept { return listModel; }
     juce::Label& getHeading (int index) { return headings[(size_t)index]; }
     /** -1 until a macro was armed, then 0..3. */
     int getSelectedMacro() const noexcept { return selectedMacro; }
+
+    // MacroListOwner: what the list's model and rows use.
+    int getSelectedMacroIndex() const override { return selectedMacro; }
+    MacroLabelsView& getMacroLabelsView() override { return macroComponent; }
+    MappingPanelHost& getPanelHost() override { return mainComponent; }
     /** Whether the control is a target of the selected macro (the last highlight pass). */
     bool isMacroTarget (const ResizableImageComponent* control) const;
     juce::Rectangle<float> getListArea() const noexcept { return listArea; }
@@ -82,7 +79,7 @@ private:
     MappingPanelHost& mainComponent;
     int selectedMacro = -1;
     MacroComponent macroComponent;
-    std::unique_ptr<MacroAssignmentListModel> listModel; // outlives the list that shows it
+    MacroListboxContents listModel; // outlives the list that shows it
     juce::ListBox assignmentList;
     std::array<juce::Label, 4> headings;
     juce::Font headingFont;

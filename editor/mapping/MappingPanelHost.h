@@ -1,5 +1,26 @@
 #pragma once
 
+/*  The mapping panels.
+
+    - MappingHeaderComponent: the strip of the macro views. It holds the macro panel
+      (MacroComponent: four dials, names, assign and master buttons) and, in the master view,
+      the macro assignment list (MacroListboxContents, rows MacroListComp) of the selected macro.
+    - MidiHeaderComponent: the MIDI-learn panel of the "MidiMapping" view, with the list of
+      learned controllers (MidiListboxContents, rows MidiListComp).
+    - MappingPanelHost: what all of them need of the synth panel; the main component implements
+      it and hands itself to both panels when it builds them.
+
+    Who calls whom: the editor base shows the panels and refreshes them when it enters their
+    views; the synth panel refreshes the MIDI-learn panel after arming a learn and whenever the
+    processor's MIDI activity value changes in that view, and refreshes the mapping header after
+    a control was assigned to a macro. The panels read the processor's mapping models and write
+    only what the user edits (ranges, names, assignments, removals).
+
+    Learns complete on the audio thread; the MIDI-learn model hands them to the message thread,
+    where the panel reads the table. Everything here runs on the message thread, and a refresh
+    only reads: it writes no parameter and no mapping tree.
+*/
+
 #include <juce_core/juce_core.h>
 
 #include <unordered_map>
@@ -7,9 +28,16 @@
 class ExtendedCompMappingManager;
 class ResizableImageComponent;
 
-/** What the macro panel and the mapping header need of the synth panel that holds them: the four
-    macro-assign flags (one per assign button), the image controls by parameter name, and the
-    editor's registry of LCD-field overlays. The main component implements it. Message thread. */
+/** Highlight modes of the overlays over mapped and unmapped targets. */
+namespace MappingMarks
+{
+constexpr int kPlainMode = 1;
+constexpr int kMappedMode = 4;
+} // namespace MappingMarks
+
+/** What the mapping panels need of the synth panel that holds them: the four macro-assign flags
+    (one per assign button), the image controls by parameter name, and the editor's registry of
+    LCD-field overlays. The main component implements it. Message thread. */
 class MappingPanelHost
 {
 public:
@@ -24,6 +52,9 @@ public:
 
     /** The synth panel's image controls (not their overlays) by parameter name. */
     virtual ControlMap& getControlsByParameter() = 0;
+
+    /** The first control bound to `parameterId`, or null. */
+    virtual ResizableImageComponent* findControl (const juce::String& parameterId) = 0;
 
     /** This editor's registry of LCD-field overlays; null when it has none. */
     virtual ExtendedCompMappingManager* getOverlayRegistry() = 0;

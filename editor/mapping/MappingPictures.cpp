@@ -1,7 +1,5 @@
 #include "editor/mapping/MappingPictures.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
-
 #include <cstddef>
 
 namespace EmbeddedMappingPictures
@@ -14,31 +12,55 @@ extern const unsigned char buttonDown[];
 extern const std::size_t buttonDownSize;
 extern const unsigned char grip[];
 extern const std::size_t gripSize;
+extern const unsigned char remove[];
+extern const std::size_t removeSize;
+extern const unsigned char swap[];
+extern const std::size_t swapSize;
 } // namespace EmbeddedMappingPictures
 
 namespace MappingPictures
 {
+namespace
+{
+juce::Image decode (const unsigned char* data, std::size_t size)
+{
+    return juce::ImageCache::getFromMemory (data, (int)size);
+}
+} // namespace
+
 juce::Image buttonNormal()
 {
-    return juce::ImageCache::getFromMemory (EmbeddedMappingPictures::buttonNormal,
-                                            (int)EmbeddedMappingPictures::buttonNormalSize);
+    return decode (EmbeddedMappingPictures::buttonNormal, EmbeddedMappingPictures::buttonNormalSize);
 }
 
 juce::Image buttonOver()
 {
-    return juce::ImageCache::getFromMemory (EmbeddedMappingPictures::buttonOver,
-                                            (int)EmbeddedMappingPictures::buttonOverSize);
+    return decode (EmbeddedMappingPictures::buttonOver, EmbeddedMappingPictures::buttonOverSize);
 }
 
 juce::Image buttonDown()
 {
-    return juce::ImageCache::getFromMemory (EmbeddedMappingPictures::buttonDown,
-                                            (int)EmbeddedMappingPictures::buttonDownSize);
+    return decode (EmbeddedMappingPictures::buttonDown, EmbeddedMappingPictures::buttonDownSize);
 }
 
 juce::Image grip()
 {
-    return juce::ImageCache::getFromMemory (EmbeddedMappingPictures::grip,
-                                            (int)EmbeddedMappingPictures::gripSize);
+    return decode (EmbeddedMappingPictures::grip, EmbeddedMappingPictures::gripSize);
+}
+
+juce::Image removeButton()
+{
+    return decode (EmbeddedMappingPictures::remove, EmbeddedMappingPictures::removeSize);
+}
+
+juce::Image swapButton()
+{
+    return decode (EmbeddedMappingPictures::swap, EmbeddedMappingPictures::swapSize);
+}
+
+void setButtonPicture (juce::ImageButton& button, const juce::Image& picture)
+{
+    const auto none = juce::Colours::transparentBlack;
+    button.setImages (false, true, true, picture, 1.0f, none, picture, 0.8f, none, picture, 1.0f, none);
 }
 } // namespace MappingPictures

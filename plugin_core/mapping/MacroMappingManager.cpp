@@ -180,6 +180,21 @@ void MacroMappingManager::updateAssignment (const juce::String& parameterId, con
     lastChangedPair = {getLabel (macroNumber), text};
 }
 
+void MacroMappingManager::renameMacro (int macroNumber, const juce::String& oldName,
+                                       const juce::String& newName)
+{
+    if (!isValidMacroNumber (macroNumber))
+        return;
+
+    for (int i = 0; i < macrosTree.getNumProperties(); ++i)
+    {
+        const auto property = macrosTree.getPropertyName (i);
+        if (macrosTree.getProperty (property).toString() == oldName)
+            macrosTree.setProperty (property, newName, nullptr);
+    }
+    labelsTree.setProperty (labelKeys[(size_t)macroNumber - 1], newName, nullptr);
+}
+
 int MacroMappingManager::getNumAssignments() const
 {
     int count = 0;
@@ -210,10 +225,7 @@ void MacroMappingManager::rewriteAssignmentTrees()
     int position = 0;
     for (int n = 0; n < kNumMacros; ++n)
     {
-        // A label tree not filled yet (no state loaded) still names the macro by its default.
-        const auto& key = labelKeys[(size_t)n];
-        const auto label =
-            labelsTree.hasProperty (key) ? labelsTree.getProperty (key).toString() : key.toString();
+        const auto label = getLabel (n + 1);
 
         for (const auto& parameterId : assignedParameters[(size_t)n])
         {
@@ -307,7 +319,9 @@ juce::String MacroMappingManager::getLabel (int macroNumber) const
 {
     if (!isValidMacroNumber (macroNumber))
         return {};
-    return labelsTree.getProperty (labelKeys[(size_t)macroNumber - 1]).toString();
+    // A label tree not filled yet (no state loaded) still names the macro by its default.
+    const auto& key = labelKeys[(size_t)macroNumber - 1];
+    return labelsTree.hasProperty (key) ? labelsTree.getProperty (key).toString() : key.toString();
 }
 
 const juce::String& MacroMappingManager::getMacroParameterId (int macroNumber) const

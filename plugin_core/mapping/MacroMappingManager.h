@@ -66,6 +66,10 @@ public:
     void updateAssignment (const juce::String& parameterId, const juce::String& text, int macroNumber);
     std::pair<juce::String, juce::String> getLastChangedPair() const { return lastChangedPair; }
 
+    /** The editor renamed macro `macroNumber` (1..4): every "Macros" entry that holds `oldName`
+        and the macro's label take `newName`. Any other number changes nothing. Message thread. */
+    void renameMacro (int macroNumber, const juce::String& oldName, const juce::String& newName);
+
     /** Number of targets over all four macros. Message thread. */
     int getNumAssignments() const;
 
@@ -83,7 +87,8 @@ public:
     void loadFromState (const juce::ValueTree& stateTree);
     void loadFromState (juce::AudioProcessorValueTreeState& state);
 
-    /** Macro `macroNumber` (1..4): its targets, its tree, its label and its host parameter. */
+    /** Macro `macroNumber` (1..4): its targets, its tree, its label (its default name while no
+        state has filled the label tree) and its host parameter. */
     const juce::StringArray& getAssignedParameters (int macroNumber) const;
     juce::ValueTree& getMacroParameterTree (int macroNumber);
     juce::String getLabel (int macroNumber) const;

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Draws the macro panel's compiled-in pictures into editor/mapping/pictures/.
+"""Draws the mapping panels' compiled-in pictures into editor/mapping/pictures/.
 
-    macro-button-normal.png, -over.png, -down.png   62 x 38: the master and assign buttons
-    macro-grip.png                                  102 x 3: the grip under the panel
+    macro-button-normal.png, -over.png, -down.png   62 x 38: the macro panel's master and assign buttons
+    grip.png                                        102 x 3: the grip under the macro and MIDI-learn panels
+    remove.png                                      20 x 24: a trash can, the list rows' remove button
+    swap.png                                        32 x 32: two facing triangles, the rows' swap button
 
 The pictures are drawn from signed distances with 8 x 8 supersampling and written with the
 standard library only, so the same script gives the same bytes on any machine. Run it from
@@ -108,6 +110,49 @@ def button(face, rim, led, halo):
     return render(w, h, layers)
 
 
+def inside(predicate):
+    """A shape given by an inside test, as a distance that is only negative inside."""
+    return lambda x, y: -1.0 if predicate(x, y) else 1.0
+
+
+def in_rect(x, y, left, top, right, bottom):
+    return left <= x < right and top <= y < bottom
+
+
+def in_triangle(x, y, a, b, c):
+    def side(p, q):
+        return (q[0] - p[0]) * (y - p[1]) - (q[1] - p[1]) * (x - p[0])
+
+    d1, d2, d3 = side(a, b), side(b, c), side(c, a)
+    negative = d1 < 0 or d2 < 0 or d3 < 0
+    positive = d1 > 0 or d2 > 0 or d3 > 0
+    return not (negative and positive)
+
+
+def trash_can(x, y):
+    handle = in_rect(x, y, 7, 0.5, 13, 3.5) and not in_rect(x, y, 8.5, 2, 11.5, 3.5)
+    lid = in_rect(x, y, 1.5, 3.5, 18.5, 6)
+    # The body narrows by one pixel on each side towards the bottom.
+    inset = 0.0 if y < 7 else (y - 7) / 16.0
+    body = in_rect(x, y, 3 + inset, 7, 17 - inset, 23.5)
+    slot = any(in_rect(x, y, left, 9.5, left + 1.5, 21) for left in (6.25, 9.25, 12.25))
+    return handle or lid or (body and not slot)
+
+
+def facing_triangles(x, y):
+    left = in_triangle(x, y, (2, 7), (14.5, 16), (2, 25))
+    right = in_triangle(x, y, (30, 7), (17.5, 16), (30, 25))
+    return left or right
+
+
+def remove_button():
+    return render(20, 24, [(inside(trash_can), colour(0xC8C8C8))])
+
+
+def swap_button():
+    return render(32, 32, [(inside(facing_triangles), colour(0xFFA700))])
+
+
 def grip():
     return render(102, 3, [(lambda x, y: rounded_rect_distance(x, y, 0, 0, 102, 3, 1.5), colour(0x8A8A8A))])
 
@@ -117,7 +162,9 @@ def main():
     write_png(os.path.join(OUT, "macro-button-normal.png"), button(0x2E2E2E, 0x4A4A4A, 0x5C5C5C, None))
     write_png(os.path.join(OUT, "macro-button-over.png"), button(0x3A3A3A, 0x6A6A6A, 0x8C8C8C, None))
     write_png(os.path.join(OUT, "macro-button-down.png"), button(0x3A2A12, 0xFFA700, 0xFFA700, 0xFFA700))
-    write_png(os.path.join(OUT, "macro-grip.png"), grip())
+    write_png(os.path.join(OUT, "grip.png"), grip())
+    write_png(os.path.join(OUT, "remove.png"), remove_button())
+    write_png(os.path.join(OUT, "swap.png"), swap_button())
 
 
 if __name__ == "__main__":

@@ -88,6 +88,11 @@ public:
         return juce::isPositiveAndBelow (index, 4) && flags[(size_t)index];
     }
     ControlMap& getControlsByParameter() override { return controls; }
+    ResizableImageComponent* findControl (const juce::String& parameterId) override
+    {
+        const auto found = controls.find (parameterId);
+        return found != controls.end() ? found->second : nullptr;
+    }
     ExtendedCompMappingManager* getOverlayRegistry() override { return registry; }
 
     void changeListenerCallback (juce::ChangeBroadcaster* source) override

@@ -245,30 +245,22 @@ TEST_F (PanelTest, GripShowsOnlyWhileAnyMacroHasATarget)
     EXPECT_EQ (gripPixel().getAlpha(), 0);
 }
 
-TEST_F (MacroPanelTest, SelectionAndTheListModel)
+TEST_F (MacroPanelTest, SelectionFollowsTheArmedMacroAndStaysWhenDisarmed)
 {
-    struct RecordingModel : MacroAssignmentListModel
-    {
-        int getNumRows() override { return 0; }
-        void paintListBoxItem (int, juce::Graphics&, int, int, bool) override {}
-        void setMacro (int macroIndex) override { macrosSet.push_back (macroIndex); }
-        std::vector<int> macrosSet;
-    };
-    auto model = std::make_unique<RecordingModel>();
-    auto* recording = model.get();
-    mappingHeader().setAssignmentListModel (std::move (model));
-    EXPECT_EQ (mappingHeader().getAssignmentList().getModel(), recording);
-
+    macros().assignParameter ("Osc1 Level", {false, false, false, true});
     mappingHeader().refresh();
     EXPECT_EQ (mappingHeader().getSelectedMacro(), -1) << "nothing armed yet";
+    EXPECT_EQ (mappingHeader().getAssignmentListModel().getNumRows(), 0) << "macro 1 has no targets";
+
     openMasterView();
     click (macroPanel().getAssignButton (3));
     click (macroPanel().getAssignButton (3)); // disarmed again: the selection stays
     mappingHeader().refresh();
     EXPECT_EQ (mappingHeader().getSelectedMacro(), 3);
-    ASSERT_FALSE (recording->macrosSet.empty());
-    EXPECT_EQ (recording->macrosSet.front(), -1);
-    EXPECT_EQ (recording->macrosSet.back(), 3);
+    ASSERT_EQ (mappingHeader().getAssignmentListModel().getNumRows(), 1);
+    EXPECT_EQ (mappingHeader().getAssignmentListModel().getRows()[0].parameterId, "Osc1 Level");
+    // No state has named the macros yet: the row carries the macro's default name.
+    EXPECT_EQ (mappingHeader().getAssignmentListModel().getRows()[0].macroName, "Movement");
 }
 
 TEST_F (PanelTest, AssignButtonOutsideAnEditorChangesOnlyItself)

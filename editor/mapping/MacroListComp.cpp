@@ -1,0 +1,266 @@
+#include "editor/mapping/MacroListComp.h"
+
+#include "editor/mapping/MappingPanelHost.h"
+#include "editor/mapping/MappingPictures.h"
+#include "editor/mapping/MacroListHosts.h"
+#include "plugin_core/processor/AudioProcessorBase.h"
+#include "ui_kit/controls/ResizableImageComponent.h"
+#include "ui_kit/fonts/Typefaces.h"
+#include "ui_kit/overlays/ExtendedCompMappingManager.h"
+
+namespace
+{
+constexpr juce::uint32 kSeparatorArgb = 0x40DEDEDE; // the headings' colour at alpha 0x40
+
+/** The nearest ancestor that holds the list, as a component (for a safe pointer). */
+juce::Component* findListOwner (const juce::Component& row)
+{
+    for (auto* parent = row.getParentComponent(); parent != nullptr; parent = parent->getParentComponent())
+        if (dynamic_cast<MacroListOwner*> (parent) != nullptr)
+            return parent;
+    return nullptr;
+}
+} // namespace
+
+MacroListComp::MacroListComp (int rowIndexToShow, KQPluginCore::AudioProcessorBase& processorToUse)
+    : processor (processorToUse), font (getMyriadRegularTypeface())
+{
+    for (auto* label : {&rowNumberLabel, &macroNameLabel, &parameterLabel})
+    {
+        addAndMakeVisible (*label);
+        label->setJustificationType (juce::Justification::left);
+    }
+    setRowNumber (rowIndexToShow);
+    // One click opens the editor; leaving it keeps what was typed.
+    macroNameLabel.setEditable (true, false, false);
+
+    for (auto* box : {&minimumBox, &maximumBox})
+    {
+        addAndMakeVisible (*box);
+        box->setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
+    }
+
+    addAndMakeVisible (removeButton);
+    MappingPictures::setButtonPicture (removeButton, MappingPictures::removeButton());
+    addAndMakeVisible (swapButton);
+    MappingPictures::setButtonPicture (swapButton, MappingPictures::swapButton());
+
+    macroNameLabel.onTextChange = [this] { nameEdited(); };
+    minimumBox.onDragEnd = [this] { boxGestureEnded(); };
+    maximumBox.onDragEnd = [this] { boxGestureEnded(); };
+    removeButton.onClick = [this] { removeAndRefresh(); };
+    swapButton.onClick = [this] { swapRange(); };
+}
+
+MacroListComp::~MacroListComp() = default;
+
+//==============================================================================
+void MacroListComp::setRowNumber (int rowIndexToShow)
+{
+    rowIndex = rowIndexToShow;
+    setComponentID (juce::String (rowIndex));
+    rowNumberLabel.setText (juce::String (rowIndex + 1), juce::dontSendNotification);
+}
+
+void MacroListComp::setMacroIndex (int macroIndexToUse)
+{
+    macroIndex = macroIndexToUse;
+}
+
+void MacroListComp::setMacroName (const juce::String& name)
+{
+    rememberedMacroName = name;
+    macroNameLabel.setText (name, juce::dontSendNotification);
+}
+
+void MacroListComp::setParameterText (const juce::String& parameterId)
+{
+    parameterLabel.setText (parameterId, juce::dontSendNotification);
+}
+
+void MacroListComp::setMinimum (float proportion)
+{
+    minimumBox.setValue (proportion, juce::sendNotificationAsync);
+}
+
+void MacroListComp::setMaximum (float proportion)
+{
+    maximumBox.setValue (proportion, juce::sendNotificationAsync);
+}
+
+void MacroListComp::setBoxRanges()
+{
+    for (auto* box : {&minimumBox, &maximumBox})
+        box->setRange (0.0, 1.0, kBoxStep);
+}
+
+bool MacroListComp::hasEmptiedMacro (int macroIndexToCheck) const
+{
+    return juce::isPositiveAndBelow (macroIndexToCheck, kNumMacros) &&
+           emptiedMacros[(size_t)macroIndexToCheck];
+}
+
+int MacroListComp::findParameter() const
+{
+    return processor.getParameterMap().indexOf (parameterLabel.getText());
+}
+
+//==============================================================================
+void MacroListComp::nameEdited()
+{
+    if (juce::isPositiveAndBelow (macroIndex, kNumMacros))
+        renameMacro (macroIndex);
+    sendChangeMessage();
+}
+
+void MacroListComp::renameMacro (int macroIndexToRename)
+{
+    if (!juce::isPositiveAndBelow (macroIndexToRename, kNumMacros))
+        return;
+
+    processor.getMacroMappingManager().renameMacro (macroIndexToRename + 1, rememberedMacroName,
+                                                    macroNameLabel.getText());
+}
+
+void MacroListComp::boxGestureEnded()
+{
+    storeRange (rowIndex);
+    processor.syncAllParametersToEngine();
+}
+
+void MacroListComp::storeRange (int rowIndexToStore)
+{
+    const int index = findParameter();
+    if (index < 0)
+        return;
+
+    const auto minimum = (float)minimumBox.getValue();
+    const auto maximum = (float)maximumBox.getValue();
+    auto& record = processor.getParameterMap()[index];
+    record.macroMinimum = minimum;
+    record.macroMaximum = maximum;
+
+    auto& macros = processor.getMacroMappingManager();
+    const auto key = juce::Identifier (juce::String (rowIndexToStore));
+    if (auto& minimums = macros.getMacrosMinsTree(); minimums.isValid())
+        minimums.setProperty (key, (double)minimum, nullptr);
+    if (auto& maximums = macros.getMacrosMaxesTree(); maximums.isValid())
+        maximums.setProperty (key, (double)maximum, nullptr);
+
+    sendChangeMessage();
+}
+
+void MacroListComp::swapRange()
+{
+    const auto oldMinimum = minimumBox.getValue();
+    minimumBox.setValue (maximumBox.getValue(), juce::sendNotificationAsync);
+    maximumBox.setValue (oldMinimum, juce::sendNotificationAsync);
+    storeRange (rowIndex);
+    // Like an edit of either box: the target takes its place in the reversed range at once.
+    processor.syncAllParametersToEngine();
+}
+
+void MacroListComp::removeFromMacro()
+{
+    const auto parameterId = parameterLabel.getText();
+    auto& macros = processor.getMacroMappingManager();
+    auto& map = processor.getParameterMap();
+    const int index = map.indexOf (parameterId);
+
+    for (int macro = 0; macro < kNumMacros; ++macro)
+    {
+        if (macros.getLabel (macro + 1) != macroNameLabel.getText())
+            continue;
+
+        if (index >= 0)
+        {
+            map[index].macroMinimum = map.getDefault (index).macroMinimum;
+            map[index].macroMaximum = map.getDefault (index).macroMaximum;
+        }
+
+        auto* owner = findParentComponentOfClass<MacroListOwner>();
+        if (owner == nullptr)
+            return;
+
+        auto& host = owner->getPanelHost();
+        if (auto* control = host.findControl (parameterId))
+        {
+            control->setMacroMapped (false);
+            control->setOverlayMode ((float)MappingMarks::kPlainMode);
+        }
+        else if (auto* registry = host.getOverlayRegistry())
+        {
+            if (auto* overlay = registry->findOverlay (parameterId))
+            {
+                overlay->setAssigned (false);
+                overlay->setMode (MappingMarks::kPlainMode);
+            }
+        }
+
+        macros.updateAssignment (parameterId, parameterId, macro + 1);
+        if (macros.getAssignedParameters (macro + 1).isEmpty())
+            emptiedMacros[(size_t)macro] = true;
+    }
+}
+
+void MacroListComp::removeAndRefresh()
+{
+    removeFromMacro();
+
+    auto* owner = findListOwner (*this);
+    if (owner == nullptr)
+        return;
+
+    const int selected = dynamic_cast<MacroListOwner*> (owner)->getSelectedMacroIndex();
+    const bool updateLabels = selected != -1 && hasEmptiedMacro (selected);
+
+    // The refresh rebuilds the list, which deletes this row when it was the last one: it runs
+    // once the button's click is over, not from inside the row's own handler.
+    juce::Component::SafePointer<juce::Component> safeOwner (owner);
+    juce::MessageManager::callAsync (
+        [safeOwner, updateLabels]
+        {
+            if (auto* listOwner = dynamic_cast<MacroListOwner*> (safeOwner.getComponent()))
+            {
+                listOwner->refresh();
+                if (updateLabels)
+                    listOwner->getMacroLabelsView().updateMacroLabels();
+            }
+        });
+}
+
+//==============================================================================
+void MacroListComp::resized()
+{
+    const auto rw = (double)getWidth();
+    const auto rh = (double)getHeight();
+    const int y = (int)(rh * 0.1);
+    const int e = (int)(0.18 * rw * 0.17791);
+    const int boxWidth = (int)(0.18 * rw);
+
+    macroNameLabel.setBounds ((int)(0.03 * rw), y, (int)(0.18 * rw * 1.36), e);
+    rowNumberLabel.setBounds ((int)(0.03 * rw * 0.14), y, (int)(0.03 * rw), e);
+    parameterLabel.setBounds (macroNameLabel.getRight(), y, (int)(0.18 * rw * 1.647), e);
+    minimumBox.setBounds (parameterLabel.getRight(), y, boxWidth, e);
+    maximumBox.setBounds ((int)(minimumBox.getX() + 1.23 * minimumBox.getWidth()), y, boxWidth, e);
+
+    const int removeSize = (int)(0.02 * rw);
+    removeButton.setBounds ((int)(maximumBox.getX() + 1.06 * maximumBox.getWidth()), (int)(0.26 * rh),
+                            removeSize, removeSize);
+    // In the gap between the two boxes.
+    const int swapSize = (int)(0.8 * 0.02 * rw);
+    swapButton.setBounds ((int)(minimumBox.getX() + 1.055 * minimumBox.getWidth()), (int)(0.22 * rh),
+                          swapSize, swapSize);
+
+    font.setHeight ((float)(0.015 * rw));
+    for (auto* label : {&rowNumberLabel, &macroNameLabel, &parameterLabel})
+        label->setFont (font);
+}
+
+void MacroListComp::paint (juce::Graphics& g)
+{
+    // A separator along the row's bottom edge.
+    g.setColour (juce::Colour (kSeparatorArgb));
+    const auto bottom = (float)getHeight() - 0.5f;
+    g.drawLine (0.0f, bottom, (float)getWidth(), bottom, 1.0f);
+}

@@ -1,0 +1,162 @@
+#include "editor/mapping/MidiHeaderComponent.h"
+
+#include "editor/mapping/MappingPanelHost.h"
+#include "editor/mapping/MappingPictures.h"
+#include "plugin_core/processor/AudioProcessorBase.h"
+#include "ui_kit/controls/ResizableImageComponent.h"
+#include "ui_kit/fonts/Typefaces.h"
+#include "ui_kit/overlays/ExtendedCompMappingManager.h"
+
+#include <set>
+
+namespace
+{
+constexpr juce::uint32 kHeadingTextArgb = 0xffdedede;
+constexpr juce::uint32 kPanelArgb = 0xff1d1d1d; // black brightened by 0.13
+constexpr juce::uint32 kInnerArgb = 0xff2b2b2b;
+constexpr juce::uint32 kRuleArgb = 0x40dedede; // the headings' colour at alpha 0x40
+constexpr int kGap = 2;                        // pixels between neighbouring headings
+} // namespace
+
+MidiHeaderComponent::MidiHeaderComponent (KQPluginCore::AudioProcessorBase& processorToUse,
+                                          MappingPanelHost& mainComponentToUse)
+    : processor (processorToUse), mainComponent (mainComponentToUse), gripPicture (MappingPictures::grip()),
+      model (processorToUse), font (getMyriadRegularTypeface())
+{
+    addAndMakeVisible (list);
+    list.setModel (&model);
+    // No bars, but the wheel still scrolls.
+    list.getViewport()->setScrollBarsShown (false, false, true, false);
+    list.setColour (juce::ListBox::backgroundColourId, juce::Colour (0x00000000));
+
+    static const std::array<const char*, numHeadings> texts{"Channel", "CC Number", "Param Name", "Minimum",
+                                                            "Maximum"};
+    for (size_t i = 0; i < headings.size(); ++i)
+    {
+        auto& heading = headings[i];
+        addAndMakeVisible (heading);
+        heading.setText (texts[i], juce::dontSendNotification);
+        heading.setJustificationType (juce::Justification::centred);
+        heading.setColour (juce::Label::textColourId, juce::Colour (kHeadingTextArgb));
+    }
+}
+
+MidiHeaderComponent::~MidiHeaderComponent()
+{
+    list.setModel (nullptr);
+}
+
+//==============================================================================
+void MidiHeaderComponent::refresh()
+{
+    model.rebuildRows();
+    markMappedControls();
+    list.updateContent();
+
+    const int learned = processor.getMidiMappingManager().getLearnIndex();
+    if (juce::isPositiveAndBelow (learned, model.getNumRows()))
+        list.selectRow (learned);
+    else
+        list.deselectAllRows();
+    repaint();
+}
+
+void MidiHeaderComponent::markMappedControls()
+{
+    std::set<juce::String> mapped;
+    for (const auto& entry : processor.getMidiMappingManager().getEntries())
+        if (entry.controller != -1)
+            mapped.insert (entry.parameterId);
+
+    for (const auto& [name, control] : mainComponent.getControlsByParameter())
+    {
+        if (control == nullptr)
+            continue;
+        const bool isMapped = mapped.count (control->getComponentID()) > 0;
+        control->setMidiMapped (isMapped);
+        control->setOverlayMode ((float)(isMapped ? MappingMarks::kMappedMode : MappingMarks::kPlainMode));
+    }
+
+    if (auto* registry = mainComponent.getOverlayRegistry())
+    {
+        for (auto* overlay : registry->getRegisteredOverlays())
+        {
+            const bool isMapped = mapped.count (overlay->getMappingName()) > 0;
+            overlay->setMidiMapped (isMapped);
+            // An overlay outside the mapping views (mode 0) stays hidden; the view shows it.
+            if (overlay->getMode() > 0)
+                overlay->setMode (isMapped ? MappingMarks::kMappedMode : MappingMarks::kPlainMode);
+        }
+    }
+}
+
+bool MidiHeaderComponent::hasMappings() const
+{
+    return processor.getMidiMappingManager().getChannelsTree().getNumProperties() > 0;
+}
+
+//==============================================================================
+void MidiHeaderComponent::resized()
+{
+    const auto w = (double)getWidth();
+
+    panelBox = {(float)(0.25 * w * 0.92), (float)(0.01 * w - 10.0), (float)(0.54 * w), (float)(0.07 * w)};
+    innerBox = {panelBox.getX() + 0.01f * panelBox.getWidth(),
+                panelBox.getY() + 0.075f * panelBox.getHeight(), 0.98f * panelBox.getWidth(),
+                0.85f * panelBox.getHeight()};
+
+    const int top = (int)(0.01 * w);
+    const int narrow = (int)(0.08 * w);
+    const int height = (int)(0.01 * w);
+    headings[channel].setBounds ((int)(0.25 * w), top, narrow, height);
+    headings[controller].setBounds (headings[channel].getRight() + kGap, top, narrow, height);
+    headings[parameter].setBounds (headings[controller].getRight() + kGap, top, (int)(0.16 * w), height);
+    headings[minimum].setBounds (headings[parameter].getRight() + kGap, top, narrow, height);
+    headings[maximum].setBounds ((int)(headings[minimum].getX() + 1.25 * headings[minimum].getWidth()), top,
+                                 narrow, height);
+
+    font.setHeight ((float)(0.0075 * w));
+    for (auto& heading : headings)
+        heading.setFont (font);
+
+    list.setRowHeight (std::max (1, (int)(0.032 * panelBox.getWidth())));
+    list.setBounds ((int)innerBox.getX(), (int)(panelBox.getY() + 0.25f * panelBox.getHeight()),
+                    (int)innerBox.getWidth(), (int)(0.7f * panelBox.getHeight()));
+
+    // Once there are rows the editor may want to give the panel more room. Asked once per
+    // layout: the parent's layout may come back here.
+    if (hasMappings() && !isAskingParentForLayout)
+        if (auto* parent = getParentComponent())
+        {
+            const juce::ScopedValueSetter<bool> asking (isAskingParentForLayout, true);
+            parent->resized();
+        }
+}
+
+void MidiHeaderComponent::paint (juce::Graphics& g)
+{
+    const auto w = (float)getWidth();
+    const auto h = (float)getHeight();
+
+    if (hasMappings())
+        g.drawImage (gripPicture,
+                     {(float)(int)(0.47f * w), (float)(int)(0.95f * h), (float)(int)(0.06f * w),
+                      (float)(int)(0.06f * w * 0.03f)},
+                     juce::RectanglePlacement::stretchToFit);
+
+    g.setColour (juce::Colour (kPanelArgb));
+    g.fillRect (panelBox);
+    g.setColour (juce::Colour (kInnerArgb));
+    g.fillRect (innerBox);
+
+    // Column rules: at the left edge of every heading and the right edges of the two range
+    // headings, from the inner box's top to its bottom; one line under the headings.
+    g.setColour (juce::Colour (kRuleArgb));
+    const auto ruleTop = innerBox.getY();
+    const auto ruleBottom = innerBox.getBottom();
+    for (const auto& heading : headings)
+        g.drawVerticalLine (heading.getX(), ruleTop, ruleBottom);
+    g.drawVerticalLine (headings[minimum].getRight(), ruleTop, ruleBottom);
+    g.drawVerticalLine (headings[maximum].getRight(), ruleTop, ruleBottom);
+    g.drawHorizontalLine (headings[channel].getBottom() + kGap, innerBox.getX(), innerBox.getRight());
+}

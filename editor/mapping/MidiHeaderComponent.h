@@ -1,0 +1,82 @@
+#pragma once
+
+#include "editor/mapping/MidiListboxContents.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+
+class MappingPanelHost;
+
+namespace KQPluginCore
+{
+class AudioProcessorBase;
+}
+
+/** The MIDI-learn panel of the "MidiMapping" view: a dark box under the header bar with the
+    column headings "Channel", "CC Number", "Param Name", "Minimum", "Maximum" and the list of
+    learned controllers below them.
+
+    The panel arms and completes no learn itself: the synth panel arms one when a control is
+    clicked in this view and calls refresh(); the processor completes it on the audio thread
+    and the synth panel calls refresh() again when the processor's MIDI activity value changes.
+    The main component owns the panel and hands itself over as the MappingPanelHost whose
+    controls and LCD overlays get the marks; the editor base adds the panel to the editor, lays
+    it out and calls refresh() when it enters the view.
+
+    Its change broadcaster is there for the synth panel to listen to; the panel itself never
+    sends. Message thread.
+*/
+class MidiHeaderComponent : public juce::Component, public juce::ChangeBroadcaster
+{
+public:
+    /** Both must outlive the panel. Message thread. */
+    MidiHeaderComponent (KQPluginCore::AudioProcessorBase& processor, MappingPanelHost& mainComponent);
+    ~MidiHeaderComponent() override;
+
+    /** Rebuilds the rows from the learn table, marks the mapped controls, updates the list and
+        selects the row of the last learn (row 0 when none was armed; nothing when that row does
+        not exist). Reads only: writes no parameter and no tree. */
+    void refresh();
+
+    /** Marks the synth panel's controls and the LCD overlays whose parameter has a controller
+        (mode 4) and unmarks all others (mode 1); rows still waiting for a controller mark
+        nothing. */
+    void markMappedControls();
+
+    /** The synth panel the marks go on. */
+    MappingPanelHost& getPanelHost() noexcept { return mainComponent; }
+
+    juce::ListBox& getListBox() noexcept { return list; }
+    MidiListboxContents& getModel() noexcept { return model; }
+
+    void resized() override;
+    void paint (juce::Graphics& g) override;
+
+private:
+    enum Heading
+    {
+        channel,
+        controller,
+        parameter,
+        minimum,
+        maximum,
+        numHeadings
+    };
+
+    bool hasMappings() const;
+
+    KQPluginCore::AudioProcessorBase& processor;
+    MappingPanelHost& mainComponent;
+    juce::Image gripPicture;
+    // The model before the list: the list still refers to it while it deletes its rows.
+    MidiListboxContents model;
+    juce::ListBox list;
+    juce::Font font;
+    std::array<juce::Label, numHeadings> headings;
+    juce::Rectangle<float> panelBox;
+    juce::Rectangle<float> innerBox;
+    bool isAskingParentForLayout = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiHeaderComponent)
+};
