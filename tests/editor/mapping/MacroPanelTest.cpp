@@ -183,7 +183,9 @@ TEST_F (MacroPanelTest, RenamingAMacroRenamesItsAssignments)
     EXPECT_TRUE (label.isEditableOnSingleClick());
     EXPECT_FALSE (label.findColour (juce::Label::outlineColourId).isTransparent());
 
-    click (label); // a single click opens the editor
+    // A single click opens the editor. No messages are pumped before it is used: on an X server
+    // shared with other test processes a window of theirs may take the focus, which closes it.
+    mouse.click (label);
     auto* textEditor = label.getCurrentTextEditor();
     ASSERT_NE (textEditor, nullptr);
     textEditor->setText ("Bright", false);
