@@ -336,6 +336,9 @@ void QuorlinMainComponent::updateLfoSyncVisibility (int lfoIndex)
         return;
 
     const bool isSynced = processor.getParameterValue (knobs.syncParameterId) > 0.0f;
+    if (knobs.syncRate->isVisible() == isSynced && knobs.freeRate->isVisible() == !isSynced)
+        return; // every refresh asks; only a change needs the layout
+
     knobs.syncRate->setVisible (isSynced);
     knobs.freeRate->setVisible (!isSynced);
     resized();

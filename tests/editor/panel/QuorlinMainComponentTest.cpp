@@ -75,6 +75,12 @@ TEST_F (SynthPanelTest, KeyboardDrawsItsKeysOverTheBackPanel)
     EXPECT_GT (brightnessAt (36, 0.85f), 0.7f);
     EXPECT_GT (brightnessAt (96, 0.85f), 0.7f);
     EXPECT_LT (brightnessAt (37, 0.3f), 0.3f);
+
+    // The computer keyboard plays no notes: the keyboard, which the panel asks, knows none of
+    // the framework's default keys.
+    for (const auto key : {'a', 'w', 's', 'k'})
+        EXPECT_FALSE (p.keyPressed (juce::KeyPress (key), &p)) << key;
+    EXPECT_FALSE (p.keyStateChanged (true, &p));
 }
 
 // Sections: each of the ten frames is bound to one value of "1group_Selection" and shows its
