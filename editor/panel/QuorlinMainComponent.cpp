@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace
 {
@@ -192,11 +193,8 @@ QuorlinMainComponent::~QuorlinMainComponent()
     registry->clearRegisteredComponents();
 
     for (auto* page : pages)
-    {
         removeChildComponent (page);
-        delete page;
-    }
-    pages.clear();
+    pages.clear (true);
     pagesByButton.clear();
     pagesByKey.clear();
 }
@@ -217,24 +215,21 @@ void QuorlinMainComponent::showMissingResourcesWarning()
 void QuorlinMainComponent::buildPages()
 {
     auto& overlays = *getOverlayRegistry();
-    auto add = [this] (const juce::String& key, LCDDisplayComp* page)
+    auto add = [this] (LCDDisplayComp* page, std::initializer_list<const char*> keys)
     {
-        pagesByKey[key] = page;
-        return page;
+        pages.add (page);
+        for (const auto* key : keys)
+            pagesByKey[key] = page;
     };
 
-    add ("Osc1", new LCDOscComp ("Osc1", processor, overlays));
-    add ("Osc2", new LCDOscComp ("Osc2", processor, overlays));
-    add ("Filter1", new LCDFilterComp ("Filter1", processor, overlays));
-    add ("Filter2", new LCDFilterComp ("Filter2", processor, overlays));
-    add ("Amp1", new LCDAmpComp ("Amp1", processor, overlays));
-    add ("Amp2", new LCDAmpComp ("Amp2", processor, overlays));
-    add ("LFO2", add ("LFO1", new LCDLfoComp ("LFO1", processor, overlays)));
-    add ("Vibrato", add ("Master", new LCDVibratoUnisonComp ("Master", processor, overlays)));
-
-    // Owned through `pages` from here on, also those no section button will show.
-    for (const auto& [key, page] : pagesByKey)
-        pages.addIfNotAlreadyThere (page);
+    add (new LCDOscComp ("Osc1", processor, overlays), {"Osc1"});
+    add (new LCDOscComp ("Osc2", processor, overlays), {"Osc2"});
+    add (new LCDFilterComp ("Filter1", processor, overlays), {"Filter1"});
+    add (new LCDFilterComp ("Filter2", processor, overlays), {"Filter2"});
+    add (new LCDAmpComp ("Amp1", processor, overlays), {"Amp1"});
+    add (new LCDAmpComp ("Amp2", processor, overlays), {"Amp2"});
+    add (new LCDLfoComp ("LFO1", processor, overlays), {"LFO1", "LFO2"});
+    add (new LCDVibratoUnisonComp ("Master", processor, overlays), {"Master", "Vibrato"});
 }
 
 void QuorlinMainComponent::registerGroupButton (ResizableImageComponent* control)
@@ -254,12 +249,11 @@ void QuorlinMainComponent::registerGroupButton (ResizableImageComponent* control
     if (const auto found = pagesByKey.find (key); found != pagesByKey.end())
         page = found->second;
     else
-        page = new LCDDisplayComp (key, processor, *getOverlayRegistry());
+        page = pages.add (new LCDDisplayComp (key, processor, *getOverlayRegistry()));
 
     addChildComponent (page);
     page->setDesignArea (getDesignArea());
     pagesByButton[control] = page;
-    pages.addIfNotAlreadyThere (page);
 }
 
 void QuorlinMainComponent::selectPageFromParameter()

@@ -82,6 +82,8 @@ TEST_F (SynthPanelTest, MappingViewsShowTheOverlaysAndLeavingHidesThem)
             EXPECT_TRUE (overlay->isVisible()) << overlay->getMappingName();
             EXPECT_GE (overlay->getMode(), 1) << overlay->getMappingName();
         }
+        if (!macroAssign)
+            writeArtefact (p.createComponentSnapshot (p.getLocalBounds()), "synth-panel-midi-learn");
 
         p.setMappingMode (false, false, false);
         EXPECT_FALSE (p.isMidiLearnMode() || p.isMacroAssignMode() || p.isMacroHeaderMode());

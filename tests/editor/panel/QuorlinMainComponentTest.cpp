@@ -292,3 +292,22 @@ TEST_F (SynthPanelTest, MacroAssignFlagsOutsideTheFourChangeNothing)
         EXPECT_EQ (i == 2, *p.getMacroAssignFlags()[(size_t)i]) << i;
     }
 }
+
+// The panel is built around these parameters; a processor without one is a programming error,
+// reported by the standard exception, and the half-built panel is taken apart cleanly.
+TEST_F (SynthPanelTest, ProcessorWithoutARequiredParameterIsRefused)
+{
+    auto& parameters = processor.getParametersById();
+    for (const auto* id : {"Filter1 Mode", "Filter2 Mode", "1group_Selection"})
+    {
+        auto* parameter = parameters.at (id);
+        parameters.erase (id);
+        const auto overlaysBefore = ExtendedCompMappingManager::getNumLiveOverlaysInProcess();
+        EXPECT_THROW (QuorlinMainComponent failed (processor), std::out_of_range) << id;
+        EXPECT_EQ (overlaysBefore, ExtendedCompMappingManager::getNumLiveOverlaysInProcess()) << id;
+        parameters.emplace (id, parameter);
+    }
+
+    openPanel(); // and with all of them back, it is built
+    EXPECT_EQ (10u, panel->getGroupButtons().size());
+}
