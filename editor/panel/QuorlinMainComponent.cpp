@@ -52,6 +52,13 @@ juce::Image readResourcePicture (const juce::String& relativePath)
     return ResourcePictures::read (ResourcePictures::resolve (relativePath));
 }
 
+/** Where a filter-mode button sits in the panel's list: filter by filter, family by family,
+    the plain button before its twin. */
+constexpr size_t filterModeSlot (int filterIndex, int family, bool isType2)
+{
+    return (size_t)((filterIndex * (int)kFilterModeFamilies.size() + family) * 2 + (isType2 ? 1 : 0));
+}
+
 juce::String filterModeButtonName (int filter, int family, bool isType2)
 {
     return "Filter" + juce::String (filter) + " Mode_" + kFilterModeFamilies[(size_t)family] +
@@ -114,7 +121,7 @@ QuorlinMainComponent::QuorlinMainComponent (KQPluginCore::AudioProcessorBase& pr
     for (int filter = 0; filter < 2; ++filter)
         for (int family = 0; family < (int)kFilterModeFamilies.size(); ++family)
             for (const auto isType2 : {false, true})
-                filterModeButtons[(size_t)(filter * 8 + family * 2 + (isType2 ? 1 : 0))] =
+                filterModeButtons[filterModeSlot (filter, family, isType2)] =
                     registry.getComponent (filterModeButtonName (filter + 1, family, isType2));
     updateFilterModeButtons();
 
@@ -310,8 +317,8 @@ void QuorlinMainComponent::updateFilterModeButtons()
 
         for (int family = 0; family < (int)kFilterModeFamilies.size(); ++family)
         {
-            auto* plain = filterModeButtons[(size_t)(filter * 8 + family * 2)];
-            auto* type2 = filterModeButtons[(size_t)(filter * 8 + family * 2 + 1)];
+            auto* plain = filterModeButtons[filterModeSlot (filter, family, false)];
+            auto* type2 = filterModeButtons[filterModeSlot (filter, family, true)];
             if (plain == nullptr || type2 == nullptr)
                 continue;
             plain->setVisible (showsPlain);
