@@ -311,3 +311,43 @@ TEST_F (SynthPanelTest, ProcessorWithoutARequiredParameterIsRefused)
     openPanel(); // and with all of them back, it is built
     EXPECT_EQ (10u, panel->getGroupButtons().size());
 }
+
+// The processor's notifications only make the panel show what the parameters hold.
+TEST_F (SynthPanelTest, RefreshesWriteNoParameter)
+{
+    auto& p = openPanel();
+    p.setMappingMode (true, false, false);
+    HostObserver host (processor);
+    for (int i = 0; i < 3; ++i)
+    {
+        auto& refresh = processor.getRefreshValue();
+        refresh.setValue (!(bool)refresh.getValue());
+        auto& activity = processor.getMidiActivityValue();
+        activity.setValue (!(bool)activity.getValue());
+        pump();
+    }
+    EXPECT_EQ (0, host.totalChanges());
+    p.setMappingMode (false, false, false);
+}
+
+// Closing the editor and opening it again: the new panel takes the frames the first one
+// decoded and stands complete at its first layout.
+TEST_F (SynthPanelTest, PanelOpenedAgainIsCompleteAtOnce)
+{
+    openPanel();
+    window.reset();
+    panel.reset();
+
+    QuorlinMainComponent again (processor);
+    again.setSize (kPanelWidth, kPanelHeight);
+    for (auto* shown : again.getControls())
+    {
+        EXPECT_FALSE (shown->isLoadingFrames()) << shown->getName();
+        if (dynamic_cast<ResizableImageOverlayComp*> (shown) == nullptr && shown->getCurrentImage().isValid())
+        {
+            EXPECT_FALSE (shown->getBounds().isEmpty()) << shown->getName();
+        }
+    }
+    EXPECT_EQ (&control ("KNOBS_MASTER-VOLUME"), again.findControl ("Master Volume"))
+        << "the registry knows the new panel's controls";
+}
