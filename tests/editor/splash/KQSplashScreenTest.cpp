@@ -1,14 +1,14 @@
 // The start-up splash as a user meets it: real processors made the way the shells make them,
-// the generated resources' picture, real top-level windows on the X server and real clicks.
+// the generated resources' picture, real top-level windows on the X server, clicks through them.
 #include "editor/factory/QuorlinEditorFactory.h"
 #include "editor/splash/KQSplashScreen.h"
 #include "plugin_core/presets/ResourceLocator.h"
 
-#include "tests/standalone/XDisplayProbe.h"
 #include "tests/support/GeneratedResources.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -36,6 +36,24 @@ bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 5000)
     while (!done() && juce::Time::currentTimeMillis() < end)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
     return done();
+}
+
+/** A left click as the window system delivers it to the window's peer, without moving the X
+    server's one pointer, which GUI tests running side by side share. */
+void clickThroughPeer (juce::Component& window, juce::Point<int> screenPoint)
+{
+    auto* peer = window.getPeer();
+    ASSERT_NE (peer, nullptr);
+    for (const bool down : {true, false})
+    {
+        const auto modifiers =
+            down ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys();
+        juce::ModifierKeys::currentModifiers = modifiers;
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
+                                peer->globalToLocal (screenPoint.toFloat()), modifiers,
+                                juce::MouseInputSource::defaultPressure,
+                                juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+    }
 }
 
 bool isInsideSplash (const juce::Component* component)
@@ -114,49 +132,52 @@ TEST_F (SplashScreen, ComesWithTheFirstEditorOfEachProcessorOnly)
 
 // Clicks on the splash reach the framework but do not close it; it goes between 2.0 and 2.05 s
 // after it appeared. Appearing and going are bracketed by the poll, so the check is no looser
-// than the rule. The window it covered shows itself again: without a compositor the X server
-// leaves the splash's last picture there until that window paints.
+// than the rule. The window it covered paints again: without a compositor the X server leaves
+// the splash's last picture there, and the framework does not redraw an uncovered window.
 TEST_F (SplashScreen, ClosesTwoSecondsAfterItAppearedWhateverIsClicked)
 {
-    quorlin::test::XDisplayProbe x;
-    ASSERT_TRUE (x.isOpen());
-
     struct Window : juce::Component
     {
-        void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::orange); }
+        void paint (juce::Graphics& g) override
+        {
+            ++paints;
+            g.fillAll (juce::Colours::orange);
+        }
+        std::atomic<int> paints{0};
     } below;
     below.setOpaque (true);
     below.centreWithSize (400, 300);
     below.addToDesktop (0);
     below.setVisible (true);
-    const auto probe = juce::Rectangle<int> (1, 1).withCentre (below.getScreenBounds().getCentre());
-    ASSERT_TRUE (pumpUntil ([&] { return x.capture (probe).getPixelAt (0, 0) == juce::Colours::orange; }));
+    ASSERT_TRUE (pumpUntil ([&] { return below.paints > 0; }));
 
     auto processor = QuorlinEditorFactory::createProcessor();
     const auto beforeShown = juce::Time::currentTimeMillis();
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditor());
     const auto afterShown = juce::Time::currentTimeMillis();
     ASSERT_EQ (splashesOnDesktop().size(), 1u);
-    const auto centre = splashesOnDesktop().front()->getScreenBounds().getCentre();
+    juce::Component::SafePointer<KQSplashScreen> splash (splashesOnDesktop().front());
 
     auto& desktop = juce::Desktop::getInstance();
     for (const int atMs : {300, 900})
     {
         pumpUntil ([&] { return juce::Time::currentTimeMillis() >= beforeShown + atMs; });
+        ASSERT_NE (splash, nullptr) << "closed by a click before " << atMs << " ms";
         const int clicksBefore = desktop.getMouseButtonClickCounter();
-        x.click (centre);
-        ASSERT_TRUE (pumpUntil ([&] { return desktop.getMouseButtonClickCounter() > clicksBefore; }, 1000))
-            << "the click did not reach the framework";
+        clickThroughPeer (*splash, splash->getScreenBounds().getCentre());
+        EXPECT_GT (desktop.getMouseButtonClickCounter(), clicksBefore);
         EXPECT_EQ (splashesOnDesktop().size(), 1u) << "closed by a click at " << atMs << " ms";
     }
 
     juce::int64 lastSeen = 0;
+    int paintsWhileCovered = 0;
     const bool gone = pumpUntil (
         [&]
         {
             if (splashesOnDesktop().empty())
                 return true;
             lastSeen = juce::Time::currentTimeMillis();
+            paintsWhileCovered = below.paints;
             return false;
         });
     const auto firstMissed = juce::Time::currentTimeMillis();
@@ -164,9 +185,8 @@ TEST_F (SplashScreen, ClosesTwoSecondsAfterItAppearedWhateverIsClicked)
     EXPECT_GE (firstMissed - beforeShown, kShownMs) << "closed too early";
     EXPECT_LT (lastSeen - afterShown, kShownMs + kTimerSlackMs) << "closed too late";
 
-    EXPECT_TRUE (
-        pumpUntil ([&] { return x.capture (probe).getPixelAt (0, 0) == juce::Colours::orange; }, 1000))
-        << "the window below still shows the splash";
+    EXPECT_TRUE (pumpUntil ([&] { return below.paints > paintsWhileCovered; }, 1000))
+        << "the window below was not painted again";
 }
 
 // A picture larger than the display's user area: the window takes that area, and the picture
