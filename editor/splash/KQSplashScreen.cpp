@@ -73,13 +73,20 @@ void KQSplashScreen::show (int pictureWidth, int pictureHeight)
 
 void KQSplashScreen::timerCallback()
 {
+    const auto now = juce::Time::currentTimeMillis();
     const auto closeTime = creationTime + (juce::int64) (minimumVisibleTime * 1000.0);
-    if (juce::Time::currentTimeMillis() > closeTime ||
-        juce::Desktop::getInstance().getMouseButtonClickCounter() > clickCountToDelete)
+    if (now > closeTime || juce::Desktop::getInstance().getMouseButtonClickCounter() > clickCountToDelete)
     {
         repaintWindowsBelow();
         delete this;
+        return;
     }
+
+    // The timer's ticks need not fall on the close time: the last wait is cut to what is left,
+    // so the splash goes just after its time instead of up to a whole tick later.
+    const auto remainingMs = closeTime - now;
+    if (remainingMs < kTimerIntervalMs)
+        startTimer ((int)remainingMs + 1);
 }
 
 void KQSplashScreen::repaintWindowsBelow()
