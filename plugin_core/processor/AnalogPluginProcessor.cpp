@@ -58,16 +58,20 @@ AnalogPluginProcessor::createParameterLayout (juce::AudioProcessorValueTreeState
 
 juce::AudioProcessorEditor* AnalogPluginProcessor::createEditor()
 {
+    auto* factory = getEditorFactory();
+    if (factory == nullptr)
+        return new juce::GenericAudioProcessorEditor (*this);
+
     if (firstEditorPending)
     {
         firstEditorPending = false;
         const auto splashFile =
             ResourceLocator::getInstance().getResourcesFolder().getChildFile ("Images").getChildFile (
                 "Splash.png");
-        KQPluginCore::showSplashScreen (juce::ImageCache::getFromFile (splashFile), versionText);
+        factory->showSplashScreen (juce::ImageCache::getFromFile (splashFile), versionText);
     }
 
-    return KQPluginCore::createEditorFor (*this);
+    return factory->createEditor (*this);
 }
 
 bool AnalogPluginProcessor::canBeMacroMapped (const juce::String& parameterID)
@@ -136,9 +140,4 @@ void AnalogPluginProcessor::loadEngineData (const juce::XmlElement& engineData)
         analogEngine.setParameterValue (
             i, value.has_value() ? *value : analogEngine.getParameterRecord (i).getDefault());
     }
-}
-
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new AnalogPluginProcessor (juce::AudioProcessorValueTreeState::ParameterLayout{});
 }

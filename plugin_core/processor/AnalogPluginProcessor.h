@@ -9,7 +9,9 @@
     "Mod-Wheel", "PitchBend", "Macro 1" to "Macro 4") and the host parameter layout, the state's
     root tag and tree type, the engine's part of host states and preset files ("EngineData"),
     the release of held notes, the engine side of the two wheels, the macro rule and the editor.
-    The VST3 module and the standalone program both create it through createPluginFilter.
+    The VST3 module and the standalone program both create it through the editor layer's
+    factory, which hands it its EditorFactory; without one the editor is the framework's generic
+    editor and no splash is shown.
 
     Threads: construction and the editor on the message thread; the rest as the base says.
 */
@@ -28,6 +30,8 @@ public:
     static std::vector<KQUtilities::ParameterData> createParameterDataList();
 
     // AudioProcessorBase
+    /** The factory's editor; the first editor of the processor's life comes with the splash.
+        Message thread. */
     juce::AudioProcessorEditor* createEditor() override;
     bool canBeMacroMapped (const juce::String& parameterID) override;
     void allNotesOff() override;

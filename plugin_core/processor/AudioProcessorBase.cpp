@@ -97,6 +97,11 @@ void AudioProcessorBase::setGuiResources (std::unique_ptr<GuiResources> resource
     guiResources = std::move (resources);
 }
 
+void AudioProcessorBase::setEditorFactory (std::unique_ptr<EditorFactory> factory)
+{
+    editorFactory = std::move (factory);
+}
+
 float AudioProcessorBase::getParameterValue (const juce::String& parameterID) const
 {
     auto* parameter = parametersById.at (parameterID);

@@ -36,6 +36,7 @@
 #include "plugin_core/mapping/MidiMappingManager.h"
 #include "plugin_core/parameters/ParameterMap.h"
 #include "plugin_core/presets/KQPresetHandler.h"
+#include "plugin_core/processor/EditorFactory.h"
 #include "plugin_core/processor/EditorServices.h"
 #include "plugin_core/processor/EngineParameterForwarder.h"
 
@@ -195,6 +196,12 @@ public:
     GuiResources* getGuiResources() const noexcept { return guiResources.get(); }
     void setGuiResources (std::unique_ptr<GuiResources> resources);
 
+    /** What makes the editor and the splash, handed over by the shell that made the processor;
+        null until then, and the processor then gives the framework's generic editor. Message
+        thread. */
+    EditorFactory* getEditorFactory() const noexcept { return editorFactory.get(); }
+    void setEditorFactory (std::unique_ptr<EditorFactory> factory);
+
     /** The plain value of a float parameter; -1 for any other kind. Throws std::out_of_range for
         an ID that is not a host parameter (a programming error). Message thread. */
     float getParameterValue (const juce::String& parameterID) const;
@@ -236,6 +243,7 @@ protected:
     std::unique_ptr<DummySynth> dummySynth;
     juce::MidiKeyboardState keyboardState;
     std::unique_ptr<GuiResources> guiResources;
+    std::unique_ptr<EditorFactory> editorFactory;
     KQEngine* engine;
     juce::CriticalSection parameterSyncLock;
 

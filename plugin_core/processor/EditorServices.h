@@ -8,11 +8,8 @@
     preset browser; those layers include the processor instead. So the core declares here what it
     calls upwards and the upper layers implement it:
 
-    - createEditorFor and showSplashScreen are free functions the editor layer defines. Until the
-      editor exists they are defined by PlaceholderEditorFactory.cpp (a generic editor, no
-      splash); the editor layer deletes that file when it brings its own definitions, and the
-      shells then list the plug-in core before the upper layers when they link (the core refers
-      to these symbols, so its archive must be searched first).
+    - EditorFactory (EditorFactory.h) makes the editor and shows the splash; the shells hand one
+      to the processor when they make it.
     - PresetEditorRequests is the part of the editor base that the processor's preset requests
       reach; the processor finds it on its active editor with a dynamic_cast.
     - HelperTextDisplay is what the tooltip window writes its help text into: the editor's status
@@ -25,8 +22,6 @@
 */
 namespace KQPluginCore
 {
-class AudioProcessorBase;
-
 /** The preset requests the editor base answers. */
 class PresetEditorRequests
 {
@@ -57,12 +52,4 @@ class GuiResources
 public:
     virtual ~GuiResources() = default;
 };
-
-/** A new editor for the processor; the framework owns and deletes it. */
-juce::AudioProcessorEditor* createEditorFor (AudioProcessorBase& processor);
-
-/** Shows the start-up splash (a self-owning window) with the picture and the version text; it
-    closes itself after its minimum display time. Called once in a processor's life, before its
-    first editor is created. */
-void showSplashScreen (const juce::Image& picture, const juce::String& versionText);
 } // namespace KQPluginCore

@@ -1,5 +1,5 @@
-// The editor layer is not part of this test binary: the processor's editor factory is defined
-// here instead, so the processor opens an editor that holds the preset browser and answers the
+// The editor layer is not part of this test binary: the tests hand the processor an editor
+// factory of their own, so it opens an editor that holds the preset browser and answers the
 // browser's requests the way the real editor base does.
 #include "tests/preset_browser/BrowserTestSupport.h"
 
@@ -48,14 +48,10 @@ void BrowserTestEditor::resized()
                                                         (int)(0.4 * getWidth()), (int)(0.75 * h)));
     presetBrowser.setBounds (getLocalBounds().withTrimmedTop (h));
 }
-} // namespace quorlin::test
 
-namespace KQPluginCore
+juce::AudioProcessorEditor*
+BrowserTestEditorFactory::createEditor (KQPluginCore::AudioProcessorBase& processor)
 {
-juce::AudioProcessorEditor* createEditorFor (AudioProcessorBase& processor)
-{
-    return new quorlin::test::BrowserTestEditor (dynamic_cast<AnalogPluginProcessor&> (processor));
+    return new BrowserTestEditor (dynamic_cast<AnalogPluginProcessor&> (processor));
 }
-
-void showSplashScreen (const juce::Image&, const juce::String&) {}
-} // namespace KQPluginCore
+} // namespace quorlin::test

@@ -51,6 +51,14 @@ public:
     int headerHeight = 0;
 };
 
+/** Makes a BrowserTestEditor for every editor the processor opens; no splash. */
+class BrowserTestEditorFactory : public KQPluginCore::EditorFactory
+{
+public:
+    juce::AudioProcessorEditor* createEditor (KQPluginCore::AudioProcessorBase& processor) override;
+    void showSplashScreen (const juce::Image&, const juce::String&) override {}
+};
+
 /** Runs the message loop until `done` holds or `timeoutMs` passed; returns `done()`. */
 inline bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 10000)
 {
@@ -189,6 +197,7 @@ protected:
     AnalogPluginProcessor& makeProcessor()
     {
         processor = std::make_unique<AnalogPluginProcessor>();
+        processor->setEditorFactory (std::make_unique<BrowserTestEditorFactory>());
         return *processor;
     }
 

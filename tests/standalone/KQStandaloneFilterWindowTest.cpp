@@ -1,5 +1,7 @@
 #include "standalone/KQStandaloneFilterWindow.h"
 
+#include "editor/splash/KQSplashScreen.h"
+
 #include "tests/standalone/RunningProgram.h"
 #include "tests/standalone/StandaloneTestSupport.h"
 
@@ -24,6 +26,15 @@ juce::Rectangle<int> mainUserArea()
     return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
 }
 
+bool isSplashOnDesktop()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (dynamic_cast<KQSplashScreen*> (desktop.getComponent (i)) != nullptr)
+            return true;
+    return false;
+}
+
 juce::Point<int> screenCentreOf (juce::Component& component)
 {
     return component.localPointToGlobal (component.getLocalBounds().getCentre());
@@ -38,6 +49,8 @@ protected:
             "Quorlin", juce::Colour (Look::kTitleBarArgb), &settings);
         window->setVisible (true);
         EXPECT_TRUE (pumpUntil ([&] { return window->isShowing() && window->getPeer() != nullptr; }));
+        // The splash of the processor's first editor lies over the window until it closes.
+        EXPECT_TRUE (pumpUntil ([] { return !isSplashOnDesktop(); }));
         return window;
     }
 

@@ -1,5 +1,6 @@
 #include "standalone/KQStandalonePluginHolder.h"
 
+#include "editor/factory/QuorlinEditorFactory.h"
 #include "plugin_core/mapping/MemoryBlockText.h"
 #include "plugin_core/processor/AnalogPluginProcessor.h"
 #include "tests/standalone/StandaloneTestSupport.h"
@@ -46,6 +47,8 @@ TEST_F (Holder, FirstStartReachesTheStartupSoundAndKeepsTheDeviceDefaults)
         KQStandalonePluginHolder holder (&settings);
         auto& p = *holder.getProcessor();
         EXPECT_EQ (p.wrapperType, juce::AudioProcessor::wrapperType_Standalone);
+        EXPECT_NE (dynamic_cast<QuorlinEditorFactory*> (processorOf (holder).getEditorFactory()), nullptr)
+            << "the editor comes from the editor layer";
         EXPECT_EQ (holder.getNumInputChannels(), 0);
         EXPECT_EQ (holder.getNumOutputChannels(), 2);
         EXPECT_FALSE (holder.getProcessorHasPotentialFeedbackLoop());

@@ -176,6 +176,23 @@ TEST (Vst3Module, AcceptsMonoOrStereoOutputOnly)
     EXPECT_FALSE (plugin->checkBusesLayoutSupported (layout));
 }
 
+// The module's processor makes its editors through the editor factory the wrapper's
+// createPluginFilter hands it; a host may close the editor and open another at any time.
+TEST (Vst3Module, OpensItsEditorAgainAndAgain)
+{
+    auto plugin = loadBuiltVst3();
+    ASSERT_NE (plugin, nullptr);
+    EXPECT_TRUE (plugin->hasEditor());
+
+    for (int i = 0; i < 2; ++i)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr) << "editor " << i + 1;
+        EXPECT_FALSE (editor->getBounds().isEmpty());
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    }
+}
+
 TEST (Vst3Module, PlaysAChordAndFallsSilentWhenBypassed)
 {
     auto plugin = loadBuiltVst3();

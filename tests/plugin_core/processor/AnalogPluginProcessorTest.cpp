@@ -260,13 +260,76 @@ TEST_F (SynthProcessor, LoadingPhaseKeepsTreeChangesFromTheEngineUntilSynced)
     EXPECT_NEAR (engineValueOf ("Osc1 Level"), 0.6f, 1.0e-6f);
 }
 
-TEST_F (SynthProcessor, FirstEditorIsCreatedAndEveryLaterOneToo)
+// Lower layers have no editor of their own: without a factory every editor is the generic one.
+TEST_F (SynthProcessor, WithoutAnEditorFactoryEveryEditorIsTheGenericOne)
 {
     auto& p = makeProcessor();
+    EXPECT_TRUE (p.hasEditor());
+    EXPECT_EQ (p.getEditorFactory(), nullptr);
     for (int i = 0; i < 2; ++i)
     {
         std::unique_ptr<juce::AudioProcessorEditor> editor (p.createEditor());
-        EXPECT_NE (editor, nullptr);
+        EXPECT_NE (dynamic_cast<juce::GenericAudioProcessorEditor*> (editor.get()), nullptr);
+    }
+}
+
+/** Records what the processor asks of its factory. */
+class RecordingEditorFactory : public KQPluginCore::EditorFactory
+{
+public:
+    struct Log
+    {
+        int editors = 0;
+        juce::Array<juce::Image> pictures;
+        juce::StringArray versionTexts;
+    };
+
+    explicit RecordingEditorFactory (Log& logToUse) : log (logToUse) {}
+
+    juce::AudioProcessorEditor* createEditor (KQPluginCore::AudioProcessorBase& processor) override
+    {
+        ++log.editors;
+        return new juce::GenericAudioProcessorEditor (processor);
+    }
+
+    void showSplashScreen (const juce::Image& picture, const juce::String& versionText) override
+    {
+        log.pictures.add (picture);
+        log.versionTexts.add (versionText);
+    }
+
+private:
+    Log& log;
+};
+
+// The splash comes with a processor's first editor only, with the resources folder's picture;
+// a second processor shows it again.
+TEST_F (SynthProcessor, EditorsComeFromTheFactoryAndOnlyTheFirstBringsTheSplash)
+{
+    const auto splashFile =
+        home.getFolder().getChildFile ("opt/Kestrovan/Quorlin/Resources/Images/Splash.png");
+    ASSERT_TRUE (splashFile.getParentDirectory().createDirectory());
+    {
+        juce::Image picture (juce::Image::ARGB, 30, 20, true);
+        juce::FileOutputStream out (splashFile);
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (picture, out));
+    }
+
+    RecordingEditorFactory::Log log;
+    for (int processorNumber = 1; processorNumber <= 2; ++processorNumber)
+    {
+        auto& p = makeProcessor();
+        p.setEditorFactory (std::make_unique<RecordingEditorFactory> (log));
+        for (int i = 0; i < 2; ++i)
+        {
+            std::unique_ptr<juce::AudioProcessorEditor> editor (p.createEditor());
+            EXPECT_NE (editor, nullptr);
+        }
+
+        EXPECT_EQ (log.editors, 2 * processorNumber);
+        ASSERT_EQ (log.pictures.size(), processorNumber);
+        EXPECT_EQ (log.pictures.getLast().getBounds(), juce::Rectangle<int> (30, 20));
+        EXPECT_EQ (log.versionTexts[processorNumber - 1], "Version 1.0.1+128");
     }
 }
 
