@@ -15,6 +15,14 @@ public:
     /** Draws nothing: the owning control shows the picture of the current value. */
     void paint (juce::Graphics&) override {}
 
+    /** A mark the editor writes when it binds the slider: false once it is bound as a slider
+        (a knob, fader or wheel), true for a slider that stands for a button. Changes nothing by
+        itself. Message thread. */
+    void setIsButton (bool isNowButton) noexcept { isButtonMark = isNowButton; }
+    bool isButton() const noexcept { return isButtonMark; }
+
 private:
+    bool isButtonMark = false;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiFader)
 };

@@ -128,6 +128,12 @@ void ResizableImageComponent::setOverlayMode (float mode)
         overlay->setHighlightMode (mode);
 }
 
+void ResizableImageComponent::setHighlightMode (double mode)
+{
+    if (overlay != nullptr)
+        overlay->setHighlightMode (mode);
+}
+
 void ResizableImageComponent::showOverlay (bool visible, bool macroView)
 {
     if (overlay == nullptr)

@@ -111,6 +111,9 @@ public:
     bool isMappingHighlighted() const noexcept { return highlighted; }
     /** Passes the mode to the overlay, if any. */
     void setOverlayMode (float mode);
+    /** The highlight mode of the mapping views (1 plain, 4 mapped): a control hands it to its
+        overlay, if any; an overlay stores it and glows above 1. */
+    virtual void setHighlightMode (double mode);
     /** Shows or hides the overlay (mode 4 when the control is mapped in the shown view, else 1);
         the slider jumps to the mouse only while the overlay is hidden. */
     void showOverlay (bool visible, bool macroView);

@@ -27,7 +27,7 @@ public:
 
     /** Stores the mode (truncated); a mode above 1 adds the glow, any other removes it;
         repaints when the glow changed. The editor uses 1 (plain) and 4 (mapped). */
-    void setHighlightMode (double mode);
+    void setHighlightMode (double mode) override;
     int getHighlightMode() const noexcept { return mode; }
     bool isGlowing() const noexcept { return getComponentEffect() != nullptr; }
     bool isRectangleShape() const noexcept { return rectangleShape; }

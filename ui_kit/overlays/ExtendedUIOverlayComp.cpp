@@ -21,6 +21,12 @@ ExtendedUIOverlayComp::~ExtendedUIOverlayComp()
     setComponentEffect (nullptr);
 }
 
+void ExtendedUIOverlayComp::setName (const juce::String& parameterId)
+{
+    mappingName = parameterId;
+    juce::Component::setName (parameterId);
+}
+
 void ExtendedUIOverlayComp::setMode (int newMode)
 {
     mode = newMode;

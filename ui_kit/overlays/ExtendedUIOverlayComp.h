@@ -40,6 +40,9 @@ public:
 
     /** The ID of the parameter the overlay stands for. Message thread. */
     void setMappingName (const juce::String& parameterId) { mappingName = parameterId; }
+    /** Names the overlay after its parameter: the component name and the mapping name, which a
+        click in a mapping view refers to. Message thread. */
+    void setName (const juce::String& parameterId) override;
     const juce::String& getMappingName() const noexcept { return mappingName; }
 
     /** The parameter is assigned to a macro (set by the macro assignment). Message thread. */

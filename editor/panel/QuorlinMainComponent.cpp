@@ -1,0 +1,556 @@
+#include "editor/panel/QuorlinMainComponent.h"
+
+#include "editor/lcd/LCDAmpComp.h"
+#include "editor/lcd/LCDDisplayComp.h"
+#include "editor/lcd/LCDFilterComp.h"
+#include "editor/lcd/LCDLfoComp.h"
+#include "editor/lcd/LCDOscComp.h"
+#include "editor/lcd/LCDVibratoUnisonComp.h"
+#include "plugin_core/presets/ResourceLocator.h"
+#include "plugin_core/processor/AudioProcessorBase.h"
+#include "ui_kit/ProcessorGuiResources.h"
+#include "ui_kit/controls/ResizableImageButtonComp.h"
+#include "ui_kit/controls/ResizableImageComponent.h"
+#include "ui_kit/controls/ResizableImageOverlayComp.h"
+#include "ui_kit/controls/ResourcePictures.h"
+#include "ui_kit/macros/MacroAssignment.h"
+#include "ui_kit/overlays/ExtendedCompMappingManager.h"
+
+#include <cmath>
+
+namespace
+{
+const juce::String kSectionParameterId{"1group_Selection"};
+const juce::String kSectionButtonPrefix{"1group_Selection"};
+const juce::String kBackgroundPicture{"Images/Background/background.png"};
+const juce::String kBackground2xPicture{"Images/Background/background_2x.png"};
+const juce::String kResourcesFolderName{"Resources"};
+
+// The panel's current area: the middle 90 % of its width and 80 % of its height.
+constexpr float kAreaLeft = 0.05f;
+constexpr float kAreaTop = 0.1f;
+constexpr float kAreaWidth = 0.9f;
+constexpr float kAreaHeight = 0.8f;
+// Below this many pixels of current area the controls keep their bounds.
+constexpr float kMinimumAreaSide = 100.0f;
+
+// The keyboard's back panel holds 36 white keys; below 10 pixels a key falls back to 30.
+constexpr float kWhiteKeysOnPanel = 36.0f;
+constexpr float kMinimumKeyWidth = 10.0f;
+constexpr float kDefaultKeyWidth = 30.0f;
+constexpr float kBlackKeyLength = 0.6432f;
+constexpr int kMiddleCOctave = 4;
+constexpr int kComputerKeyBaseOctave = 5;
+
+/** The filter-mode buttons; each pair (plain, "_type2") lies at the same place. */
+const std::array<const char*, 4> kFilterModeFamilies{"LP", "BP", "HP", "Formant"};
+
+juce::Image readResourcePicture (const juce::String& relativePath)
+{
+    return ResourcePictures::read (ResourcePictures::resolve (relativePath));
+}
+
+juce::String filterModeButtonName (int filter, int family, bool isType2)
+{
+    return "Filter" + juce::String (filter) + " Mode_" + kFilterModeFamilies[(size_t)family] +
+           (isType2 ? "_type2" : "");
+}
+} // namespace
+
+QuorlinMainComponent::QuorlinMainComponent (KQPluginCore::AudioProcessorBase& processorToUse)
+    : MainComponent (processorToUse, readResourcePicture (kBackgroundPicture)), processor (processorToUse),
+      keyboard (processorToUse.getKeyboardState())
+{
+    auto& resources = ProcessorGuiResources::of (processor);
+    const auto& parser = resources.getGuiXmlParser();
+    auto& registry = resources.getComponentRegistry();
+
+    if (ResourceLocator::getInstance().getResourcesFolder().getFileName() != kResourcesFolderName)
+        showMissingResourcesWarning();
+
+    background2x = readResourcePicture (kBackground2xPicture);
+
+    keyboardBackPanel =
+        std::make_unique<ResizableImageBackgroundComp> ("keyboardBackPanel", &parser, &registry);
+    addAndMakeVisible (*keyboardBackPanel);
+    keyboardBackPanel->setDesignArea (getDesignArea());
+
+    keyboard.setDesignArea (getDesignArea());
+    keyboard.setKeyRange();
+    keyboard.setOctaveForMiddleC (kMiddleCOctave);
+    // The computer keyboard plays no notes: the base octave is set, then every key mapping goes.
+    keyboard.setKeyPressBaseOctave (kComputerKeyBaseOctave);
+    keyboard.clearKeyMappings();
+    keyboard.buildKeysFromGui (parser, &registry);
+    if (keyboard.getKeyWidth() != kDefaultKeyWidth)
+        keyboard.setKeyWidth (kDefaultKeyWidth);
+    if (keyboard.getBlackNoteLengthProportion() != kBlackKeyLength)
+        keyboard.setBlackNoteLengthProportion (kBlackKeyLength);
+    addAndMakeVisible (keyboard);
+
+    lcdDisplay = std::make_unique<ResizableImageBackgroundComp> ("lcdDisplay", &parser, &registry);
+    addAndMakeVisible (*lcdDisplay);
+    lcdDisplay->setDesignArea (getDesignArea());
+
+    linkParamsWithAttachments();
+    addKeyListener (this);
+
+    for (auto* control : getControls())
+    {
+        control->addChangeListener (this);
+        control->setIsButton (false);
+        refreshControlMappingFlag (control);
+        // Pictures decoded after the first layout: place the control at once, as a layout would.
+        control->onFramesArrived = [this] (ResizableImageComponent& arrived)
+        {
+            layoutControl (arrived, getCurrentArea());
+            if (auto* overlay = arrived.getOverlay())
+                overlay->setScaledBounds (1.0f, 1.0f, 1.0f, 1.0f);
+        };
+    }
+
+    for (int filter = 0; filter < 2; ++filter)
+        for (int family = 0; family < (int)kFilterModeFamilies.size(); ++family)
+            for (const auto isType2 : {false, true})
+                filterModeButtons[(size_t)(filter * 8 + family * 2 + (isType2 ? 1 : 0))] =
+                    registry.getComponent (filterModeButtonName (filter + 1, family, isType2));
+    updateFilterModeButtons();
+
+    for (int lfo = 0; lfo < 2; ++lfo)
+    {
+        const auto prefix = "LFO" + juce::String (lfo + 1);
+        auto& knobs = lfos[(size_t)lfo];
+        knobs.syncParameterId = prefix + " Sync";
+        knobs.freeRate = findControl (prefix + " Rate Free");
+        knobs.syncRate = findControl (prefix + " Rate Sync");
+
+        auto* syncControl = findControl (knobs.syncParameterId);
+        if (syncControl != nullptr && syncControl->isButton())
+            if (auto* buttonControl = dynamic_cast<ResizableImageButtonComp*> (syncControl))
+            {
+                knobs.syncButton = buttonControl->getButton();
+                knobs.syncButton->addListener (this);
+            }
+
+        // Follows the parameter tree, which the parameter state updates on the message thread
+        // after any change: automation, preset loads and restores move the knobs as clicks do.
+        lfoSyncValues[(size_t)lfo].referTo (
+            processor.getParameterState().getParameterAsValue (knobs.syncParameterId));
+        lfoSyncValues[(size_t)lfo].addListener (this);
+        updateLfoSyncVisibility (lfo);
+    }
+
+    buildPages();
+
+    for (auto* control : getButtonControls())
+    {
+        control->addChangeListener (this);
+        control->setIsButton (true);
+        refreshControlMappingFlag (control);
+        registerGroupButton (control);
+    }
+
+    getMidiHeader().addChangeListener (this);
+    getMappingHeader().addChangeListener (this);
+    refreshValue.referTo (processor.getRefreshValue());
+    refreshValue.addListener (this);
+    midiActivityValue.referTo (processor.getMidiActivityValue());
+    midiActivityValue.addListener (this);
+    for (auto* overlay : getOverlayRegistry()->getRegisteredOverlays())
+        overlay->addChangeListener (this);
+
+    selectPageFromParameter();
+}
+
+QuorlinMainComponent::~QuorlinMainComponent()
+{
+    removeKeyListener (this);
+    getMidiHeader().removeChangeListener (this);
+    getMappingHeader().removeChangeListener (this);
+    refreshValue.removeListener (this);
+    midiActivityValue.removeListener (this);
+    for (auto& value : lfoSyncValues)
+        value.removeListener (this);
+    for (auto& knobs : lfos)
+        if (knobs.syncButton != nullptr)
+            knobs.syncButton->removeListener (this);
+
+    auto* registry = getOverlayRegistry();
+    for (auto* overlay : registry->getRegisteredOverlays())
+        overlay->removeChangeListener (this);
+    for (auto* control : getControls())
+    {
+        control->removeChangeListener (this);
+        control->onFramesArrived = nullptr;
+    }
+
+    // The LCD fields' overlays go before the pages that hold them; the registry itself goes with
+    // the base.
+    registry->clearRegisteredComponents();
+
+    for (auto* page : pages)
+    {
+        removeChildComponent (page);
+        delete page;
+    }
+    pages.clear();
+    pagesByButton.clear();
+    pagesByKey.clear();
+}
+
+void QuorlinMainComponent::showMissingResourcesWarning()
+{
+    juce::LookAndFeel::getDefaultLookAndFeel().setColour (juce::AlertWindow::backgroundColourId,
+                                                          juce::Colour (0xff000000));
+    // No completion callback: nothing refers back to the panel, which may be gone by then.
+    juce::AlertWindow::showAsync (juce::MessageBoxOptions()
+                                      .withIconType (juce::MessageBoxIconType::WarningIcon)
+                                      .withTitle (kMissingResourcesTitle)
+                                      .withMessage (kMissingResourcesText)
+                                      .withButton ("Cancel"),
+                                  nullptr);
+}
+
+void QuorlinMainComponent::buildPages()
+{
+    auto& overlays = *getOverlayRegistry();
+    auto add = [this] (const juce::String& key, LCDDisplayComp* page)
+    {
+        pagesByKey[key] = page;
+        return page;
+    };
+
+    add ("Osc1", new LCDOscComp ("Osc1", processor, overlays));
+    add ("Osc2", new LCDOscComp ("Osc2", processor, overlays));
+    add ("Filter1", new LCDFilterComp ("Filter1", processor, overlays));
+    add ("Filter2", new LCDFilterComp ("Filter2", processor, overlays));
+    add ("Amp1", new LCDAmpComp ("Amp1", processor, overlays));
+    add ("Amp2", new LCDAmpComp ("Amp2", processor, overlays));
+    add ("LFO2", add ("LFO1", new LCDLfoComp ("LFO1", processor, overlays)));
+    add ("Vibrato", add ("Master", new LCDVibratoUnisonComp ("Master", processor, overlays)));
+
+    // Owned through `pages` from here on, also those no section button will show.
+    for (const auto& [key, page] : pagesByKey)
+        pages.addIfNotAlreadyThere (page);
+}
+
+void QuorlinMainComponent::registerGroupButton (ResizableImageComponent* control)
+{
+    if (control == nullptr || !control->getName().startsWith (kSectionButtonPrefix))
+        return;
+
+    groupButtons.push_back (control);
+    if (pagesByButton.count (control) != 0)
+        return;
+
+    const auto& name = control->getName();
+    const auto underscore = name.lastIndexOfChar ('_');
+    const auto key = underscore >= 0 ? name.substring (underscore + 1) : name;
+
+    LCDDisplayComp* page = nullptr;
+    if (const auto found = pagesByKey.find (key); found != pagesByKey.end())
+        page = found->second;
+    else
+        page = new LCDDisplayComp (key, processor, *getOverlayRegistry());
+
+    addChildComponent (page);
+    page->setDesignArea (getDesignArea());
+    pagesByButton[control] = page;
+    pages.addIfNotAlreadyThere (page);
+}
+
+void QuorlinMainComponent::selectPageFromParameter()
+{
+    const auto value = processor.getParameterValue (kSectionParameterId);
+    const auto numButtons = (int)groupButtons.size();
+    if (numButtons == 0)
+        return;
+
+    int index = 0;
+    if (value >= (float)numButtons)
+        index = numButtons - 1;
+    else if (value < 1.0f)
+        index = 0;
+    else
+        index = (int)value - 1;
+
+    showPageForButton (groupButtons[(size_t)index]);
+}
+
+void QuorlinMainComponent::showPageForButton (ResizableImageComponent* sectionButton)
+{
+    if (sectionButton == nullptr)
+        return;
+
+    for (auto* page : pages)
+        page->setVisible (false);
+
+    if (const auto found = pagesByButton.find (sectionButton); found != pagesByButton.end())
+        found->second->setVisible (true);
+}
+
+LCDDisplayComp* QuorlinMainComponent::getVisiblePage() const
+{
+    for (auto* page : pages)
+        if (page->isVisible())
+            return page;
+    return nullptr;
+}
+
+LCDDisplayComp* QuorlinMainComponent::getPage (const juce::String& key) const
+{
+    const auto found = pagesByKey.find (key);
+    return found != pagesByKey.end() ? found->second : nullptr;
+}
+
+void QuorlinMainComponent::updateFilterModeButtons()
+{
+    for (int filter = 0; filter < 2; ++filter)
+    {
+        const auto mode = (int)processor.getParameterValue ("Filter" + juce::String (filter + 1) + " Mode");
+        // Odd modes are the plain family members, even ones their "_type2" twins.
+        const bool showsPlain = (mode % 2) != 0;
+
+        for (int family = 0; family < (int)kFilterModeFamilies.size(); ++family)
+        {
+            auto* plain = filterModeButtons[(size_t)(filter * 8 + family * 2)];
+            auto* type2 = filterModeButtons[(size_t)(filter * 8 + family * 2 + 1)];
+            if (plain == nullptr || type2 == nullptr)
+                continue;
+            plain->setVisible (showsPlain);
+            type2->setVisible (!showsPlain);
+        }
+    }
+}
+
+void QuorlinMainComponent::updateLfoSyncVisibility (int lfoIndex)
+{
+    if (!juce::isPositiveAndBelow (lfoIndex, (int)lfos.size()))
+        return;
+
+    const auto& knobs = lfos[(size_t)lfoIndex];
+    if (knobs.syncButton == nullptr || knobs.freeRate == nullptr || knobs.syncRate == nullptr)
+        return;
+
+    const bool isSynced = processor.getParameterValue (knobs.syncParameterId) > 0.0f;
+    knobs.syncRate->setVisible (isSynced);
+    knobs.freeRate->setVisible (!isSynced);
+    resized();
+}
+
+void QuorlinMainComponent::refreshControlMappingFlag (ResizableImageComponent* control)
+{
+    if (control == nullptr)
+        return;
+
+    const auto& id = control->getComponentID();
+    for (const auto& entry : processor.getMidiMappingManager().getEntries())
+        if (entry.parameterId == id && entry.channel != -1)
+            control->setMidiMapped (true);
+
+    auto& macros = processor.getMacroMappingManager();
+    for (int macro = 1; macro <= 4; ++macro)
+        if (macros.getAssignedParameters (macro).contains (id))
+            control->setMacroMapped (true);
+}
+
+void QuorlinMainComponent::remarkAllControls()
+{
+    auto unmark = [] (ResizableImageComponent* control)
+    {
+        control->setMidiMapped (false);
+        control->setMacroMapped (false);
+        control->setHighlightMode (MappingMarks::kPlainMode);
+    };
+
+    for (auto* control : getControls())
+        unmark (control);
+    for (auto* control : getButtonControls())
+        unmark (control);
+    for (auto* control : getControls())
+        refreshControlMappingFlag (control);
+    for (auto* control : getButtonControls())
+        refreshControlMappingFlag (control);
+}
+
+void QuorlinMainComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source == &getMidiHeader() || source == &getMappingHeader())
+    {
+        remarkAllControls();
+        return;
+    }
+
+    handleMappingClick (source);
+
+    if (auto* control = dynamic_cast<ResizableImageComponent*> (source))
+        selectSectionOf (*control);
+}
+
+void QuorlinMainComponent::handleMappingClick (juce::ChangeBroadcaster* source)
+{
+    auto* control = dynamic_cast<ResizableImageComponent*> (source);
+    auto* overlay = dynamic_cast<ExtendedUIOverlayComp*> (source);
+
+    if (isMidiLearnMode())
+    {
+        auto& learn = processor.getMidiMappingManager();
+        if (control != nullptr)
+            learn.armLearn (control->getComponentID());
+        else if (overlay != nullptr)
+            learn.armLearn (overlay->getMappingName());
+        getMidiHeader().refresh();
+    }
+
+    if (isMacroAssignMode())
+    {
+        auto& macros = processor.getMacroMappingManager();
+        const auto& assignFlags = getMacroAssignFlags();
+        if (control != nullptr)
+        {
+            control->setMacroMapped (false);
+            control->setHighlightMode (MappingMarks::kPlainMode);
+            MacroAssignment::assignControlToMacro (macros, *control, *assignFlags[0], *assignFlags[1],
+                                                   *assignFlags[2], *assignFlags[3]);
+        }
+        else if (overlay != nullptr)
+        {
+            MacroAssignment::assignOverlayToMacro (macros, *overlay, *assignFlags[0], *assignFlags[1],
+                                                   *assignFlags[2], *assignFlags[3]);
+        }
+
+        // Each button going off sends its view-state message: the editor returns to the macro
+        // header view.
+        auto& macroPanel = getMappingHeader().getMacroComponent();
+        for (auto* button : macroPanel.getAssignButtonList())
+            button->setToggleState (false, juce::sendNotification);
+        macroPanel.updateMacroLabels();
+        getMappingHeader().refresh();
+    }
+}
+
+void QuorlinMainComponent::selectSectionOf (ResizableImageComponent& control)
+{
+    const auto bounds = control.getBounds();
+    for (auto* sectionButton : groupButtons)
+    {
+        if (!sectionButton->getBounds().contains (bounds))
+            continue;
+
+        if (auto* buttonControl = dynamic_cast<ResizableImageButtonComp*> (sectionButton))
+            buttonControl->getButton()->setToggleState (true, juce::sendNotification);
+        showPageForButton (sectionButton);
+        return;
+    }
+}
+
+void QuorlinMainComponent::buttonClicked (juce::Button* button)
+{
+    if (button == nullptr)
+        return;
+
+    const auto groupId = button->getRadioGroupId();
+    if (button->getToggleState() && groupId > 0)
+    {
+        const auto found = getRadioGroups().find (groupId);
+        if (found != getRadioGroups().end() && found->second.contains (button))
+            for (auto* other : found->second)
+                if (other != button)
+                    other->setToggleState (false, juce::sendNotification);
+    }
+
+    if (auto* parent = button->getParentComponent())
+        for (int lfo = 0; lfo < (int)lfos.size(); ++lfo)
+            if (parent->getName() == lfos[(size_t)lfo].syncParameterId)
+                updateLfoSyncVisibility (lfo);
+}
+
+void QuorlinMainComponent::valueChanged (juce::Value& value)
+{
+    for (int lfo = 0; lfo < (int)lfoSyncValues.size(); ++lfo)
+        if (value.refersToSameSourceAs (lfoSyncValues[(size_t)lfo]))
+        {
+            updateLfoSyncVisibility (lfo);
+            return;
+        }
+
+    updateFilterModeButtons();
+    selectPageFromParameter();
+    // After a preset load or restore the sync switches may have moved too.
+    for (int lfo = 0; lfo < (int)lfos.size(); ++lfo)
+        updateLfoSyncVisibility (lfo);
+
+    if (isMidiLearnMode() && value.refersToSameSourceAs (midiActivityValue))
+        getMidiHeader().refresh();
+    if (isMacroAssignMode() || isMacroHeaderMode())
+        getMappingHeader().refresh();
+}
+
+bool QuorlinMainComponent::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    if (keyboard.hasKeyboardFocus (false))
+        return false;
+    return keyboard.keyPressed (key);
+}
+
+bool QuorlinMainComponent::keyStateChanged (bool isKeyDown, juce::Component*)
+{
+    if (keyboard.hasKeyboardFocus (false))
+        return false;
+    return keyboard.keyStateChanged (isKeyDown);
+}
+
+juce::Rectangle<float> QuorlinMainComponent::getCurrentArea() const
+{
+    const auto w = (float)getWidth();
+    const auto h = (float)getHeight();
+    return {kAreaLeft * w, kAreaTop * h, kAreaWidth * w, kAreaHeight * h};
+}
+
+void QuorlinMainComponent::layoutControl (ResizableImageComponent& control, juce::Rectangle<float> area)
+{
+    if (area.getWidth() < kMinimumAreaSide || area.getHeight() < kMinimumAreaSide)
+        return;
+
+    control.setCurrentArea (area);
+    const auto bounds = control.getScaledBounds();
+    control.setScaledBounds (bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight());
+}
+
+void QuorlinMainComponent::resized()
+{
+    const auto area = getCurrentArea();
+    if (area.getWidth() < kMinimumAreaSide || area.getHeight() < kMinimumAreaSide)
+        return;
+
+    for (auto& [parameter, control] : getControlsByParameter())
+        layoutControl (*control, area);
+    for (const auto& [parameter, overlay] : getOverlaysByParameter())
+        overlay->setScaledBounds (1.0f, 1.0f, 1.0f, 1.0f);
+
+    layoutControl (*keyboardBackPanel, area);
+    const auto backPanel = keyboardBackPanel->getScaledBounds();
+    const auto keyWidth = backPanel.getWidth() / kWhiteKeysOnPanel > kMinimumKeyWidth
+                              ? backPanel.getWidth() / kWhiteKeysOnPanel
+                              : kDefaultKeyWidth;
+    if (keyboard.getKeyWidth() != keyWidth)
+        keyboard.setKeyWidth (keyWidth);
+    keyboard.setCurrentArea (area);
+    keyboard.setScaledBounds (backPanel.getX(), backPanel.getY(), backPanel.getWidth(),
+                              backPanel.getHeight());
+
+    layoutControl (*lcdDisplay, area);
+    const auto display = lcdDisplay->getScaledBounds().getSmallestIntegerContainer();
+    for (auto& [button, page] : pagesByButton)
+    {
+        page->setCurrentArea (area);
+        page->setBounds (display);
+    }
+}
+
+void QuorlinMainComponent::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0x00000000));
+    if (background2x.isValid())
+        g.drawImage (background2x, getCurrentArea(), juce::RectanglePlacement (backgroundPlacement));
+}

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "editor/panel/MainComponent.h"
+#include "ui_kit/controls/KQMidiKeyboardComp.h"
+#include "ui_kit/controls/ResizableImageBackgroundComp.h"
+
+#include <array>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class LCDDisplayComp;
+
+/** The synth panel: the image controls of MainComponent over the large background picture,
+    plus the on-screen keyboard (notes 36 to 96) on its back panel, the LCD display with one page
+    per section, and the ten section buttons ("1group_Selection_<key>") that choose the page
+    through the host parameter "1group_Selection".
+
+    Rules it keeps on every change, whatever made it (a click, automation, a preset load, a host
+    state restore):
+    - the page shown is the page of "1group_Selection";
+    - of each filter-mode pair (plain and "_type2" button at the same place) only the one of the
+      current mode's family shows;
+    - of each LFO's two rate knobs only the free one shows while its sync is "Hz", only the
+      synchronised one while it is "Note".
+
+    In the MIDI-learn view a click on a control or an LCD-field overlay arms a learn for its
+    parameter; in the macro-assign view it goes to the armed macro. A click on any control also
+    selects the section whose frame holds it.
+
+    Controls whose pictures arrive after the first layout are laid out again by the panel at
+    once. When the resources folder is missing the user is warned with an asynchronous message
+    box; the panel is built all the same.
+
+    Message thread only.
+*/
+class QuorlinMainComponent : public MainComponent,
+                             public juce::Slider::Listener,
+                             public juce::Button::Listener,
+                             public juce::KeyListener,
+                             public juce::Value::Listener
+{
+public:
+    /** Number of filter-mode buttons: four pairs for each of the two filters. */
+    static constexpr int kNumFilterModeButtons = 16;
+    /** Title of the missing-resources warning. */
+    static constexpr const char* kMissingResourcesTitle = "Kestrovan: ALERT!";
+    static constexpr const char* kMissingResourcesText =
+        "We can't seem to find important resources to properly load the plugin and its GUI. These "
+        "resources were probably accidentaly deleted from Documents/Kestrovan, so please re-install "
+        "this plugin to fix!";
+
+    /** The processor must outlive the panel. Throws std::out_of_range when the processor lacks
+        one of the parameters the panel is built around ("1group_Selection", "Filter1 Mode",
+        "Filter2 Mode", "LFO1 Sync", "LFO2 Sync"). Message thread. */
+    explicit QuorlinMainComponent (KQPluginCore::AudioProcessorBase& processor);
+    ~QuorlinMainComponent() override;
+
+    /** Shows the page of the section parameter's current value. */
+    void selectPageFromParameter();
+    /** Hides every page, then shows the button's page (nothing for null). */
+    void showPageForButton (ResizableImageComponent* sectionButton);
+    /** One of each filter-mode pair, from the modes' current values. */
+    void updateFilterModeButtons();
+    /** LFO `lfoIndex` (0 or 1): the rate knob its sync switch chooses; lays the panel out. */
+    void updateLfoSyncVisibility (int lfoIndex);
+    /** Adds a section button ("1group_Selection_<key>") and its page; ignores other controls. */
+    void registerGroupButton (ResizableImageComponent* control);
+    /** Sets (never clears) the control's MIDI-mapped and macro-mapped marks from the models. */
+    void refreshControlMappingFlag (ResizableImageComponent* control);
+
+    /** The page shown now (null when none). */
+    LCDDisplayComp* getVisiblePage() const;
+    LCDDisplayComp* getPage (const juce::String& key) const;
+    const std::vector<ResizableImageComponent*>& getGroupButtons() const noexcept { return groupButtons; }
+    KQMidiKeyboardComp& getKeyboard() noexcept { return keyboard; }
+    ResizableImageBackgroundComp* getKeyboardBackPanel() const noexcept { return keyboardBackPanel.get(); }
+    ResizableImageBackgroundComp* getLcdDisplay() const noexcept { return lcdDisplay.get(); }
+
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void sliderValueChanged (juce::Slider*) override {}
+    void buttonClicked (juce::Button* button) override;
+    void valueChanged (juce::Value& value) override;
+    bool keyPressed (const juce::KeyPress& key, juce::Component* originatingComponent) override;
+    bool keyStateChanged (bool isKeyDown, juce::Component* originatingComponent) override;
+    using juce::Component::keyPressed;
+    using juce::Component::keyStateChanged;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+protected:
+    juce::Button::Listener* getControlButtonListener() override { return this; }
+    juce::Slider::Listener* getControlSliderListener() override { return this; }
+
+private:
+    struct LfoRateKnobs
+    {
+        juce::Button* syncButton = nullptr;
+        ResizableImageComponent* freeRate = nullptr;
+        ResizableImageComponent* syncRate = nullptr;
+        juce::String syncParameterId;
+    };
+
+    void showMissingResourcesWarning();
+    void buildPages();
+    /** Places one control from the current area, as every layout does. */
+    void layoutControl (ResizableImageComponent& control, juce::Rectangle<float> area);
+    juce::Rectangle<float> getCurrentArea() const;
+    void handleMappingClick (juce::ChangeBroadcaster* source);
+    void selectSectionOf (ResizableImageComponent& control);
+    void remarkAllControls();
+
+    KQPluginCore::AudioProcessorBase& processor;
+    const int backgroundPlacement = juce::RectanglePlacement::centred;
+    std::unique_ptr<ResizableImageBackgroundComp> keyboardBackPanel;
+    KQMidiKeyboardComp keyboard;
+    juce::Image background2x;
+    std::vector<ResizableImageComponent*> groupButtons;
+    std::unordered_map<ResizableImageComponent*, LCDDisplayComp*> pagesByButton;
+    juce::Array<LCDDisplayComp*> pages;
+    std::unordered_map<juce::String, LCDDisplayComp*> pagesByKey;
+    std::unique_ptr<ResizableImageBackgroundComp> lcdDisplay;
+    std::array<LfoRateKnobs, 2> lfos;
+    std::array<ResizableImageComponent*, kNumFilterModeButtons> filterModeButtons{};
+    juce::Value refreshValue;
+    juce::Value midiActivityValue;
+    /** "LFO1 Sync" and "LFO2 Sync" as the parameter tree holds them: changed on the message
+        thread after any change of the parameter, so the rate knobs follow automation, preset
+        loads and restores, not only clicks. */
+    std::array<juce::Value, 2> lfoSyncValues;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuorlinMainComponent)
+};
