@@ -2,6 +2,7 @@
 
 #include "editor/StandaloneSettingsSource.h"
 #include "preset_browser/table/TableListBoxComp.h"
+#include "ui_kit/controls/ResizableImageComponent.h"
 
 namespace quorlin::test
 {
@@ -237,6 +238,19 @@ TEST_F (EditorFrameTest, SoundOffCoverDarkensAllBelowTheHeader)
     pump();
     EXPECT_FALSE (processor.isSoundOff());
     EXPECT_EQ (cover.getX(), -1200);
+}
+
+TEST_F (EditorFrameTest, HelpOfTheControlUnderTheMouseShowsInTheEditorsStatusBar)
+{
+    OpenEditor open (processor);
+    auto* knob = open.panel().findControl ("Master Volume");
+    ASSERT_NE (knob, nullptr);
+    auto& help = open.editor->getStatusBar().getHelperLabel();
+    EXPECT_TRUE (open.editor->getStatusBar().isShowing());
+
+    hover (*knob);
+    EXPECT_TRUE (pumpUntil ([&] { return help.getText().startsWith ("Overall output volume"); }, 3000))
+        << help.getText();
 }
 
 //==============================================================================

@@ -45,23 +45,34 @@ public:
     ~EditorWindow() override { clearContentComponent(); }
 };
 
-/** A left click in the middle of `target`, sent through the peer of the window it shows in, as
-    the X server's events are: hit-testing decides which component gets it. */
-inline void click (juce::Component& target)
+/** Mouse events in the middle of `target`, sent through the peer of the window it shows in, as
+    the X server's are: hit-testing decides which component gets them. */
+inline void sendMouse (juce::Component& target, std::initializer_list<juce::ModifierKeys> steps)
 {
     auto* topLevel = target.getTopLevelComponent();
     auto* peer = topLevel->getPeer();
     ASSERT_NE (peer, nullptr);
     const auto point = topLevel->getLocalPoint (&target, target.getLocalBounds().getCentre().toFloat());
     static juce::int64 time = juce::Time::currentTimeMillis();
-    for (const auto mods : {juce::ModifierKeys(), juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
-                            juce::ModifierKeys()})
+    for (const auto mods : steps)
     {
         time += 400; // far apart: never a double click
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, point, mods,
                                 juce::MouseInputSource::defaultPressure,
                                 juce::MouseInputSource::defaultOrientation, time);
     }
+}
+
+/** A left click in the middle of `target`. */
+inline void click (juce::Component& target)
+{
+    sendMouse (target, {{}, juce::ModifierKeys::leftButtonModifier, {}});
+}
+
+/** The mouse moved over the middle of `target`. */
+inline void hover (juce::Component& target)
+{
+    sendMouse (target, {{}});
 }
 
 /** Records the messages a broadcaster sends. */
