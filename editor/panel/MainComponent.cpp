@@ -29,7 +29,9 @@ void appendInOrder (MappingPanelHost::ControlMap& map, const juce::String& key,
     auto last = range.first;
     for (auto it = range.first; it != range.second; ++it)
         last = it;
-    map.emplace_hint (std::next (last), key, control);
+    // With a hint of an equal key, the new entry goes right after it (a plain emplace would put it
+    // before the equal ones).
+    map.emplace_hint (last, key, control);
 }
 } // namespace
 
@@ -58,12 +60,16 @@ MainComponent::~MainComponent()
     radioAttachments.clear();
 
     // Overlays first: each refers to the knob below it.
+    std::vector<ResizableImageComponent*> targets;
     for (auto it = controls.rbegin(); it != controls.rend(); ++it)
+    {
         if (dynamic_cast<ResizableImageOverlayComp*> (*it) != nullptr)
             delete *it;
-    for (auto it = controls.rbegin(); it != controls.rend(); ++it)
-        if (dynamic_cast<ResizableImageOverlayComp*> (*it) == nullptr)
-            delete *it;
+        else
+            targets.push_back (*it);
+    }
+    for (auto* control : targets)
+        delete control;
 
     controls.clear();
     controlsByParameter.clear();

@@ -16,6 +16,7 @@
 #include "ui_kit/macros/MacroAssignment.h"
 #include "ui_kit/overlays/ExtendedCompMappingManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -124,8 +125,10 @@ QuorlinMainComponent::QuorlinMainComponent (KQPluginCore::AudioProcessorBase& pr
         knobs.freeRate = findControl (prefix + " Rate Free");
         knobs.syncRate = findControl (prefix + " Rate Sync");
 
+        // A control bound as a button (the marks were all reset above; they come back below).
         auto* syncControl = findControl (knobs.syncParameterId);
-        if (syncControl != nullptr && syncControl->isButton())
+        const auto& bound = getButtonControls();
+        if (syncControl != nullptr && std::find (bound.begin(), bound.end(), syncControl) != bound.end())
             if (auto* buttonControl = dynamic_cast<ResizableImageButtonComp*> (syncControl))
             {
                 knobs.syncButton = buttonControl->getButton();

@@ -267,10 +267,31 @@ TEST_F (ImageControls, OverlayModesAndMappingViews)
         EXPECT_EQ (m.glows, overlay.isGlowing()) << m.mode;
     }
 
+    // Called on the control, the highlight goes to its overlay; called on the overlay (also
+    // through the control base, as the editor's lists hold them), it is stored there.
+    knob.setHighlightMode (4.0);
+    EXPECT_EQ (4, overlay.getHighlightMode());
+    EXPECT_TRUE (overlay.isGlowing());
+    static_cast<ResizableImageComponent&> (overlay).setHighlightMode (1.0);
+    EXPECT_EQ (1, overlay.getHighlightMode());
+    EXPECT_FALSE (overlay.isGlowing());
+    ResizableImageKnobComp bare ("KNOB", &parser, nullptr);
+    bare.setHighlightMode (4.0); // no overlay: nothing to do, nothing breaks
+
     knob.setMappingHighlight (true);
     EXPECT_EQ (4, overlay.getHighlightMode());
     knob.setMappingHighlight (false);
     EXPECT_EQ (1, overlay.getHighlightMode());
+
+    // The slider's own mark: written by the editor when it binds the slider, independent of
+    // the control's.
+    auto* fader = knob.getMidiFader();
+    EXPECT_FALSE (fader->isButton());
+    fader->setIsButton (true);
+    knob.setIsButton (false);
+    EXPECT_TRUE (fader->isButton());
+    fader->setIsButton (false);
+    EXPECT_FALSE (fader->isButton());
 
     knob.setMacroMapped (true);
     knob.showOverlay (true, true);

@@ -196,6 +196,26 @@ TEST (ExtendedCompMappingManager, RemembersClickedOverlaysByName)
     EXPECT_EQ (2, registry->getNumLiveOverlays());
 }
 
+// The LCD fields name their overlays through the component's setName: that must store the
+// mapping name, or a click in a mapping view would refer to an empty parameter ID.
+TEST (ExtendedUIOverlay, NamingTheOverlayNamesItsParameter)
+{
+    Editor editor ({});
+    auto* overlay = new ExtendedUIOverlayComp();
+    editor.registry->registerComponent (overlay);
+
+    juce::Component& asComponent = *overlay;
+    asComponent.setName ("Filter1 Frequency");
+    EXPECT_EQ (juce::String ("Filter1 Frequency"), overlay->getMappingName());
+    EXPECT_EQ (juce::String ("Filter1 Frequency"), overlay->getName());
+
+    overlay->setMappingName ("Osc1 Level");
+    EXPECT_EQ (juce::String ("Osc1 Level"), overlay->getMappingName()) << "the mapping name alone still works";
+
+    editor.registry->addOverlay (overlay);
+    EXPECT_EQ (overlay, editor.registry->findOverlay ("Osc1 Level"));
+}
+
 TEST (ExtendedCompMappingManager, ClearingDeletesOverlaysOnceAndAFreshRegistryFollows)
 {
     const int before = ExtendedCompMappingManager::getNumLiveOverlaysInProcess();

@@ -1,0 +1,288 @@
+#include "tests/editor/panel/SynthPanelTestSupport.h"
+
+#include <cmath>
+
+using namespace quorlin::test;
+
+namespace
+{
+/** A control where its description record puts it: at scale 1, the record's position plus
+    the panel's margins, with the size of the picture it shows. */
+struct PlacementCase
+{
+    const char* name;
+    const char* kind;
+};
+} // namespace
+
+// The first editor of a fresh process: every control is laid out before its frames exist, so
+// each must be placed again when they arrive; none may stay at size 0 or at a stale place.
+TEST_F (SynthPanelTest, ControlsStandWhereTheirRecordsPutThemOnceTheirFramesArrive)
+{
+    auto& p = openPanel();
+    const auto& parser = ProcessorGuiResources::of (processor).getGuiXmlParser();
+
+    for (const auto& c :
+         {PlacementCase{"KNOBS_MASTER-VOLUME", "knob"}, PlacementCase{"KNOBS_VCO-2-DETUNE", "knob"},
+          PlacementCase{"WHEEL_Pitch", "fader"}, PlacementCase{"Osc1 Waveform_Sine", "button"},
+          PlacementCase{"1group_Selection_Osc2", "section frame"}, PlacementCase{"LFO1 Sync_Note", "button"}})
+    {
+        auto& shown = control (c.name);
+        const auto record = parser.getData (c.name);
+        ASSERT_TRUE (shown.getCurrentImage().isValid()) << c.name;
+        const auto expected = juce::Rectangle<float> (kMarginX + record.x, kMarginY + record.y,
+                                                      (float)shown.getCurrentImage().getWidth(),
+                                                      (float)shown.getCurrentImage().getHeight())
+                                  .getSmallestIntegerContainer();
+        EXPECT_EQ (expected, shown.getBounds()) << c.name << " (" << c.kind << ")";
+    }
+
+    // Every control that shows a picture has its size; every knob's overlay lies over it.
+    for (auto* shown : p.getControls())
+    {
+        if (dynamic_cast<ResizableImageOverlayComp*> (shown) != nullptr ||
+            !shown->getCurrentImage().isValid())
+            continue;
+        EXPECT_FALSE (shown->getBounds().isEmpty()) << shown->getName();
+        if (auto* overlay = shown->getOverlay())
+        {
+            EXPECT_TRUE (overlay->getBounds().contains (shown->getBounds())) << shown->getName();
+        }
+    }
+
+    const auto snapshot = p.createComponentSnapshot (p.getLocalBounds());
+    writeArtefact (snapshot, "synth-panel");
+}
+
+TEST_F (SynthPanelTest, KeyboardDrawsItsKeysOverTheBackPanel)
+{
+    auto& p = openPanel();
+    auto& keyboard = p.getKeyboard();
+    EXPECT_EQ (p.getKeyboardBackPanel()->getScaledBounds().getSmallestIntegerContainer(),
+               keyboard.getBounds());
+    EXPECT_EQ (36, keyboard.getRangeStart());
+    EXPECT_EQ (96, keyboard.getRangeEnd());
+
+    const auto snapshot = p.createComponentSnapshot (p.getLocalBounds());
+    auto brightnessAt = [&] (int note, float fromTop)
+    {
+        const auto key = keyboard.getRectangleForKey (note);
+        const auto point = keyboard.getBounds().getTopLeft().toFloat() +
+                           juce::Point<float> (key.getCentreX(), key.getY() + fromTop * key.getHeight());
+        return snapshot.getPixelAt ((int)point.x, (int)point.y).getBrightness();
+    };
+    // A white key (C) near its bottom, where no black key lies, and a black key (C#).
+    EXPECT_GT (brightnessAt (36, 0.85f), 0.7f);
+    EXPECT_GT (brightnessAt (96, 0.85f), 0.7f);
+    EXPECT_LT (brightnessAt (37, 0.3f), 0.3f);
+}
+
+// Sections: each of the ten frames is bound to one value of "1group_Selection" and shows its
+// page; the value chooses the page whatever set it.
+struct SectionCase
+{
+    float value;
+    const char* button;
+    const char* page;
+};
+
+TEST_F (SynthPanelTest, SectionValueShowsItsPageAndSwitchesItsFrameOn)
+{
+    auto& p = openPanel();
+    ASSERT_EQ (10u, p.getGroupButtons().size());
+    EXPECT_EQ (p.getGroupButtons().front(), &control ("1group_Selection_Amp1")) << "bound in name order";
+    EXPECT_EQ (p.getGroupButtons().back(), &control ("1group_Selection_Vibrato"));
+
+    for (const auto& c :
+         {SectionCase{1, "Amp1", "Amp1"}, SectionCase{4, "Filter2", "Filter2"},
+          SectionCase{5, "LFO1", "LFO1"}, SectionCase{6, "LFO2", "LFO1"}, SectionCase{9, "Osc2", "Osc2"},
+          SectionCase{10, "Vibrato", "Master"}, SectionCase{11, nullptr, "Master"}})
+    {
+        setHostValue ("1group_Selection", c.value);
+        deliverParameterChanges();
+        EXPECT_EQ (p.getPage (c.page), p.getVisiblePage()) << c.value;
+        int pagesShown = 0;
+        for (auto* child : p.getChildren())
+            pagesShown += (dynamic_cast<LCDDisplayComp*> (child) != nullptr && child->isVisible()) ? 1 : 0;
+        EXPECT_EQ (1, pagesShown) << c.value;
+
+        for (auto* section : p.getGroupButtons())
+        {
+            const bool shouldBeOn = c.button != nullptr && section->getName().endsWith (c.button);
+            EXPECT_EQ (shouldBeOn, buttonOf (section->getName()).getToggleState())
+                << c.value << " " << section->getName();
+        }
+    }
+}
+
+TEST_F (SynthPanelTest, ClickInsideASectionFrameSelectsThatSection)
+{
+    auto& p = openPanel();
+    auto m = mouse();
+
+    // A knob inside the second oscillator's frame.
+    auto& detune = control ("KNOBS_VCO-2-DETUNE");
+    ASSERT_TRUE (control ("1group_Selection_Osc2").getBounds().contains (detune.getBounds()));
+    m.click (detune);
+    pump();
+    EXPECT_EQ (9.0f, hostValue ("1group_Selection"));
+    EXPECT_EQ (p.getPage ("Osc2"), p.getVisiblePage());
+    for (auto* section : p.getGroupButtons())
+        EXPECT_EQ (section == &control ("1group_Selection_Osc2"),
+                   buttonOf (section->getName()).getToggleState())
+            << section->getName();
+
+    // The first LFO's frame itself, where no control lies on it; notes played afterwards keep
+    // the page.
+    auto& lfo1 = control ("1group_Selection_LFO1");
+    m.click (lfo1, {12.0f, (float)lfo1.getHeight() - 6.0f});
+    deliverParameterChanges();
+    EXPECT_EQ (5.0f, hostValue ("1group_Selection"));
+    EXPECT_EQ (p.getPage ("LFO1"), p.getVisiblePage());
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8)100), 0);
+    processor.processBlock (buffer, midi);
+    deliverParameterChanges();
+    EXPECT_EQ (p.getPage ("LFO1"), p.getVisiblePage());
+    processor.allNotesOff();
+}
+
+TEST_F (SynthPanelTest, ControlsOfOneParameterAreAllBoundInNameOrder)
+{
+    auto& p = openPanel();
+    EXPECT_EQ (&control ("Osc1 Waveform_Rect"), p.findControl ("Osc1 Waveform"));
+
+    std::vector<juce::String> names;
+    const auto range = p.getControlsByParameter().equal_range ("Osc1 Waveform");
+    for (auto it = range.first; it != range.second; ++it)
+        names.push_back (it->second->getName());
+    EXPECT_EQ (
+        (std::vector<juce::String>{"Osc1 Waveform_Rect", "Osc1 Waveform_Sawtooth", "Osc1 Waveform_Sine"}),
+        names);
+
+    auto m = mouse();
+    for (const auto& [name, value] :
+         {std::pair{"Osc1 Waveform_Sine", 1.0f}, std::pair{"Osc1 Waveform_Rect", 3.0f},
+          std::pair{"Osc1 Waveform_Sawtooth", 2.0f}})
+    {
+        m.click (control (name));
+        pump();
+        EXPECT_EQ (value, hostValue ("Osc1 Waveform")) << name;
+        for (const auto* other : {"Osc1 Waveform_Sine", "Osc1 Waveform_Sawtooth", "Osc1 Waveform_Rect"})
+            EXPECT_EQ (juce::String (other) == name, buttonOf (other).getToggleState())
+                << name << " " << other;
+    }
+}
+
+TEST_F (SynthPanelTest, PitchWheelSpringsBackToTheMiddleAndTheModWheelStays)
+{
+    openPanel();
+    auto m = mouse();
+
+    for (const auto& [name, id] :
+         {std::pair{"WHEEL_Pitch", "PitchBend"}, std::pair{"WHEEL_Mod", "Mod-Wheel"}})
+    {
+        auto& wheel = control (name);
+        const auto centre = wheel.getLocalBounds().getCentre().toFloat();
+        const auto before = hostValue (id);
+        m.moveTo (wheel, centre);
+        m.press (wheel, centre);
+        for (int step = 1; step <= 8; ++step)
+            m.dragTo (wheel, centre - juce::Point<float> (0.0f, 4.0f * (float)step));
+        const auto dragged = hostValue (id);
+        EXPECT_NE (before, dragged) << name << ": the drag moves the wheel";
+        m.release (wheel, centre - juce::Point<float> (0.0f, 32.0f));
+
+        // At once, without waiting for the message loop.
+        if (juce::String (id) == "PitchBend")
+            EXPECT_EQ (512.0f, hostValue (id));
+        else
+            EXPECT_EQ (dragged, hostValue (id)) << "the modulation wheel stays where it was let go";
+    }
+}
+
+// The rate knobs follow the LFO's sync switch after any change, not only a click on it.
+TEST_F (SynthPanelTest, LfoRateKnobFollowsItsSyncSwitchWhateverChangesIt)
+{
+    openPanel();
+    auto& freeRate = control ("KNOBS_LFO-2-RATE");
+    auto& syncRate = control ("KNOBS_LFO-2-Sync");
+    auto expectSynced = [&] (bool synced, const char* how)
+    {
+        EXPECT_EQ (synced, syncRate.isVisible()) << how;
+        EXPECT_EQ (!synced, freeRate.isVisible()) << how;
+    };
+    setHostValue ("LFO2 Sync", 0.0f);
+    deliverParameterChanges();
+    expectSynced (false, "start");
+
+    // Automation.
+    setHostValue ("LFO2 Sync", 1.0f);
+    deliverParameterChanges();
+    expectSynced (true, "automation");
+
+    // A host state restore.
+    juce::MemoryBlock freeState;
+    setHostValue ("LFO2 Sync", 0.0f);
+    deliverParameterChanges();
+    expectSynced (false, "automation back");
+    processor.getStateInformation (freeState);
+    setHostValue ("LFO2 Sync", 1.0f);
+    deliverParameterChanges();
+    expectSynced (true, "before the restore");
+    processor.setStateInformation (freeState.getData(), (int)freeState.getSize());
+    pump (600); // the loading phase ends 300 ms after the restore
+    expectSynced (false, "restore");
+
+    // A click on the switch's "Note" button.
+    auto m = mouse();
+    m.click (control ("LFO2 Sync_Note"));
+    pump();
+    EXPECT_EQ (1.0f, hostValue ("LFO2 Sync"));
+    expectSynced (true, "click");
+    EXPECT_FALSE (syncRate.getBounds().isEmpty()) << "shown and laid out";
+}
+
+TEST_F (SynthPanelTest, FilterModeShowsTheButtonPairOfItsFamily)
+{
+    openPanel();
+    const char* families[] = {"LP", "BP", "HP", "Formant"};
+    auto expectFamily = [&] (int filter, bool type2, float mode)
+    {
+        for (const auto* family : families)
+        {
+            const auto plain = "Filter" + juce::String (filter) + " Mode_" + family;
+            EXPECT_EQ (!type2, control (plain).isVisible()) << plain << " at mode " << mode;
+            EXPECT_EQ (type2, control (plain + "_type2").isVisible()) << plain << "_type2 at mode " << mode;
+        }
+    };
+
+    for (const auto mode : {8.0f, 3.0f, 10.0f, 1.0f})
+    {
+        setHostValue ("Filter2 Mode", mode);
+        deliverParameterChanges();
+        expectFamily (2, ((int)mode % 2) == 0, mode);
+    }
+    setHostValue ("Filter1 Mode", 4.0f);
+    deliverParameterChanges();
+    expectFamily (1, true, 4.0f);
+    expectFamily (2, false, 1.0f);
+}
+
+TEST_F (SynthPanelTest, MacroAssignFlagsOutsideTheFourChangeNothing)
+{
+    auto& p = openPanel();
+    p.setMacroAssignFlag (true, 2);
+    for (const auto index : {4, -1, 100})
+    {
+        p.setMacroAssignFlag (true, index);
+        EXPECT_FALSE (p.getMacroAssignFlag (index)) << index;
+    }
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ (i == 2, p.getMacroAssignFlag (i)) << i;
+        EXPECT_EQ (i == 2, *p.getMacroAssignFlags()[(size_t)i]) << i;
+    }
+}
