@@ -452,6 +452,11 @@ TEST_F (EditorFrameTest, PicturesOfTheDefaultMidiLearnAndMacroViews)
     snapshot ("editor-midi-learn");
     open.setState ("MacroHeader");
     snapshot ("editor-macro");
+
+    // The macro panel's master button opens the assignment list through the view state.
+    click (open.macroPanel().getMasterButton());
+    ASSERT_TRUE (pumpUntil ([&] { return editor.getGuiState() == KQConstants::guiStateMacroMasterMapping; }));
+    snapshot ("editor-macro-master");
     open.setState ("Default");
 }
 } // namespace quorlin::test
