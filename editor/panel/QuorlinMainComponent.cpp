@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace
 {
@@ -49,6 +50,13 @@ const std::array<const char*, 4> kFilterModeFamilies{"LP", "BP", "HP", "Formant"
 juce::Image readResourcePicture (const juce::String& relativePath)
 {
     return ResourcePictures::read (ResourcePictures::resolve (relativePath));
+}
+
+/** Where a filter-mode button sits in the panel's list: filter by filter, family by family,
+    the plain button before its twin. */
+constexpr size_t filterModeSlot (int filterIndex, int family, bool isType2)
+{
+    return (size_t)((filterIndex * (int)kFilterModeFamilies.size() + family) * 2 + (isType2 ? 1 : 0));
 }
 
 juce::String filterModeButtonName (int filter, int family, bool isType2)
@@ -113,7 +121,7 @@ QuorlinMainComponent::QuorlinMainComponent (KQPluginCore::AudioProcessorBase& pr
     for (int filter = 0; filter < 2; ++filter)
         for (int family = 0; family < (int)kFilterModeFamilies.size(); ++family)
             for (const auto isType2 : {false, true})
-                filterModeButtons[(size_t)(filter * 8 + family * 2 + (isType2 ? 1 : 0))] =
+                filterModeButtons[filterModeSlot (filter, family, isType2)] =
                     registry.getComponent (filterModeButtonName (filter + 1, family, isType2));
     updateFilterModeButtons();
 
@@ -192,11 +200,8 @@ QuorlinMainComponent::~QuorlinMainComponent()
     registry->clearRegisteredComponents();
 
     for (auto* page : pages)
-    {
         removeChildComponent (page);
-        delete page;
-    }
-    pages.clear();
+    pages.clear (true);
     pagesByButton.clear();
     pagesByKey.clear();
 }
@@ -217,24 +222,21 @@ void QuorlinMainComponent::showMissingResourcesWarning()
 void QuorlinMainComponent::buildPages()
 {
     auto& overlays = *getOverlayRegistry();
-    auto add = [this] (const juce::String& key, LCDDisplayComp* page)
+    auto add = [this] (LCDDisplayComp* page, std::initializer_list<const char*> keys)
     {
-        pagesByKey[key] = page;
-        return page;
+        pages.add (page);
+        for (const auto* key : keys)
+            pagesByKey[key] = page;
     };
 
-    add ("Osc1", new LCDOscComp ("Osc1", processor, overlays));
-    add ("Osc2", new LCDOscComp ("Osc2", processor, overlays));
-    add ("Filter1", new LCDFilterComp ("Filter1", processor, overlays));
-    add ("Filter2", new LCDFilterComp ("Filter2", processor, overlays));
-    add ("Amp1", new LCDAmpComp ("Amp1", processor, overlays));
-    add ("Amp2", new LCDAmpComp ("Amp2", processor, overlays));
-    add ("LFO2", add ("LFO1", new LCDLfoComp ("LFO1", processor, overlays)));
-    add ("Vibrato", add ("Master", new LCDVibratoUnisonComp ("Master", processor, overlays)));
-
-    // Owned through `pages` from here on, also those no section button will show.
-    for (const auto& [key, page] : pagesByKey)
-        pages.addIfNotAlreadyThere (page);
+    add (new LCDOscComp ("Osc1", processor, overlays), {"Osc1"});
+    add (new LCDOscComp ("Osc2", processor, overlays), {"Osc2"});
+    add (new LCDFilterComp ("Filter1", processor, overlays), {"Filter1"});
+    add (new LCDFilterComp ("Filter2", processor, overlays), {"Filter2"});
+    add (new LCDAmpComp ("Amp1", processor, overlays), {"Amp1"});
+    add (new LCDAmpComp ("Amp2", processor, overlays), {"Amp2"});
+    add (new LCDLfoComp ("LFO1", processor, overlays), {"LFO1", "LFO2"});
+    add (new LCDVibratoUnisonComp ("Master", processor, overlays), {"Master", "Vibrato"});
 }
 
 void QuorlinMainComponent::registerGroupButton (ResizableImageComponent* control)
@@ -254,12 +256,11 @@ void QuorlinMainComponent::registerGroupButton (ResizableImageComponent* control
     if (const auto found = pagesByKey.find (key); found != pagesByKey.end())
         page = found->second;
     else
-        page = new LCDDisplayComp (key, processor, *getOverlayRegistry());
+        page = pages.add (new LCDDisplayComp (key, processor, *getOverlayRegistry()));
 
     addChildComponent (page);
     page->setDesignArea (getDesignArea());
     pagesByButton[control] = page;
-    pages.addIfNotAlreadyThere (page);
 }
 
 void QuorlinMainComponent::selectPageFromParameter()
@@ -316,8 +317,8 @@ void QuorlinMainComponent::updateFilterModeButtons()
 
         for (int family = 0; family < (int)kFilterModeFamilies.size(); ++family)
         {
-            auto* plain = filterModeButtons[(size_t)(filter * 8 + family * 2)];
-            auto* type2 = filterModeButtons[(size_t)(filter * 8 + family * 2 + 1)];
+            auto* plain = filterModeButtons[filterModeSlot (filter, family, false)];
+            auto* type2 = filterModeButtons[filterModeSlot (filter, family, true)];
             if (plain == nullptr || type2 == nullptr)
                 continue;
             plain->setVisible (showsPlain);
@@ -336,6 +337,9 @@ void QuorlinMainComponent::updateLfoSyncVisibility (int lfoIndex)
         return;
 
     const bool isSynced = processor.getParameterValue (knobs.syncParameterId) > 0.0f;
+    if (knobs.syncRate->isVisible() == isSynced && knobs.freeRate->isVisible() == !isSynced)
+        return; // every refresh asks; only a change needs the layout
+
     knobs.syncRate->setVisible (isSynced);
     knobs.freeRate->setVisible (!isSynced);
     resized();

@@ -118,7 +118,8 @@ private:
     juce::Image background2x;
     std::vector<ResizableImageComponent*> groupButtons;
     std::unordered_map<ResizableImageComponent*, LCDDisplayComp*> pagesByButton;
-    juce::Array<LCDDisplayComp*> pages;
+    /** Every distinct page, each once; owned (from the moment it is made). */
+    juce::OwnedArray<LCDDisplayComp> pages;
     std::unordered_map<juce::String, LCDDisplayComp*> pagesByKey;
     std::unique_ptr<ResizableImageBackgroundComp> lcdDisplay;
     std::array<LfoRateKnobs, 2> lfos;

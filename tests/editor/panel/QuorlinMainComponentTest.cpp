@@ -75,6 +75,12 @@ TEST_F (SynthPanelTest, KeyboardDrawsItsKeysOverTheBackPanel)
     EXPECT_GT (brightnessAt (36, 0.85f), 0.7f);
     EXPECT_GT (brightnessAt (96, 0.85f), 0.7f);
     EXPECT_LT (brightnessAt (37, 0.3f), 0.3f);
+
+    // The computer keyboard plays no notes: the keyboard, which the panel asks, knows none of
+    // the framework's default keys.
+    for (const auto key : {'a', 'w', 's', 'k'})
+        EXPECT_FALSE (p.keyPressed (juce::KeyPress (key), &p)) << key;
+    EXPECT_FALSE (p.keyStateChanged (true, &p));
 }
 
 // Sections: each of the ten frames is bound to one value of "1group_Selection" and shows its
@@ -285,4 +291,63 @@ TEST_F (SynthPanelTest, MacroAssignFlagsOutsideTheFourChangeNothing)
         EXPECT_EQ (i == 2, p.getMacroAssignFlag (i)) << i;
         EXPECT_EQ (i == 2, *p.getMacroAssignFlags()[(size_t)i]) << i;
     }
+}
+
+// The panel is built around these parameters; a processor without one is a programming error,
+// reported by the standard exception, and the half-built panel is taken apart cleanly.
+TEST_F (SynthPanelTest, ProcessorWithoutARequiredParameterIsRefused)
+{
+    auto& parameters = processor.getParametersById();
+    for (const auto* id : {"Filter1 Mode", "Filter2 Mode", "1group_Selection"})
+    {
+        auto* parameter = parameters.at (id);
+        parameters.erase (id);
+        const auto overlaysBefore = ExtendedCompMappingManager::getNumLiveOverlaysInProcess();
+        EXPECT_THROW (QuorlinMainComponent failed (processor), std::out_of_range) << id;
+        EXPECT_EQ (overlaysBefore, ExtendedCompMappingManager::getNumLiveOverlaysInProcess()) << id;
+        parameters.emplace (id, parameter);
+    }
+
+    openPanel(); // and with all of them back, it is built
+    EXPECT_EQ (10u, panel->getGroupButtons().size());
+}
+
+// The processor's notifications only make the panel show what the parameters hold.
+TEST_F (SynthPanelTest, RefreshesWriteNoParameter)
+{
+    auto& p = openPanel();
+    p.setMappingMode (true, false, false);
+    HostObserver host (processor);
+    for (int i = 0; i < 3; ++i)
+    {
+        auto& refresh = processor.getRefreshValue();
+        refresh.setValue (!(bool)refresh.getValue());
+        auto& activity = processor.getMidiActivityValue();
+        activity.setValue (!(bool)activity.getValue());
+        pump();
+    }
+    EXPECT_EQ (0, host.totalChanges());
+    p.setMappingMode (false, false, false);
+}
+
+// Closing the editor and opening it again: the new panel takes the frames the first one
+// decoded and stands complete at its first layout.
+TEST_F (SynthPanelTest, PanelOpenedAgainIsCompleteAtOnce)
+{
+    openPanel();
+    window.reset();
+    panel.reset();
+
+    QuorlinMainComponent again (processor);
+    again.setSize (kPanelWidth, kPanelHeight);
+    for (auto* shown : again.getControls())
+    {
+        EXPECT_FALSE (shown->isLoadingFrames()) << shown->getName();
+        if (dynamic_cast<ResizableImageOverlayComp*> (shown) == nullptr && shown->getCurrentImage().isValid())
+        {
+            EXPECT_FALSE (shown->getBounds().isEmpty()) << shown->getName();
+        }
+    }
+    EXPECT_EQ (&control ("KNOBS_MASTER-VOLUME"), again.findControl ("Master Volume"))
+        << "the registry knows the new panel's controls";
 }

@@ -64,6 +64,9 @@ protected:
         panel = std::make_unique<QuorlinMainComponent> (processor);
         panel->setSize (kPanelWidth, kPanelHeight);
         window = std::make_unique<DesktopWindow> (*panel, kPanelWidth, kPanelHeight);
+        // As the editor does once it is built: the pages read their parameters.
+        auto& refresh = processor.getRefreshValue();
+        refresh.setValue (!(bool)refresh.getValue());
         EXPECT_TRUE (pumpUntil ([this] { return framesLoaded (*panel); }, 120000));
         pump();
         return *panel;
