@@ -43,6 +43,12 @@ PluginEditorBase::PluginEditorBase (AudioProcessorBase& processorToUse,
 PluginEditorBase::~PluginEditorBase()
 {
     cancelPendingUpdate();
+
+    // Learning follows the MIDI-learn view; with the view gone, a controller must not silently
+    // rebind the armed parameter.
+    if (guiState == KQConstants::guiStateMidiMapping)
+        processor.getMidiMappingManager().setLearnMode (false);
+
     settingsPage.reset();
 
     // The mapping panels and the status bar are the synth panel's: they leave the editor before

@@ -210,6 +210,12 @@ TEST_F (EditorFrameTest, MidiLearnAtAThousandBySixHundredScrollsTheFullHeightPan
     EXPECT_EQ (view.getBounds(), juce::Rectangle<int> (0, 0, 1000, 600));
     EXPECT_EQ (view.getViewport().getHeight(), 600);
     EXPECT_EQ (midi.getHeight(), 0);
+
+    // Closing the editor in the MIDI-learn view ends learning: no view is left to show it.
+    open.setState ("MidiMapping");
+    ASSERT_TRUE (processor.getMidiMappingManager().isLearnModeActive());
+    open.close();
+    EXPECT_FALSE (processor.getMidiMappingManager().isLearnModeActive());
 }
 
 //==============================================================================
@@ -234,10 +240,17 @@ TEST_F (EditorFrameTest, SoundOffCoverDarkensAllBelowTheHeader)
     EXPECT_LT (brightness (after, 600, 300), brightness (before, 600, 300) * 0.7f + 0.01f);
     EXPECT_EQ (after.getPixelAt (600, 20), before.getPixelAt (600, 20));
 
-    click (editor.getHeader().getSoundOffButton());
+    // An editor opened while the sound is off shows the cover from its first layout.
+    open.close();
+    OpenEditor reopened (processor);
+    reopened.editor->setSize (1200, 600);
+    EXPECT_FALSE (reopened.editor->getHeader().isSoundOn());
+    EXPECT_EQ (reopened.editor->getSoundOffCover().getBounds(), juce::Rectangle<int> (0, 40, 1200, 600));
+
+    click (reopened.editor->getHeader().getSoundOffButton());
     pump();
     EXPECT_FALSE (processor.isSoundOff());
-    EXPECT_EQ (cover.getX(), -1200);
+    EXPECT_EQ (reopened.editor->getSoundOffCover().getX(), -1200);
 }
 
 TEST_F (EditorFrameTest, HelpOfTheControlUnderTheMouseShowsInTheEditorsStatusBar)
