@@ -1,6 +1,7 @@
 #include "tests/editor/frame/FrameTestSupport.h"
 
 #include "editor/StandaloneSettingsSource.h"
+#include "editor/frame/EditorBackdrop.h"
 #include "preset_browser/table/TableListBoxComp.h"
 #include "ui_kit/controls/ResizableImageComponent.h"
 
@@ -425,6 +426,12 @@ TEST_F (EditorFrameTest, TwoEditorsOfTwoProcessorsLiveSideBySide)
     EXPECT_TRUE (other.panel().isMacroAssignMode());
     EXPECT_FALSE (other.panel().isMidiLearnMode());
     EXPECT_NE (first->panel().getOverlayRegistry(), other.panel().getOverlayRegistry());
+
+    // The compiled-in backdrop is decoded once and shared.
+    const auto backdrop = EditorBackdrop::get();
+    EXPECT_EQ (backdrop.getBounds(), juce::Rectangle<int> (0, 0, 1437, 619));
+    EXPECT_TRUE (backdrop.hasAlphaChannel());
+    EXPECT_EQ (backdrop, EditorBackdrop::get());
 
     first->editor->setSize (1100, 600);
     EXPECT_EQ (second.getEditorWidth(), other.editor->getWidth());
