@@ -210,7 +210,8 @@ TEST (ExtendedUIOverlay, NamingTheOverlayNamesItsParameter)
     EXPECT_EQ (juce::String ("Filter1 Frequency"), overlay->getName());
 
     overlay->setMappingName ("Osc1 Level");
-    EXPECT_EQ (juce::String ("Osc1 Level"), overlay->getMappingName()) << "the mapping name alone still works";
+    EXPECT_EQ (juce::String ("Osc1 Level"), overlay->getMappingName())
+        << "the mapping name alone still works";
 
     editor.registry->addOverlay (overlay);
     EXPECT_EQ (overlay, editor.registry->findOverlay ("Osc1 Level"));
