@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/header/HeaderButtonComp.h"
-#include "editor/header/PresetBarPlace.h"
+#include "preset_browser/presetbar/KQPresetHeaderComp.h"
 #include "ui_kit/widgets/KQLabel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -68,7 +68,7 @@ public:
     juce::Button& getDonateButton() noexcept { return donateButton; }
     KQLabel& getCpuCaptionLabel() noexcept { return cpuCaptionLabel; }
     KQLabel& getCpuValueLabel() noexcept { return cpuValueLabel; }
-    PresetBarPlace& getPresetBar() noexcept { return presetBar; }
+    KQPresetHeaderComp& getPresetBar() noexcept { return presetBar; }
     /** Whether the sound is on (the sound-off switch is on). */
     bool isSoundOn() const noexcept { return soundOffButton.getToggleState(); }
     const juce::Image& getLogo() const noexcept { return logo; }
@@ -99,7 +99,7 @@ private:
     juce::ImageButton cpuMeterBackground;
     KQLabel cpuCaptionLabel{"CPU", "CPU"};
     KQLabel cpuValueLabel{"0.00", "0.00"};
-    PresetBarPlace presetBar;
+    KQPresetHeaderComp presetBar;
     juce::ImageButton donateButton;
     juce::Image logo;
 

@@ -123,7 +123,7 @@ TEST_F (MacroPanelTest, ClosingThePanelInTheMasterViewEndsInTheMacroHeader)
 
 TEST_F (MacroPanelTest, APresetBarClickClosesAnOpenMacroPanelOnly)
 {
-    auto& bar = editor.header.getPresetBar();
+    auto& bar = editor.header.getPresetBar().getBrowserButton();
     click (bar);
     EXPECT_TRUE (takeMessages().isEmpty());
 

@@ -1,0 +1,115 @@
+// The synthesizer's editor over the generated resources folder, on a processor whose first
+// editor has already been opened (the knobs' frames are in the shared cache, as for every
+// editor after the first of a session):
+//
+// - BM_EditorOpen: building the editor (synth panel, header, browser, save form) and sizing it
+//   for the display, then deleting it; what a host's "open editor" costs on the message thread
+//   before the first paint.
+// - BM_EditorRelayout: one layout of the whole editor in the MIDI-learn view, alternating
+//   between two sizes as a corner drag does; the panel's controls rescale their pictures.
+#include "editor/frame/QuorlinAudioProcessorEditor.h"
+#include "plugin_core/Constants.h"
+#include "plugin_core/presets/ResourceLocator.h"
+#include "plugin_core/processor/AnalogPluginProcessor.h"
+#include "tools/resource_generator/ResourceGenerator.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+namespace
+{
+/** The generated resources folder, made once per run and removed at exit. */
+struct EditorResources
+{
+    EditorResources()
+    {
+        const auto resources =
+            root.getChildFile ("Kestrovan").getChildFile ("Quorlin").getChildFile ("Resources");
+        ResourceGenerator generator (resources);
+        isComplete = resources.createDirectory() && generator.generateAll();
+    }
+
+    ~EditorResources() { root.deleteRecursively(); }
+
+    static EditorResources& get()
+    {
+        static EditorResources folder;
+        return folder;
+    }
+
+    /** Points the program at the folder; each benchmark calls it, other benchmarks use their own. */
+    void use() const { ResourceLocator::setResourcesRootForTesting (root); }
+
+    juce::ScopedJuceInitialiser_GUI framework;
+    juce::File root = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                          .getNonexistentChildFile ("quorlin-editor-bench", {}, false);
+    bool isComplete = false;
+};
+
+void runMessageLoop (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+/** A processor whose first editor was opened and its pictures loaded. */
+std::unique_ptr<AnalogPluginProcessor> makeWarmProcessor()
+{
+    auto processor = std::make_unique<AnalogPluginProcessor>();
+    {
+        QuorlinAudioProcessorEditor first (*processor);
+        runMessageLoop (2000); // the knobs' loader threads finish and hand their frames over
+    }
+    runMessageLoop (50);
+    return processor;
+}
+
+void BM_EditorOpen (benchmark::State& state)
+{
+    auto& resources = EditorResources::get();
+    if (!resources.isComplete)
+    {
+        state.SkipWithError ("the resources folder could not be generated");
+        return;
+    }
+    resources.use();
+    auto processor = makeWarmProcessor();
+
+    for (auto _ : state)
+    {
+        auto editor = std::make_unique<QuorlinAudioProcessorEditor> (*processor);
+        benchmark::DoNotOptimize (editor->getWidth());
+        editor.reset();
+    }
+
+    runMessageLoop (50);
+    ResourceLocator::setResourcesRootForTesting ({});
+}
+BENCHMARK (BM_EditorOpen)->Unit (benchmark::kMillisecond);
+
+void BM_EditorRelayout (benchmark::State& state)
+{
+    auto& resources = EditorResources::get();
+    if (!resources.isComplete)
+    {
+        state.SkipWithError ("the resources folder could not be generated");
+        return;
+    }
+    resources.use();
+    auto processor = makeWarmProcessor();
+    QuorlinAudioProcessorEditor editor (*processor);
+    editor.actionListenerCallback (KQConstants::guiStatePrefix + KQConstants::guiStateMidiMapping.toString());
+
+    bool wide = false;
+    for (auto _ : state)
+    {
+        wide = !wide;
+        editor.setSize (wide ? 1728 : 1600, wide ? 768 : 720);
+    }
+
+    runMessageLoop (50);
+    ResourceLocator::setResourcesRootForTesting ({});
+}
+BENCHMARK (BM_EditorRelayout)->Unit (benchmark::kMicrosecond);
+} // namespace

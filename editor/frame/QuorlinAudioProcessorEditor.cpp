@@ -1,0 +1,109 @@
+#include "editor/frame/QuorlinAudioProcessorEditor.h"
+
+#include "editor/frame/EditorBackdrop.h"
+#include "editor/mapping/MappingHeaderComponent.h"
+#include "editor/mapping/MidiHeaderComponent.h"
+#include "editor/panel/QuorlinMainComponent.h"
+#include "editor/statusbar/StatusBar.h"
+#include "plugin_core/Constants.h"
+#include "plugin_core/processor/AudioProcessorBase.h"
+
+namespace
+{
+constexpr float kMappingPanelShare = 0.06f * 3.0f; // a mapping panel takes 18 % of the height
+constexpr float kScrollingShare = 0.9f;            // the view's part under a mapping panel
+constexpr double kSettingsShare = 0.4;             // the settings page's part of the width
+constexpr double kBrowserShare = 0.7;              // the preset browser's part of the height
+} // namespace
+
+QuorlinAudioProcessorEditor::QuorlinAudioProcessorEditor (KQPluginCore::AudioProcessorBase& processorToUse)
+    : KQPluginCore::PluginEditorBase (processorToUse,
+                                      std::make_unique<QuorlinMainComponent> (processorToUse)),
+      backdrop (EditorBackdrop::get())
+{
+    statusBar->setVersionText (JucePlugin_VersionString);
+    header.addActionListener (this);
+    fitToDisplay();
+    constructed = true;
+}
+
+QuorlinAudioProcessorEditor::~QuorlinAudioProcessorEditor()
+{
+    header.removeActionListener (this);
+}
+
+void QuorlinAudioProcessorEditor::actionListenerCallback (const juce::String& message)
+{
+    if (!message.startsWith (KQConstants::guiStatePrefix))
+        return;
+
+    // "Gui_State_" alone names no state: the null identifier, shown as "Default".
+    const auto name = message.substring (KQConstants::guiStatePrefix.length());
+    setGuiState (name.isEmpty() ? juce::Identifier() : juce::Identifier (name));
+}
+
+void QuorlinAudioProcessorEditor::paint (juce::Graphics& g)
+{
+    g.drawImage (backdrop, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+}
+
+bool QuorlinAudioProcessorEditor::isPanelShown() const
+{
+    return guiState == KQConstants::guiStateMacroHeader || guiState == KQConstants::guiStateMacroMapping ||
+           guiState == KQConstants::guiStateMacroMasterMapping;
+}
+
+void QuorlinAudioProcessorEditor::resized()
+{
+    const int w = getWidth();
+    const int h = getHeight();
+    const bool macroPanel = isPanelShown();
+    const bool midiPanel = guiState == KQConstants::guiStateMidiMapping;
+    const float panelHeight = kMappingPanelShare * (float)h;
+
+    // The header and the two mapping panels from the top; a panel not shown gets no height.
+    juce::FlexBox column;
+    column.flexDirection = juce::FlexBox::Direction::column;
+    column.flexWrap = juce::FlexBox::Wrap::noWrap;
+    column.alignContent = juce::FlexBox::AlignContent::center;
+    column.alignItems = juce::FlexBox::AlignItems::stretch;
+    column.justifyContent = juce::FlexBox::JustifyContent::flexStart;
+    column.items.add (juce::FlexItem (header).withMinWidth ((float)w).withMinHeight ((float)kHeaderHeight));
+    column.items.add (juce::FlexItem (*mappingHeader)
+                          .withMinWidth ((float)w)
+                          .withMinHeight (macroPanel ? panelHeight : 0.0f)
+                          .withHeight (0.0f));
+    column.items.add (juce::FlexItem (*midiHeader)
+                          .withMinWidth ((float)w)
+                          .withMinHeight (midiPanel ? panelHeight : 0.0f)
+                          .withHeight (midiPanel ? (float)midiHeader->getHeight() : 0.0f));
+    column.performLayout (getLocalBounds());
+
+    // The view starts in the middle of the shown panel, which is drawn over its top half.
+    auto& mainView = getMainView();
+    mainView.setContentSize ((float)w, (float)h);
+    mainView.setFactors (1.0f, macroPanel || midiPanel ? kScrollingShare : 1.0f);
+    mainView.resized();
+    int viewTop = 0;
+    if (macroPanel)
+        viewTop = (int)((float)mappingHeader->getY() + (float)mappingHeader->getHeight() / 2.0f);
+    else if (midiPanel)
+        viewTop = (int)((float)midiHeader->getY() + (float)midiHeader->getHeight() / 2.0f);
+    mainView.setBounds (0, viewTop, w, h);
+
+    // Out of sight while the sound is on; over everything below the header while it is off.
+    if (header.isSoundOn())
+        soundOffCover.setBounds (-w, 0, w, h);
+    else
+        soundOffCover.setBounds (0, header.getHeight(), w, h);
+
+    if (settingsPage != nullptr)
+        settingsPage->setBounds ((int)(w - kSettingsShare * w), kHeaderHeight, (int)(kSettingsShare * w),
+                                 h - kHeaderHeight);
+
+    presetBrowser.setBounds (0, kHeaderHeight + 1, w, (int)(kBrowserShare * h - kHeaderHeight));
+    statusBar->setBounds (0, h - kStatusBarHeight, w, kStatusBarHeight);
+
+    if (constructed)
+        processor.setEditorSize ((float)w, (float)h);
+}
