@@ -1,5 +1,6 @@
 #include "editor/factory/QuorlinEditorFactory.h"
 
+#include "editor/frame/QuorlinAudioProcessorEditor.h"
 #include "editor/splash/KQSplashScreen.h"
 
 std::unique_ptr<AnalogPluginProcessor> QuorlinEditorFactory::createProcessor()
@@ -11,7 +12,7 @@ std::unique_ptr<AnalogPluginProcessor> QuorlinEditorFactory::createProcessor()
 
 juce::AudioProcessorEditor* QuorlinEditorFactory::createEditor (KQPluginCore::AudioProcessorBase& processor)
 {
-    return new juce::GenericAudioProcessorEditor (processor);
+    return new QuorlinAudioProcessorEditor (processor);
 }
 
 void QuorlinEditorFactory::showSplashScreen (const juce::Image& picture, const juce::String& versionText)

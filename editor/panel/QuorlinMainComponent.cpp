@@ -210,13 +210,20 @@ void QuorlinMainComponent::showMissingResourcesWarning()
 {
     juce::LookAndFeel::getDefaultLookAndFeel().setColour (juce::AlertWindow::backgroundColourId,
                                                           juce::Colour (0xff000000));
-    // No completion callback: nothing refers back to the panel, which may be gone by then.
-    juce::AlertWindow::showAsync (juce::MessageBoxOptions()
-                                      .withIconType (juce::MessageBoxIconType::WarningIcon)
-                                      .withTitle (kMissingResourcesTitle)
-                                      .withMessage (kMissingResourcesText)
-                                      .withButton ("Cancel"),
-                                  nullptr);
+    // Posted, never shown from here: a plug-in host may build the editor on its own thread while
+    // holding the message thread's lock, and showing a box from such a thread waits for the
+    // message thread, which waits for the lock. No completion callback: nothing refers back to
+    // the panel, which may be gone by then.
+    juce::MessageManager::callAsync (
+        []
+        {
+            juce::AlertWindow::showAsync (juce::MessageBoxOptions()
+                                              .withIconType (juce::MessageBoxIconType::WarningIcon)
+                                              .withTitle (kMissingResourcesTitle)
+                                              .withMessage (kMissingResourcesText)
+                                              .withButton ("Cancel"),
+                                          nullptr);
+        });
 }
 
 void QuorlinMainComponent::buildPages()

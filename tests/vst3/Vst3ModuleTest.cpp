@@ -188,7 +188,10 @@ TEST (Vst3Module, OpensItsEditorAgainAndAgain)
     {
         std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
         ASSERT_NE (editor, nullptr) << "editor " << i + 1;
-        EXPECT_FALSE (editor->getBounds().isEmpty());
+        // The synth's own editor, sized for the 1920 x 1080 test screen; the generic editor a
+        // processor without a factory gives would be far smaller.
+        EXPECT_EQ (editor->getWidth(), 1728) << "editor " << i + 1;
+        EXPECT_EQ (editor->getHeight(), 768) << "editor " << i + 1;
         juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     }
 }
