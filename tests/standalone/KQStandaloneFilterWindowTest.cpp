@@ -200,6 +200,7 @@ TEST_F (Window, DraggingTheLeftBorderKeepsTheRightEdgeWithinTheEditorsLimits)
     auto* editor = editorOf (*window);
     ASSERT_NE (editor, nullptr);
     editor->setResizeLimits (300, 200, kMaxEditorWidth, 900);
+    editor->setSize (400, 600); // room to grow before the limit cuts the drag
     window->setResizable (true, false);
     window->setTopLeftPosition (700, 100);
     ASSERT_TRUE (pumpUntil ([&] { return window->getBorderThickness().getLeft() == Look::kFrameThickness; }));
