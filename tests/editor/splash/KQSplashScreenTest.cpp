@@ -112,6 +112,15 @@ TEST_F (SplashScreen, ComesWithTheFirstEditorOfEachProcessorOnly)
     EXPECT_EQ (label.getText(), "Version 1.0.1+128");
     EXPECT_EQ (label.findColour (juce::Label::textColourId), juce::Colour (0xff212020));
     EXPECT_EQ (label.getBounds(), juce::Rectangle<int> (453, 624, 235, 20));
+    {
+        // The version is drawn, dark on the picture's light band.
+        const auto drawn = const_cast<KQSplashScreen*> (splash)->createComponentSnapshot (label.getBounds());
+        int dark = 0;
+        for (int y = 0; y < drawn.getHeight(); ++y)
+            for (int x = 0; x < drawn.getWidth(); ++x)
+                dark += drawn.getPixelAt (x, y).getPerceivedBrightness() < 0.4f ? 1 : 0;
+        EXPECT_GT (dark, 30) << "the version text's pixels";
+    }
 
     // The editor's window keeps the keyboard: the splash never takes it.
     editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
