@@ -303,4 +303,52 @@ TEST_F (UserRoadTest, TwoProcessorsEditorsCloseAndReopenAndAHostRoundTripKeepsTh
     EXPECT_EQ (second->getParametersById().at ("Master Volume")->getValue(), otherVolume)
         << "the other processor's sound is its own";
 }
+
+//==============================================================================
+// A host restores its state while the user looks at the mapping panels: they show the restored
+// tables, not the ones they held before.
+TEST_F (UserRoadTest, HostRestoreWithTheMappingPanelsOpenShowsTheRestoredTables)
+{
+    HostedEditor open (*processor);
+    auto& editor = *open.editor;
+    auto& midiPanel = open.panel().getMidiHeader();
+    auto& macroPanel = open.panel().getMappingHeader().getMacroComponent();
+    const auto rowsShown = [&] { return midiPanel.getModel().getNumRows(); };
+
+    juce::MemoryBlock withoutMappings;
+    processor->getStateInformation (withoutMappings);
+
+    UserMouse::click (editor.getHeader().getMidiLearnButton());
+    ASSERT_TRUE (pumpUntil ([&] { return editor.getGuiState() == KQConstants::guiStateMidiMapping; }, 3000));
+    UserMouse::clickUnderOverlay (open.control ("KNOBS_VCF-1-CUTOFF"));
+    sendController (*processor, 1, 22, 64);
+    ASSERT_TRUE (pumpUntil (
+        [&]
+        { return midiRow (midiPanel, 0) != nullptr && midiRow (midiPanel, 0)->getControllerText() == "22"; },
+        3000));
+    processor->getMacroMappingManager().assignParameter ("Osc1 Level", {false, true, false, false});
+    juce::MemoryBlock withMappings;
+    processor->getStateInformation (withMappings);
+
+    processor->setStateInformation (withoutMappings.getData(), (int)withoutMappings.getSize());
+    pump (600);
+    EXPECT_TRUE (processor->getMidiMappingManager().getEntries().empty());
+    EXPECT_EQ (rowsShown(), 0) << "the learn panel still lists the mapping the host took away";
+    EXPECT_EQ (editor.getGuiState(), KQConstants::guiStateMidiMapping);
+
+    processor->setStateInformation (withMappings.getData(), (int)withMappings.getSize());
+    pump (600);
+    ASSERT_EQ (rowsShown(), 1);
+    ASSERT_NE (midiRow (midiPanel, 0), nullptr);
+    EXPECT_EQ (midiRow (midiPanel, 0)->getControllerText(), "22");
+    EXPECT_EQ (midiRow (midiPanel, 0)->getParameterText(), "Filter1 Frequency");
+
+    // The macro panel, opened after the restore, names the restored macro's target.
+    UserMouse::click (editor.getHeader().getMacroPanelButton());
+    ASSERT_TRUE (pumpUntil ([&] { return editor.getGuiState() == KQConstants::guiStateMacroHeader; }, 3000));
+    EXPECT_FALSE (macroPanel.getLabel (1).getText().endsWith ("(NA)")) << macroPanel.getLabel (1).getText();
+    processor->setStateInformation (withoutMappings.getData(), (int)withoutMappings.getSize());
+    pump (600);
+    EXPECT_TRUE (macroPanel.getLabel (1).getText().endsWith ("(NA)")) << macroPanel.getLabel (1).getText();
+}
 } // namespace quorlin::test
