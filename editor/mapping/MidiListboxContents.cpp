@@ -77,6 +77,20 @@ void MidiListboxContents::rebuildRows()
         rows.push_back (makeRow (entry.channel, entry.controller, entry.parameterId));
 }
 
+bool MidiListboxContents::matchesTable() const
+{
+    const auto& entries = processor.getMidiMappingManager().getEntries();
+    if (entries.size() != rows.size())
+        return false;
+
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].channelText != numberText (entries[i].channel) ||
+            rows[i].controllerText != numberText (entries[i].controller) ||
+            rows[i].parameterId != entries[i].parameterId)
+            return false;
+    return true;
+}
+
 void MidiListboxContents::readRowsFromTrees()
 {
     auto& learn = processor.getMidiMappingManager();

@@ -53,6 +53,10 @@ public:
 
     const std::vector<Row>& getRows() const noexcept { return rows; }
 
+    /** Whether the snapshot still lists the learn table's channels, controllers and IDs, row
+        for row; false once a host restore or a preset load replaced the table. */
+    bool matchesTable() const;
+
 private:
     static juce::String numberText (int value);
     Row makeRow (int channel, int controller, const juce::String& parameterId) const;

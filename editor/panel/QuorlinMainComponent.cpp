@@ -494,7 +494,10 @@ void QuorlinMainComponent::valueChanged (juce::Value& value)
     for (int lfo = 0; lfo < (int)lfos.size(); ++lfo)
         updateLfoSyncVisibility (lfo);
 
-    if (isMidiLearnMode() && value.refersToSameSourceAs (midiActivityValue))
+    // A learn completes with MIDI activity; a restore or preset load replaces the whole table.
+    // Other refreshes leave the rows alone, so a range being typed into a row is not lost.
+    if (isMidiLearnMode() &&
+        (value.refersToSameSourceAs (midiActivityValue) || !getMidiHeader().getModel().matchesTable()))
         getMidiHeader().refresh();
     if (isMacroAssignMode() || isMacroHeaderMode())
         getMappingHeader().refresh();
