@@ -129,8 +129,8 @@ bool isDrawn (const MainComponent& panel)
         const auto style = control->getStyle();
         const auto loads = style == GuiXmlParser::imageSlider || style == GuiXmlParser::imageFader ||
                            style == GuiXmlParser::imageButton;
-        if (loads && (control->isLoadingFrames() || !control->getCurrentImage().isValid() ||
-                      control->getWidth() <= 0))
+        if (loads &&
+            (control->isLoadingFrames() || !control->getCurrentImage().isValid() || control->getWidth() <= 0))
             return false;
     }
     return true;
