@@ -18,7 +18,7 @@
 //   by what the benchmark opens, measured once it is drawn; addedRssMB the same from
 //   /proc/self/statm (it also counts shared libraries paged in and freed memory not given back);
 // - decodedMB / addedDecodedMB and decodes / addedDecodes: pixel bytes and frame sets of the
-//   shared frame cache, in total or added by the second processor.
+//   shared frame cache, in total or added by the second processor or the editor opened again.
 #include "editor/factory/QuorlinEditorFactory.h"
 #include "editor/frame/PluginEditorBase.h"
 #include "editor/panel/MainComponent.h"
@@ -233,9 +233,12 @@ void BM_SecondEditorOfProcessor (benchmark::State& state)
     settle();
 
     double constructMs = 0.0, longestGapMs = 0.0;
+    std::int64_t addedDecodes = 0;
     for (auto _ : state)
     {
+        const auto decodesBefore = SharedFrameCache::getNumDecodes();
         auto opened = openUntilDrawn (*processor);
+        addedDecodes = juce::jmax (addedDecodes, SharedFrameCache::getNumDecodes() - decodesBefore);
         if (!opened.drawn)
             return state.SkipWithError ("the panel was not drawn in time");
         state.SetIterationTime (opened.readyMs / 1000.0);
@@ -246,6 +249,7 @@ void BM_SecondEditorOfProcessor (benchmark::State& state)
     }
     state.counters["constructMs"] = constructMs;
     state.counters["longestGapMs"] = longestGapMs;
+    state.counters["addedDecodes"] = (double)addedDecodes;
     ResourceLocator::setResourcesRootForTesting ({});
 }
 BENCHMARK (BM_SecondEditorOfProcessor)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (5);

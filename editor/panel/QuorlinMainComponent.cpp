@@ -82,6 +82,7 @@ QuorlinMainComponent::QuorlinMainComponent (KQPluginCore::AudioProcessorBase& pr
     // Read-only and the largest picture of the panel: one decoded copy for every processor.
     backgroundFrames = ResourcePictures::readShared (ResourcePictures::resolve (kBackground2xPicture));
     background2x = ResourcePictures::pictureOf (backgroundFrames);
+    registry.keepPictures ({backgroundFrames});
 
     keyboardBackPanel =
         std::make_unique<ResizableImageBackgroundComp> ("keyboardBackPanel", &parser, &registry);

@@ -338,9 +338,11 @@ TEST_F (SynthPanelTest, PanelOpenedAgainIsCompleteAtOnce)
     openPanel();
     window.reset();
     panel.reset();
+    const auto decodes = SharedFrameCache::getNumDecodes();
 
     QuorlinMainComponent again (processor);
     again.setSize (kPanelWidth, kPanelHeight);
+    EXPECT_EQ (decodes, SharedFrameCache::getNumDecodes()) << "no picture is read again";
     for (auto* shown : again.getControls())
     {
         EXPECT_FALSE (shown->isLoadingFrames()) << shown->getName();
