@@ -36,15 +36,13 @@ void appendInOrder (MappingPanelHost::ControlMap& map, const juce::String& key,
 } // namespace
 
 MainComponent::MainComponent (KQPluginCore::AudioProcessorBase& processorToUse,
-                              const juce::Image& backgroundPicture)
+                              juce::Rectangle<float> designRectangle)
     : overlayRegistry (ExtendedCompMappingManager::createInstance()),
       macroAssignFlagList{&macroAssignFlags[0], &macroAssignFlags[1], &macroAssignFlags[2],
                           &macroAssignFlags[3]},
-      backgroundImage (backgroundPicture),
-      designArea (backgroundPicture.isValid() ? backgroundPicture.getBounds().toFloat()
-                                              : juce::Rectangle<float>()),
-      midiHeader (processorToUse, *this), mappingHeader (processorToUse, *this), processor (&processorToUse),
-      tooltipHelper (processorToUse, &statusBar), tooltipWindow (this, tooltipHelper)
+      designArea (designRectangle), midiHeader (processorToUse, *this), mappingHeader (processorToUse, *this),
+      processor (&processorToUse), tooltipHelper (processorToUse, &statusBar),
+      tooltipWindow (this, tooltipHelper)
 {
     createControls();
 

@@ -47,10 +47,10 @@ class MainComponent : public juce::Component,
                       public MappingPanelHost
 {
 public:
-    /** Builds every control of the processor's GUI description, each laid out against the
-        rectangle of `backgroundPicture` (an empty one when the picture is missing). The
-        processor must outlive the panel. Message thread. */
-    MainComponent (KQPluginCore::AudioProcessorBase& processor, const juce::Image& backgroundPicture);
+    /** Builds every control of the processor's GUI description, each laid out against
+        `designRectangle` (the 1x panel picture's rectangle at the origin; empty when the picture
+        is missing). The processor must outlive the panel. Message thread. */
+    MainComponent (KQPluginCore::AudioProcessorBase& processor, juce::Rectangle<float> designRectangle);
     ~MainComponent() override;
 
     /** Nothing here; the concrete panel handles clicks and panel changes. */
@@ -111,7 +111,6 @@ private:
     // Before everything else: the LCD pages the concrete panel builds register with it.
     ExtendedCompMappingManager* overlayRegistry;
     std::array<bool*, 4> macroAssignFlagList;
-    juce::Image backgroundImage;
     juce::Rectangle<float> designArea;
     MidiHeaderComponent midiHeader;
     MappingHeaderComponent mappingHeader;

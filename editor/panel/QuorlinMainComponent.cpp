@@ -47,9 +47,11 @@ constexpr int kComputerKeyBaseOctave = 5;
 /** The filter-mode buttons; each pair (plain, "_type2") lies at the same place. */
 const std::array<const char*, 4> kFilterModeFamilies{"LP", "BP", "HP", "Formant"};
 
-juce::Image readResourcePicture (const juce::String& relativePath)
+/** The 1x panel picture is never drawn (the 2x one is, at any size); only its rectangle is
+    wanted, so its pixels are not decoded. */
+juce::Rectangle<float> readDesignArea()
 {
-    return ResourcePictures::read (ResourcePictures::resolve (relativePath));
+    return ResourcePictures::readSize (ResourcePictures::resolve (kBackgroundPicture)).toFloat();
 }
 
 /** Where a filter-mode button sits in the panel's list: filter by filter, family by family,
@@ -67,7 +69,7 @@ juce::String filterModeButtonName (int filter, int family, bool isType2)
 } // namespace
 
 QuorlinMainComponent::QuorlinMainComponent (KQPluginCore::AudioProcessorBase& processorToUse)
-    : MainComponent (processorToUse, readResourcePicture (kBackgroundPicture)), processor (processorToUse),
+    : MainComponent (processorToUse, readDesignArea()), processor (processorToUse),
       keyboard (processorToUse.getKeyboardState())
 {
     auto& resources = ProcessorGuiResources::of (processor);
@@ -77,7 +79,10 @@ QuorlinMainComponent::QuorlinMainComponent (KQPluginCore::AudioProcessorBase& pr
     if (ResourceLocator::getInstance().getResourcesFolder().getFileName() != kResourcesFolderName)
         showMissingResourcesWarning();
 
-    background2x = readResourcePicture (kBackground2xPicture);
+    // Read-only and the largest picture of the panel: one decoded copy for every processor.
+    backgroundFrames = ResourcePictures::readShared (ResourcePictures::resolve (kBackground2xPicture));
+    background2x = ResourcePictures::pictureOf (backgroundFrames);
+    registry.keepPictures ({backgroundFrames});
 
     keyboardBackPanel =
         std::make_unique<ResizableImageBackgroundComp> ("keyboardBackPanel", &parser, &registry);

@@ -3,6 +3,7 @@
 #include "editor/panel/MainComponent.h"
 #include "ui_kit/controls/KQMidiKeyboardComp.h"
 #include "ui_kit/controls/ResizableImageBackgroundComp.h"
+#include "ui_kit/description/ImageFrameSet.h"
 
 #include <array>
 #include <memory>
@@ -76,6 +77,8 @@ public:
     KQMidiKeyboardComp& getKeyboard() noexcept { return keyboard; }
     ResizableImageBackgroundComp* getKeyboardBackPanel() const noexcept { return keyboardBackPanel.get(); }
     ResizableImageBackgroundComp* getLcdDisplay() const noexcept { return lcdDisplay.get(); }
+    /** The panel picture drawn behind the controls (the 2x one, shared by every processor). */
+    const juce::Image& getBackgroundPicture() const noexcept { return background2x; }
 
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void sliderValueChanged (juce::Slider*) override {}
@@ -115,6 +118,8 @@ private:
     const int backgroundPlacement = juce::RectanglePlacement::centred;
     std::unique_ptr<ResizableImageBackgroundComp> keyboardBackPanel;
     KQMidiKeyboardComp keyboard;
+    /** Keeps the shared decoded panel picture alive while the panel lives. */
+    SharedFrames backgroundFrames;
     juce::Image background2x;
     std::vector<ResizableImageComponent*> groupButtons;
     std::unordered_map<ResizableImageComponent*, LCDDisplayComp*> pagesByButton;

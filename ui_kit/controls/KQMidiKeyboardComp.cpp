@@ -71,6 +71,8 @@ void KQMidiKeyboardComp::buildKeysFromGui (const GuiXmlParser& parserToCopy, Gui
         storeIfValid (downImages1x, k, keyPicture (record.onImage, keyName, "100"), sharedPictures);
         storeIfValid (downImages2x, k, keyPicture (record.onImage, keyName, "200"), sharedPictures);
     }
+    if (registry != nullptr)
+        registry->keepPictures (sharedPictures);
 
     // Keys 0 and 1 are note 36 (white) and note 37 (black): their pictures give the proportions
     // by which the framework tells which key the mouse hits.

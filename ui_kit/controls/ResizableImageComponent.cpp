@@ -51,7 +51,10 @@ ResizableImageComponent::~ResizableImageComponent()
     slider.removeMouseListener (this);
 
     if (registry != nullptr)
+    {
+        registry->keepPictures (sharedPictures);
         registry->forgetComponent (this);
+    }
 }
 
 juce::Slider* ResizableImageComponent::getSlider()

@@ -3,6 +3,9 @@
 #include "plugin_core/presets/ResourceLocator.h"
 #include "ui_kit/description/SharedFrameCache.h"
 
+#include <cstring>
+#include <optional>
+
 namespace ResourcePictures
 {
 juce::File join (const juce::File& base, const juce::String& relativePath)
@@ -35,6 +38,28 @@ juce::Image read (const juce::File& file)
 
 namespace
 {
+/** Width and height from a PNG file's leading IHDR chunk: empty when the header is cut short or
+    names no size; nothing when the file does not start with the PNG signature. */
+std::optional<juce::Rectangle<int>> pngHeaderSize (const juce::File& file)
+{
+    static constexpr unsigned char signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+    juce::FileInputStream stream (file);
+    unsigned char header[24] = {};
+    const auto numRead = stream.openedOk() ? stream.read (header, (int)sizeof (header)) : 0;
+    if (numRead < (int)sizeof (signature) || std::memcmp (header, signature, sizeof (signature)) != 0)
+        return std::nullopt;
+    if (numRead != (int)sizeof (header) || std::memcmp (header + 12, "IHDR", 4) != 0)
+        return juce::Rectangle<int>();
+
+    // The format allows sizes up to 2^31 - 1: a sign bit set is no PNG.
+    const auto width = (int)juce::ByteOrder::bigEndianInt (header + 16);
+    const auto height = (int)juce::ByteOrder::bigEndianInt (header + 20);
+    if (width <= 0 || height <= 0)
+        return juce::Rectangle<int>();
+    return juce::Rectangle<int> (width, height);
+}
+
 juce::File firstPngIn (const juce::File& folder)
 {
     if (!folder.isDirectory())
@@ -44,6 +69,16 @@ juce::File firstPngIn (const juce::File& folder)
     return files.isEmpty() ? juce::File() : files.getFirst();
 }
 } // namespace
+
+juce::Rectangle<int> readSize (const juce::File& file)
+{
+    if (!file.existsAsFile())
+        return {};
+    // A PNG file whose header names no size is not handed to the decoder either.
+    if (const auto size = pngHeaderSize (file))
+        return *size;
+    return read (file).getBounds();
+}
 
 juce::Image readFirstPng (const juce::File& folder)
 {

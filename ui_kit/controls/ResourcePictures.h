@@ -29,6 +29,11 @@ juce::File resolve (const juce::String& relativePath);
     image when `file` is not an existing file or does not decode. */
 juce::Image read (const juce::File& file);
 
+/** The size of the picture in `file`: from its header when it is a PNG file (the pixels are
+    neither decoded nor checked), else from decoding it. Empty when `file` is not an existing
+    file, is a PNG file whose header is cut short or names no size, or reads as no picture. */
+juce::Rectangle<int> readSize (const juce::File& file);
+
 /** The picture in `file`, decoded once for every holder in the process (SharedFrameCache):
     the result holds it under key 0 (an empty map when the file is missing or does not decode)
     and keeps it alive; pictureOf reads it. For pictures read on the message thread, which no

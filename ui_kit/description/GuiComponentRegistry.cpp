@@ -77,3 +77,10 @@ void GuiComponentRegistry::setControlFactory (ControlFactory factory)
 {
     controlFactory() = std::move (factory);
 }
+
+void GuiComponentRegistry::keepPictures (const std::vector<SharedFrames>& pictures)
+{
+    for (const auto& picture : pictures)
+        if (picture != nullptr && !picture->empty())
+            keptPictures.insert (picture);
+}

@@ -8,6 +8,8 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
+#include <vector>
 
 class ResizableImageComponent;
 
@@ -72,6 +74,11 @@ public:
     /** The set cached under `name` (sharing its frames), or an empty set. Any thread. */
     ImageFrameSet getImageFrames (const juce::String& name) const;
 
+    /** Holds single pictures an editor read through the shared cache (panel and keyboard
+        pictures, each once) for the processor's life, so that an editor opened again finds
+        them decoded instead of reading them on the message thread again. Message thread. */
+    void keepPictures (const std::vector<SharedFrames>& pictures);
+
     /** The registry's description; read-only after setParser. Any thread. */
     const GuiXmlParser& getGuiXmlParser() const noexcept { return guiXmlParser; }
 
@@ -89,6 +96,8 @@ private:
 
     mutable std::mutex imageFramesLock;
     std::map<juce::String, ImageFrameSet> imageFrames;
+
+    std::set<SharedFrames> keptPictures;
 
     JUCE_DECLARE_NON_COPYABLE (GuiComponentRegistry)
 };

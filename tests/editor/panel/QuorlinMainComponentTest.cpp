@@ -1,4 +1,5 @@
 #include "tests/editor/panel/SynthPanelTestSupport.h"
+#include "ui_kit/description/SharedFrameCache.h"
 
 #include <cmath>
 
@@ -337,9 +338,11 @@ TEST_F (SynthPanelTest, PanelOpenedAgainIsCompleteAtOnce)
     openPanel();
     window.reset();
     panel.reset();
+    const auto decodes = SharedFrameCache::getNumDecodes();
 
     QuorlinMainComponent again (processor);
     again.setSize (kPanelWidth, kPanelHeight);
+    EXPECT_EQ (decodes, SharedFrameCache::getNumDecodes()) << "no picture is read again";
     for (auto* shown : again.getControls())
     {
         EXPECT_FALSE (shown->isLoadingFrames()) << shown->getName();
@@ -350,4 +353,20 @@ TEST_F (SynthPanelTest, PanelOpenedAgainIsCompleteAtOnce)
     }
     EXPECT_EQ (&control ("KNOBS_MASTER-VOLUME"), again.findControl ("Master Volume"))
         << "the registry knows the new panel's controls";
+}
+
+// Two plug-in instances: the second panel draws the first one's decoded panel picture and
+// decodes no picture of its own, before or after its frames are laid out.
+TEST_F (SynthPanelTest, SecondProcessorsPanelDecodesNothingTheFirstHolds)
+{
+    openPanel();
+    ASSERT_TRUE (panel->getBackgroundPicture().isValid());
+    const auto decodes = SharedFrameCache::getNumDecodes();
+
+    AnalogPluginProcessor second;
+    QuorlinMainComponent other (second);
+    EXPECT_EQ (panel->getBackgroundPicture(), other.getBackgroundPicture()) << "one pixel store";
+    other.setSize (kPanelWidth, kPanelHeight);
+    EXPECT_TRUE (pumpUntil ([&] { return framesLoaded (other); }, 120000));
+    EXPECT_EQ (decodes, SharedFrameCache::getNumDecodes());
 }
