@@ -11,7 +11,8 @@
     the release of held notes, the engine side of the two wheels, the macro rule and the editor.
     The VST3 module and the standalone program both create it through createPluginFilter.
 
-    Threads: construction and the editor on the message thread; the rest as the base says.
+    Threads: the editor on the message thread; the rest, construction and destruction
+    included, as the base says.
 */
 class AnalogPluginProcessor final : public KQPluginCore::AudioProcessorBase
 {
@@ -20,7 +21,7 @@ public:
     static const char* const startupPresetName;
 
     /** Builds the whole processor: engine, parameters, preset library, start-up preset name.
-        Every caller passes an empty layout. Message thread. */
+        Every caller passes an empty layout. Any thread (see AudioProcessorBase). */
     explicit AnalogPluginProcessor (juce::AudioProcessorValueTreeState::ParameterLayout layout = {});
     ~AnalogPluginProcessor() override;
 
