@@ -55,32 +55,35 @@ test: build
 	cd $(BUILD_DIR) && xvfb-run -a -s "-screen 0 1920x1080x24" \
 		ctest --output-on-failure --timeout 900 -j $(JOBS)
 
-# Sanitizer runs. Only the binaries that drive our threads and memory: the engine, the
-# processor (host threads, the block, MIDI learn, macros, presets and files) and the UI kit's
-# controls and caches. The editor, browser and standalone binaries build on these and mostly
-# drive windows; leaving them out keeps both sanitizer builds inside CI's time on two cores.
-SANITIZER_TESTS ?= quorlin_engine_tests quorlin_plugin_core_tests quorlin_ui_kit_tests
+# Sanitizer runs. Only the binaries that drive our threads and memory: the processor (host
+# threads, the block, MIDI learn, macros, presets and files), the UI kit's controls and caches,
+# and, for memory, the engine. The engine's tests are long single-threaded renders (seven
+# minutes under ThreadSanitizer) whose threads the processor's tests drive too, so the thread
+# run leaves them out. The editor, browser and standalone binaries build on these and mostly
+# drive windows; leaving them out keeps both runs inside CI's time on two cores.
+TSAN_TESTS ?= quorlin_plugin_core_tests quorlin_ui_kit_tests
+ASAN_TESTS ?= quorlin_engine_tests quorlin_plugin_core_tests quorlin_ui_kit_tests
 SANITIZER_SUPPRESSIONS := $(CURDIR)/tools/sanitizers
 TSAN_OPTIONS ?= halt_on_error=1 second_deadlock_stack=1 suppressions=$(SANITIZER_SUPPRESSIONS)/tsan.supp
 ASAN_OPTIONS ?= halt_on_error=1 detect_stack_use_after_return=1 strict_init_order=1
 UBSAN_OPTIONS ?= halt_on_error=1 print_stacktrace=1 suppressions=$(SANITIZER_SUPPRESSIONS)/ubsan.supp
 LSAN_OPTIONS ?= suppressions=$(SANITIZER_SUPPRESSIONS)/lsan.supp
 
-# $(call sanitizer-tests,build folder,sanitizer,environment)
+# $(call sanitizer-tests,build folder,sanitizer,test binaries,environment)
 define sanitizer-tests
 	cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=Release -DQUORLIN_SANITIZER=$(2) -DQUORLIN_BUILD_BENCHMARKS=OFF
-	cmake --build $(1) -j $(JOBS) --target $(SANITIZER_TESTS)
-	cd $(1)/tests && for binary in $(SANITIZER_TESTS); do \
+	cmake --build $(1) -j $(JOBS) --target $(3)
+	cd $(1)/tests && for binary in $(3); do \
 		echo "== $$binary ($(2))"; \
-		env $(3) xvfb-run -a -s "-screen 0 1920x1080x24" ./$$binary --gtest_brief=1 || exit 1; \
+		env $(4) xvfb-run -a -s "-screen 0 1920x1080x24" ./$$binary --gtest_brief=1 || exit 1; \
 	done
 endef
 
 test-tsan: deps
-	$(call sanitizer-tests,build-tsan,thread,TSAN_OPTIONS="$(TSAN_OPTIONS)")
+	$(call sanitizer-tests,build-tsan,thread,$(TSAN_TESTS),TSAN_OPTIONS="$(TSAN_OPTIONS)")
 
 test-asan: deps
-	$(call sanitizer-tests,build-asan,address,ASAN_OPTIONS="$(ASAN_OPTIONS)" UBSAN_OPTIONS="$(UBSAN_OPTIONS)" LSAN_OPTIONS="$(LSAN_OPTIONS)")
+	$(call sanitizer-tests,build-asan,address,$(ASAN_TESTS),ASAN_OPTIONS="$(ASAN_OPTIONS)" UBSAN_OPTIONS="$(UBSAN_OPTIONS)" LSAN_OPTIONS="$(LSAN_OPTIONS)")
 
 # Normal and extensive runs, with HOME in a temporary folder so the module never touches a real
 # user's files. Without the validator this says where it comes from and succeeds.
