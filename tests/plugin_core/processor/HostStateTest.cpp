@@ -296,6 +296,31 @@ TEST_F (HostState, ASelectionOnTheMessageThreadOvertakesAWaitingProgramChange)
     EXPECT_EQ (p.getLoadedPresetName(), "Bass");
 }
 
+// A restore is later than a program change still waiting for the pump: the pump must not load
+// the program over the restored sound.
+TEST_F (HostState, ARestoreOvertakesAWaitingProgramChange)
+{
+    auto& source = makeProcessor();
+    source.setCurrentProgram (0); // "Bass"
+    pumpMessages (400);           // past its loading phase: the edit counts
+    parameter ("Osc1 Level").setValueNotifyingHost (0.9f);
+    const auto block = stateOf (source);
+
+    auto& p = makeProcessor();
+    p.prepareToPlay (44100.0, 256);
+    pumpMessages (50);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::programChange (1, 3), 0);
+    std::thread audio ([&] { render (p, midi, 1); });
+    audio.join();
+
+    restore (p, block);
+    pumpMessages (400);
+    EXPECT_EQ (p.getLoadedPresetName(), "Bass");
+    EXPECT_EQ (p.getCurrentProgram(), 0);
+    EXPECT_NEAR (p.getAnalogEngine().getParameter (level), 0.9f, 1.0e-6f);
+}
+
 TEST_F (HostState, StartupPresetLoadsOnceAfterTheFirstPrepare)
 {
     auto& p = makeProcessor();
