@@ -20,7 +20,9 @@ set (QUORLIN_SANITIZER_FLAGS "")
 if (QUORLIN_SANITIZER STREQUAL "thread")
     set (QUORLIN_SANITIZER_FLAGS "-fsanitize=thread")
 elseif (QUORLIN_SANITIZER STREQUAL "address")
-    set (QUORLIN_SANITIZER_FLAGS "-fsanitize=address,undefined -fno-sanitize-recover=undefined")
+    # Recoverable, so that the suppressions file can pass over a framework report; the run
+    # still stops at the first report it does not suppress (halt_on_error in the Makefile).
+    set (QUORLIN_SANITIZER_FLAGS "-fsanitize=address,undefined")
 elseif (NOT QUORLIN_SANITIZER STREQUAL "")
     message (FATAL_ERROR "QUORLIN_SANITIZER must be thread, address or empty, not '${QUORLIN_SANITIZER}'")
 endif()

@@ -174,7 +174,7 @@ TEST_F (HostState, BlocksOfAnotherFormatChangeNothing)
     blocks.emplace_back (good.getData(), 8);                                // header only
     blocks.emplace_back ("VC2!\0\0\0\0<someXmlTag/>", 21);                  // length 0
     blocks.emplace_back ("VC2?\x0d\0\0\0<someXmlTag/>", 21);                // wrong magic
-    blocks.emplace_back ("VC2!\x0a\0\0\0<someXml", 18);                     // does not parse
+    blocks.emplace_back ("VC2!\x0a\0\0\0<someXml", 16);                     // does not parse
     blocks.push_back (blockOf (text.replace ("someXmlTag", "renamedTag"))); // another root
 
     parameter ("Osc1 Level").setValueNotifyingHost (0.1f);
