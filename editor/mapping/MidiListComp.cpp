@@ -146,6 +146,7 @@ void MidiListComp::storeBox (RangeBox box)
         record.minimum = value;
     else
         record.maximum = value;
+    processor.getMidiMappingManager().publishRanges(); // the block uses the new range at once
     sendChangeMessage();
 }
 

@@ -14,18 +14,22 @@ constexpr int kMaxControllerValue = 127;
 MidiMappingManager::MidiMappingManager (KQUtilities::ParameterMap& map, MappingRules& mappingRules)
     : parameterMap (map), rules (mappingRules), numRecords (map.size()),
       bindings (new std::atomic<int>[(size_t)map.size()]),
-      hostParameters (new std::atomic<juce::RangedAudioParameter*>[(size_t)map.size()])
+      hostParameters (new std::atomic<juce::RangedAudioParameter*>[(size_t)map.size()]),
+      rangeMinimums (new std::atomic<float>[(size_t)map.size()]),
+      rangeMaximums (new std::atomic<float>[(size_t)map.size()])
 {
     for (int i = 0; i < numRecords; ++i)
     {
         bindings[(size_t)i].store (kNoEntry);
         hostParameters[(size_t)i].store (nullptr);
     }
+    publishRanges();
+    startTimer (kDrainIntervalMs);
 }
 
 MidiMappingManager::~MidiMappingManager()
 {
-    cancelPendingUpdate();
+    stopTimer();
 }
 
 void MidiMappingManager::attachParameters (juce::AudioProcessorValueTreeState& state)
@@ -151,6 +155,7 @@ void MidiMappingManager::loadFromState (const juce::ValueTree& stateTree)
 
     rebuildTrees();
     publishBindings();
+    publishRanges();
 }
 
 void MidiMappingManager::loadFromState (juce::AudioProcessorValueTreeState& state)
@@ -161,25 +166,28 @@ void MidiMappingManager::loadFromState (juce::AudioProcessorValueTreeState& stat
 //==============================================================================
 void MidiMappingManager::processMidi (const juce::MidiBuffer& midi) noexcept
 {
+    processMidi (midi.cbegin(), midi.cend());
+}
+
+void MidiMappingManager::processMidi (juce::MidiBufferIterator begin, juce::MidiBufferIterator end) noexcept
+{
     if (learnModeActive.load())
     {
-        bool learned = false;
-        for (const auto metadata : midi)
+        // Completed learns wait in the queue for the timer: nothing is posted from here.
+        for (auto it = begin; it != end; ++it)
         {
-            const auto message = metadata.getMessage();
+            const auto message = (*it).getMessage();
             if (!message.isController())
                 continue;
             lastChannel.store (message.getChannel());
             lastController.store (message.getControllerNumber());
-            learned = completeLearn (message.getChannel(), message.getControllerNumber()) || learned;
+            completeLearn (message.getChannel(), message.getControllerNumber());
         }
-        if (learned)
-            triggerAsyncUpdate();
     }
 
-    for (const auto metadata : midi)
+    for (auto it = begin; it != end; ++it)
     {
-        const auto message = metadata.getMessage();
+        const auto message = (*it).getMessage();
         if (!message.isController())
             continue;
         const int key = packBinding (message.getChannel(), message.getControllerNumber());
@@ -222,8 +230,8 @@ void MidiMappingManager::applyControllerValue (int parameterIndex, int controlle
         return;
 
     const auto& unedited = parameterMap.getDefault (parameterIndex);
-    const auto& record = parameterMap[parameterIndex];
-    const float lo = record.minimum, hi = record.maximum;
+    const float lo = rangeMinimums[(size_t)parameterIndex].load (std::memory_order_relaxed);
+    const float hi = rangeMaximums[(size_t)parameterIndex].load (std::memory_order_relaxed);
     const float d = unedited.minimum, e = unedited.maximum;
     if (lo == hi || e == d)
         return;
@@ -243,9 +251,19 @@ void MidiMappingManager::applyControllerValue (int parameterIndex, int controlle
 }
 
 //==============================================================================
-void MidiMappingManager::handleAsyncUpdate()
+void MidiMappingManager::timerCallback()
 {
     handlePendingLearns();
+    publishRanges();
+}
+
+void MidiMappingManager::publishRanges() noexcept
+{
+    for (int i = 0; i < numRecords; ++i)
+    {
+        rangeMinimums[(size_t)i].store (parameterMap[i].minimum, std::memory_order_relaxed);
+        rangeMaximums[(size_t)i].store (parameterMap[i].maximum, std::memory_order_relaxed);
+    }
 }
 
 void MidiMappingManager::handlePendingLearns()

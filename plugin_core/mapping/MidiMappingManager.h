@@ -14,8 +14,13 @@
     - The audio thread works on a snapshot: one atomic word per parameter record holding its
       binding, so it never sees a half-changed row and never locks or allocates. It completes
       learns in that snapshot at once (so the same block already applies them) and hands each
-      completed learn to the message thread through a fixed-size FIFO; an asynchronous update
-      then applies it to the table and rebuilds the trees.
+      completed learn to the message thread through a fixed-size FIFO. A message-thread timer
+      drains it into the table and rebuilds the trees: the block posts nothing, since posting
+      a message allocates and locks.
+    - The MIDI-learn ranges the block maps controller values into are published the same way:
+      one atomic pair per record, copied from the parameter map on the message thread (at each
+      timer turn and after every load), so the block never reads a float the editor or a load
+      is writing.
     - Learned controllers set the host parameter with setValueNotifyingHost; the parameter
       tree, its listeners (engine update, macros) follow on the message thread through the
       parameter-tree state's own flush.
@@ -31,7 +36,7 @@
 #include <memory>
 #include <vector>
 
-class MidiMappingManager : private juce::AsyncUpdater
+class MidiMappingManager : private juce::Timer
 {
 public:
     /** Message thread. Both references must outlive the manager. */
@@ -74,8 +79,13 @@ public:
     void loadFromState (juce::AudioProcessorValueTreeState& state);
 
     /** Applies learns completed on the audio thread to the table and the trees. Runs from the
-        asynchronous update and at the start of every message-thread operation. */
+        timer and at the start of every message-thread operation. */
     void handlePendingLearns();
+
+    /** Copies the records' MIDI-learn ranges into the block's view. Runs from the timer and
+        after loads; call it after editing a range to have the block use it at once. Message
+        thread (or a host state call holding the message thread). */
+    void publishRanges() noexcept;
 
     /** The table, with completed learns applied. Message thread. */
     const std::vector<MidiMappingEntry>& getEntries();
@@ -94,6 +104,8 @@ public:
         controller message while learn mode is on, then applies every controller message to the
         parameters bound to it. Audio thread; no lock, no allocation. */
     void processMidi (const juce::MidiBuffer& midi) noexcept;
+    /** The same for the events [begin, end) of a block's buffer, in order. */
+    void processMidi (juce::MidiBufferIterator begin, juce::MidiBufferIterator end) noexcept;
 
     /** Learn step for one controller message: unbinds every parameter on this controller
         number, binds the learn target to (channel, controller) and queues the change for the
@@ -123,7 +135,9 @@ private:
     static int packBinding (int channel, int controller) noexcept { return (channel << 8) | controller; }
     static int bindingController (int binding) noexcept { return binding & 0xff; }
 
-    void handleAsyncUpdate() override;
+    static constexpr int kDrainIntervalMs = 30;
+
+    void timerCallback() override;
     void applyLearnToEntries (const CompletedLearn& learn);
     void copyBindingsIntoEntries();
     void publishBindings();
@@ -147,6 +161,8 @@ private:
     const int numRecords;
     std::unique_ptr<std::atomic<int>[]> bindings;
     std::unique_ptr<std::atomic<juce::RangedAudioParameter*>[]> hostParameters;
+    std::unique_ptr<std::atomic<float>[]> rangeMinimums;
+    std::unique_ptr<std::atomic<float>[]> rangeMaximums;
     std::atomic<int> learnTargetIndex{-1};
     juce::AbstractFifo learnQueue{kLearnQueueSize};
     std::array<CompletedLearn, kLearnQueueSize> learnSlots;

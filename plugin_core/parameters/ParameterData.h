@@ -11,8 +11,8 @@ namespace KQUtilities
     range and `macroMinimum`/`macroMaximum` the macro range, both in parameter units; they
     start as the parameter's own range and are edited by the mapping panels.
 
-    A plain value, copied freely. The range fields are written on the message thread and read
-    on the audio thread: each is a 32-bit float, written and read whole.
+    A plain value, copied freely, and read and written on the message thread only; the audio
+    thread works on atomic copies of what it needs.
 */
 struct ParameterData
 {

@@ -15,9 +15,9 @@ namespace KQUtilities
     carry the ranges into host states and preset files, one property per record named by the
     record's position ("0", "1", ...), read back by position.
 
-    Threads: construction, saves and loads run on the message thread or the thread of a host
-    state call. The range fields are written on the message thread and read by MIDI learn on
-    the audio thread; each is a 32-bit float, written and read whole.
+    Threads: everything here belongs to the message thread (host state calls hold it while
+    they run). The audio thread never reads the records' ranges: MIDI learn publishes atomic
+    copies of them for the block (MidiMappingManager::publishRanges).
 */
 struct ParameterMap
 {

@@ -27,14 +27,18 @@ AnalogPluginProcessor::AnalogPluginProcessor (juce::AudioProcessorValueTreeState
         dynamic_cast<juce::AudioParameterFloat*> (parametersById.at (KQConstants::pitchBendParameterId));
     modWheelParameter =
         dynamic_cast<juce::AudioParameterFloat*> (parametersById.at (KQConstants::modWheelParameterId));
-    completeConstruction();
 
     ResourceLocator::getInstance().setNames ("Kestrovan", "Quorlin");
     loadUserData();
     pendingPresetName = startupPresetName;
+    completeConstruction();
 }
 
-AnalogPluginProcessor::~AnalogPluginProcessor() = default;
+AnalogPluginProcessor::~AnalogPluginProcessor()
+{
+    // Before the engine goes: the message thread's timers may use it until then.
+    beginDestruction();
+}
 
 std::vector<KQUtilities::ParameterData> AnalogPluginProcessor::createParameterDataList()
 {
@@ -97,7 +101,7 @@ void AnalogPluginProcessor::onParameterChanged (const KQUtilities::ParameterData
 {
     juce::ignoreUnused (record);
 
-    // Compared by pointer and read through the typed parameter: this also runs in the block. A
+    // Compared by pointer and read through the typed parameter: this runs in the block. A
     // host's NaN passes the framework's clamp and has no whole number: the wheel stays put.
     if (parameter == pitchBendParameter && pitchBendParameter != nullptr)
     {
@@ -117,8 +121,18 @@ std::unique_ptr<juce::XmlElement> AnalogPluginProcessor::createEngineData()
     auto commonData = std::make_unique<juce::XmlElement> (commonDataTag);
 
     for (int i = 0; i < analogEngine.getNumParameters(); ++i)
-        commonData->setAttribute (analogEngine.getParameterName (i).removeCharacters (" "),
-                                  (double)analogEngine.getParameterValue (i));
+    {
+        // A host change the block has not carried over yet (no audio since) is saved as the
+        // engine will hear it.
+        float value = analogEngine.getParameterValue (i);
+        if (float normalised = 0.0f; getUnforwardedEngineValue (i, normalised))
+        {
+            auto record = analogEngine.getParameterRecord (i);
+            record.setNormalised (normalised);
+            value = record.getValue();
+        }
+        commonData->setAttribute (analogEngine.getParameterName (i).removeCharacters (" "), (double)value);
+    }
 
     engineData->addChildElement (commonData.release());
     return engineData;

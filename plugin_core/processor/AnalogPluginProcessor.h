@@ -13,7 +13,8 @@
     factory, which hands it its EditorFactory; without one the editor is the framework's generic
     editor and no splash is shown.
 
-    Threads: construction and the editor on the message thread; the rest as the base says.
+    Threads: the editor on the message thread; the rest, construction and destruction
+    included, as the base says.
 */
 class AnalogPluginProcessor final : public KQPluginCore::AudioProcessorBase
 {
@@ -22,7 +23,7 @@ public:
     static const char* const startupPresetName;
 
     /** Builds the whole processor: engine, parameters, preset library, start-up preset name.
-        Every caller passes an empty layout. Message thread. */
+        Every caller passes an empty layout. Any thread (see AudioProcessorBase). */
     explicit AnalogPluginProcessor (juce::AudioProcessorValueTreeState::ParameterLayout layout = {});
     ~AnalogPluginProcessor() override;
 

@@ -27,6 +27,12 @@ bool isMessageThread()
 {
     return juce::MessageManager::existsAndIsCurrentThread();
 }
+
+// Set while this thread runs a block: a program change dispatched from the block's MIDI is
+// the audio thread's, whichever thread the host renders on.
+thread_local bool insideBlock = false;
+
+constexpr int kMaxShortMessageBytes = 3;
 } // namespace
 
 AudioProcessorBase::AudioProcessorBase (std::vector<KQUtilities::ParameterData> parameterData,
@@ -40,6 +46,7 @@ AudioProcessorBase::AudioProcessorBase (std::vector<KQUtilities::ParameterData> 
 
 AudioProcessorBase::~AudioProcessorBase()
 {
+    beginDestruction(); // a no-op when the concrete processor did it already
     pump.stopTimer();
     cancelPendingUpdate();
     if (parameterState != nullptr)
@@ -53,7 +60,17 @@ void AudioProcessorBase::completeConstruction()
     midiMappingManager.attachParameters (*parameterState);
     dummySynth->attachParameters();
     forwarder.attach (parameterMap, parametersById);
+    publishProgram();
     pump.startTimer (kPumpIntervalMs);
+
+    // Built: a host thread that is building us lets the message thread run again.
+    HostCallLock::release();
+}
+
+void AudioProcessorBase::beginDestruction()
+{
+    HostCallLock::acquire();
+    pump.stopTimer();
 }
 
 //==============================================================================
@@ -74,7 +91,6 @@ bool AudioProcessorBase::canBeLinked (const KQUtilities::ParameterData&)
 {
     return true;
 }
-void AudioProcessorBase::onEngineParameterChanging (const KQUtilities::ParameterData&) {}
 void AudioProcessorBase::onParameterChanged (const KQUtilities::ParameterData&, juce::RangedAudioParameter*)
 {
 }
@@ -136,6 +152,8 @@ bool AudioProcessorBase::isBusesLayoutSupported (const BusesLayout& layouts) con
 void AudioProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     const juce::ScopedNoDenormals noDenormals;
+    const juce::ScopedValueSetter<bool> inBlock (insideBlock, true);
+    audioThreadId.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
     const int numSamples = buffer.getNumSamples();
 
     for (int channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
@@ -157,17 +175,34 @@ void AudioProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::M
 
     keyboardState.processNextMidiBuffer (midi, 0, numSamples, true);
     onMidiBlock (midi);
-    dummySynth->renderNextBlock (buffer, midi, 0, numSamples);
-    midiMappingManager.processMidi (midi);
 
     if (!midi.isEmpty())
         midiActivityPending.store (true);
 
-    forwarder.process (*engine, isLoading.load(), &AudioProcessorBase::forwardHook, this);
+    // The host's automation for this block; the MIDI's own changes follow chunk by chunk.
+    forwarder.process (*engine, &AudioProcessorBase::forwardHook, this);
 
-    renderEngine (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), numSamples);
+    renderEngine (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), numSamples, midi);
     publishLoad();
     midi.clear();
+}
+
+void AudioProcessorBase::dispatchMidi (juce::MidiBufferIterator begin, juce::MidiBufferIterator end) noexcept
+{
+    for (auto it = begin; it != end; ++it)
+    {
+        // The synth answers channel messages only; a longer one (system exclusive) would be
+        // copied to the heap to be looked at.
+        const auto event = *it;
+        if (event.numBytes <= kMaxShortMessageBytes)
+            dummySynth->dispatch (event.getMessage());
+    }
+
+    midiMappingManager.processMidi (begin, end);
+
+    // Notes went straight to the engine; wheels and learned controllers set host parameters,
+    // which reach the engine here, before the chunk renders.
+    forwarder.process (*engine, &AudioProcessorBase::forwardHook, this);
 }
 
 void AudioProcessorBase::forwardHook (void* context, const KQUtilities::ParameterData& record,
@@ -201,7 +236,8 @@ double AudioProcessorBase::getHostTempo (double& ppqPosition) const noexcept
     return tempo;
 }
 
-void AudioProcessorBase::renderEngine (float* const* channels, int numChannels, int numSamples) noexcept
+void AudioProcessorBase::renderEngine (float* const* channels, int numChannels, int numSamples,
+                                       const juce::MidiBuffer& midi) noexcept
 {
     if (numChannels != 1 && numChannels != 2)
         return;
@@ -209,9 +245,24 @@ void AudioProcessorBase::renderEngine (float* const* channels, int numChannels, 
     double ppqPosition = 0.0;
     const double tempo = getHostTempo (ppqPosition);
 
+    auto event = midi.findNextSamplePosition (0);
+    const auto end = midi.cend();
+
     for (int start = 0; start < numSamples; start += kChunkSize)
     {
         const int chunk = juce::jmin (kChunkSize, numSamples - start);
+        const bool isLastChunk = start + chunk >= numSamples;
+
+        // Events past the block's end (a host's mistake) act in its last chunk.
+        auto chunkEnd = event;
+        while (chunkEnd != end && (isLastChunk || (*chunkEnd).samplePosition < start + chunk))
+            ++chunkEnd;
+        if (chunkEnd != event)
+        {
+            dispatchMidi (event, chunkEnd);
+            event = chunkEnd;
+        }
+
         engine->render (scratchLeft.data(), scratchRight.data(), chunk, tempo, ppqPosition);
 
         if (numChannels == 2)
@@ -228,6 +279,10 @@ void AudioProcessorBase::renderEngine (float* const* channels, int numChannels, 
                 channels[0][start + i] += 0.5f * (scratchLeft[(size_t)i] + scratchRight[(size_t)i]);
         }
     }
+
+    // A block without samples still delivers its MIDI.
+    if (event != end)
+        dispatchMidi (event, end);
 }
 
 //==============================================================================
@@ -245,25 +300,11 @@ void AudioProcessorBase::valueTreePropertyChanged (juce::ValueTree& tree, const 
         toggleRefresh();
     }
 
-    const int index = parameterMap.indexOf (id);
-    if (index < 0)
+    if (parameterMap.indexOf (id) < 0 || parametersById.find (id) == parametersById.end())
         return;
 
-    const auto found = parametersById.find (id);
-    if (found == parametersById.end())
-        return;
-
-    const auto& record = parameterMap[index];
-    auto* parameter = found->second;
-
-    if (record.isEngineParameter && !loading)
-    {
-        onEngineParameterChanging (record);
-        const float value = parameter->getValue();
-        engine->setParameter (record.engineIndex, record.applyInversion (value));
-    }
-
-    onParameterChanged (record, parameter);
+    // The engine hears this change from the block, which saw the host value first; writing
+    // it here too would put back a value older than one the block has forwarded since.
     macroMappingManager.applyMacros (*parameterState);
 }
 
@@ -295,19 +336,8 @@ void AudioProcessorBase::pushEngineValuesToParameters()
 
 void AudioProcessorBase::syncAllParametersToEngine()
 {
-    for (int i = 0; i < parameterMap.size(); ++i)
-    {
-        const auto& record = parameterMap[i];
-        const auto found = parametersById.find (record.id);
-        if (found == parametersById.end() || !record.isEngineParameter)
-            continue;
-
-        const float value = found->second->getValue();
-        engine->setParameter (record.engineIndex, record.applyInversion (value));
-    }
-
+    forwarder.resendAll();
     macroMappingManager.applyMacros (*parameterState);
-    dummySynth->handleController (1, 1, (int)getParameterValue (KQConstants::modWheelParameterId));
 }
 
 void AudioProcessorBase::toggleRefresh()
@@ -318,18 +348,24 @@ void AudioProcessorBase::toggleRefresh()
 void AudioProcessorBase::beginLoading()
 {
     isLoading = true;
-    scheduleLoadingCompletion();
+    forwarder.hold(); // from here on the engine's values are the load's
+    scheduleLoadingCompletion (++loadGeneration);
 }
 
-void AudioProcessorBase::scheduleLoadingCompletion()
+void AudioProcessorBase::scheduleLoadingCompletion (int generation)
 {
-    // The processor may be gone when the timer fires: hold it only weakly.
+    // The processor may be gone when the timer fires: hold it only weakly. A later load
+    // started a phase of its own: only its timer ends it.
     juce::WeakReference<KQPresetHandler> weakThis (this);
     juce::Timer::callAfterDelay (kLoadingMs,
-                                 [weakThis]
+                                 [weakThis, generation]
                                  {
                                      if (auto* handler = weakThis.get())
-                                         static_cast<AudioProcessorBase*> (handler)->completeLoading();
+                                     {
+                                         auto* processor = static_cast<AudioProcessorBase*> (handler);
+                                         if (processor->loadGeneration == generation)
+                                             processor->completeLoading();
+                                     }
                                  });
 }
 
@@ -340,6 +376,7 @@ void AudioProcessorBase::completeLoading()
     if (parameterState != nullptr)
         parameterState->copyState();
 
+    forwarder.resume();
     isLoading = false;
     isModified = false;
     toggleRefresh();
@@ -364,6 +401,24 @@ void AudioProcessorBase::serviceMessageThread()
 
     if (midiActivityPending.exchange (false))
         midiActivityValue.setValue (!(bool)midiActivityValue.getValue());
+
+    publishProgram();
+}
+
+bool AudioProcessorBase::isAudioThread() const noexcept
+{
+    // The message thread is never taken for the audio thread, even where tests and simple
+    // hosts render on it: its selections run at once.
+    if (insideBlock)
+        return true;
+    return !isMessageThread() &&
+           juce::Thread::getCurrentThreadId() == audioThreadId.load (std::memory_order_relaxed);
+}
+
+void AudioProcessorBase::publishProgram() noexcept
+{
+    publishedProgram.store (currentIndex);
+    publishedNumPrograms.store (juce::jmax (1, getNumFactoryPresets()));
 }
 
 //==============================================================================
@@ -371,17 +426,29 @@ void AudioProcessorBase::serviceMessageThread()
 
 int AudioProcessorBase::getNumPrograms()
 {
+    if (isAudioThread())
+        return publishedNumPrograms.load();
+
+    const HostCallLock hostCall;
     return juce::jmax (1, getNumFactoryPresets());
 }
 
 int AudioProcessorBase::getCurrentProgram()
 {
     const int pending = pendingProgram.load();
-    return pending >= 0 ? pending : currentIndex;
+    if (pending >= 0)
+        return pending;
+    if (isAudioThread())
+        return publishedProgram.load();
+
+    const HostCallLock hostCall;
+    return currentIndex;
 }
 
 const juce::String AudioProcessorBase::getProgramName (int index)
 {
+    const HostCallLock hostCall;
+
     // Without factory presets (a module installed without its resources) hosts still see one
     // program, and they refuse a program without a name.
     if (getNumFactoryPresets() == 0)
@@ -392,20 +459,22 @@ const juce::String AudioProcessorBase::getProgramName (int index)
 
 void AudioProcessorBase::setCurrentProgram (int index)
 {
-    if (!isMessageThread())
+    if (isAudioThread())
     {
-        // From the audio thread (a MIDI program change, a host's program parameter) or another
-        // host thread: the load reads files and changes the lists, so it runs on the message
-        // thread, at the pump's next turn.
+        // A MIDI program change or a host's program parameter: the load reads files and
+        // changes the lists, so it runs on the message thread, at the pump's next turn.
         if (index >= 0)
             pendingProgram.store (index);
         return;
     }
 
+    const HostCallLock hostCall;
+
     // A request still waiting for the pump is older than this one: drop it, or the pump would
     // undo this selection.
     pendingProgram.store (-1);
     selectProgram (index);
+    publishProgram();
 }
 
 void AudioProcessorBase::changeProgramName (int index, const juce::String&)
@@ -438,10 +507,12 @@ void AudioProcessorBase::loadMappingTables (const juce::ValueTree& stateTree)
     midiMappingManager.loadFromState (stateTree);
     macroMappingManager.loadFromState (stateTree);
     parameterMap.loadFromState (stateTree);
+    midiMappingManager.publishRanges();
 }
 
 void AudioProcessorBase::getStateInformation (juce::MemoryBlock& destData)
 {
+    const HostCallLock hostCall;
     const juce::ScopedLock lock (parameterSyncLock);
 
     saveMappingTables();
@@ -471,8 +542,12 @@ void AudioProcessorBase::getStateInformation (juce::MemoryBlock& destData)
 
 void AudioProcessorBase::setStateInformation (const void* data, int sizeInBytes)
 {
+    const HostCallLock hostCall;
     const juce::ScopedLock lock (parameterSyncLock);
 
+    // A program change still waiting for the pump came before this restore: it must not
+    // overturn it afterwards.
+    pendingProgram.store (-1);
     beginLoading();
 
     const auto root = ProcessorStateFormat::readStateBlock (data, sizeInBytes);
@@ -502,6 +577,7 @@ void AudioProcessorBase::setStateInformation (const void* data, int sizeInBytes)
 
     loadMappingTables (tree);
     onStateRestored (root.get());
+    publishProgram();
 }
 
 int AudioProcessorBase::resolveRestoredIndex (int storedIndex, const juce::String& storedName) const

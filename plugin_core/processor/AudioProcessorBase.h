@@ -11,23 +11,31 @@
     with the engine, the parameter list and the engine's part of stored data.
 
     Roads between host parameters and engine:
-    - block: before each render, every host value that changed since the last block is handed
-      to the engine (EngineParameterForwarder), so automation, MIDI learn and the wheels act in
-      the block they arrive in;
+    - block: the one writer of the engine's values. Before each render, and again after the
+      MIDI of each chunk, every host value that changed since the last look is handed to the
+      engine (EngineParameterForwarder), so automation, MIDI learn and the wheels act where
+      they arrive;
     - tree listener: the parameter-tree state's tree changes (message thread) mark the preset
-      modified, tell the editor to refresh, reach the engine too and let the macros follow;
-    - push: after a restore or load, the engine's values are written into the host parameters.
-    A restore or load starts a loading phase of 300 ms in which neither road carries the pushed
-    values back into the engine, and which ends by flushing the tree so the load is not taken
-    for an edit.
+      modified, tell the editor to refresh and let the macros follow; it writes no engine value;
+    - push: a restore or load writes the engine itself, then the engine's values into the host
+      parameters.
+    A restore or load starts a loading phase of 300 ms in which the block holds back (the
+    forwarder waits out a block forwarding at that moment, so nothing older lands after the
+    load) and does not carry the pushed values back into the engine; the phase ends by flushing
+    the tree so the load is not taken for an edit.
+
+    MIDI: the block cuts its render into chunks of at most 32 samples and dispatches the events
+    of each chunk just before rendering it, in order, so an event acts within 32 samples of its
+    time whatever the host's block size.
 
     Threads:
     - audio thread: processBlock and what it calls; no allocation, no lock of our own.
     - message thread: the tree listener, preset loads and saves, the start-up preset, program
-      changes (a MIDI program change or a host program selection on another thread is handed
-      over), the editor's requests.
-    - host state calls run on whichever thread the host uses; they, preset loads and saves all
-      hold parameterSyncLock, so a host thread never meets a load half done.
+      changes from the block (handed over and carried out at the pump's next turn), the
+      editor's requests.
+    - host threads: construction, destruction, the state and program calls may come from any
+      thread; each runs whole under the message manager's lock (HostCallLock), so it never
+      meets the message thread half way and what it does stays in the caller's order.
 */
 
 #include "engine/KQEngine.h"
@@ -39,6 +47,7 @@
 #include "plugin_core/processor/EditorFactory.h"
 #include "plugin_core/processor/EditorServices.h"
 #include "plugin_core/processor/EngineParameterForwarder.h"
+#include "plugin_core/processor/HostCallLock.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -52,7 +61,10 @@ class DummySynth;
 
 namespace KQPluginCore
 {
-class AudioProcessorBase : public juce::AudioProcessor,
+// HostCallLock comes first so that it is taken before anything else is built and let go only
+// after everything else is gone: a host may create and destroy the processor on its own thread.
+class AudioProcessorBase : private HostCallLock,
+                           public juce::AudioProcessor,
                            public KQPresetHandler,
                            public juce::ChangeBroadcaster,
                            public juce::ValueTree::Listener,
@@ -60,7 +72,8 @@ class AudioProcessorBase : public juce::AudioProcessor,
                            public MappingRules
 {
 public:
-    /** The engine need not be constructed yet; it is only stored. Message thread. */
+    /** The engine need not be constructed yet; it is only stored. Any thread: off the message
+        thread it holds the message thread until completeConstruction. */
     AudioProcessorBase (std::vector<KQUtilities::ParameterData> parameterData, KQEngine* engine);
     ~AudioProcessorBase() override;
 
@@ -77,8 +90,9 @@ public:
     /** Whether the editor binds its controls to this parameter. Message thread. */
     virtual bool canBeLinked (const KQUtilities::ParameterData& record);
 
-    /** Sends every host parameter to the engine (inverted where the record says so), lets the
-        macros follow and sends the mod wheel's position once more. Message thread. */
+    /** Has the block send every host parameter to the engine once more (inverted where the
+        record says so) and the wheels too, once no load holds it back; lets the macros follow.
+        Message thread. */
     virtual void syncAllParametersToEngine();
 
     /** Releases every held note. Any thread except the audio thread. */
@@ -89,16 +103,13 @@ public:
     virtual juce::AudioProcessorValueTreeState::ParameterLayout
     createParameterLayout (juce::AudioProcessorValueTreeState::ParameterLayout layout) = 0;
 
-    /** Before an engine parameter is set from the tree listener. Message thread. */
-    virtual void onEngineParameterChanging (const KQUtilities::ParameterData& record);
-
-    /** After every parameter change the tree listener handles, and from the block for a changed
-        parameter that drives no engine parameter. Must be real-time safe: it also runs on the
-        audio thread. */
+    /** From the block for a changed parameter that drives no engine parameter (the wheels).
+        Audio thread: real-time safe. */
     virtual void onParameterChanged (const KQUtilities::ParameterData& record,
                                      juce::RangedAudioParameter* parameter);
 
-    /** In every sounding block before MIDI dispatch. Audio thread. */
+    /** In every sounding block before MIDI dispatch; events must keep their positions.
+        Audio thread. */
     virtual void onMidiBlock (juce::MidiBuffer& midi);
 
     /** After the mapping tables were written into the tree, before it is copied. */
@@ -131,7 +142,9 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     /** The host's programs are the factory presets; without any, one program "Default". Any
-        thread; a selection off the message thread is carried out on it shortly after. */
+        thread: a host thread holds the message thread for the call; a selection from the audio
+        thread (a MIDI program change, a host's program parameter) is carried out on the message
+        thread shortly after. */
     int getNumPrograms() override;
     int getCurrentProgram() override;
     void setCurrentProgram (int index) override;
@@ -141,7 +154,7 @@ public:
     void changeProgramName (int index, const juce::String& newName) override;
 
     /** Host state: the engine's values, the editor size, the current preset and the mapping
-        tables. Host thread. */
+        tables. Any thread but the audio thread; a get right after a set returns what was set. */
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
@@ -162,9 +175,11 @@ public:
     /** Parameters to engine, after engine values were loaded. Holds parameterSyncLock. */
     void pushEngineValuesToParameters();
 
-    /** Renders the engine into the channels (adding to them), in chunks of at most 32 samples.
-        One channel gets the average of the engine's two. Audio thread. */
-    void renderEngine (float* const* channels, int numChannels, int numSamples) noexcept;
+    /** Renders the engine into the channels (adding to them), in chunks of at most 32 samples,
+        dispatching the MIDI events of each chunk just before it. One channel gets the average
+        of the engine's two. Audio thread. */
+    void renderEngine (float* const* channels, int numChannels, int numSamples,
+                       const juce::MidiBuffer& midi) noexcept;
 
     //==============================================================================
     // Accessors. Plain reads and writes; thread as noted.
@@ -213,10 +228,22 @@ public:
     bool isLoadInProgress() const noexcept { return isLoading.load(); }
 
 protected:
-    /** Called by the concrete processor once parameterState exists: listens to the tree,
-        resolves the parameters for MIDI learn, the wheels and the block's forwarding, and
-        starts the message-thread pump. Message thread. */
+    /** Called by the concrete processor at the end of its constructor, once parameterState
+        exists: listens to the tree, resolves the parameters for MIDI learn, the wheels and the
+        block's forwarding, starts the message-thread pump and lets the message thread go. */
     void completeConstruction();
+
+    /** The concrete processor's destructor calls this first: holds the message thread until
+        the whole processor is gone. */
+    void beginDestruction();
+
+    /** The normalised value a save should store for engine parameter `engineIndex` when the
+        host changed it after the last block: the block has not handed it to the engine yet.
+        Any thread but the audio thread. */
+    bool getUnforwardedEngineValue (int engineIndex, float& normalisedValue) const noexcept
+    {
+        return forwarder.getUnforwardedValue (engineIndex, normalisedValue);
+    }
 
     /** Reset the engine / release all its notes from a thread other than the audio thread. */
     virtual void requestEngineReset() = 0;
@@ -264,7 +291,10 @@ private:
     };
 
     void beginLoading();
-    void scheduleLoadingCompletion();
+    void scheduleLoadingCompletion (int generation);
+    bool isAudioThread() const noexcept;
+    void publishProgram() noexcept;
+    void dispatchMidi (juce::MidiBufferIterator begin, juce::MidiBufferIterator end) noexcept;
     void toggleRefresh();
     void serviceMessageThread();
     void selectProgram (int index);
@@ -283,8 +313,15 @@ private:
     std::atomic<float> cpuLoadPercent{0.0f};
 
     EngineParameterForwarder forwarder;
-    /** A program selected off the message thread, or -1. */
+    /** A program selected on the audio thread, or -1. */
     std::atomic<int> pendingProgram{-1};
+    /** The current program, for the audio thread, which may not read the preset lists. */
+    std::atomic<int> publishedProgram{0};
+    std::atomic<int> publishedNumPrograms{1};
+    /** The thread of the latest block, to tell the audio thread from host threads. */
+    std::atomic<juce::Thread::ThreadID> audioThreadId{nullptr};
+    /** Counts loading phases, so only the latest one's timer ends the phase. Message thread. */
+    int loadGeneration = 0;
     std::atomic<bool> midiActivityPending{false};
     MessageThreadPump pump{*this};
 

@@ -42,6 +42,10 @@ public:
         the wheels are ignored. Message thread, before audio runs. */
     void attachParameters();
 
+    /** Acts on one message at once: the block calls it for each event just before rendering
+        the chunk that holds it. Audio thread. */
+    void dispatch (const juce::MidiMessage& message) noexcept { handleMidiEvent (message); }
+
     // juce::Synthesiser; audio thread. Channels are 1..16.
     void noteOn (int midiChannel, int midiNoteNumber, float velocity) override;
     void noteOff (int midiChannel, int midiNoteNumber, float velocity, bool allowTailOff) override;

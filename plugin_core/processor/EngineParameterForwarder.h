@@ -19,12 +19,16 @@
     engine-driving records straight to the engine (inverted where the record says so), the
     others to a hook (the processor applies the wheels there).
 
-    While a restore or preset load is in progress the values the load pushes into the host
-    parameters must not flow back (they are the engine's own values, snapped to the host's
-    steps), so the block then only remembers the current values.
+    The block is the only writer of the engine's parameter values, except while a restore or
+    preset load holds the forwarder: the load then writes the engine itself, and the values it
+    pushes into the host parameters must not flow back (they are the engine's own values,
+    snapped to the host's steps), so the block only remembers the current values. hold() waits
+    until a block that is forwarding right now has finished, so no value read before the load
+    can land in the engine after it. Only the holding thread waits, never the audio thread:
+    the wait is a few hundred atomic reads at most.
 
     Threads: attach on the message thread before audio runs; process on the audio thread
-    (no allocation, no lock); rememberAll from any thread.
+    (no allocation, no lock); the rest from any thread but the audio thread.
 */
 class EngineParameterForwarder
 {
@@ -38,13 +42,29 @@ public:
     void attach (const KQUtilities::ParameterMap& parameterMap,
                  const std::map<juce::String, juce::RangedAudioParameter*>& parametersById);
 
-    /** Hands on every value that changed since the last call. With isLoading set, only the
+    /** Hands on every value that changed since the last call. While held, only the
         engine-driving values are remembered, not sent; hook records are passed on either way.
         Audio thread. */
-    void process (KQEngine& engine, bool isLoading, HookFunction hook, void* context) noexcept;
+    void process (KQEngine& engine, HookFunction hook, void* context) noexcept;
 
-    /** Takes every current value as already handed on. Any thread. */
+    /** Takes every current value as already handed on. */
     void rememberAll() noexcept;
+
+    /** Sends every engine-driving value again in the next block that is not held. */
+    void resendAll() noexcept;
+
+    /** Stops the block writing engine values and returns once no block is writing any. */
+    void hold() noexcept;
+
+    /** Lets the block write engine values again. */
+    void resume() noexcept;
+
+    bool isHeld() const noexcept { return held.load(); }
+
+    /** The engine's normalised value for `engineIndex` as the host holds it, when it changed
+        since the block last handed it on and no load holds the block: what the engine will
+        have after the next block, for a save that comes before it. False otherwise. */
+    bool getUnforwardedValue (int engineIndex, float& normalisedValue) const noexcept;
 
 private:
     struct Entry
@@ -55,4 +75,9 @@ private:
 
     std::vector<Entry> entries;
     std::unique_ptr<std::atomic<float>[]> lastValues;
+    // Sequentially consistent, both: the block raises busy before it reads held, the holder
+    // raises held before it reads busy, so one of them always sees the other.
+    std::atomic<bool> busy{false};
+    std::atomic<bool> held{false};
+    std::atomic<bool> resendPending{false};
 };

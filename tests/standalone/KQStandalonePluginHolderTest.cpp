@@ -11,7 +11,6 @@
 
 namespace
 {
-using quorlin::test::engineValue;
 using quorlin::test::JackDummyServer;
 using quorlin::test::pumpUntil;
 
@@ -75,9 +74,9 @@ TEST_F (Holder, AStoredSoundComesBackWithItsPresetAndItsChangedParameter)
         p.selectPreset (-1, chosenPreset, {});
         ASSERT_TRUE (pumpUntil ([&] { return !p.isLoadInProgress(); }));
 
+        // No audio runs here, so the engine has not heard the change yet: the save stores it as
+        // the engine will hear it.
         p.getParameterState().getParameter (kChangedParameter)->setValueNotifyingHost (kChangedNorm);
-        ASSERT_TRUE (
-            pumpUntil ([&] { return std::abs (engineValue (p, kChangedParameter) - kChangedNorm) < 1e-4f; }));
 
         holder.savePluginState();
     }

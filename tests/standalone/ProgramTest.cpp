@@ -179,9 +179,8 @@ TEST_F (Program, ARestartBringsBackTheSoundAndThePosition)
         preset = earlier.getFactoryPresetNames()[3];
         earlier.selectPreset (-1, preset, {});
         ASSERT_TRUE (quorlin::test::pumpUntil ([&] { return !earlier.isLoadInProgress(); }));
+        // Without audio the engine has not heard it yet; the save stores it all the same.
         earlier.getParameterState().getParameter ("Amp1 Pan")->setValueNotifyingHost (0.8f);
-        ASSERT_TRUE (quorlin::test::pumpUntil (
-            [&] { return std::abs (quorlin::test::engineValue (earlier, "Amp1 Pan") - 0.8f) < 1e-4f; }));
 
         juce::MemoryBlock state;
         earlier.getStateInformation (state);

@@ -153,6 +153,7 @@ TEST_P (MidiRanges, ControllerMapsIntoTheRecordsRange)
     auto& record = processor.parameterMap[processor.parameterMap.indexOf (c.id)];
     record.minimum = c.minimum;
     record.maximum = c.maximum;
+    midi.publishRanges(); // what the editor's edit and the manager's timer do
 
     midi.processMidi (controllers ({{1, 9, c.controllerValue}}));
     const float expected = std::isnan (c.expected) ? before : c.expected;

@@ -231,7 +231,10 @@ TEST_F (SynthProcessor, TurningAKnobMarksTheSoundModifiedButTheWheelsDoNot)
     pumpMessages (20);
     EXPECT_TRUE (p.isPresetModified());
     EXPECT_EQ (refreshes, 2);
-    EXPECT_NEAR (engineValueOf ("Osc1 Level"), 0.3f, 1.0e-6f); // the tree road reaches the engine too
+    // The block alone writes the engine: the tree's change waits for it.
+    EXPECT_NE (engineValueOf ("Osc1 Level"), 0.3f);
+    render (p, {}, 1);
+    EXPECT_NEAR (engineValueOf ("Osc1 Level"), 0.3f, 1.0e-6f);
 
     parameter ("Mod-Wheel").setValueNotifyingHost (0.5f);
     p.getParameterState().copyState();
@@ -239,8 +242,8 @@ TEST_F (SynthProcessor, TurningAKnobMarksTheSoundModifiedButTheWheelsDoNot)
     p.getRefreshValue().removeListener (&counter);
 }
 
-// While a load settles, tree changes stay away from the engine, but the wheels still act; the
-// sync afterwards sends everything the host holds.
+// While a load settles, tree changes stay away from the engine, but the wheels still act; a
+// sync sends everything the host holds once the load has settled.
 TEST_F (SynthProcessor, LoadingPhaseKeepsTreeChangesFromTheEngineUntilSynced)
 {
     auto& p = makeProcessor();
@@ -257,6 +260,12 @@ TEST_F (SynthProcessor, LoadingPhaseKeepsTreeChangesFromTheEngineUntilSynced)
     EXPECT_FALSE (p.isPresetModified());
 
     p.syncAllParametersToEngine();
+    render (p, {}, 1);
+    EXPECT_EQ (engineValueOf ("Osc1 Level"), before);
+
+    pumpMessages (400); // the loading phase ends
+    ASSERT_FALSE (p.isLoadInProgress());
+    render (p, {}, 1);
     EXPECT_NEAR (engineValueOf ("Osc1 Level"), 0.6f, 1.0e-6f);
 }
 

@@ -174,7 +174,7 @@ TEST_F (HostState, BlocksOfAnotherFormatChangeNothing)
     blocks.emplace_back (good.getData(), 8);                                // header only
     blocks.emplace_back ("VC2!\0\0\0\0<someXmlTag/>", 21);                  // length 0
     blocks.emplace_back ("VC2?\x0d\0\0\0<someXmlTag/>", 21);                // wrong magic
-    blocks.emplace_back ("VC2!\x0a\0\0\0<someXml", 18);                     // does not parse
+    blocks.emplace_back ("VC2!\x0a\0\0\0<someXml", 16);                     // does not parse
     blocks.push_back (blockOf (text.replace ("someXmlTag", "renamedTag"))); // another root
 
     parameter ("Osc1 Level").setValueNotifyingHost (0.1f);
@@ -294,6 +294,31 @@ TEST_F (HostState, ASelectionOnTheMessageThreadOvertakesAWaitingProgramChange)
     pumpMessages (60);
     EXPECT_EQ (p.getCurrentProgram(), 0);
     EXPECT_EQ (p.getLoadedPresetName(), "Bass");
+}
+
+// A restore is later than a program change still waiting for the pump: the pump must not load
+// the program over the restored sound.
+TEST_F (HostState, ARestoreOvertakesAWaitingProgramChange)
+{
+    auto& source = makeProcessor();
+    source.setCurrentProgram (0); // "Bass"
+    pumpMessages (400);           // past its loading phase: the edit counts
+    parameter ("Osc1 Level").setValueNotifyingHost (0.9f);
+    const auto block = stateOf (source);
+
+    auto& p = makeProcessor();
+    p.prepareToPlay (44100.0, 256);
+    pumpMessages (50);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::programChange (1, 3), 0);
+    std::thread audio ([&] { render (p, midi, 1); });
+    audio.join();
+
+    restore (p, block);
+    pumpMessages (400);
+    EXPECT_EQ (p.getLoadedPresetName(), "Bass");
+    EXPECT_EQ (p.getCurrentProgram(), 0);
+    EXPECT_NEAR (p.getAnalogEngine().getParameter (level), 0.9f, 1.0e-6f);
 }
 
 TEST_F (HostState, StartupPresetLoadsOnceAfterTheFirstPrepare)

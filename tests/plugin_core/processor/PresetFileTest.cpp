@@ -236,6 +236,7 @@ TEST_F (PresetFiles, SaveCurrentRewritesTheCurrentUserPresetOnly)
     ASSERT_TRUE (p.saveCurrentPreset());
     EXPECT_EQ (p.getCurrentIndex(), 1);
     EXPECT_FALSE (p.isPresetModified());
+    render (p, {}, 1); // the save stored the edit the engine hears from the next block
     EXPECT_DOUBLE_EQ (storedValue (userFile ("First"), "Osc1Level"), engineLevel());
     EXPECT_NE (storedValue (userFile ("Second"), "Osc1Level"), engineLevel());
 

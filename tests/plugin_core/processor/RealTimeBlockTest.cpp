@@ -23,12 +23,30 @@ void* allocate (std::size_t size)
 }
 } // namespace
 
-void* operator new (std::size_t size) { return allocate (size); }
-void* operator new[] (std::size_t size) { return allocate (size); }
-void operator delete (void* memory) noexcept { std::free (memory); }
-void operator delete[] (void* memory) noexcept { std::free (memory); }
-void operator delete (void* memory, std::size_t) noexcept { std::free (memory); }
-void operator delete[] (void* memory, std::size_t) noexcept { std::free (memory); }
+void* operator new (std::size_t size)
+{
+    return allocate (size);
+}
+void* operator new[] (std::size_t size)
+{
+    return allocate (size);
+}
+void operator delete (void* memory) noexcept
+{
+    std::free (memory);
+}
+void operator delete[] (void* memory) noexcept
+{
+    std::free (memory);
+}
+void operator delete (void* memory, std::size_t) noexcept
+{
+    std::free (memory);
+}
+void operator delete[] (void* memory, std::size_t) noexcept
+{
+    std::free (memory);
+}
 
 namespace quorlin::test
 {
@@ -46,8 +64,8 @@ int allocationsIn (juce::AudioProcessor& p, juce::AudioBuffer<float>& buffer, ju
     return allocationsDuringBlocks.load() - before;
 }
 
-// Notes, chords past the voice count, wheels, controllers, a learned controller, a program
-// change and host parameter changes, at host rates that convert and one that does not.
+// Notes, chords past the voice count, wheels, controllers, learns completed in the block, a
+// program change and host parameter changes, at host rates that convert and one that does not.
 TEST_F (RealTimeBlock, AllocatesNothingWhateverTheBlockCarries)
 {
     auto& p = makeProcessor();
@@ -65,38 +83,46 @@ TEST_F (RealTimeBlock, AllocatesNothingWhateverTheBlockCarries)
         allocations.reserve (40);
 
         // The blocks run on a thread of their own, as a host's audio thread would.
-        std::thread audioThread ([&] {
-            for (int block = 0; block < 40; ++block)
+        std::thread audioThread (
+            [&]
             {
-                midi.clear();
-                for (int note = 0; note < 40; ++note)
-                    midi.addEvent (juce::MidiMessage::noteOn (1, 30 + note + block % 7, (juce::uint8)(20 + note)),
-                                   note * 3);
-                midi.addEvent (juce::MidiMessage::pitchWheel (1, 1000 + block * 300), 200);
-                midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, block * 3), 250);
-                midi.addEvent (juce::MidiMessage::controllerEvent (1, 74, block * 2), 300);
-                midi.addEvent (juce::MidiMessage::controllerEvent (1, 7, 64), 310);
-                if (block % 5 == 4)
-                    midi.addEvent (juce::MidiMessage::allNotesOff (1), 400);
-                if (block == 20)
-                    midi.addEvent (juce::MidiMessage::programChange (1, 0), 450);
-                for (int note = 0; note < 10; ++note)
-                    midi.addEvent (juce::MidiMessage::noteOff (1, 30 + note), 500);
+                for (int block = 0; block < 40; ++block)
+                {
+                    midi.clear();
+                    for (int note = 0; note < 40; ++note)
+                        midi.addEvent (
+                            juce::MidiMessage::noteOn (1, 30 + note + block % 7, (juce::uint8) (20 + note)),
+                            note * 3);
+                    midi.addEvent (juce::MidiMessage::pitchWheel (1, 1000 + block * 300), 200);
+                    midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, block * 3), 250);
+                    midi.addEvent (juce::MidiMessage::controllerEvent (1, 74, block * 2), 300);
+                    midi.addEvent (juce::MidiMessage::controllerEvent (1, 7, 64), 310);
+                    if (block % 5 == 3) // not in the last block: its controller 7 is the last learnt
+                        midi.addEvent (juce::MidiMessage::allNotesOff (1), 400);
+                    if (block == 20)
+                        midi.addEvent (juce::MidiMessage::programChange (1, 0), 450);
+                    for (int note = 0; note < 10; ++note)
+                        midi.addEvent (juce::MidiMessage::noteOff (1, 30 + note), 500);
 
-                // Host automation arriving with the block.
-                parameter ("Osc1 Level").setValueNotifyingHost (float (block % 10) / 10.0f);
-                parameter ("Mod-Wheel").setValueNotifyingHost (float (block % 4) / 4.0f);
+                    // Host automation arriving with the block.
+                    parameter ("Osc1 Level").setValueNotifyingHost (float (block % 10) / 10.0f);
+                    parameter ("Mod-Wheel").setValueNotifyingHost (float (block % 4) / 4.0f);
 
-                buffer.clear();
-                allocations.push_back (allocationsIn (p, buffer, midi));
-            }
-        });
+                    buffer.clear();
+                    allocations.push_back (allocationsIn (p, buffer, midi));
+                }
+            });
         audioThread.join();
 
         for (size_t block = 0; block < allocations.size(); ++block)
             EXPECT_EQ (allocations[block], 0) << "block " << block;
 
-        pumpMessages (50); // the learn and the program change finish on the message thread
+        // The measured blocks completed learns; the message thread takes them up on its own.
+        EXPECT_EQ (p.getMidiMappingManager().getLastController(), 7);
+        pumpMessages (100); // the learn and the program change finish on the message thread
+        auto& learn = p.getMidiMappingManager();
+        EXPECT_EQ (learn.getParametersTree().getProperty ("param0").toString(), "Filter1 Frequency");
+        EXPECT_EQ ((int)learn.getControllersTree().getProperty ("cc0"), 7);
         p.releaseResources();
     }
 }

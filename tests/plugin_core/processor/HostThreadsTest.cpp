@@ -1,0 +1,177 @@
+// Hosts call from threads of their own: the audio thread renders and automates, another thread
+// builds, saves, restores, selects programs and destroys, while the message thread runs the
+// parameter tree's timer, the macros and the ends of loads. Under ThreadSanitizer this test
+// also proves the calls race-free.
+#include "tests/plugin_core/processor/ProcessorTestSupport.h"
+
+#include <atomic>
+#include <thread>
+
+namespace quorlin::test
+{
+namespace
+{
+class HostThreads : public ProcessorTest
+{
+protected:
+    void SetUp() override
+    {
+        ProcessorTest::SetUp();
+        const int level = engineIndexOf ("Osc1 Level");
+        writePresetFile (factoryFolder(), "Bass", {{level, 0.1f}});
+        writePresetFile (factoryFolder(), "Lead", {{level, 0.4f}});
+        writePresetFile (factoryFolder(), "Pad", {{level, 0.7f}});
+    }
+
+    /** A state with its own engine values, macro assignment, learned controller and editor
+        size, saved by a processor of its own. */
+    static juce::MemoryBlock makeState (float level, const juce::String& macroTarget, int width)
+    {
+        AnalogPluginProcessor source;
+        source.getAnalogEngine().setParameterValue (engineIndexOf ("Osc1 Level"), level);
+        source.getAnalogEngine().setParameterValue (engineIndexOf ("Filter1 Frequency"),
+                                                    200.0f + level * 1000.0f);
+        source.pushEngineValuesToParameters();
+        source.getMacroMappingManager().assignParameter (macroTarget, {true, false, false, false});
+        source.getMidiMappingManager().armLearn (macroTarget);
+        source.setEditorSize ((float)width, 500.0f);
+
+        juce::MemoryBlock block;
+        source.getStateInformation (block);
+        return block;
+    }
+
+    /** What must survive a restore and save: engine data, mapping tables, editor size. Once a
+        load has settled the macros move their targets (a macro keeps its own value across a
+        restore), so the engine data is compared only right after the restore. */
+    static juce::String essentials (const juce::MemoryBlock& block, bool withEngineData = true)
+    {
+        const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int)block.getSize());
+        if (xml == nullptr)
+            return "unreadable";
+        juce::String text;
+        if (const auto* engineData = xml->getChildByName ("EngineData");
+            engineData != nullptr && withEngineData)
+            text << engineData->toString();
+        if (const auto* tree = xml->getChildByName ("enginewrapperstate"))
+        {
+            text << tree->getStringAttribute ("windowWidth");
+            for (const auto* type : {"Macro1Parameters", "MidiParameters", "ParamMidiMinsTree"})
+                if (const auto* child = tree->getChildByName (type))
+                    text << child->toString();
+        }
+        return text;
+    }
+};
+
+TEST_F (HostThreads, StateAndProgramCallsFromAHostThreadWhileTheAudioThreadAutomates)
+{
+    const std::array<juce::MemoryBlock, 3> states{makeState (0.25f, "Osc1 Level", 900),
+                                                  makeState (0.5f, "Filter1 Frequency", 1000),
+                                                  makeState (0.75f, "Osc2 Level", 1100)};
+    ASSERT_NE (essentials (states[0]), essentials (states[1]));
+
+    std::unique_ptr<AnalogPluginProcessor> p;
+    std::atomic<bool> built{false}, audioRunning{true}, audioStopped{false}, hostDone{false};
+    std::atomic<int> blocks{0}, unreadable{0};
+    juce::String lastSet, lastSetTables, quietGet, settledGet;
+
+    // The audio thread: notes, wheels and automation of parameters the states also hold.
+    std::thread audio;
+    const auto startAudio = [&]
+    {
+        audio = std::thread (
+            [&]
+            {
+                auto* level = p->getParametersById().at ("Osc1 Level");
+                auto* macro = p->getParametersById().at ("Macro 1");
+                juce::AudioBuffer<float> buffer (2, 256);
+                juce::MidiBuffer midi;
+                midi.ensureSize (1024);
+                for (int block = 0; audioRunning; ++block)
+                {
+                    midi.clear();
+                    midi.addEvent (juce::MidiMessage::noteOn (1, 40 + block % 30, (juce::uint8)90),
+                                   block % 200);
+                    midi.addEvent (juce::MidiMessage::noteOff (1, 40 + (block + 15) % 30), 100);
+                    midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, block % 128), 50);
+                    midi.addEvent (juce::MidiMessage::pitchWheel (1, (block * 97) % 16384), 130);
+                    level->setValueNotifyingHost ((float)(block % 10) / 10.0f);
+                    macro->setValueNotifyingHost ((float)(block % 7) / 7.0f);
+                    buffer.clear();
+                    p->processBlock (buffer, midi);
+                    ++blocks;
+                }
+                audioStopped = true;
+            });
+    };
+
+    // The host thread builds the processor, then saves, restores and selects programs against
+    // the audio thread for a few seconds; once the audio has stopped it restores one last state,
+    // saves at once and again after the load has settled, and destroys the processor.
+    std::thread host (
+        [&]
+        {
+            p = std::make_unique<AnalogPluginProcessor>();
+            p->prepareToPlay (44100.0, 256);
+            built = true;
+            while (blocks.load() == 0)
+                std::this_thread::yield();
+
+            const auto until = juce::Time::getMillisecondCounter() + 3000;
+            for (int round = 0; juce::Time::getMillisecondCounter() < until; ++round)
+            {
+                const auto& state = states[(size_t)round % states.size()];
+                p->setStateInformation (state.getData(), (int)state.getSize());
+                juce::MemoryBlock saved;
+                p->getStateInformation (saved);
+                if (essentials (saved) == "unreadable")
+                    ++unreadable;
+                if (round % 3 == 0)
+                    p->setCurrentProgram (round % p->getNumPrograms());
+                (void)p->getProgramName (round % 3);
+            }
+
+            audioRunning = false;
+            while (!audioStopped)
+                std::this_thread::yield();
+
+            const auto& last = states[1];
+            p->setStateInformation (last.getData(), (int)last.getSize());
+            lastSet = essentials (last);
+            lastSetTables = essentials (last, false);
+            juce::MemoryBlock saved;
+            p->getStateInformation (saved);
+            quietGet = essentials (saved);
+
+            while (p->isLoadInProgress())
+                std::this_thread::sleep_for (std::chrono::milliseconds (10));
+            saved.reset();
+            p->getStateInformation (saved);
+            settledGet = essentials (saved, false);
+
+            p.reset();
+            hostDone = true;
+        });
+
+    // The message thread pumps all along: tree timer, macros, learns, ends of loads.
+    bool audioStarted = false;
+    while (!hostDone)
+    {
+        if (built && !audioStarted)
+        {
+            startAudio();
+            audioStarted = true;
+        }
+        pumpMessages (5);
+    }
+    host.join();
+    audio.join();
+
+    EXPECT_GT (blocks.load(), 10);
+    EXPECT_EQ (unreadable.load(), 0);
+    EXPECT_EQ (quietGet, lastSet);
+    EXPECT_EQ (settledGet, lastSetTables);
+}
+} // namespace
+} // namespace quorlin::test
