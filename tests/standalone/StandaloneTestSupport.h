@@ -76,10 +76,13 @@ public:
 
     explicit PeerPointer (juce::Component& topLevelWindow) : window (topLevelWindow) {}
 
+    /** Move, press and release with no message pumped in between: on an X server shared with
+        other test processes, a crossing event of the real pointer delivered mid-click would move
+        the framework's mouse away and cancel the click. */
     void click (juce::Point<int> point)
     {
-        send (point, false);
-        send (point, true);
+        send (point, false, false);
+        send (point, true, false);
         send (point, false);
     }
 
@@ -93,7 +96,7 @@ public:
     }
 
 private:
-    void send (juce::Point<int> point, bool buttonDown)
+    void send (juce::Point<int> point, bool buttonDown, bool pumpAfterwards = true)
     {
         auto* peer = window.getPeer();
         ASSERT_NE (peer, nullptr);
@@ -103,7 +106,8 @@ private:
         peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, peer->globalToLocal (point.toFloat()),
                                 modifiers, juce::MouseInputSource::defaultPressure,
                                 juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        if (pumpAfterwards)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
     }
 
     juce::Component& window;
