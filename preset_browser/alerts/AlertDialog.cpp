@@ -20,21 +20,7 @@ void AlertDialog::show (const juce::String& title, std::function<void (int resul
     panel.setSize (AlertComponent::kWidth, AlertComponent::kHeight);
     panel.resized();
 
-    juce::DialogWindow::LaunchOptions options;
-    options.dialogTitle = title;
-    options.dialogBackgroundColour = juce::Colour (kBackgroundArgb);
-    options.content.setNonOwned (&panel);
-    options.escapeKeyTriggersCloseButton = true;
-    options.useNativeTitleBar = false;
-    options.resizable = false;
-    options.useBottomRightCornerResizer = false;
-
-    auto* launched = options.launchAsync();
-    launched->setLookAndFeel (&lookAndFeel);
-    launched->setTitleBarHeight (kTitleBarHeight);
-    // The window was sized for the framework's title bar; fit it to the panel again.
-    launched->setContentComponentSize (AlertComponent::kWidth, AlertComponent::kHeight);
-    launched->centreAroundComponent (nullptr, launched->getWidth(), launched->getHeight());
+    auto* launched = launchLent (title, panel, lookAndFeel);
     window = launched;
     const auto shown = ++serial;
 
@@ -74,4 +60,28 @@ void AlertDialog::finished (juce::DialogWindow* endedWindow, int endedSerial, in
 
     if (onEnd)
         onEnd (result);
+}
+
+juce::DialogWindow* AlertDialog::launchLent (const juce::String& title, juce::Component& content,
+                                             juce::LookAndFeel& lookAndFeel)
+{
+    // Taken before launching: a taller title bar shrinks the content to the old window.
+    const auto contentSize = content.getLocalBounds();
+
+    juce::DialogWindow::LaunchOptions options;
+    options.dialogTitle = title;
+    options.dialogBackgroundColour = juce::Colour (kBackgroundArgb);
+    options.content.setNonOwned (&content);
+    options.escapeKeyTriggersCloseButton = true;
+    options.useNativeTitleBar = false;
+    options.resizable = false;
+    options.useBottomRightCornerResizer = false;
+
+    auto* launched = options.launchAsync();
+    launched->setLookAndFeel (&lookAndFeel);
+    launched->setTitleBarHeight (kTitleBarHeight);
+    // The window was sized for the framework's title bar; fit it to the content again.
+    launched->setContentComponentSize (contentSize.getWidth(), contentSize.getHeight());
+    launched->centreAroundComponent (nullptr, launched->getWidth(), launched->getHeight());
+    return launched;
 }

@@ -35,6 +35,12 @@ public:
     static constexpr juce::uint32 kBackgroundArgb = 0xff484848;
     static constexpr int kTitleBarHeight = 32;
 
+    /** Launches the program's modal dialog around `content`, lent at its current size and never
+        owned, in the look above, centred on the screen; returns the self-deleting window. Every
+        dialog of the preset system opens through this. */
+    static juce::DialogWindow* launchLent (const juce::String& title, juce::Component& content,
+                                           juce::LookAndFeel& lookAndFeel);
+
 private:
     void takeBack (juce::DialogWindow& from);
     void finished (juce::DialogWindow* endedWindow, int endedSerial, int result,

@@ -1,5 +1,6 @@
 #include "preset_browser/save/SavePresetDialog.h"
 
+#include "preset_browser/alerts/AlertDialog.h"
 #include "preset_browser/save/SaveComponent.h"
 
 SavePresetDialog::~SavePresetDialog()
@@ -22,21 +23,7 @@ void SavePresetDialog::open (std::function<void()> onClosed)
     form.fillFromCurrentPreset();
     form.setSize (SaveComponent::kWidth, SaveComponent::kHeight);
 
-    juce::DialogWindow::LaunchOptions options;
-    options.dialogTitle = "Save New Preset";
-    options.dialogBackgroundColour = juce::Colour (kBackgroundArgb);
-    options.content.setNonOwned (&form);
-    options.escapeKeyTriggersCloseButton = true;
-    options.useNativeTitleBar = false;
-    options.resizable = false;
-    options.useBottomRightCornerResizer = false;
-
-    auto* launched = options.launchAsync();
-    launched->setLookAndFeel (&lookAndFeel);
-    launched->setTitleBarHeight (kTitleBarHeight);
-    // The window was sized for the framework's title bar; fit it to the form again.
-    launched->setContentComponentSize (SaveComponent::kWidth, SaveComponent::kHeight);
-    launched->centreAroundComponent (nullptr, launched->getWidth(), launched->getHeight());
+    auto* launched = AlertDialog::launchLent ("Save New Preset", form, lookAndFeel);
     window = launched;
     const auto shown = ++serial;
 

@@ -31,9 +31,6 @@ public:
     /** The open window; null when none is open. */
     juce::DialogWindow* getWindow() const noexcept { return window.getComponent(); }
 
-    static constexpr juce::uint32 kBackgroundArgb = 0xff484848;
-    static constexpr int kTitleBarHeight = 32;
-
 private:
     void takeBack (juce::DialogWindow& from);
     void finished (juce::DialogWindow* endedWindow, int endedSerial, const std::function<void()>& onClosed);
