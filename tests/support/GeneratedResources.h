@@ -1,10 +1,9 @@
 #pragma once
 
+#include "tests/support/TempFolder.h"
 #include "tools/resource_generator/ResourceGenerator.h"
 
 #include <juce_core/juce_core.h>
-
-#include <unistd.h>
 
 namespace quorlin::test
 {
@@ -48,12 +47,8 @@ public:
 
 private:
     BasicGeneratedResources()
-        // One folder per process: CTest runs test processes side by side, and each removes
-        // its own folder at exit.
-        : rootFolder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getChildFile ("quorlin-resources-" +
-                                         juce::String (juce::Time::getHighResolutionTicks()) + "-" +
-                                         juce::String (::getpid())))
+        // One folder per process; each removes its own at exit.
+        : rootFolder (makeTemporaryFolder ("quorlin-resources"))
     {
         const auto folder =
             rootFolder.getChildFile ("Kestrovan").getChildFile ("Quorlin").getChildFile ("Resources");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/TempFolder.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdlib>
@@ -22,18 +24,7 @@ public:
             hadPrevious = true;
         }
 
-        std::string pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                  .getChildFile ("quorlin-home-XXXXXX")
-                                  .getFullPathName()
-                                  .toStdString();
-        if (pattern.rfind ("/", 0) != 0)
-            pattern = "/tmp/quorlin-home-XXXXXX";
-
-        if (char* made = ::mkdtemp (pattern.data()))
-            folder = juce::File (juce::String (made));
-        else
-            folder = juce::File ("/tmp").getNonexistentChildFile ("quorlin-home", {}, false);
-
+        folder = makeTemporaryFolder ("quorlin-home");
         folder.createDirectory();
         ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
     }

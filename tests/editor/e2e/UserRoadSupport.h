@@ -52,9 +52,11 @@ public:
         ASSERT_NE (peer, nullptr) << "not on screen: " << target.getName();
         const auto point = topLevel->getLocalPoint (&target, local);
         if (auto* modal = juce::Component::getCurrentlyModalComponent())
+        {
             ASSERT_FALSE (target.isCurrentlyBlockedByAnotherModalComponent())
                 << "a modal " << typeid (*modal).name() << " \"" << modal->getName() << "\" blocks "
                 << target.getName();
+        }
         ASSERT_TRUE (topLevel->contains (point))
             << "another window of this process lies over " << target.getName();
         auto* hit = topLevel->getComponentAt (point.roundToInt());

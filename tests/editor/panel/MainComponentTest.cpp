@@ -1,6 +1,7 @@
 #include "tests/editor/panel/SynthPanelTestSupport.h"
 
 #include "editor/mapping/MacroComponent.h"
+#include "tests/support/TempFolder.h"
 
 using namespace quorlin::test;
 
@@ -229,8 +230,7 @@ TEST_F (SynthPanelTest, TwoPanelsKeepTheirOwnOverlayRegistries)
 TEST (SynthPanelWithoutResources, WarnsWithAMessageBoxAndBuildsThePanel)
 {
     const auto emptyRoot =
-        juce::File::getSpecialLocation (juce::File::tempDirectory)
-            .getChildFile ("quorlin-no-resources-" + juce::String (juce::Time::currentTimeMillis()));
+        quorlin::test::makeTemporaryFolder ("quorlin-no-resources");
     ASSERT_TRUE (emptyRoot.createDirectory());
     ResourceLocator::setResourcesRootForTesting (emptyRoot);
 

@@ -5,6 +5,7 @@
 #include "plugin_core/presets/ResourceLocator.h"
 
 #include "tests/support/GeneratedResources.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -234,8 +235,7 @@ TEST_F (SplashScreen, APictureLargerThanTheDisplayIsLimitedToItsUserArea)
 TEST_F (SplashScreen, WithNothingToShowThereIsNoWindowAndItStillGoes)
 {
     // Through the factory, from a resources folder that has no "Splash.png".
-    const auto emptyRoot = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                               .getNonexistentChildFile ("quorlin-no-splash", {}, false);
+    const auto emptyRoot = quorlin::test::makeTemporaryFolder ("quorlin-no-splash");
     ASSERT_TRUE (emptyRoot.getChildFile ("Kestrovan/Quorlin/Resources/Images").createDirectory());
     useResourcesRoot (emptyRoot);
     {

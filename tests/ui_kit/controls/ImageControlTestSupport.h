@@ -6,6 +6,7 @@
 #include "ui_kit/description/GuiXmlParser.h"
 
 #include "tests/support/TestParameterProcessor.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -29,8 +30,7 @@ class PictureFolder
 {
 public:
     PictureFolder()
-        : root (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                    .getNonexistentChildFile ("quorlin-controls", {}, false))
+        : root (makeTemporaryFolder ("quorlin-controls"))
     {
         resources().createDirectory();
         ResourceLocator::getInstance().setNames ("Kestrovan", "Quorlin");

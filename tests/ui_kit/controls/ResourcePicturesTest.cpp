@@ -1,4 +1,5 @@
 #include "ui_kit/controls/ResourcePictures.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>
@@ -38,8 +39,7 @@ juce::MemoryBlock pngBytes (int width, int height)
 // decoding it; the size must match what decoding would give and fail the way decoding fails.
 TEST (ResourcePictures, ReadSizeMatchesTheDecodedPictureOrIsEmpty)
 {
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("quorlin-picture-size", {}, false);
+    const auto folder = quorlin::test::makeTemporaryFolder ("quorlin-picture-size");
     ASSERT_TRUE (folder.createDirectory());
 
     const std::vector<SizeCase> cases{

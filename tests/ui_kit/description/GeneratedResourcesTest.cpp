@@ -1,6 +1,7 @@
 #include "tests/support/GeneratedResources.h"
 #include "tools/resource_generator/PictureWriter.h"
 #include "ui_kit/description/GuiXmlParser.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -251,8 +252,7 @@ TEST (GeneratedResources, KeyPicturesMatchTheFrameworkKeyGeometry)
 TEST (PictureWriter, APictureCutShortOnDiskCountsAsFailed)
 {
     // A file size limit makes the disk refuse the picture part way, as a full disk would.
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("quorlin-art", {}, false);
+    const auto folder = quorlin::test::makeTemporaryFolder ("quorlin-art");
     const auto noise = [] (juce::Graphics& g)
     {
         juce::Random random (7);

@@ -1,6 +1,7 @@
 #include "ui_kit/description/SharedFrameCache.h"
 
 #include "plugin_core/presets/ResourceLocator.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -103,8 +104,7 @@ TEST (SharedFrameCache, NothingLoadedIsHandedOutButNotKept)
 
 TEST (SharedFrameCache, TwoSpellingsOfOneResourcesFolderShareTheirKeys)
 {
-    const auto root = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getNonexistentChildFile ("quorlin-frame-cache", {}, false);
+    const auto root = quorlin::test::makeTemporaryFolder ("quorlin-frame-cache");
     const auto resources = root.getChildFile ("real")
                                .getChildFile ("Kestrovan")
                                .getChildFile ("Quorlin")

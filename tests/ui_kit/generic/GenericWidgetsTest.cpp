@@ -9,6 +9,7 @@
 #include "ui_kit/generic/KQSliderWithLabels.h"
 #include "ui_kit/generic/KQToggleButton.h"
 #include "ui_kit/generic/TimePolarityComp.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -303,8 +304,7 @@ protected:
         ASSERT_TRUE (resources.getChildFile ("Ext_UI_Info.xml").replaceWithText (text));
     }
 
-    const juce::File root = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                .getNonexistentChildFile ("quorlin-resources", {}, false);
+    const juce::File root = quorlin::test::makeTemporaryFolder ("quorlin-resources");
     juce::File resources;
     ExtendedUIXmlParser parser;
 };
