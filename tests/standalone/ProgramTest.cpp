@@ -67,7 +67,8 @@ TEST_F (Program, StartsWithItsEditorAndRunsOncePerUser)
     ASSERT_TRUE (window.has_value());
 
     const auto bounds = x.getScreenBounds (*window);
-    const auto screenshot = x.capture (bounds);
+    const auto screenshot = x.captureUncovered (*window);
+    ASSERT_TRUE (screenshot.isValid()) << "other windows keep covering the program's";
     quorlin::test::writeArtefact (screenshot, "standalone-program.png");
 
     // Centred on the screen, the title bar on top, the editor below it.
@@ -148,9 +149,18 @@ TEST_P (QuitRoad, StoresTheSoundTheDevicesAndThePosition)
             const auto bounds = x.getScreenBounds (*window);
             const juce::Point<int> closeButton (bounds.getRight() - kFrame - kCloseButtonWidth / 2,
                                                 bounds.getY() + kButtonCentreY);
+            // Other tests' windows share this X server and may open over the corner between
+            // the check and the click; a click that went to one of them is made again.
+            // Once the window has gone, the program is quitting: no further click.
             x.raise (*window);
             ASSERT_EQ (x.windowAt (closeButton), window) << "nothing covers the button";
-            x.click (closeButton);
+            for (int attempt = 0; attempt < 3 && x.windowAt (closeButton) == window; ++attempt)
+            {
+                x.click (closeButton);
+                if (program.waitForExitCode (10000).has_value())
+                    break;
+                x.raise (*window);
+            }
             break;
         }
         case Quit::terminate:

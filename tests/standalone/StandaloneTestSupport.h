@@ -208,6 +208,7 @@ class JackDummyServer
 {
 public:
     static constexpr int kClientTimeoutMs = 10000;
+    static constexpr int kPlaybackPorts = 2;
 
     explicit JackDummyServer (int sampleRate = 48000, int period = 256)
         : name ("quorlin-test-" + juce::String (::getpid()))
@@ -216,7 +217,7 @@ public:
         // rather than dropping it (its default patience is half a second).
         pid = spawnProcess ({"/usr/bin/jackd", "-n", name, "--no-realtime", "-t",
                              juce::String (kClientTimeoutMs), "-d", "dummy", "-r", juce::String (sampleRate),
-                             "-p", juce::String (period), "-C", "0", "-P", "2"},
+                             "-p", juce::String (period), "-C", "0", "-P", juce::String (kPlaybackPorts)},
                             {});
         ::setenv ("JACK_DEFAULT_SERVER", name.toRawUTF8(), 1);
     }
@@ -235,7 +236,10 @@ public:
         }
     }
 
-    /** Whether the server lists its playback ports to a client within the timeout. */
+    /** Whether a client can open and start the server's playback device within the timeout.
+        Listing its ports is not enough: on a busy machine a server that already answers a scan
+        can still refuse the next client for a while, and the program under test would then
+        start without a device. */
     bool waitUntilReady (int timeoutMs = 60000) const
     {
         if (pid <= 0)
@@ -243,10 +247,7 @@ public:
         const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
         while (juce::Time::getMillisecondCounter() < end)
         {
-            std::unique_ptr<juce::AudioIODeviceType> jack (
-                juce::AudioIODeviceType::createAudioIODeviceType_JACK());
-            jack->scanForDevices();
-            if (jack->getDeviceNames (false).contains ("system"))
+            if (canOpenPlaybackDevice())
                 return true;
             juce::Thread::sleep (50);
         }
@@ -259,6 +260,46 @@ public:
     JackDummyServer& operator= (const JackDummyServer&) = delete;
 
 private:
+    static bool canOpenPlaybackDevice()
+    {
+        std::unique_ptr<juce::AudioIODeviceType> jack (juce::AudioIODeviceType::createAudioIODeviceType_JACK());
+        jack->scanForDevices();
+        if (!jack->getDeviceNames (false).contains ("system"))
+            return false;
+
+        // The backend registers its ports one by one: wait for both.
+        std::unique_ptr<juce::AudioIODevice> device (jack->createDevice ("system", {}));
+        if (device == nullptr || device->getOutputChannelNames().size() < kPlaybackPorts)
+            return false;
+
+        struct Silence : juce::AudioIODeviceCallback
+        {
+            void audioDeviceIOCallbackWithContext (const float* const*, int, float* const* outputs,
+                                                   int numOutputs, int numSamples,
+                                                   const juce::AudioIODeviceCallbackContext&) override
+            {
+                for (int channel = 0; channel < numOutputs; ++channel)
+                    if (outputs[channel] != nullptr)
+                        juce::FloatVectorOperations::clear (outputs[channel], numSamples);
+            }
+            void audioDeviceAboutToStart (juce::AudioIODevice*) override {}
+            void audioDeviceStopped() override {}
+        } silence;
+
+        juce::BigInteger outputs;
+        outputs.setRange (0, kPlaybackPorts, true);
+        const auto error = device->open ({}, outputs, device->getCurrentSampleRate(),
+                                         device->getCurrentBufferSizeSamples());
+        if (error.isNotEmpty())
+            return false;
+        device->start (&silence);
+        const bool playing =
+            device->isPlaying() && device->getActiveOutputChannels().countNumberOfSetBits() == kPlaybackPorts;
+        device->stop();
+        device->close();
+        return playing;
+    }
+
     juce::String name;
     pid_t pid = -1;
 };

@@ -153,6 +153,36 @@ juce::Image XDisplayProbe::capture (juce::Rectangle<int> area)
     return image;
 }
 
+juce::Image XDisplayProbe::captureUncovered (unsigned long window, int timeoutMs)
+{
+    const auto isUncovered = [this, window] (juce::Rectangle<int> bounds)
+    {
+        const auto inner = bounds.reduced (1);
+        for (const auto point : {inner.getTopLeft(), inner.getTopRight(), inner.getBottomLeft(),
+                                 inner.getBottomRight(), inner.getCentre()})
+            if (windowAt (point) != window)
+                return false;
+        return true;
+    };
+
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
+    for (;;)
+    {
+        const auto bounds = getScreenBounds (window);
+        if (isUncovered (bounds))
+        {
+            auto image = capture (bounds);
+            if (isUncovered (bounds))
+                return image;
+        }
+        if (juce::Time::getMillisecondCounter() >= end)
+            return {};
+
+        raise (window);
+        juce::Thread::sleep (500); // the program redraws what was covered
+    }
+}
+
 void XDisplayProbe::raise (unsigned long window)
 {
     if (!isOpen())

@@ -29,6 +29,11 @@ public:
     /** What the screen shows inside `area` (screen coordinates). */
     juce::Image capture (juce::Rectangle<int> area);
 
+    /** The window's pixels once no other window lies over it: other tests share this server,
+        and their windows may open over it. Raises it and gives its program time to redraw
+        what was covered; an invalid image if it stays covered for `timeoutMs`. */
+    juce::Image captureUncovered (unsigned long window, int timeoutMs = 10000);
+
     /** Puts the window above every other (there is no window manager to ask). */
     void raise (unsigned long window);
 
