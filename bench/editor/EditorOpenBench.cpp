@@ -1,7 +1,8 @@
 // Opening the synthesizer's editor as a host does (createEditorIfNeeded on a processor made by
 // the plug-in's own factory) over the generated resources folder, on screen, until every image
 // control of the synth panel shows its picture: no control still loading frames, each with a
-// picture and laid out at a non-zero size.
+// picture and laid out at a non-zero size, and the panel picture and the keyboard's key
+// pictures arrived.
 //
 // - BM_FirstEditorOfProcess: the first editor of a fresh process (nothing decoded yet, so it
 //   must run alone: `--benchmark_filter=BM_FirstEditorOfProcess`; it refuses to run otherwise).
@@ -22,6 +23,7 @@
 #include "editor/factory/QuorlinEditorFactory.h"
 #include "editor/frame/PluginEditorBase.h"
 #include "editor/panel/MainComponent.h"
+#include "editor/panel/QuorlinMainComponent.h"
 #include "plugin_core/presets/ResourceLocator.h"
 #include "plugin_core/processor/AnalogPluginProcessor.h"
 #include "tools/resource_generator/ResourceGenerator.h"
@@ -124,6 +126,11 @@ private:
 
 bool isDrawn (const MainComponent& panel)
 {
+    // The panel picture and the keyboard's key pictures arrive from loaders too.
+    if (const auto* synthPanel = dynamic_cast<const QuorlinMainComponent*> (&panel))
+        if (synthPanel->isLoadingPictures() || !synthPanel->getBackgroundPicture().isValid())
+            return false;
+
     for (const auto* control : panel.getControls())
     {
         const auto style = control->getStyle();

@@ -13,6 +13,7 @@
 #include "ui_kit/controls/ResizableImageComponent.h"
 #include "ui_kit/controls/ResizableImageOverlayComp.h"
 #include "ui_kit/controls/ResourcePictures.h"
+#include "ui_kit/description/SharedFrameCache.h"
 #include "ui_kit/macros/MacroAssignment.h"
 #include "ui_kit/overlays/ExtendedCompMappingManager.h"
 
@@ -79,10 +80,7 @@ QuorlinMainComponent::QuorlinMainComponent (KQPluginCore::AudioProcessorBase& pr
     if (ResourceLocator::getInstance().getResourcesFolder().getFileName() != kResourcesFolderName)
         showMissingResourcesWarning();
 
-    // Read-only and the largest picture of the panel: one decoded copy for every processor.
-    backgroundFrames = ResourcePictures::readShared (ResourcePictures::resolve (kBackground2xPicture));
-    background2x = ResourcePictures::pictureOf (backgroundFrames);
-    registry.keepPictures ({backgroundFrames});
+    loadBackgroundPicture();
 
     keyboardBackPanel =
         std::make_unique<ResizableImageBackgroundComp> ("keyboardBackPanel", &parser, &registry);
@@ -228,6 +226,32 @@ void QuorlinMainComponent::showMissingResourcesWarning()
                                               .withMessage (kMissingResourcesText)
                                               .withButton ("Cancel"),
                                           nullptr);
+        });
+}
+
+void QuorlinMainComponent::loadBackgroundPicture()
+{
+    // Read-only and the largest picture of the panel: one decoded copy for every processor,
+    // decoded off the message thread (the same entry ResourcePictures::readShared would use).
+    const auto file = ResourcePictures::resolve (kBackground2xPicture);
+    const auto root = ResourceLocator::getInstance().getResourcesFolder();
+    const auto key = SharedFrameCache::keyFor ("picture\n" + file.getRelativePathFrom (root));
+
+    backgroundLoader.request (
+        key,
+        [file]
+        {
+            FrameMap picture;
+            if (auto decoded = ResourcePictures::read (file); decoded.isValid())
+                picture[0] = std::move (decoded);
+            return picture;
+        },
+        [this] (SharedFrames arrived)
+        {
+            ProcessorGuiResources::of (processor).getComponentRegistry().keepPictures ({arrived});
+            backgroundFrames = std::move (arrived);
+            background2x = ResourcePictures::pictureOf (backgroundFrames);
+            repaint();
         });
 }
 

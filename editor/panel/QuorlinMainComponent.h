@@ -2,6 +2,7 @@
 
 #include "editor/panel/MainComponent.h"
 #include "ui_kit/controls/KQMidiKeyboardComp.h"
+#include "ui_kit/controls/PictureLoader.h"
 #include "ui_kit/controls/ResizableImageBackgroundComp.h"
 #include "ui_kit/description/ImageFrameSet.h"
 
@@ -30,8 +31,9 @@ class LCDDisplayComp;
     selects the section whose frame holds it.
 
     Controls whose pictures arrive after the first layout are laid out again by the panel at
-    once. When the resources folder is missing the user is warned with an asynchronous message
-    box; the panel is built all the same.
+    once. The panel picture is decoded on a loader thread and drawn when it arrives, so opening
+    the editor never waits for it. When the resources folder is missing the user is warned with an
+   asynchronous message box; the panel is built all the same.
 
     Message thread only.
 */
@@ -77,8 +79,14 @@ public:
     KQMidiKeyboardComp& getKeyboard() noexcept { return keyboard; }
     ResizableImageBackgroundComp* getKeyboardBackPanel() const noexcept { return keyboardBackPanel.get(); }
     ResizableImageBackgroundComp* getLcdDisplay() const noexcept { return lcdDisplay.get(); }
-    /** The panel picture drawn behind the controls (the 2x one, shared by every processor). */
+    /** The panel picture drawn behind the controls (the 2x one, shared by every processor);
+        null until its loader has decoded it. */
     const juce::Image& getBackgroundPicture() const noexcept { return background2x; }
+    /** Whether the panel picture or the keyboard's pictures are still being decoded. */
+    bool isLoadingPictures() const noexcept
+    {
+        return backgroundLoader.isLoading() || keyboard.isLoadingPictures();
+    }
 
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void sliderValueChanged (juce::Slider*) override {}
@@ -106,6 +114,7 @@ private:
     };
 
     void showMissingResourcesWarning();
+    void loadBackgroundPicture();
     void buildPages();
     /** Places one control from the current area, as every layout does. */
     void layoutControl (ResizableImageComponent& control, juce::Rectangle<float> area);
@@ -135,6 +144,8 @@ private:
         thread after any change of the parameter, so the rate knobs follow automation, preset
         loads and restores, not only clicks. */
     std::array<juce::Value, 2> lfoSyncValues;
+    // Last: it goes first, so its receiver never runs on a panel being destroyed.
+    PictureLoader backgroundLoader{"Panel picture"};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuorlinMainComponent)
 };
