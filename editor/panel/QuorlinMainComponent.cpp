@@ -5,6 +5,7 @@
 #include "editor/lcd/LCDFilterComp.h"
 #include "editor/lcd/LCDLfoComp.h"
 #include "editor/lcd/LCDOscComp.h"
+#include "editor/lcd/LCDPictures.h"
 #include "editor/lcd/LCDVibratoUnisonComp.h"
 #include "plugin_core/presets/ResourceLocator.h"
 #include "plugin_core/processor/AudioProcessorBase.h"
@@ -80,7 +81,13 @@ QuorlinMainComponent::QuorlinMainComponent (KQPluginCore::AudioProcessorBase& pr
     if (ResourceLocator::getInstance().getResourcesFolder().getFileName() != kResourcesFolderName)
         showMissingResourcesWarning();
 
-    loadBackgroundPicture();
+    // The largest picture of the panel.
+    requestPicture (kBackground2xPicture,
+                    [this] (juce::Image picture)
+                    {
+                        background2x = std::move (picture);
+                        repaint();
+                    });
 
     keyboardBackPanel =
         std::make_unique<ResizableImageBackgroundComp> ("keyboardBackPanel", &parser, &registry);
@@ -174,6 +181,14 @@ QuorlinMainComponent::QuorlinMainComponent (KQPluginCore::AudioProcessorBase& pr
         overlay->addChangeListener (this);
 
     selectPageFromParameter();
+
+    // Every page is built: they share the display's glass.
+    requestPicture (LCDPictures::kBackground,
+                    [this] (juce::Image picture)
+                    {
+                        for (auto* page : pages)
+                            page->setBackgroundPicture (picture);
+                    });
 }
 
 QuorlinMainComponent::~QuorlinMainComponent()
@@ -229,15 +244,16 @@ void QuorlinMainComponent::showMissingResourcesWarning()
         });
 }
 
-void QuorlinMainComponent::loadBackgroundPicture()
+void QuorlinMainComponent::requestPicture (const juce::String& relativePath,
+                                           std::function<void (juce::Image)> show)
 {
-    // Read-only and the largest picture of the panel: one decoded copy for every processor,
-    // decoded off the message thread (the same entry ResourcePictures::readShared would use).
-    const auto file = ResourcePictures::resolve (kBackground2xPicture);
+    // Read-only pictures: one decoded copy for every processor, decoded off the message thread
+    // (the entry ResourcePictures::readShared uses), kept for the processor's later editors.
+    const auto file = ResourcePictures::resolve (relativePath);
     const auto root = ResourceLocator::getInstance().getResourcesFolder();
     const auto key = SharedFrameCache::keyFor ("picture\n" + file.getRelativePathFrom (root));
 
-    backgroundLoader.request (
+    picturesLoader.request (
         key,
         [file]
         {
@@ -246,12 +262,11 @@ void QuorlinMainComponent::loadBackgroundPicture()
                 picture[0] = std::move (decoded);
             return picture;
         },
-        [this] (SharedFrames arrived)
+        [this, show = std::move (show)] (SharedFrames arrived)
         {
             ProcessorGuiResources::of (processor).getComponentRegistry().keepPictures ({arrived});
-            backgroundFrames = std::move (arrived);
-            background2x = ResourcePictures::pictureOf (backgroundFrames);
-            repaint();
+            show (ResourcePictures::pictureOf (arrived));
+            keptPictures.push_back (std::move (arrived));
         });
 }
 

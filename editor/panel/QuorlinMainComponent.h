@@ -7,6 +7,7 @@
 #include "ui_kit/description/ImageFrameSet.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -31,9 +32,9 @@ class LCDDisplayComp;
     selects the section whose frame holds it.
 
     Controls whose pictures arrive after the first layout are laid out again by the panel at
-    once. The panel picture is decoded on a loader thread and drawn when it arrives, so opening
-    the editor never waits for it. When the resources folder is missing the user is warned with an
-   asynchronous message box; the panel is built all the same.
+    once. The panel picture and the display's glass are decoded on a loader thread and drawn
+    when they arrive, so opening the editor never waits for them. When the resources folder is missing the
+   user is warned with an asynchronous message box; the panel is built all the same.
 
     Message thread only.
 */
@@ -82,10 +83,11 @@ public:
     /** The panel picture drawn behind the controls (the 2x one, shared by every processor);
         null until its loader has decoded it. */
     const juce::Image& getBackgroundPicture() const noexcept { return background2x; }
-    /** Whether the panel picture or the keyboard's pictures are still being decoded. */
+    /** Whether the panel picture, the display's glass or the keyboard's pictures are still
+        being decoded. */
     bool isLoadingPictures() const noexcept
     {
-        return backgroundLoader.isLoading() || keyboard.isLoadingPictures();
+        return picturesLoader.isLoading() || keyboard.isLoadingPictures();
     }
 
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
@@ -114,7 +116,9 @@ private:
     };
 
     void showMissingResourcesWarning();
-    void loadBackgroundPicture();
+    /** Decodes the picture at `relativePath` on the loader (or takes it decoded) and hands it
+        to `show` on the message thread. */
+    void requestPicture (const juce::String& relativePath, std::function<void (juce::Image)> show);
     void buildPages();
     /** Places one control from the current area, as every layout does. */
     void layoutControl (ResizableImageComponent& control, juce::Rectangle<float> area);
@@ -127,9 +131,9 @@ private:
     const int backgroundPlacement = juce::RectanglePlacement::centred;
     std::unique_ptr<ResizableImageBackgroundComp> keyboardBackPanel;
     KQMidiKeyboardComp keyboard;
-    /** Keeps the shared decoded panel picture alive while the panel lives. */
-    SharedFrames backgroundFrames;
     juce::Image background2x;
+    /** Keeps the shared decoded pictures the panel shows alive while it lives. */
+    std::vector<SharedFrames> keptPictures;
     std::vector<ResizableImageComponent*> groupButtons;
     std::unordered_map<ResizableImageComponent*, LCDDisplayComp*> pagesByButton;
     /** Every distinct page, each once; owned (from the moment it is made). */
@@ -145,7 +149,7 @@ private:
         loads and restores, not only clicks. */
     std::array<juce::Value, 2> lfoSyncValues;
     // Last: it goes first, so its receiver never runs on a panel being destroyed.
-    PictureLoader backgroundLoader{"Panel picture"};
+    PictureLoader picturesLoader{"Panel pictures"};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuorlinMainComponent)
 };
