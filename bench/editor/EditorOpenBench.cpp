@@ -1,8 +1,8 @@
 // Opening the synthesizer's editor as a host does (createEditorIfNeeded on a processor made by
 // the plug-in's own factory) over the generated resources folder, on screen, until every image
 // control of the synth panel shows its picture: no control still loading frames, each with a
-// picture and laid out at a non-zero size, and the panel picture and the keyboard's key
-// pictures arrived.
+// picture and laid out at a non-zero size, and the backdrop, the panel picture, the display's
+// glass and the keyboard's key pictures arrived.
 //
 // - BM_FirstEditorOfProcess: the first editor of a fresh process (nothing decoded yet, so it
 //   must run alone: `--benchmark_filter=BM_FirstEditorOfProcess`; it refuses to run otherwise).
@@ -22,6 +22,7 @@
 //   shared frame cache, in total or added by the second processor or the editor opened again.
 #include "editor/factory/QuorlinEditorFactory.h"
 #include "editor/frame/PluginEditorBase.h"
+#include "editor/frame/QuorlinAudioProcessorEditor.h"
 #include "editor/panel/MainComponent.h"
 #include "editor/panel/QuorlinMainComponent.h"
 #include "plugin_core/presets/ResourceLocator.h"
@@ -173,7 +174,11 @@ OpenedEditor openUntilDrawn (juce::AudioProcessor& processor)
     base->setVisible (true);
 
     auto& panel = base->getMainComponent();
-    while (!(opened.drawn = isDrawn (panel)) &&
+    // The backdrop comes from a loader too.
+    const auto* synthEditor = dynamic_cast<const QuorlinAudioProcessorEditor*> (base);
+    const auto backdropShown = [synthEditor]
+    { return synthEditor == nullptr || !synthEditor->isLoadingPictures(); };
+    while (!(opened.drawn = isDrawn (panel) && backdropShown()) &&
            juce::Time::getMillisecondCounterHiRes() - start < kLoadTimeoutMs)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
 
