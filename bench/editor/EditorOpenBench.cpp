@@ -1,7 +1,8 @@
 // Opening the synthesizer's editor as a host does (createEditorIfNeeded on a processor made by
 // the plug-in's own factory) over the generated resources folder, on screen, until every image
 // control of the synth panel shows its picture: no control still loading frames, each with a
-// picture and laid out at a non-zero size.
+// picture and laid out at a non-zero size, and the backdrop, the panel picture, the display's
+// glass and the keyboard's key pictures arrived.
 //
 // - BM_FirstEditorOfProcess: the first editor of a fresh process (nothing decoded yet, so it
 //   must run alone: `--benchmark_filter=BM_FirstEditorOfProcess`; it refuses to run otherwise).
@@ -21,7 +22,9 @@
 //   shared frame cache, in total or added by the second processor or the editor opened again.
 #include "editor/factory/QuorlinEditorFactory.h"
 #include "editor/frame/PluginEditorBase.h"
+#include "editor/frame/QuorlinAudioProcessorEditor.h"
 #include "editor/panel/MainComponent.h"
+#include "editor/panel/QuorlinMainComponent.h"
 #include "plugin_core/presets/ResourceLocator.h"
 #include "plugin_core/processor/AnalogPluginProcessor.h"
 #include "tools/resource_generator/ResourceGenerator.h"
@@ -124,6 +127,11 @@ private:
 
 bool isDrawn (const MainComponent& panel)
 {
+    // The panel picture and the keyboard's key pictures arrive from loaders too.
+    if (const auto* synthPanel = dynamic_cast<const QuorlinMainComponent*> (&panel))
+        if (synthPanel->isLoadingPictures() || !synthPanel->getBackgroundPicture().isValid())
+            return false;
+
     for (const auto* control : panel.getControls())
     {
         const auto style = control->getStyle();
@@ -166,7 +174,11 @@ OpenedEditor openUntilDrawn (juce::AudioProcessor& processor)
     base->setVisible (true);
 
     auto& panel = base->getMainComponent();
-    while (!(opened.drawn = isDrawn (panel)) &&
+    // The backdrop comes from a loader too.
+    const auto* synthEditor = dynamic_cast<const QuorlinAudioProcessorEditor*> (base);
+    const auto backdropShown = [synthEditor]
+    { return synthEditor == nullptr || !synthEditor->isLoadingPictures(); };
+    while (!(opened.drawn = isDrawn (panel) && backdropShown()) &&
            juce::Time::getMillisecondCounterHiRes() - start < kLoadTimeoutMs)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
 

@@ -94,6 +94,7 @@ public:
     void handleAsyncUpdate() override;
 
     MainComponent& getMainComponent() noexcept { return *mainComponent; }
+    const MainComponent& getMainComponent() const noexcept { return *mainComponent; }
     HeaderComponent& getHeader() noexcept { return header; }
     StatusBar& getStatusBar() noexcept { return *statusBar; }
     PresetBrowser& getPresetBrowser() noexcept { return presetBrowser; }

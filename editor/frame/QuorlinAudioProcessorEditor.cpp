@@ -7,6 +7,7 @@
 #include "editor/statusbar/StatusBar.h"
 #include "plugin_core/Constants.h"
 #include "plugin_core/processor/AudioProcessorBase.h"
+#include "ui_kit/ProcessorGuiResources.h"
 
 namespace
 {
@@ -17,10 +18,24 @@ constexpr double kBrowserShare = 0.7;              // the preset browser's part 
 } // namespace
 
 QuorlinAudioProcessorEditor::QuorlinAudioProcessorEditor (KQPluginCore::AudioProcessorBase& processorToUse)
-    : KQPluginCore::PluginEditorBase (processorToUse,
-                                      std::make_unique<QuorlinMainComponent> (processorToUse)),
-      backdrop (EditorBackdrop::get())
+    : KQPluginCore::PluginEditorBase (processorToUse, std::make_unique<QuorlinMainComponent> (processorToUse))
 {
+    backdropLoader.request (
+        SharedFrameCache::keyFor ("editor backdrop"),
+        []
+        {
+            FrameMap picture;
+            if (auto decoded = EditorBackdrop::get(); decoded.isValid())
+                picture[0] = std::move (decoded);
+            return picture;
+        },
+        [this, &processorToUse] (SharedFrames arrived)
+        {
+            backdrop = arrived->empty() ? juce::Image() : arrived->begin()->second;
+            ProcessorGuiResources::of (processorToUse).getComponentRegistry().keepPictures ({arrived});
+            repaint();
+        });
+
     statusBar->setVersionText (JucePlugin_VersionString);
     header.addActionListener (this);
     fitToDisplay();
@@ -44,7 +59,14 @@ void QuorlinAudioProcessorEditor::actionListenerCallback (const juce::String& me
 
 void QuorlinAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    g.drawImage (backdrop, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+    if (backdrop.isValid())
+        g.drawImage (backdrop, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+}
+
+bool QuorlinAudioProcessorEditor::isLoadingPictures() const noexcept
+{
+    const auto* panel = dynamic_cast<const QuorlinMainComponent*> (&getMainComponent());
+    return backdropLoader.isLoading() || (panel != nullptr && panel->isLoadingPictures());
 }
 
 bool QuorlinAudioProcessorEditor::isPanelShown() const

@@ -14,8 +14,7 @@ const juce::String kSectionSwitchName{"Enabled"};
 
 LCDDisplayComp::LCDDisplayComp (const juce::String& pageKey, KQPluginCore::AudioProcessorBase& processorToUse,
                                 ExtendedCompMappingManager& overlayRegistry)
-    : processor (processorToUse), overlays (overlayRegistry), key (pageKey),
-      background (LCDPictures::background())
+    : processor (processorToUse), overlays (overlayRegistry), key (pageKey)
 {
     cover.setColour (juce::Label::backgroundColourId, juce::Colour (kCoverArgb));
     addAndMakeVisible (cover);
@@ -59,6 +58,12 @@ void LCDDisplayComp::keepCoverOnTop()
 {
     if (!enabled)
         cover.toFront (false);
+}
+
+void LCDDisplayComp::setBackgroundPicture (const juce::Image& picture)
+{
+    background = picture;
+    repaint();
 }
 
 void LCDDisplayComp::paint (juce::Graphics& g)

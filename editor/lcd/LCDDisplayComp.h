@@ -14,7 +14,8 @@
       amplifier page LCDAmpComp and the filter page), and so on.
 
     Who calls whom: the synth panel builds the pages, gives each its design area (the panel's
-    background picture), its current area and its bounds, and shows the selected one. Values
+    background picture), its current area, its bounds and its glass picture, and shows the
+    selected one. Values
     reach the host parameters only through the framework's parameter attachments, which the
     page makes with the binding helpers below; a refresh sets widgets without notification and
     never writes a parameter. Mapping overlays of the fields go to the registry of the editor the
@@ -86,7 +87,12 @@ public:
     Placement getPlacement() const noexcept { return placement; }
     const std::vector<std::shared_ptr<LCDDisplayChildComp>>& getWidgets() const noexcept { return widgets; }
 
-    /** The display's glass picture, scaled uniformly and centred. */
+    /** The display's glass picture (LCDPictures::kBackground), which the panel decodes off the
+        message thread and hands to every page when it arrives; repaints. */
+    void setBackgroundPicture (const juce::Image& picture);
+    const juce::Image& getBackgroundPicture() const noexcept { return background; }
+
+    /** The display's glass picture, scaled uniformly and centred; nothing before it arrives. */
     void paint (juce::Graphics& g) override;
     /** Places the design area, scales every widget, and keeps the cover in step. */
     void resized() override;

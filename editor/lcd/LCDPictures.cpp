@@ -14,11 +14,6 @@ juce::Image cached (const juce::String& relativePath)
 
 namespace LCDPictures
 {
-juce::Image background()
-{
-    return cached ("Images/lcd_display_2x.png");
-}
-
 juce::Image separator (int number)
 {
     return cached ("Images/lcdDisplay/" + juce::String (number) + ".png");

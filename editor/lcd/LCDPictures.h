@@ -7,8 +7,9 @@
     Message thread. */
 namespace LCDPictures
 {
-/** "Images/lcd_display_2x.png": the display's glass. */
-juce::Image background();
+/** The display's glass, relative to the resources folder. The panel decodes it once for every
+    page (off the message thread), so it is not read here. */
+inline constexpr const char* kBackground = "Images/lcd_display_2x.png";
 
 /** "Images/lcdDisplay/<number>.png": a column divider. */
 juce::Image separator (int number);

@@ -5,6 +5,7 @@
 #include "editor/lcd/LCDFilterComp.h"
 #include "editor/lcd/LCDLfoComp.h"
 #include "editor/lcd/LCDOscComp.h"
+#include "editor/lcd/LCDPictures.h"
 #include "editor/lcd/LCDVibratoUnisonComp.h"
 #include "plugin_core/presets/ResourceLocator.h"
 #include "plugin_core/processor/AudioProcessorBase.h"
@@ -13,6 +14,7 @@
 #include "ui_kit/controls/ResizableImageComponent.h"
 #include "ui_kit/controls/ResizableImageOverlayComp.h"
 #include "ui_kit/controls/ResourcePictures.h"
+#include "ui_kit/description/SharedFrameCache.h"
 #include "ui_kit/macros/MacroAssignment.h"
 #include "ui_kit/overlays/ExtendedCompMappingManager.h"
 
@@ -79,10 +81,13 @@ QuorlinMainComponent::QuorlinMainComponent (KQPluginCore::AudioProcessorBase& pr
     if (ResourceLocator::getInstance().getResourcesFolder().getFileName() != kResourcesFolderName)
         showMissingResourcesWarning();
 
-    // Read-only and the largest picture of the panel: one decoded copy for every processor.
-    backgroundFrames = ResourcePictures::readShared (ResourcePictures::resolve (kBackground2xPicture));
-    background2x = ResourcePictures::pictureOf (backgroundFrames);
-    registry.keepPictures ({backgroundFrames});
+    // The largest picture of the panel.
+    requestPicture (kBackground2xPicture,
+                    [this] (juce::Image picture)
+                    {
+                        background2x = std::move (picture);
+                        repaint();
+                    });
 
     keyboardBackPanel =
         std::make_unique<ResizableImageBackgroundComp> ("keyboardBackPanel", &parser, &registry);
@@ -176,6 +181,14 @@ QuorlinMainComponent::QuorlinMainComponent (KQPluginCore::AudioProcessorBase& pr
         overlay->addChangeListener (this);
 
     selectPageFromParameter();
+
+    // Every page is built: they share the display's glass.
+    requestPicture (LCDPictures::kBackground,
+                    [this] (juce::Image picture)
+                    {
+                        for (auto* page : pages)
+                            page->setBackgroundPicture (picture);
+                    });
 }
 
 QuorlinMainComponent::~QuorlinMainComponent()
@@ -228,6 +241,32 @@ void QuorlinMainComponent::showMissingResourcesWarning()
                                               .withMessage (kMissingResourcesText)
                                               .withButton ("Cancel"),
                                           nullptr);
+        });
+}
+
+void QuorlinMainComponent::requestPicture (const juce::String& relativePath,
+                                           std::function<void (juce::Image)> show)
+{
+    // Read-only pictures: one decoded copy for every processor, decoded off the message thread
+    // (the entry ResourcePictures::readShared uses), kept for the processor's later editors.
+    const auto file = ResourcePictures::resolve (relativePath);
+    const auto root = ResourceLocator::getInstance().getResourcesFolder();
+    const auto key = SharedFrameCache::keyFor ("picture\n" + file.getRelativePathFrom (root));
+
+    picturesLoader.request (
+        key,
+        [file]
+        {
+            FrameMap picture;
+            if (auto decoded = ResourcePictures::read (file); decoded.isValid())
+                picture[0] = std::move (decoded);
+            return picture;
+        },
+        [this, show = std::move (show)] (SharedFrames arrived)
+        {
+            ProcessorGuiResources::of (processor).getComponentRegistry().keepPictures ({arrived});
+            show (ResourcePictures::pictureOf (arrived));
+            keptPictures.push_back (std::move (arrived));
         });
 }
 

@@ -2,10 +2,12 @@
 
 #include "editor/panel/MainComponent.h"
 #include "ui_kit/controls/KQMidiKeyboardComp.h"
+#include "ui_kit/controls/PictureLoader.h"
 #include "ui_kit/controls/ResizableImageBackgroundComp.h"
 #include "ui_kit/description/ImageFrameSet.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -30,8 +32,9 @@ class LCDDisplayComp;
     selects the section whose frame holds it.
 
     Controls whose pictures arrive after the first layout are laid out again by the panel at
-    once. When the resources folder is missing the user is warned with an asynchronous message
-    box; the panel is built all the same.
+    once. The panel picture and the display's glass are decoded on a loader thread and drawn
+    when they arrive, so opening the editor never waits for them. When the resources folder is missing the
+   user is warned with an asynchronous message box; the panel is built all the same.
 
     Message thread only.
 */
@@ -77,8 +80,15 @@ public:
     KQMidiKeyboardComp& getKeyboard() noexcept { return keyboard; }
     ResizableImageBackgroundComp* getKeyboardBackPanel() const noexcept { return keyboardBackPanel.get(); }
     ResizableImageBackgroundComp* getLcdDisplay() const noexcept { return lcdDisplay.get(); }
-    /** The panel picture drawn behind the controls (the 2x one, shared by every processor). */
+    /** The panel picture drawn behind the controls (the 2x one, shared by every processor);
+        null until its loader has decoded it. */
     const juce::Image& getBackgroundPicture() const noexcept { return background2x; }
+    /** Whether the panel picture, the display's glass or the keyboard's pictures are still
+        being decoded. */
+    bool isLoadingPictures() const noexcept
+    {
+        return picturesLoader.isLoading() || keyboard.isLoadingPictures();
+    }
 
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void sliderValueChanged (juce::Slider*) override {}
@@ -106,6 +116,9 @@ private:
     };
 
     void showMissingResourcesWarning();
+    /** Decodes the picture at `relativePath` on the loader (or takes it decoded) and hands it
+        to `show` on the message thread. */
+    void requestPicture (const juce::String& relativePath, std::function<void (juce::Image)> show);
     void buildPages();
     /** Places one control from the current area, as every layout does. */
     void layoutControl (ResizableImageComponent& control, juce::Rectangle<float> area);
@@ -118,9 +131,9 @@ private:
     const int backgroundPlacement = juce::RectanglePlacement::centred;
     std::unique_ptr<ResizableImageBackgroundComp> keyboardBackPanel;
     KQMidiKeyboardComp keyboard;
-    /** Keeps the shared decoded panel picture alive while the panel lives. */
-    SharedFrames backgroundFrames;
     juce::Image background2x;
+    /** Keeps the shared decoded pictures the panel shows alive while it lives. */
+    std::vector<SharedFrames> keptPictures;
     std::vector<ResizableImageComponent*> groupButtons;
     std::unordered_map<ResizableImageComponent*, LCDDisplayComp*> pagesByButton;
     /** Every distinct page, each once; owned (from the moment it is made). */
@@ -135,6 +148,8 @@ private:
         thread after any change of the parameter, so the rate knobs follow automation, preset
         loads and restores, not only clicks. */
     std::array<juce::Value, 2> lfoSyncValues;
+    // Last: it goes first, so its receiver never runs on a panel being destroyed.
+    PictureLoader picturesLoader{"Panel pictures"};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuorlinMainComponent)
 };

@@ -31,7 +31,8 @@ AlertComponent::AlertComponent (int initialMode, const juce::String& title, cons
         button->setToggleState (true, juce::dontSendNotification);
     }
 
-    picture = BrowserPictures::read ("Images/TitleBar/New/Modal_Dailog_bg.png");
+    // Never drawn into: every alert of the process shares one decoded copy.
+    picture = BrowserPictures::cached ("Images/TitleBar/New/Modal_Dailog_bg.png");
     background = picture;
 }
 

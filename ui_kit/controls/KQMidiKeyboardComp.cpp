@@ -1,5 +1,6 @@
 #include "ui_kit/controls/KQMidiKeyboardComp.h"
 
+#include "plugin_core/presets/ResourceLocator.h"
 #include "ui_kit/controls/ResourcePictures.h"
 #include "ui_kit/description/GuiComponentRegistry.h"
 
@@ -13,20 +14,18 @@ constexpr int kHiddenColourIds[] = {0x1005005, 0x1005000, 0x1005001, 0x1005002, 
                                     0x1005004, 0x1004000, 0x1004001, 0x1005006};
 constexpr juce::uint32 kTransparentWhite = 0x00FFFFFF;
 
-SharedFrames keyPicture (const juce::String& folder, const juce::String& keyName, const char* resolution)
+// Pressed pictures are stored under this offset plus the key index.
+constexpr int kPressedKeys = 1000;
+
+const char* resolutionFolder (bool is2x)
 {
-    return ResourcePictures::readFirstPngShared (
-        ResourcePictures::resolve (folder).getChildFile (keyName).getChildFile (resolution));
+    return is2x ? "200" : "100";
 }
 
-void storeIfValid (std::map<int, juce::Image>& map, int key, const SharedFrames& shared,
-                   std::vector<SharedFrames>& holders)
+/** The folder holding one key's picture at one resolution, relative to the resources folder. */
+juce::String keyFolder (const juce::String& folder, const juce::String& keyName, bool is2x)
 {
-    if (const auto picture = ResourcePictures::pictureOf (shared); picture.isValid())
-    {
-        map[key] = picture;
-        holders.push_back (shared);
-    }
+    return ResourcePictures::normalised (folder + "/" + keyName + "/" + resolutionFolder (is2x));
 }
 } // namespace
 
@@ -48,41 +47,79 @@ void KQMidiKeyboardComp::setKeyRange()
     setAvailableRange (kLowestNote, kHighestNote);
 }
 
-void KQMidiKeyboardComp::buildKeysFromGui (const GuiXmlParser& parserToCopy, GuiComponentRegistry* registry)
+void KQMidiKeyboardComp::buildKeysFromGui (const GuiXmlParser& parserToCopy,
+                                           GuiComponentRegistry* registryToUse)
 {
     if (noteKeyPicture != nullptr)
         return;
 
     parser = parserToCopy;
+    registry = registryToUse;
     noteKeyPicture = std::make_unique<ResizableImageBackgroundComp> ("keyboardNoteKey", &parser, nullptr);
     addChildComponent (*noteKeyPicture);
 
-    for (int k = 0; k <= getRangeEnd() - getRangeStart(); ++k)
-    {
-        const auto keyName = "key" + juce::String (k + 1);
-
-        if (registry != nullptr)
-            if (auto* control = dynamic_cast<ResizableImageMidiKeyComp*> (registry->getComponent (keyName)))
-                keyControls[k] = control;
-
-        const auto record = parser.getData (keyName);
-        storeIfValid (normalImages1x, k, keyPicture (record.image, keyName, "100"), sharedPictures);
-        storeIfValid (normalImages2x, k, keyPicture (record.image, keyName, "200"), sharedPictures);
-        storeIfValid (downImages1x, k, keyPicture (record.onImage, keyName, "100"), sharedPictures);
-        storeIfValid (downImages2x, k, keyPicture (record.onImage, keyName, "200"), sharedPictures);
-    }
     if (registry != nullptr)
-        registry->keepPictures (sharedPictures);
+        for (int k = 0; k <= getRangeEnd() - getRangeStart(); ++k)
+            if (auto* control = dynamic_cast<ResizableImageMidiKeyComp*> (
+                    registry->getComponent ("key" + juce::String (k + 1))))
+                keyControls[k] = control;
 
     // Keys 0 and 1 are note 36 (white) and note 37 (black): their pictures give the proportions
     // by which the framework tells which key the mouse hits.
-    const auto white = ResourcePictures::pictureAt (normalImages1x, 0);
-    const auto black = ResourcePictures::pictureAt (normalImages1x, 1);
-    if (white.isValid() && black.isValid())
+    const auto sizeOf = [this] (const char* keyName)
+    {
+        const auto folder = keyFolder (parser.getData (keyName).image, keyName, false);
+        return ResourcePictures::readSize (ResourcePictures::firstPng (ResourcePictures::resolve (folder)));
+    };
+    const auto white = sizeOf ("key1");
+    const auto black = sizeOf ("key2");
+    if (!white.isEmpty() && !black.isEmpty())
     {
         setBlackNoteWidthProportion ((float)black.getWidth() / (float)white.getWidth());
         setBlackNoteLengthProportion ((float)black.getHeight() / (float)white.getHeight());
     }
+}
+
+void KQMidiKeyboardComp::requestKeyPictures (bool is2x)
+{
+    if (noteKeyPicture == nullptr || requested[is2x])
+        return;
+    requested[is2x] = true;
+
+    // What the decoder reads, relative to the resources folder: the key of the shared entry.
+    std::vector<std::pair<int, juce::String>> folders;
+    juce::String what ("keys");
+    for (int k = 0; k <= getRangeEnd() - getRangeStart(); ++k)
+    {
+        const auto keyName = "key" + juce::String (k + 1);
+        const auto record = parser.getData (keyName);
+        folders.emplace_back (k, keyFolder (record.image, keyName, is2x));
+        folders.emplace_back (kPressedKeys + k, keyFolder (record.onImage, keyName, is2x));
+    }
+    for (const auto& [index, folder] : folders)
+        what << "\n" << folder;
+
+    const auto root = ResourceLocator::getInstance().getResourcesFolder();
+    auto decode = [root, folders]
+    {
+        FrameMap pictures;
+        for (const auto& [index, folder] : folders)
+            if (auto picture = ResourcePictures::read (
+                    ResourcePictures::firstPng (ResourcePictures::join (root, folder)));
+                picture.isValid())
+                pictures[index] = std::move (picture);
+        return pictures;
+    };
+
+    loader.request (SharedFrameCache::keyFor (what), std::move (decode),
+                    [this, is2x] (SharedFrames arrived)
+                    {
+                        if (registry != nullptr)
+                            registry->keepPictures ({arrived});
+                        keyPictures.slot (is2x) = std::move (arrived);
+                        prepareKeyImages();
+                        repaint();
+                    });
 }
 
 void KQMidiKeyboardComp::setScaledBounds (float x, float y, float width, float height)
@@ -110,6 +147,8 @@ void KQMidiKeyboardComp::resized()
     }
 
     use2x = currentArea.getWidth() > designArea.getWidth();
+    if (!currentArea.isEmpty() && !designArea.isEmpty())
+        requestKeyPictures (use2x);
     prepareKeyImages();
 }
 
@@ -125,16 +164,17 @@ void KQMidiKeyboardComp::prepareKeyImages()
     if (sy == 0.0f)
         sy = 1.0f;
 
-    const auto& normal = use2x ? normalImages2x : normalImages1x;
-    const auto& down = use2x ? downImages2x : downImages1x;
-    const auto f = use2x ? 2.0f : 1.0f;
+    // The resolution in use, or the other one at the new scale until it arrives.
+    const auto shows2x = keyPictures.has (use2x) ? use2x : !use2x;
+    const auto& pictures = keyPictures.get (shows2x);
+    const auto f = shows2x ? 2.0f : 1.0f;
     // At the design size the loaded pictures are drawn as they are.
     const auto unscaled = sx == 1.0f && sy == 1.0f;
 
     for (int k = 0; k <= getRangeEnd() - getRangeStart(); ++k)
     {
-        const auto normalPicture = ResourcePictures::pictureAt (normal, k);
-        const auto downPicture = ResourcePictures::pictureAt (down, k);
+        const auto normalPicture = ResourcePictures::pictureAt (pictures, k);
+        const auto downPicture = ResourcePictures::pictureAt (pictures, kPressedKeys + k);
         scaledNormalImages[k] =
             unscaled ? normalPicture : ResourcePictures::scaledForDisplay (normalPicture, f, sx, sy);
         scaledDownImages[k] =

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui_kit/controls/PictureLoader.h"
 #include "ui_kit/controls/ResizableImageBackgroundComp.h"
 #include "ui_kit/controls/ResizableImageMidiKeyComp.h"
 #include "ui_kit/description/GuiXmlParser.h"
@@ -17,8 +18,11 @@
     and everything it would draw itself is made transparent. Each key k (note 36 + k, controls
     and records "key1" to "key61") is drawn from its normal or pressed picture into the scaled
     rectangle of the key control of the same name; the current scale comes from the keyboard's
-    own "keyboardNoteKey" picture. Pictures are read once, in buildKeysFromGui, and rescaled on
-    layout only, never while painting.
+    own "keyboardNoteKey" picture. The key pictures of a resolution are decoded on the
+    keyboard's loader thread when a layout first uses that resolution (from the process-wide
+    cache when another keyboard shows them); until they arrive the keyboard draws the other
+    resolution's at the new scale, or nothing. They are rescaled on layout and on arrival only,
+    never while painting.
 
     Message thread. The keyboard state is the framework's thread-safe one.
 */
@@ -34,10 +38,11 @@ public:
     /** Available range 36 to 96, the lowest visible key kept inside it. */
     void setKeyRange();
 
-    /** Copies the description, finds the key controls "key1" .. "key61" in `registry` (may be
-        null) and reads each key's four pictures: the first PNG file of `image`/key/"100" and
-        "200" (normal) and `onImage`/key/"100" and "200" (pressed). The pictures of keys 0 and 1
-        (a white and a black key) set the black keys' width and length proportions. Only the
+    /** Copies the description and finds the key controls "key1" .. "key61" in `registry` (may
+        be null; it keeps the decoded pictures for later editors). Each key's pictures are the
+        first PNG file of `image`/key/"100" and "200" (normal) and `onImage`/key/"100" and "200"
+        (pressed). The sizes of the 1x normal pictures of keys 0 and 1 (a white and a black key,
+        read from the files' headers) set the black keys' width and length proportions. Only the
         first call does anything. */
     void buildKeysFromGui (const GuiXmlParser& parserToCopy, GuiComponentRegistry* registry);
 
@@ -52,8 +57,11 @@ public:
     /** Number of keys in the range (61). */
     int getNumKeys() const noexcept { return getRangeEnd() - getRangeStart() + 1; }
 
-    /** Whether the 2x pictures are in use. */
+    /** Whether the layout uses the 2x pictures. */
     bool isUsing2x() const noexcept { return use2x; }
+
+    /** Whether key pictures the layout asked for are still being decoded. Message thread. */
+    bool isLoadingPictures() const noexcept { return loader.isLoading(); }
 
     /** The prepared picture of key index k (normal or pressed); null when it has none. */
     juce::Image getPreparedImage (int keyIndex, bool pressed) const;
@@ -71,25 +79,26 @@ protected:
 private:
     using ImageMap = std::map<int, juce::Image>;
 
+    void requestKeyPictures (bool is2x);
     void prepareKeyImages();
     void drawKey (int midiNoteNumber, juce::Graphics& g, bool isDown);
 
     bool use2x = false;
     ImageMap scaledNormalImages;
-    ImageMap normalImages1x;
     ImageMap scaledDownImages;
-    ImageMap downImages1x;
-    ImageMap normalImages2x;
-    ImageMap downImages2x;
-    /** The key pictures above, decoded once for the whole process (the key controls show the
-        same files) and kept alive while the keyboard lives. */
-    std::vector<SharedFrames> sharedPictures;
+    /** Per resolution (1x, 2x): every key's pictures, normal ones under the key index and pressed
+        ones under kPressedKeys plus it; null while not decoded. */
+    ImageFrameSet keyPictures;
+    bool requested[2] = {false, false};
+    GuiComponentRegistry* registry = nullptr;
     juce::Rectangle<float> designArea;
     juce::Rectangle<float> currentArea;
     GuiXmlParser parser;
     std::unique_ptr<ResizableImageBackgroundComp> noteKeyPicture;
     std::map<int, ResizableImageMidiKeyComp*> keyControls;
     juce::Rectangle<float> scaledBounds{1.0f, 1.0f, 1.0f, 1.0f};
+    // Last: it goes first, so no decode runs while the rest of the keyboard is destroyed.
+    PictureLoader loader{"Keyboard pictures"};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KQMidiKeyboardComp)
 };

@@ -10,7 +10,9 @@
 class MidiFader : public juce::Slider, public juce::ChangeBroadcaster
 {
 public:
-    MidiFader() = default;
+    /** Without a text box from the start: the framework's default slider would make one, and
+        make it again on every look-and-feel change, for a slider that is never read. */
+    MidiFader() : juce::Slider (juce::Slider::LinearHorizontal, juce::Slider::NoTextBox) {}
 
     /** Draws nothing: the owning control shows the picture of the current value. */
     void paint (juce::Graphics&) override {}

@@ -8,25 +8,17 @@ ResizableImageBackgroundComp::ResizableImageBackgroundComp (const juce::String& 
                                                             GuiComponentRegistry* registryToUse)
     : ResizableImageComponent (controlName, parserToUse, registryToUse)
 {
+    pictureSizes[0] = pictureSizes[1] = {};
+
     const auto record = parser->getData (controlName);
     if (record.image.isEmpty() || record.image2xPath.isEmpty())
         return;
 
     const auto file1x = ResourcePictures::resolve (record.image);
     const auto file2x = ResourcePictures::resolve (record.image2xPath);
-
-    // The base class has already read `image` as the control's current picture: decoding the
-    // panel-sized pictures again would double the editor's opening time for them.
     if (file1x.existsAsFile() && file2x.existsAsFile())
     {
-        image1x = currentImage;
-        sharedPictures.push_back (ResourcePictures::readShared (file2x));
-        image2x = ResourcePictures::pictureOf (sharedPictures.back());
+        pictureSizes[0] = ResourcePictures::readSize (file1x);
+        pictureSizes[1] = ResourcePictures::readSize (file2x);
     }
-}
-
-void ResizableImageBackgroundComp::resized()
-{
-    ResizableImageComponent::resized();
-    currentImage = use2x ? image2x : image1x;
 }

@@ -35,9 +35,10 @@ ResizableImageComponent::ResizableImageComponent (const juce::String& controlNam
     designPosition = {record.x, record.y};
     scaledPosition = designPosition;
 
-    // Only a file: a frame folder, an empty path or a missing file leaves no picture.
-    sharedPictures.push_back (ResourcePictures::readShared (ResourcePictures::resolve (record.image)));
-    currentImage = ResourcePictures::pictureOf (sharedPictures.back());
+    // Only a file: a frame folder, an empty path or a missing file leaves no size. The plain
+    // control draws nothing, so its picture is only measured, never decoded.
+    const auto size = ResourcePictures::readSize (ResourcePictures::resolve (record.image));
+    pictureSizes[0] = pictureSizes[1] = size;
 
     setInterceptsMouseClicks (record.allowMouseClicks, record.allowMouseClicks);
     slider.addMouseListener (this, true);
@@ -51,10 +52,7 @@ ResizableImageComponent::~ResizableImageComponent()
     slider.removeMouseListener (this);
 
     if (registry != nullptr)
-    {
-        registry->keepPictures (sharedPictures);
         registry->forgetComponent (this);
-    }
 }
 
 juce::Slider* ResizableImageComponent::getSlider()
@@ -92,12 +90,13 @@ void ResizableImageComponent::setCurrentArea (juce::Rectangle<float> area)
 
 juce::Rectangle<float> ResizableImageComponent::getScaledBounds() const
 {
-    if (!currentImage.isValid())
+    const auto size = currentImage.isValid() ? currentImage.getBounds() : pictureSizes[use2x ? 1 : 0];
+    if (size.isEmpty())
         return {scaledPosition.x, scaledPosition.y, 0.0f, 0.0f};
 
     const auto k = use2x ? 2.0f : 1.0f;
-    return {scaledPosition.x, scaledPosition.y, (float)currentImage.getWidth() / k * scaleX,
-            (float)currentImage.getHeight() / k * scaleY};
+    return {scaledPosition.x, scaledPosition.y, (float)size.getWidth() / k * scaleX,
+            (float)size.getHeight() / k * scaleY};
 }
 
 juce::Rectangle<float> ResizableImageComponent::getScaledBoundsInControl() const

@@ -71,7 +71,8 @@ public:
     void setCurrentArea (juce::Rectangle<float> area);
 
     /** Where the control belongs now: the scaled position and the shown picture's size at the
-        current scale (0 by 0 without a picture). Message thread. */
+        current scale, or else the measured size of the resolution in use (0 by 0 without
+        either). Message thread. */
     juce::Rectangle<float> getScaledBounds() const;
     /** The rectangle of the last setScaledBounds, in the control's own coordinates. */
     juce::Rectangle<float> getScaledBoundsInControl() const;
@@ -195,9 +196,9 @@ protected:
     /** Resolution of the last rescale, so that switching between 1x and 2x at one scale
         rescales too. */
     bool lastUse2x = false;
-    /** Single pictures this control shows, decoded once for the whole process and kept alive
-        while the control lives (ResourcePictures::readShared). */
-    std::vector<SharedFrames> sharedPictures;
+    /** Sizes (1x, 2x) of pictures that only place the control and are never drawn, read from
+        the files' headers: a control without a decoded picture takes its size from here. */
+    juce::Rectangle<int> pictureSizes[2];
 
 private:
     struct Arrival

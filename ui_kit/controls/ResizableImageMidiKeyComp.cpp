@@ -11,18 +11,9 @@ ResizableImageMidiKeyComp::ResizableImageMidiKeyComp (const juce::String& contro
     const auto record = parser->getData (controlName);
     const auto keyFolder = ResourcePictures::resolve (record.image).getChildFile (controlName);
 
-    // The keyboard draws these very pictures: both read them through the process-wide cache.
-    const auto readKey = [&] (const char* resolution)
-    {
-        sharedPictures.push_back (ResourcePictures::readFirstPngShared (keyFolder.getChildFile (resolution)));
-        return ResourcePictures::pictureOf (sharedPictures.back());
-    };
-    image1x = readKey ("100");
-    image2x = readKey ("200");
-}
-
-void ResizableImageMidiKeyComp::resized()
-{
-    ResizableImageComponent::resized();
-    currentImage = use2x ? image2x : image1x;
+    // The keyboard decodes and draws these pictures; the key only needs their sizes.
+    pictureSizes[0] =
+        ResourcePictures::readSize (ResourcePictures::firstPng (keyFolder.getChildFile ("100")));
+    pictureSizes[1] =
+        ResourcePictures::readSize (ResourcePictures::firstPng (keyFolder.getChildFile ("200")));
 }

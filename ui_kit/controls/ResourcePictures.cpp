@@ -60,7 +60,9 @@ std::optional<juce::Rectangle<int>> pngHeaderSize (const juce::File& file)
     return juce::Rectangle<int> (width, height);
 }
 
-juce::File firstPngIn (const juce::File& folder)
+} // namespace
+
+juce::File firstPng (const juce::File& folder)
 {
     if (!folder.isDirectory())
         return {};
@@ -68,7 +70,6 @@ juce::File firstPngIn (const juce::File& folder)
     const auto files = folder.findChildFiles (juce::File::findFiles, false, "*.png");
     return files.isEmpty() ? juce::File() : files.getFirst();
 }
-} // namespace
 
 juce::Rectangle<int> readSize (const juce::File& file)
 {
@@ -82,7 +83,7 @@ juce::Rectangle<int> readSize (const juce::File& file)
 
 juce::Image readFirstPng (const juce::File& folder)
 {
-    const auto file = firstPngIn (folder);
+    const auto file = firstPng (folder);
     return file == juce::File() ? juce::Image() : read (file);
 }
 
@@ -105,7 +106,7 @@ SharedFrames readShared (const juce::File& file)
 
 SharedFrames readFirstPngShared (const juce::File& folder)
 {
-    const auto file = firstPngIn (folder);
+    const auto file = firstPng (folder);
     return file == juce::File() ? std::make_shared<const FrameMap>() : readShared (file);
 }
 

@@ -34,6 +34,10 @@ juce::Image read (const juce::File& file);
     file, is a PNG file whose header is cut short or names no size, or reads as no picture. */
 juce::Rectangle<int> readSize (const juce::File& file);
 
+/** The first "*.png" file of `folder` (files only, not recursive, in the order the file
+    system lists them); a null file when the folder is missing or holds none. */
+juce::File firstPng (const juce::File& folder);
+
 /** The picture in `file`, decoded once for every holder in the process (SharedFrameCache):
     the result holds it under key 0 (an empty map when the file is missing or does not decode)
     and keeps it alive; pictureOf reads it. For pictures read on the message thread, which no

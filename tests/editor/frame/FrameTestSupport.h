@@ -102,6 +102,8 @@ struct OpenEditor
     {
         editor->getHeader().addActionListener (&recorder);
         macroPanel().addActionListener (&recorder);
+        // The backdrop and the panel's pictures arrive from loaders, as in a host.
+        EXPECT_TRUE (pumpUntil ([this] { return !editor->isLoadingPictures(); }));
     }
 
     ~OpenEditor() { close(); }

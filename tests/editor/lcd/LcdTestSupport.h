@@ -3,8 +3,10 @@
 #include "editor/lcd/LCDDisplayComboBox.h"
 #include "editor/lcd/LCDDisplayComp.h"
 #include "editor/lcd/LCDDisplayNumberBox.h"
+#include "editor/lcd/LCDPictures.h"
 #include "plugin_core/presets/ResourceLocator.h"
 #include "plugin_core/processor/AnalogPluginProcessor.h"
+#include "ui_kit/controls/ResourcePictures.h"
 #include "ui_kit/overlays/ExtendedCompMappingManager.h"
 
 #include "tests/support/GeneratedResources.h"
@@ -245,8 +247,21 @@ protected:
         return page;
     }
 
+    /** The display's glass, decoded once per resources folder: the panel hands it to its pages. */
+    static juce::Image displayGlass()
+    {
+        static std::map<juce::String, juce::Image> decoded;
+        const auto file = ResourcePictures::resolve (LCDPictures::kBackground);
+        auto& picture = decoded[file.getFullPathName()];
+        if (!picture.isValid())
+            picture = ResourcePictures::read (file);
+        return picture;
+    }
+
+    /** The panel's part: the page's areas, bounds and glass. */
     static void layOut (LCDDisplayComp& page, int width, int height)
     {
+        page.setBackgroundPicture (displayGlass());
         page.setDesignArea ({0.0f, 0.0f, (float)kLcdWidth, (float)kLcdHeight});
         page.setCurrentArea ({0.0f, 0.0f, (float)width, (float)height});
         page.setBounds (0, 0, width, height);

@@ -366,6 +366,10 @@ TEST_F (SynthPanelTest, SecondProcessorsPanelDecodesNothingTheFirstHolds)
     AnalogPluginProcessor second;
     QuorlinMainComponent other (second);
     EXPECT_EQ (panel->getBackgroundPicture(), other.getBackgroundPicture()) << "one pixel store";
+    ASSERT_TRUE (panel->getPage ("Osc1")->getBackgroundPicture().isValid()) << "the display's glass";
+    EXPECT_EQ (panel->getPage ("Osc1")->getBackgroundPicture(),
+               other.getPage ("Filter2")->getBackgroundPicture());
+    EXPECT_FALSE (other.isLoadingPictures());
     other.setSize (kPanelWidth, kPanelHeight);
     EXPECT_TRUE (pumpUntil ([&] { return framesLoaded (other); }, 120000));
     EXPECT_EQ (decodes, SharedFrameCache::getNumDecodes());

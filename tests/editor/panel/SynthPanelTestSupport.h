@@ -58,7 +58,7 @@ protected:
     }
 
     /** Builds the panel, lays it out at once (before any frame has arrived) and shows it in a
-        window; waits for every control's frames. */
+        window; waits for every control's frames and the panel's own pictures. */
     QuorlinMainComponent& openPanel()
     {
         panel = std::make_unique<QuorlinMainComponent> (processor);
@@ -74,6 +74,8 @@ protected:
 
     static bool framesLoaded (QuorlinMainComponent& p)
     {
+        if (p.isLoadingPictures())
+            return false;
         for (auto* control : p.getControls())
             if (control->isLoadingFrames() || control->isTimerRunning())
                 return false;

@@ -1,6 +1,7 @@
 #include "ui_kit/controls/KQMidiKeyboardComp.h"
 
 #include "ui_kit/controls/ImageControlFactory.h"
+#include "ui_kit/description/SharedFrameCache.h"
 
 #include "tests/ui_kit/controls/ImageControlTestSupport.h"
 
@@ -47,15 +48,25 @@ struct Keyboard : ::testing::Test
 
     ~Keyboard() override { GuiComponentRegistry::setControlFactory ({}); }
 
-    /** The editor's layout: keys first, then the keyboard over the area they cover. */
-    void layOutAt (juce::Rectangle<float> current)
+    /** The editor's layout: keys first, then the keyboard over the area they cover; then,
+        unless told not to, the message loop runs until the key pictures asked for are there. */
+    void layOutAt (juce::Rectangle<float> current, bool waitForPictures = true)
+    {
+        layOutAt (keyboard, current);
+        if (waitForPictures)
+        {
+            EXPECT_TRUE (pumpUntil ([this] { return !keyboard.isLoadingPictures(); }));
+        }
+    }
+
+    void layOutAt (KQMidiKeyboardComp& target, juce::Rectangle<float> current)
     {
         for (auto& key : keys)
             layOut (*key, current);
-        keyboard.setDesignArea ({0, 0, 1000, 500});
-        keyboard.setCurrentArea (current);
+        target.setDesignArea ({0, 0, 1000, 500});
+        target.setCurrentArea (current);
         const auto s = current.getWidth() / 1000.0f;
-        keyboard.setScaledBounds (100.0f * s, 290.0f * s, 200.0f * s, 220.0f * s);
+        target.setScaledBounds (100.0f * s, 290.0f * s, 200.0f * s, 220.0f * s);
     }
 
     /** The rendered keyboard's pixel at the centre of a key control. */
@@ -140,4 +151,36 @@ TEST_F (Keyboard, RescalesItsPicturesOnlyAwayFromTheDesignSize)
         EXPECT_FALSE (keyboard.getPreparedImage (1, true).isValid());
         EXPECT_FALSE (keyboard.getPreparedImage (5, false).isValid()); // a key with no pictures
     }
+}
+
+// The key pictures are decoded on the keyboard's loader, one resolution when a layout first uses
+// it; meanwhile the keyboard draws the other resolution's at the new scale (or nothing at all).
+// A second keyboard of the process takes them decoded.
+TEST_F (Keyboard, DecodesTheResolutionInUseOnItsLoaderOnly)
+{
+    const auto decodesBefore = SharedFrameCache::getNumDecodes();
+    keyboard.buildKeysFromGui (registry.getGuiXmlParser(), &registry);
+    EXPECT_EQ (decodesBefore, SharedFrameCache::getNumDecodes()) << "proportions come from headers";
+
+    layOutAt ({0, 0, 1000, 500}, false);
+    EXPECT_FALSE (keyboard.getPreparedImage (0, false).isValid()) << "nothing decoded on the message thread";
+    ASSERT_TRUE (pumpUntil ([&] { return !keyboard.isLoadingPictures(); }));
+    EXPECT_EQ (kWhiteNormal, pixelOfKey (0));
+    EXPECT_EQ (decodesBefore + 1, SharedFrameCache::getNumDecodes()) << "the 2x pictures are not decoded";
+
+    layOutAt ({0, 0, 2000, 1000}, false);
+    ASSERT_TRUE (keyboard.isLoadingPictures());
+    EXPECT_EQ (80, keyboard.getPreparedImage (0, false).getWidth()) << "the 1x picture at the new scale";
+    EXPECT_EQ (kWhiteNormal, pixelOfKey (0));
+    ASSERT_TRUE (pumpUntil ([&] { return !keyboard.isLoadingPictures(); }));
+    EXPECT_EQ (decodesBefore + 2, SharedFrameCache::getNumDecodes());
+
+    juce::MidiKeyboardState otherState;
+    KQMidiKeyboardComp other (otherState);
+    panel.addAndMakeVisible (other);
+    other.buildKeysFromGui (registry.getGuiXmlParser(), &registry);
+    layOutAt (other, {0, 0, 2000, 1000});
+    EXPECT_FALSE (other.isLoadingPictures());
+    EXPECT_EQ (80, other.getPreparedImage (0, false).getWidth());
+    EXPECT_EQ (decodesBefore + 2, SharedFrameCache::getNumDecodes());
 }

@@ -30,7 +30,8 @@ struct ImageControls : ::testing::Test
     {
         pictures.write ("Images/plain_2x.png", 100, 60, juce::Colours::red);
         pictures.write ("Images/lcd.png", 30, 10, juce::Colour ((juce::uint8)1, 2, kBlue1x));
-        pictures.write ("Images/lcd_2x.png", 60, 20, juce::Colour ((juce::uint8)1, 2, kBlue2x));
+        // Not quite twice the 1x size, so the size a layout takes tells which file it measured.
+        pictures.write ("Images/lcd_2x.png", 62, 20, juce::Colour ((juce::uint8)1, 2, kBlue2x));
         pictures.write ("Images/Keyboard/Normal/key1/100/white.png", 40, 200, juce::Colours::white);
         pictures.write ("Images/Keyboard/Normal/key1/200/white.png", 80, 400, juce::Colours::white);
         pictures.resources().getChildFile ("Images/Knobs").createDirectory();
@@ -86,16 +87,16 @@ TEST_F (ImageControls, ScaledBoundsCoverTheRectangleWithWholePixels)
     EXPECT_EQ (juce::Rectangle<float> (0.5f, 0.25f, 30.0f, 40.0f), control.getScaledBoundsInControl());
 }
 
-TEST_F (ImageControls, PlainControlReadsOnlyAFileAndScalesItsPictureSize)
+TEST_F (ImageControls, PlainControlMeasuresOnlyAFileAndScalesItsPictureSize)
 {
     ResizableImageComponent control ("PLAIN", &parser, nullptr);
-    ASSERT_TRUE (control.getCurrentImage().isValid());
+    // It draws nothing, so its picture is measured, not decoded.
+    EXPECT_FALSE (control.getCurrentImage().isValid());
 
-    // 2x in use at scale 0.75: the 100 pixel picture is 100 / 2 x 0.75 = 37.5, truncated.
+    // 2x in use at scale 0.75: the 100 pixel picture is 100 / 2 x 0.75 = 37.5.
     control.setDesignArea ({0, 0, 1000, 500});
     control.setCurrentArea ({0, 0, 1500, 375});
     ASSERT_TRUE (control.isUsing2x());
-    EXPECT_EQ (37, control.getScaledImage().getWidth());
     EXPECT_FLOAT_EQ (37.5f, control.getScaledBounds().getWidth());
     EXPECT_FLOAT_EQ (22.5f, control.getScaledBounds().getHeight());
 
@@ -152,51 +153,44 @@ TEST_F (ImageControls, RecordDecidesWhetherTheControlTakesClicks)
     EXPECT_FALSE (children);
 }
 
-TEST_F (ImageControls, BackgroundNeedsBothPicturesAndShowsTheOneInUse)
+TEST_F (ImageControls, BackgroundNeedsBothPicturesAndTakesTheSizeOfTheOneInUse)
 {
     ResizableImageBackgroundComp lcd ("lcd", &parser, nullptr);
     layOut (lcd);
     EXPECT_EQ (juce::Rectangle<int> (5, 6, 30, 10), lcd.getBounds());
-    EXPECT_EQ (kBlue1x, lcd.getCurrentImage().getPixelAt (0, 0).getBlue());
 
     layOut (lcd, {0, 0, 2000, 1000});
-    EXPECT_EQ (juce::Rectangle<int> (10, 12, 60, 20), lcd.getBounds());
-    EXPECT_EQ (kBlue2x, lcd.getCurrentImage().getPixelAt (0, 0).getBlue());
-    EXPECT_EQ (0, centrePixel (lcd).getAlpha()); // it draws nothing itself
+    EXPECT_EQ (juce::Rectangle<int> (10, 12, 62, 20), lcd.getBounds()); // the 2x file's size
+    EXPECT_EQ (0, centrePixel (lcd).getAlpha());                        // it draws nothing itself
 
     // The 1x file exists but the 2x one does not: neither is read.
     ResizableImageBackgroundComp half ("half", &parser, nullptr);
     layOut (half);
-    EXPECT_FALSE (half.getCurrentImage().isValid());
     EXPECT_EQ (0, half.getWidth());
 }
 
-// Two editors of two processors show the same panel pictures: decoded once while either
-// shows them, and read again only after both have gone.
-TEST_F (ImageControls, PicturesShownTwiceAreDecodedOnceWhileShown)
+// Backgrounds, keys and plain controls draw nothing: building and laying them out at either
+// scale decodes no picture, so an editor's constructor does not wait for theirs.
+TEST_F (ImageControls, MeasuredControlsDecodeNothing)
 {
     const auto decodesBefore = SharedFrameCache::getNumDecodes();
-    {
-        auto first = std::make_unique<ResizableImageBackgroundComp> ("lcd", &parser, nullptr);
-        ResizableImageBackgroundComp second ("lcd", &parser, nullptr);
-        EXPECT_EQ (decodesBefore + 2, SharedFrameCache::getNumDecodes()); // its 1x and 2x files
+    const auto bytesBefore = SharedFrameCache::getLiveBytes();
 
-        for (const auto area :
-             {juce::Rectangle<float> (0, 0, 1000, 500), juce::Rectangle<float> (0, 0, 2000, 1000)})
+    ResizableImageBackgroundComp lcd ("lcd", &parser, nullptr);
+    ResizableImageMidiKeyComp key ("key1", &parser, nullptr);
+    ResizableImageComponent plain ("PLAIN", &parser, nullptr);
+    for (const auto area :
+         {juce::Rectangle<float> (0, 0, 1000, 500), juce::Rectangle<float> (0, 0, 2000, 1000)})
+        for (ResizableImageComponent* control :
+             {(ResizableImageComponent*)&lcd, (ResizableImageComponent*)&key, &plain})
         {
-            layOut (*first, area);
-            layOut (second, area);
-            EXPECT_TRUE (first->getCurrentImage().isValid());
-            EXPECT_EQ (first->getCurrentImage(), second.getCurrentImage()); // one picture, not a copy
+            layOut (*control, area);
+            EXPECT_GT (control->getWidth(), 0) << control->getName();
+            EXPECT_FALSE (control->getCurrentImage().isValid()) << control->getName();
         }
 
-        first.reset(); // the other editor still shows them
-        ResizableImageBackgroundComp third ("lcd", &parser, nullptr);
-        EXPECT_EQ (decodesBefore + 2, SharedFrameCache::getNumDecodes());
-    }
-
-    ResizableImageBackgroundComp afterAll ("lcd", &parser, nullptr);
-    EXPECT_EQ (decodesBefore + 4, SharedFrameCache::getNumDecodes());
+    EXPECT_EQ (decodesBefore, SharedFrameCache::getNumDecodes());
+    EXPECT_EQ (bytesBefore, SharedFrameCache::getLiveBytes());
 }
 
 TEST_F (ImageControls, KeyTakesTheFirstPngOfItsFolders)
@@ -212,7 +206,7 @@ TEST_F (ImageControls, KeyTakesTheFirstPngOfItsFolders)
     {
         ResizableImageMidiKeyComp key (name, &parser, nullptr);
         layOut (key);
-        EXPECT_FALSE (key.getCurrentImage().isValid()) << name;
+        EXPECT_EQ (0, key.getWidth()) << name;
     }
 }
 

@@ -99,11 +99,16 @@ TEST_F (ShippedPanel, FirstEditorLoadsEveryFrameSetAndASecondOneLoadsNothing)
                     EXPECT_EQ (nullptr, frames.frames2x) << name;
                     break;
                 default:
+                    // Keys and backgrounds are only measured: their pictures are never decoded.
                     EXPECT_TRUE (frames.isEmpty()) << name;
+                    EXPECT_FALSE (control->getCurrentImage().isValid()) << name;
             }
 
             // Each control placed itself when its frames came: it has the size of its picture.
-            EXPECT_TRUE (control->getCurrentImage().isValid()) << name;
+            if (!frames.isEmpty())
+            {
+                EXPECT_TRUE (control->getCurrentImage().isValid()) << name;
+            }
             EXPECT_GT (control->getWidth(), 0) << name;
         }
     }
@@ -140,6 +145,7 @@ TEST_F (ShippedPanel, KeyboardDrawsItsKeysFromTheGeneratedPictures)
     keyboard.setCurrentArea (design);
     keyboard.setScaledBounds ((float)covered.getX(), (float)covered.getY(), (float)covered.getWidth(),
                               (float)covered.getHeight());
+    ASSERT_TRUE (pumpUntil ([&] { return !keyboard.isLoadingPictures(); }));
 
     const auto pressed = [&] (int note)
     {
