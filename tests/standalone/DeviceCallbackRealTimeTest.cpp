@@ -5,6 +5,7 @@
 
 #include "plugin_core/processor/AnalogPluginProcessor.h"
 #include "tests/standalone/StandaloneTestSupport.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/AudioAnalysis.h"
 
 #include <gtest/gtest.h>
@@ -14,46 +15,6 @@
 #include <new>
 #include <thread>
 #include <vector>
-
-namespace
-{
-thread_local bool countAllocations = false;
-std::atomic<int> allocationsDuringCallbacks{0};
-
-void* allocate (std::size_t size)
-{
-    if (countAllocations)
-        allocationsDuringCallbacks.fetch_add (1);
-    if (void* memory = std::malloc (size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new (std::size_t size)
-{
-    return allocate (size);
-}
-void* operator new[] (std::size_t size)
-{
-    return allocate (size);
-}
-void operator delete (void* memory) noexcept
-{
-    std::free (memory);
-}
-void operator delete[] (void* memory) noexcept
-{
-    std::free (memory);
-}
-void operator delete (void* memory, std::size_t) noexcept
-{
-    std::free (memory);
-}
-void operator delete[] (void* memory, std::size_t) noexcept
-{
-    std::free (memory);
-}
 
 namespace
 {
@@ -107,13 +68,15 @@ TEST (DeviceCallback, RendersTheNotesItIsSentAndAllocatesNothing)
             for (int i = 0; i < kWarmUpCallbacks + kCountedCallbacks; ++i)
             {
                 sendMidi (holder.getPlayer().getMidiMessageCollector(), i);
-                const bool counted = i >= kWarmUpCallbacks;
-                const int before = allocationsDuringCallbacks.load();
-                countAllocations = counted;
-                callback.audioDeviceIOCallbackWithContext (nullptr, 0, output.getArrayOfWritePointers(), 2,
-                                                           kCallbackSize, {});
-                countAllocations = false;
-                allocations += allocationsDuringCallbacks.load() - before;
+                const auto render = [&]
+                {
+                    callback.audioDeviceIOCallbackWithContext (nullptr, 0, output.getArrayOfWritePointers(),
+                                                               2, kCallbackSize, {});
+                };
+                if (i >= kWarmUpCallbacks)
+                    allocations += quorlin::test::countAllocationsDuring (render);
+                else
+                    render();
                 left.insert (left.end(), output.getReadPointer (0),
                              output.getReadPointer (0) + kCallbackSize);
             }

@@ -1,29 +1,15 @@
 #include "standalone/KQStandaloneFilterWindow.h"
 
 #include "editor/frame/QuorlinAudioProcessorEditor.h"
-#include "editor/splash/KQSplashScreen.h"
-
 #include "tests/standalone/StandaloneTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
+using quorlin::test::isSplashOnDesktop;
 using quorlin::test::pumpUntil;
-
-bool isSplashOnDesktop()
-{
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (dynamic_cast<KQSplashScreen*> (desktop.getComponent (i)) != nullptr)
-            return true;
-    return false;
-}
-
-juce::Point<int> screenCentreOf (juce::Component& component)
-{
-    return component.localPointToGlobal (component.getLocalBounds().getCentre());
-}
+using quorlin::test::screenCentreOf;
 
 // The program's own road: the header's settings button shows the audio/MIDI settings page inside
 // the editor the window holds, a second click hides it, a third shows the same page again.

@@ -1,7 +1,5 @@
 #include "standalone/KQStandaloneFilterWindow.h"
 
-#include "editor/splash/KQSplashScreen.h"
-
 #include "tests/standalone/RunningProgram.h"
 #include "tests/standalone/StandaloneTestSupport.h"
 
@@ -11,7 +9,9 @@
 
 namespace
 {
+using quorlin::test::isSplashOnDesktop;
 using quorlin::test::pumpUntil;
+using quorlin::test::screenCentreOf;
 using Look = KQStandaloneWindowLookAndFeel;
 
 bool isNear (juce::Colour a, juce::Colour b, int tolerance = 2)
@@ -24,20 +24,6 @@ bool isNear (juce::Colour a, juce::Colour b, int tolerance = 2)
 juce::Rectangle<int> mainUserArea()
 {
     return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
-}
-
-bool isSplashOnDesktop()
-{
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (dynamic_cast<KQSplashScreen*> (desktop.getComponent (i)) != nullptr)
-            return true;
-    return false;
-}
-
-juce::Point<int> screenCentreOf (juce::Component& component)
-{
-    return component.localPointToGlobal (component.getLocalBounds().getCentre());
 }
 
 class Window : public ::testing::Test

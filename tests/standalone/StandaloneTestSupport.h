@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/splash/KQSplashScreen.h"
 #include "plugin_core/presets/ResourceLocator.h"
 #include "plugin_core/processor/AnalogPluginProcessor.h"
 #include "tests/support/GeneratedResources.h"
@@ -23,6 +24,22 @@ extern char** environ;
 
 namespace quorlin::test
 {
+/** Whether a splash screen of this process is on the desktop. */
+inline bool isSplashOnDesktop()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (dynamic_cast<KQSplashScreen*> (desktop.getComponent (i)) != nullptr)
+            return true;
+    return false;
+}
+
+/** The component's centre in screen coordinates. */
+inline juce::Point<int> screenCentreOf (juce::Component& component)
+{
+    return component.localPointToGlobal (component.getLocalBounds().getCentre());
+}
+
 /** Runs the message loop until `done` holds or `timeoutMs` passed; returns `done()`. */
 inline bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 10000)
 {
@@ -100,11 +117,12 @@ private:
     {
         auto* peer = window.getPeer();
         ASSERT_NE (peer, nullptr);
-        const auto modifiers = buttonDown ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier)
-                                          : juce::ModifierKeys();
+        const auto modifiers =
+            buttonDown ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys();
         juce::ModifierKeys::currentModifiers = modifiers;
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, peer->globalToLocal (point.toFloat()),
-                                modifiers, juce::MouseInputSource::defaultPressure,
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
+                                peer->globalToLocal (point.toFloat()), modifiers,
+                                juce::MouseInputSource::defaultPressure,
                                 juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
         if (pumpAfterwards)
             juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
@@ -262,7 +280,8 @@ public:
 private:
     static bool canOpenPlaybackDevice()
     {
-        std::unique_ptr<juce::AudioIODeviceType> jack (juce::AudioIODeviceType::createAudioIODeviceType_JACK());
+        std::unique_ptr<juce::AudioIODeviceType> jack (
+            juce::AudioIODeviceType::createAudioIODeviceType_JACK());
         jack->scanForDevices();
         if (!jack->getDeviceNames (false).contains ("system"))
             return false;
@@ -288,8 +307,8 @@ private:
 
         juce::BigInteger outputs;
         outputs.setRange (0, kPlaybackPorts, true);
-        const auto error = device->open ({}, outputs, device->getCurrentSampleRate(),
-                                         device->getCurrentBufferSizeSamples());
+        const auto error =
+            device->open ({}, outputs, device->getCurrentSampleRate(), device->getCurrentBufferSizeSamples());
         if (error.isNotEmpty())
             return false;
         device->start (&silence);

@@ -23,6 +23,16 @@ protected:
         writePresetFile (factoryFolder(), "Bass", {{level, 0.1f}});
     }
 
+    /** One block on an audio thread of its own carrying a program change: the processor
+        leaves the load to the message thread, which has not run yet when this returns. */
+    static void programChangeInABlock (juce::AudioProcessor& p, int channel, int program)
+    {
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::programChange (channel, program), 0);
+        std::thread audio ([&] { render (p, midi, 1); });
+        audio.join();
+    }
+
     static juce::MemoryBlock stateOf (juce::AudioProcessor& p)
     {
         juce::MemoryBlock block;
@@ -258,10 +268,7 @@ TEST_F (HostState, MidiProgramChangeLoadsOnTheMessageThread)
     pumpMessages (50); // the start-up preset ("Quorlin Classic")
     ASSERT_EQ (p.getLoadedPresetName(), "Quorlin Classic");
 
-    juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::programChange (7, 3), 0);
-    std::thread audio ([&] { render (p, midi, 1); });
-    audio.join();
+    programChangeInABlock (p, 7, 3);
     EXPECT_EQ (p.getLoadedPresetName(), "Quorlin Classic");
     EXPECT_EQ (p.getCurrentProgram(), 3);
 
@@ -285,10 +292,7 @@ TEST_F (HostState, ASelectionOnTheMessageThreadOvertakesAWaitingProgramChange)
     p.prepareToPlay (44100.0, 256);
     pumpMessages (50);
 
-    juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::programChange (1, 3), 0);
-    std::thread audio ([&] { render (p, midi, 1); });
-    audio.join();
+    programChangeInABlock (p, 1, 3);
 
     p.setCurrentProgram (0);
     pumpMessages (60);
@@ -309,10 +313,7 @@ TEST_F (HostState, ARestoreOvertakesAWaitingProgramChange)
     auto& p = makeProcessor();
     p.prepareToPlay (44100.0, 256);
     pumpMessages (50);
-    juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::programChange (1, 3), 0);
-    std::thread audio ([&] { render (p, midi, 1); });
-    audio.join();
+    programChangeInABlock (p, 1, 3);
 
     restore (p, block);
     pumpMessages (400);

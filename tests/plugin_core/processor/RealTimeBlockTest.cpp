@@ -1,52 +1,13 @@
 // The audio block must never allocate: a host's audio thread may not wait on the heap. This
 // binary counts every allocation the test thread makes while a block runs.
 #include "tests/plugin_core/processor/ProcessorTestSupport.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 #include <thread>
 #include <vector>
-
-namespace
-{
-thread_local bool countAllocations = false;
-std::atomic<int> allocationsDuringBlocks{0};
-
-void* allocate (std::size_t size)
-{
-    if (countAllocations)
-        allocationsDuringBlocks.fetch_add (1);
-    if (void* memory = std::malloc (size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new (std::size_t size)
-{
-    return allocate (size);
-}
-void* operator new[] (std::size_t size)
-{
-    return allocate (size);
-}
-void operator delete (void* memory) noexcept
-{
-    std::free (memory);
-}
-void operator delete[] (void* memory) noexcept
-{
-    std::free (memory);
-}
-void operator delete (void* memory, std::size_t) noexcept
-{
-    std::free (memory);
-}
-void operator delete[] (void* memory, std::size_t) noexcept
-{
-    std::free (memory);
-}
 
 namespace quorlin::test
 {
@@ -57,11 +18,7 @@ using RealTimeBlock = ProcessorTest;
 /** Runs one block with counting on, for this thread only. */
 int allocationsIn (juce::AudioProcessor& p, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    const int before = allocationsDuringBlocks.load();
-    countAllocations = true;
-    p.processBlock (buffer, midi);
-    countAllocations = false;
-    return allocationsDuringBlocks.load() - before;
+    return countAllocationsDuring ([&] { p.processBlock (buffer, midi); });
 }
 
 // Notes, chords past the voice count, wheels, controllers, learns completed in the block, a
