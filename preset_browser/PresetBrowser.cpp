@@ -387,8 +387,19 @@ void PresetBrowser::tableRowSelected (int, int, const juce::String& presetName, 
 
 void PresetBrowser::tableRowActivated (int, int, const juce::String& presetName, const juce::String& bank)
 {
+    activatePreset (presetName, bank);
+}
+
+void PresetBrowser::activatePreset (const juce::String& presetName, const juce::String& bank)
+{
     handler.selectPreset (-1.0f, presetName, bank);
     handler.setBrowserVisible (false);
+}
+
+void PresetBrowser::libraryChanged()
+{
+    reapplyViewMode();
+    selectCurrentPreset();
 }
 
 void PresetBrowser::valueChanged (juce::Value&)

@@ -16,16 +16,7 @@ namespace
 constexpr const char* favouritesPath = "Presets/Favorites";
 constexpr const char* vocabularyFolderPath = "Presets/UserStyles";
 
-// Preset menu item identifiers.
-constexpr int factoryItemBase = 1000;
-constexpr int userItemBase = 100000;
-constexpr int saveItem = 200001;
-constexpr int saveAsItem = 200002;
-constexpr int favouritesOnlyItem = 200003;
-constexpr int revealFolderItem = 200005;
-
-constexpr juce::uint32 menuBackgroundArgb = 0xff000000;
-constexpr juce::uint32 menuHighlightArgb = 0xff17181b;
+using MenuItems = KQPresetHandler::PresetMenuItems;
 
 /** A data file is read from the user data folder first, then from the installed copy. */
 juce::File chooseDataFile (const juce::File& userData, const juce::File& resources, const char* relativePath)
@@ -65,10 +56,6 @@ int truncatedPosition (float index)
 
 KQPresetHandler::KQPresetHandler() : searchModel (std::make_unique<PresetSearchModel> (*this))
 {
-    popupLookAndFeel.setColour (juce::PopupMenu::backgroundColourId, juce::Colour (menuBackgroundArgb));
-    popupLookAndFeel.setColour (juce::PopupMenu::highlightedBackgroundColourId,
-                                juce::Colour (menuHighlightArgb));
-
     // The framework creates a weak reference's shared pointer on first use, unguarded; a host
     // state call on another thread and the message thread could both do it and leave one
     // reference never cleared. Creating it here, once, leaves later uses only reading it.
@@ -631,41 +618,6 @@ void KQPresetHandler::setUserStyles (const juce::String& text)
 }
 
 //==============================================================================
-void KQPresetHandler::showPresetMenu()
-{
-    juce::PopupMenu menu;
-    menu.setLookAndFeel (&popupLookAndFeel);
-
-    juce::PopupMenu factoryMenu;
-    for (int i = 0; i < factoryPresetNames.size(); ++i)
-        factoryMenu.addItem (factoryItemBase + i, factoryPresetNames[i]);
-
-    juce::PopupMenu userMenu;
-    for (int j = 0; j < userPresetNames.size(); ++j)
-        userMenu.addItem (userItemBase + j, userPresetNames[j]);
-
-    menu.addSubMenu ("Factory Presets", factoryMenu);
-    menu.addSeparator();
-    menu.addSubMenu ("User Presets", userMenu);
-    menu.addSeparator();
-    menu.addItem (saveItem, "Save", isUserPresetCurrent());
-    menu.addItem (saveAsItem, "Save as...");
-    menu.addItem (favouritesOnlyItem, "Browse Favorites Only", true, favouritesOnly);
-    menu.addItem (revealFolderItem, "Reveal Preset Folder in Explorer");
-    menu.addSeparator();
-
-    // The menu may outlive the processor (a host can close a plug-in while it is open).
-    const auto factoryCount = getNumFactoryPresets();
-    juce::WeakReference<KQPresetHandler> weakThis (this);
-
-    menu.showMenuAsync (juce::PopupMenu::Options(),
-                        [weakThis, factoryCount] (int result)
-                        {
-                            if (auto* handler = weakThis.get())
-                                handler->handlePresetMenuResult (result, factoryCount);
-                        });
-}
-
 int KQPresetHandler::clampedFactoryCount (int factoryCountWhenOpened) const
 {
     return factoryCountWhenOpened >= 0 ? factoryCountWhenOpened : getNumFactoryPresets();
@@ -677,16 +629,16 @@ void KQPresetHandler::handlePresetMenuResult (int itemId, int factoryCountWhenOp
     {
         case 0:
             return;
-        case saveItem:
+        case MenuItems::save:
             saveCurrentPreset();
             return;
-        case saveAsItem:
+        case MenuItems::saveAs:
             requestSavePresetDialog();
             return;
-        case favouritesOnlyItem:
+        case MenuItems::favouritesOnly:
             favouritesOnly = !favouritesOnly;
             return;
-        case revealFolderItem:
+        case MenuItems::revealFolder:
         {
             const auto folder = getPresetsFolder();
             if (folder.isDirectory())
@@ -697,15 +649,15 @@ void KQPresetHandler::handlePresetMenuResult (int itemId, int factoryCountWhenOp
             break;
     }
 
-    if (itemId >= factoryItemBase && itemId < userItemBase)
+    if (itemId >= MenuItems::factoryItemBase && itemId < MenuItems::userItemBase)
     {
-        selectPreset ((float)(itemId - factoryItemBase), {}, {});
+        selectPreset ((float)(itemId - MenuItems::factoryItemBase), {}, {});
         return;
     }
 
-    if (itemId >= userItemBase && itemId < saveItem)
+    if (itemId >= MenuItems::userItemBase && itemId < MenuItems::save)
     {
-        const auto j = itemId - userItemBase;
+        const auto j = itemId - MenuItems::userItemBase;
         const auto record = userPresets[j];
         selectPreset ((float)(clampedFactoryCount (factoryCountWhenOpened) + j), record.name, record.bank);
     }

@@ -20,7 +20,6 @@
     Thread: message thread; the processor hands program changes from other threads over to it.
 */
 
-#include "plugin_core/presets/PopupMenuLookAndFeel.h"
 #include "plugin_core/presets/PresetData.h"
 #include "plugin_core/presets/PresetSearchModel.h"
 
@@ -147,10 +146,20 @@ public:
     void saveUserData();
 
     //==============================================================================
-    // The preset menu of the preset bar. Message thread.
+    // The preset menu. The preset bar builds and shows it; the choice is handled here. Message
+    // thread.
 
-    /** Opens the menu at the mouse position and returns at once. */
-    void showPresetMenu();
+    /** The menu's item identifiers: factory preset i is factoryItemBase + i, user preset j is
+        userItemBase + j; 0 is a dismissed menu. */
+    struct PresetMenuItems
+    {
+        static constexpr int factoryItemBase = 1000;
+        static constexpr int userItemBase = 100000;
+        static constexpr int save = 200001;
+        static constexpr int saveAs = 200002;
+        static constexpr int favouritesOnly = 200003;
+        static constexpr int revealFolder = 200005;
+    };
 
     /** Performs a menu item's action; factoryCountWhenOpened is F when the menu was opened (-1:
         the current F). */
@@ -211,7 +220,6 @@ public:
     juce::Value& getFavouritesChangedValue() { return favouritesChangedValue; }
     /** The preset browser's tag search; it lives as long as the handler. */
     PresetSearchModel& getSearchModel() { return *searchModel; }
-    PopupMenuLookAndFeel& getPopupLookAndFeel() { return popupLookAndFeel; }
 
 protected:
     /** Position of the current preset (see the position rules above). */
@@ -260,7 +268,6 @@ private:
     juce::StringArray bankNames;
     PresetBankMap bankMap;
     PresetTypeMap typeMap;
-    PopupMenuLookAndFeel popupLookAndFeel;
 
     juce::String lastSelectedName, lastSelectedBank, lastSelectedPath;
 

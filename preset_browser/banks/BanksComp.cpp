@@ -2,7 +2,7 @@
 
 #include "plugin_core/presets/KQPresetHandler.h"
 #include "preset_browser/BrowserPictures.h"
-#include "preset_browser/PresetBrowser.h"
+#include "preset_browser/PresetBrowserHost.h"
 
 namespace
 {
@@ -180,7 +180,7 @@ void BanksComp::buttonClicked (juce::Button* button)
     if (button == &factoryThumbnail)
     {
         if (browser != nullptr)
-            browser->setViewMode (PresetBrowser::factoryBankView);
+            browser->setViewMode (PresetBrowserHost::factoryBankView);
         return;
     }
 
@@ -195,7 +195,7 @@ void BanksComp::buttonClicked (juce::Button* button)
     handler.setSelectedBank (bank);
 
     if (browser != nullptr)
-        browser->setViewMode (PresetBrowser::userBankView);
+        browser->setViewMode (PresetBrowserHost::userBankView);
 }
 
 void BanksComp::showBankMenu (const juce::String& bank)

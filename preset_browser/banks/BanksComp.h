@@ -11,7 +11,7 @@
 #include <vector>
 
 class KQPresetHandler;
-class PresetBrowser;
+class PresetBrowserHost;
 
 /** The bank pane of the preset browser: a tile for the factory bank and one per user bank, each
     with its name below, laid out in rows. A click opens the bank's presets in the table; a right
@@ -27,7 +27,7 @@ public:
     explicit BanksComp (KQPresetHandler& handler);
     ~BanksComp() override;
 
-    void setBrowser (PresetBrowser* newBrowser) { browser = newBrowser; }
+    void setBrowser (PresetBrowserHost* newBrowser) { browser = newBrowser; }
 
     /** Recreates the user tiles and labels from the handler's bank names. */
     void rebuildBankThumbnails();
@@ -72,7 +72,7 @@ private:
     void setTileImages (KQImageButton& tile, bool isFactory);
 
     KQPresetHandler& handler;
-    PresetBrowser* browser = nullptr;
+    PresetBrowserHost* browser = nullptr;
     KQImageButton factoryThumbnail{"Factory Bank"};
     KQLabel factoryLabel{"Factory Bank", "Factory Bank"};
     std::vector<std::shared_ptr<KQImageButton>> userThumbnails;

@@ -1,7 +1,7 @@
 #include "preset_browser/details/RightPanel.h"
 
 #include "plugin_core/presets/KQPresetHandler.h"
-#include "preset_browser/PresetBrowser.h"
+#include "preset_browser/PresetBrowserHost.h"
 
 namespace
 {
@@ -16,7 +16,7 @@ const juce::String kDeleteTitle{"Delete Preset"};
 const juce::String kDeleteQuestion{"Are you sure you want to delete the preset?"};
 } // namespace
 
-RightPanel::RightPanel (KQPresetHandler& presetHandler, PresetBrowser& owner)
+RightPanel::RightPanel (KQPresetHandler& presetHandler, PresetBrowserHost& owner)
     : handler (presetHandler), browser (owner), tagChips (kOptionsType, {}, presetHandler, false, false),
       messagePanel (3, "Delete Preset...", kDeleteQuestion)
 {
@@ -118,7 +118,7 @@ void RightPanel::buttonClicked (juce::Button* button)
         // Copies: loading changes what the panel shows.
         const auto name = shownPreset.name;
         const auto bank = shownPreset.bank;
-        browser.tableRowActivated (-1, -1, name, bank);
+        browser.activatePreset (name, bank);
     }
     else if (button == &deleteButton)
     {
@@ -147,6 +147,5 @@ void RightPanel::deletePresetResult (int result, const PresetData& preset)
     // The library checks the names (a plain file in a plain bank folder, never a link) before it
     // deletes anything; it loads the first preset afterwards.
     (void)handler.deletePreset (preset);
-    browser.reapplyViewMode();
-    browser.selectCurrentPreset();
+    browser.libraryChanged();
 }

@@ -10,7 +10,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class KQPresetHandler;
-class PresetBrowser;
+class PresetBrowserHost;
 
 /** The preset browser's right column: the preset that was clicked or is current, with its name,
     designer, description and tags (as chips), and the actions "Save As", "Load Preset" and
@@ -20,7 +20,7 @@ class PresetBrowser;
 class RightPanel : public juce::Component, private juce::Button::Listener
 {
 public:
-    RightPanel (KQPresetHandler& handler, PresetBrowser& browser);
+    RightPanel (KQPresetHandler& handler, PresetBrowserHost& browser);
     ~RightPanel() override;
 
     /** Shows a copy of the record and lays the panel out again. */
@@ -57,7 +57,7 @@ private:
     int descriptionHeight (int textWidth) const;
 
     KQPresetHandler& handler;
-    PresetBrowser& browser;
+    PresetBrowserHost& browser;
     KQLabel nameLabel{"Default", {}};
     KQLabel designerLabel;
     KQLabel descriptionLabel;
