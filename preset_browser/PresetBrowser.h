@@ -28,6 +28,8 @@
 */
 
 #include "preset_browser/PresetBrowserHost.h"
+#include "preset_browser/alerts/AlertComponent.h"
+#include "preset_browser/alerts/AlertDialog.h"
 #include "preset_browser/banks/BanksCompViewport.h"
 #include "preset_browser/chips/SearchItem.h"
 #include "preset_browser/chips/SearchOptionHolderComp.h"
@@ -67,7 +69,8 @@ public:
     /** Shows the stored view again, after a preset was saved or deleted. */
     void reapplyViewMode();
 
-    /** Loads the preset and hides the browser. */
+    /** Loads the preset and hides the browser; a preset whose file is gone is reported and
+        dropped instead. */
     void activatePreset (const juce::String& name, const juce::String& bank) override;
 
     /** Shows the stored view again and follows the current preset. */
@@ -105,6 +108,12 @@ public:
     PopupMenuComponentViewport& getSuggestionPopup() noexcept { return suggestionPopup; }
     juce::Viewport& getChipViewport() noexcept { return chipViewport; }
     int getNumSearchItems() const noexcept { return searchItems.size(); }
+    /** The browser's own message panel and its open dialog (null while none is open). */
+    AlertComponent* getNoticePanel() const noexcept { return notice.get(); }
+    juce::DialogWindow* getNoticeDialog() const noexcept
+    {
+        return noticeDialog != nullptr ? noticeDialog->getWindow() : nullptr;
+    }
     SearchItem* getSearchItem (int index) const noexcept { return searchItems[index]; }
 
     // Listener callbacks.
@@ -133,6 +142,11 @@ private:
     void switchOffOtherTabs (juce::Button& keptOn);
     void deleteSearchItems();
     juce::Array<SearchOptionHolderComp*> tagGroups();
+    /** True when the preset can be loaded; otherwise says that its file is gone and drops it
+        from the lists, soon after (never inside the table's own mouse and key handling). */
+    bool checkPresetFile (const juce::String& name, const juce::String& bank);
+    void forgetGonePreset (const juce::String& name, const juce::String& bank);
+    void showNotice (const juce::String& title, const juce::String& message);
 
     KQPresetHandler& handler;
     LeftPanel libraryPanel{*this};
@@ -158,6 +172,13 @@ private:
     KQLabel countLabel;
     PopupMenuComponentViewport suggestionPopup;
     int viewMode = exploreView;
+    /** Built when first needed: most sessions never see it. */
+    std::unique_ptr<AlertComponent> notice;
+    std::unique_ptr<AlertDialog> noticeDialog;
+    /** The gone preset whose dropping is under way, so that the second report of one click
+        (selection, then the click itself) says it once. */
+    juce::String pendingGoneName, pendingGoneBank;
+    bool isGoneDropPending = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetBrowser)
 };

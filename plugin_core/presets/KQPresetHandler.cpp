@@ -355,12 +355,58 @@ bool KQPresetHandler::deletePreset (const PresetData& record)
     if (!file.has_value() || !file->existsAsFile())
         return false;
 
-    const auto deleted = file->deleteFile();
+    // A file that stays (a read-only bank folder) stays listed too, and nothing else changes:
+    // dropping it would only hide it until the next start.
+    if (!file->deleteFile())
+        return false;
 
     removePresetFromLists (record);
     currentIndex = 0;
     selectPreset (0.0f, {}, {});
-    return deleted;
+    return true;
+}
+
+bool KQPresetHandler::presetFileExists (const PresetData& record)
+{
+    // A relative path would be resolved against the working folder: only absolute paths name
+    // preset files, as for the loader.
+    return juce::File::isAbsolutePath (record.filePath) && juce::File (record.filePath).existsAsFile();
+}
+
+bool KQPresetHandler::forgetMissingPreset (const PresetData& record)
+{
+    return forgetMissingPresets ({record}) > 0;
+}
+
+int KQPresetHandler::forgetMissingPresets (const PresetDataArray& records)
+{
+    const auto factoryCount = getNumFactoryPresets();
+    const bool isUserCurrent = currentIndex >= factoryCount || currentIndex == -1;
+    const auto currentName = getCurrentPresetName();
+    const auto currentBank = getCurrentBank();
+
+    int dropped = 0;
+
+    for (const auto& record : records)
+    {
+        if (record.bank.isEmpty() || indexOfUserPreset (record.name, record.bank) < 0)
+            continue;
+
+        const auto listed = findPresetInBank (record.name, record.bank);
+        if (presetFileExists (listed))
+            continue;
+
+        removePresetFromLists (listed);
+        ++dropped;
+    }
+
+    // The user positions behind a dropped preset moved down: the current one is found again by
+    // its name. When it was dropped itself, the position past the last one names no preset.
+    if (dropped > 0 && isUserCurrent)
+        currentIndex = currentBank.isNotEmpty() ? getPresetIndex (currentName, currentBank)
+                                                : factoryCount + getNumUserPresets();
+
+    return dropped;
 }
 
 void KQPresetHandler::removePresetFromLists (const PresetData& record)
@@ -399,11 +445,28 @@ bool KQPresetHandler::deleteBank (const juce::String& bank)
     if (!folder.has_value() || !folder->isDirectory())
         return false;
 
-    const auto deleted = folder->deleteRecursively (false);
+    if (!folder->deleteRecursively (false))
+    {
+        // Part of the bank may be gone (the files went, the folder stayed, or the reverse): the
+        // lists keep exactly what is still on the disk. A copy: dropping rewrites the bank's entry.
+        const auto bankPresets = bankMap[bank];
+        const auto currentName = getCurrentPresetName();
+        const auto wasCurrentBank = getCurrentBank() == bank;
+
+        // As after a whole deletion, the first preset follows a current preset that went.
+        if (forgetMissingPresets (bankPresets) > 0 && wasCurrentBank &&
+            indexOfUserPreset (currentName, bank) < 0)
+            selectPreset (0.0f, {}, {});
+
+        if (!folder->isDirectory())
+            bankNames.removeString (bank, false);
+
+        return false;
+    }
 
     bankNames.removeString (bank, false);
     removeBankPresets (bank);
-    return deleted;
+    return true;
 }
 
 void KQPresetHandler::removeBankPresets (const juce::String& bank)

@@ -16,7 +16,8 @@ class PresetBrowserHost;
 /** The bank pane of the preset browser: a tile for the factory bank and one per user bank, each
     with its name below, laid out in rows. A click opens the bank's presets in the table; a right
     click on a user bank offers "Delete", which removes the bank's folder with all its presets
-    after a confirmation. The factory bank cannot be deleted.
+    after a confirmation. The factory bank cannot be deleted. A bank that cannot be deleted whole
+    (a read-only folder) says so; only what did go leaves the grid and the lists.
 
     Deleting goes through the preset library's checked bank deletion, so no bank name can reach
     anything outside the presets folder. Message thread.
@@ -56,6 +57,9 @@ public:
     void resized() override;
 
     static constexpr int kRadioGroupId = 5555;
+
+    static const juce::String deleteQuestion;
+    static const juce::String deleteFailedMessage;
 
 private:
     struct Layout

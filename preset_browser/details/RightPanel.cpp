@@ -1,6 +1,7 @@
 #include "preset_browser/details/RightPanel.h"
 
 #include "plugin_core/presets/KQPresetHandler.h"
+#include "preset_browser/BrowserMessages.h"
 #include "preset_browser/PresetBrowserHost.h"
 
 namespace
@@ -13,12 +14,15 @@ constexpr int kSecondLine = 32; // "Delete Preset" below the other two on a narr
 constexpr int kOptionsType = 8; // chips from the options text
 
 const juce::String kDeleteTitle{"Delete Preset"};
-const juce::String kDeleteQuestion{"Are you sure you want to delete the preset?"};
 } // namespace
+
+const juce::String RightPanel::deleteQuestion{"Are you sure you want to delete the preset?"};
+const juce::String RightPanel::deleteFailedMessage{
+    "The preset could not be deleted.\n Please check that its bank folder is writable."};
 
 RightPanel::RightPanel (KQPresetHandler& presetHandler, PresetBrowserHost& owner)
     : handler (presetHandler), browser (owner), tagChips (kOptionsType, {}, presetHandler, false, false),
-      messagePanel (3, "Delete Preset...", kDeleteQuestion)
+      messagePanel (3, "Delete Preset...", deleteQuestion)
 {
     nameLabel.setFontHeight (14.0f);
     nameLabel.setColour (juce::Label::textColourId, juce::Colour (kNameArgb));
@@ -123,7 +127,7 @@ void RightPanel::buttonClicked (juce::Button* button)
     else if (button == &deleteButton)
     {
         messagePanel.setMode (3);
-        messagePanel.setMessage (kDeleteQuestion);
+        messagePanel.setMessage (deleteQuestion);
         confirmDeletePreset (shownPreset);
     }
 }
@@ -146,6 +150,27 @@ void RightPanel::deletePresetResult (int result, const PresetData& preset)
 
     // The library checks the names (a plain file in a plain bank folder, never a link) before it
     // deletes anything; it loads the first preset afterwards.
-    (void)handler.deletePreset (preset);
-    browser.libraryChanged();
+    if (handler.deletePreset (preset))
+    {
+        browser.libraryChanged();
+        return;
+    }
+
+    // Deleted behind the program's back: what the user asked for is already so.
+    if (handler.forgetMissingPreset (preset))
+    {
+        tell (BrowserMessages::presetGone);
+        browser.libraryChanged();
+        return;
+    }
+
+    // The file stays, and so does everything the user sees.
+    tell (deleteFailedMessage);
+}
+
+void RightPanel::tell (const juce::String& message)
+{
+    messagePanel.setMode (0);
+    messagePanel.setMessage (message);
+    dialog.show (kDeleteTitle, {});
 }

@@ -14,8 +14,12 @@ class PresetBrowserHost;
 
 /** The preset browser's right column: the preset that was clicked or is current, with its name,
     designer, description and tags (as chips), and the actions "Save As", "Load Preset" and
-    "Delete Preset". Deleting asks first, in a modal dialog; factory presets offer no delete.
-    Message thread.
+    "Delete Preset". Deleting asks first, in a modal dialog; factory presets offer no delete. A
+    deletion that fails (a read-only bank folder) says so and changes nothing; a preset whose
+    file is already gone is dropped from the lists with a word that it was gone.
+
+    The panel reaches the browser only through PresetBrowserHost (load a preset, the library
+    changed). Message thread.
 */
 class RightPanel : public juce::Component, private juce::Button::Listener
 {
@@ -52,9 +56,13 @@ public:
     /** Below this text width "Delete Preset" moves to a second line. */
     static constexpr int kOneLineWidth = 205;
 
+    static const juce::String deleteQuestion;
+    static const juce::String deleteFailedMessage;
+
 private:
     void buttonClicked (juce::Button* button) override;
     int descriptionHeight (int textWidth) const;
+    void tell (const juce::String& message);
 
     KQPresetHandler& handler;
     PresetBrowserHost& browser;
