@@ -26,7 +26,6 @@ RightPanel::RightPanel (KQPresetHandler& presetHandler, PresetBrowserHost& owner
 {
     nameLabel.setFontHeight (14.0f);
     nameLabel.setColour (juce::Label::textColourId, juce::Colour (kNameArgb));
-    descriptionLabel.setJustificationType (juce::Justification::topLeft);
 
     for (auto* button : {&loadButton, &deleteButton, &saveAsButton})
     {
@@ -38,9 +37,8 @@ RightPanel::RightPanel (KQPresetHandler& presetHandler, PresetBrowserHost& owner
         button->addListener (this);
     }
 
-    for (auto* child :
-         std::initializer_list<juce::Component*>{&nameLabel, &designerLabel, &descriptionLabel, &tagChips,
-                                                 &loadButton, &deleteButton, &saveAsButton})
+    for (auto* child : std::initializer_list<juce::Component*>{
+             &nameLabel, &designerLabel, &description, &tagChips, &loadButton, &deleteButton, &saveAsButton})
         addAndMakeVisible (child);
 }
 
@@ -55,7 +53,7 @@ void RightPanel::showPresetDetails (const PresetData& preset)
     shownPreset = preset;
     nameLabel.setText (preset.name, juce::dontSendNotification);
     designerLabel.setText ("Created by " + preset.designer, juce::dontSendNotification);
-    descriptionLabel.setText (preset.description, juce::dontSendNotification);
+    description.setDescription (preset.description);
 
     tagChips.setOptionsText (preset.types + "|" + preset.genres + "|" + preset.styles + "|" +
                              preset.characteristics);
@@ -65,23 +63,13 @@ void RightPanel::showPresetDetails (const PresetData& preset)
     resized();
 }
 
-int RightPanel::descriptionHeight (int textWidth) const
-{
-    const auto t =
-        (int)std::ceil (descriptionLabel.getFont().getStringWidthFloat (descriptionLabel.getText()));
-    if (t <= textWidth || textWidth <= 0)
-        return kLineHeight;
-
-    return (int)(std::ceil ((float)t / (float)textWidth) * (float)kLineHeight);
-}
-
 int RightPanel::getRequiredHeight (int width) const
 {
     if (width < 1)
         return 0;
 
     const auto a = width - 2 * kMargin;
-    const auto height = descriptionHeight (a) + tagChips.getRequiredHeight (a) + 122;
+    const auto height = description.getRequiredHeight (a) + tagChips.getRequiredHeight (a) + 122;
     return a < kOneLineWidth ? height + kSecondLine : height;
 }
 
@@ -98,9 +86,10 @@ void RightPanel::resized()
     const auto a = getWidth() - 2 * kMargin;
     nameLabel.setBounds (kMargin, kMargin, a, kLineHeight);
     designerLabel.setBounds (kMargin, nameLabel.getBottom() + kMargin, a, kLineHeight);
-    descriptionLabel.setBounds (kMargin, designerLabel.getBottom() + kMargin, a, descriptionHeight (a));
+    description.setBounds (kMargin, designerLabel.getBottom() + kMargin, a,
+                           description.getRequiredHeight (a));
     // The chips' group starts with an empty title row, so it may overlap the description's margin.
-    tagChips.setBounds (kMargin, descriptionLabel.getBottom() - kMargin, a, tagChips.getRequiredHeight (a));
+    tagChips.setBounds (kMargin, description.getBottom() - kMargin, a, tagChips.getRequiredHeight (a));
 
     const auto y = tagChips.getBottom() + kMargin;
     saveAsButton.setBounds (kMargin, y, 50, kButtonHeight);

@@ -4,6 +4,7 @@
 #include "preset_browser/alerts/AlertComponent.h"
 #include "preset_browser/alerts/AlertDialog.h"
 #include "preset_browser/chips/SearchOptionHolderComp.h"
+#include "preset_browser/details/PresetDescription.h"
 #include "ui_kit/widgets/KQLabel.h"
 #include "ui_kit/widgets/KQTextButton.h"
 
@@ -45,7 +46,7 @@ public:
     SearchOptionHolderComp& getTagChips() noexcept { return tagChips; }
     juce::Label& getNameLabel() noexcept { return nameLabel; }
     juce::Label& getDesignerLabel() noexcept { return designerLabel; }
-    juce::Label& getDescriptionLabel() noexcept { return descriptionLabel; }
+    PresetDescription& getDescription() noexcept { return description; }
     AlertComponent& getMessagePanel() noexcept { return messagePanel; }
     juce::DialogWindow* getDialog() const noexcept { return dialog.getWindow(); }
 
@@ -61,14 +62,13 @@ public:
 
 private:
     void buttonClicked (juce::Button* button) override;
-    int descriptionHeight (int textWidth) const;
     void tell (const juce::String& message);
 
     KQPresetHandler& handler;
     PresetBrowserHost& browser;
     KQLabel nameLabel{"Default", {}};
     KQLabel designerLabel;
-    KQLabel descriptionLabel;
+    PresetDescription description;
     SearchOptionHolderComp tagChips;
     PresetData shownPreset;
     KQTextButton loadButton{"Load Preset"}, deleteButton{"Delete Preset"}, saveAsButton{"Save As"};
