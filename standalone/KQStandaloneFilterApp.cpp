@@ -2,13 +2,24 @@
 
 #include "standalone/QuitSignalBridge.h"
 #include "standalone/SingleInstanceLock.h"
+#include "standalone/XDisplayConnection.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cstdio>
 
 namespace
 {
 const juce::Colour kWindowBackground (0xff2e2e2e);
 const char* const kLockFileName = JucePlugin_Name ".lock";
+
+/** One line on stderr, for the user who started the program from a terminal or reads the
+    session's log. */
+void tellUser (const juce::String& message)
+{
+    std::fprintf (stderr, "%s: %s\n", JucePlugin_Name, message.toRawUTF8());
+    std::fflush (stderr);
+}
 } // namespace
 
 KQStandaloneFilterApp::KQStandaloneFilterApp()
@@ -56,6 +67,16 @@ juce::File KQStandaloneFilterApp::getUserDataFolder()
 
 void KQStandaloneFilterApp::initialise (const juce::String&)
 {
+    // Without a display the program would run unseen, keep the next start out and store a
+    // window nobody saw: it ends before it takes or stores anything.
+    if (const auto missing = XDisplayConnection::findMissingDisplay())
+    {
+        tellUser (*missing);
+        setApplicationReturnValue (1);
+        quit();
+        return;
+    }
+
     instanceLock = std::make_unique<SingleInstanceLock> (getUserDataFolder().getChildFile (kLockFileName));
     if (instanceLock->isHeldElsewhere())
     {
@@ -64,6 +85,13 @@ void KQStandaloneFilterApp::initialise (const juce::String&)
     }
 
     quitSignals = std::make_unique<QuitSignalBridge> ([this] { systemRequestedQuit(); });
+    displayLoss = std::make_unique<XDisplayConnection::LossHandler> (
+        [this] (const juce::String& displayName)
+        {
+            tellUser ("lost the connection to the X display \"" + displayName + "\"; quitting.");
+            setApplicationReturnValue (1);
+            systemRequestedQuit();
+        });
 
     mainWindow.reset (createWindow());
     mainWindow->setVisible (true);
@@ -75,6 +103,7 @@ void KQStandaloneFilterApp::shutdown()
     (void)appProperties.saveIfNeeded();
 
     // The next instance may start once the settings are on disk.
+    displayLoss = nullptr;
     quitSignals = nullptr;
     instanceLock = nullptr;
 }

@@ -9,6 +9,11 @@
 class QuitSignalBridge;
 class SingleInstanceLock;
 
+namespace XDisplayConnection
+{
+class LossHandler;
+}
+
 /** The standalone program's application object (the framework makes it through
     juce_CreateApplication, defined with it).
 
@@ -16,7 +21,11 @@ class SingleInstanceLock;
     settings file "Quorlin.settings" in the user data folder (~/.config/Kestrovan/Quorlin), runs
     as one instance per user, owns the main window and decides how the program quits: the
     processor state is stored first, open modal dialogs are dismissed bottom-up and the quit is
-    retried every 100 ms until none is left. SIGINT and SIGTERM take that road too.
+    retried every 100 ms until none is left. SIGINT, SIGTERM and SIGHUP take that road too, and
+    so does a lost connection to the X server (the program then exits with 1).
+
+    Without a usable X display it says so on stderr and exits with 1 before it takes the lock or
+    touches the settings.
 
     Shut-down order: the window goes (it stores its position, stops playing, deletes the editor,
     then the holder, which deletes the processor and stores the device state), then the settings
@@ -40,7 +49,8 @@ public:
     /** True for the framework, which would lock the whole machine; the program keeps to one
         instance per user itself (SingleInstanceLock). */
     bool moreThanOneInstanceAllowed() override;
-    /** Ends at once when another instance of this user runs; otherwise opens the main window. */
+    /** Ends at once (exit status 1) without a usable X display, and when another instance of
+        this user runs; otherwise opens the main window. */
     void initialise (const juce::String& commandLine) override;
     void shutdown() override;
     void anotherInstanceStarted (const juce::String& commandLine) override;
@@ -64,4 +74,5 @@ protected:
 private:
     std::unique_ptr<SingleInstanceLock> instanceLock;
     std::unique_ptr<QuitSignalBridge> quitSignals;
+    std::unique_ptr<XDisplayConnection::LossHandler> displayLoss;
 };
