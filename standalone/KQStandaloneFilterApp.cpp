@@ -1,6 +1,8 @@
 #include "standalone/KQStandaloneFilterApp.h"
 
 #include "standalone/QuitSignalBridge.h"
+#include "standalone/SettingsFileGuard.h"
+#include "standalone/SettingsKeys.h"
 #include "standalone/SingleInstanceLock.h"
 #include "standalone/XDisplayConnection.h"
 
@@ -93,6 +95,13 @@ void KQStandaloneFilterApp::initialise (const juce::String&)
             systemRequestedQuit();
         });
 
+    // Only the running instance touches the settings file, so this comes after the lock.
+    const auto settingsCheck = SettingsFileGuard::prepare (
+        appProperties.getStorageParameters().getDefaultFile(), getSettingsKeys(), kMaximumSettingsFileBytes);
+    if (settingsCheck.message.isNotEmpty())
+        tellUser (settingsCheck.message);
+    canOpenSettings = settingsCheck.mayBeOpened;
+
     mainWindow.reset (createWindow());
     mainWindow->setVisible (true);
 }
@@ -106,6 +115,14 @@ void KQStandaloneFilterApp::shutdown()
     displayLoss = nullptr;
     quitSignals = nullptr;
     instanceLock = nullptr;
+}
+
+juce::StringArray KQStandaloneFilterApp::getSettingsKeys()
+{
+    juce::StringArray keys;
+    for (const auto* key : SettingsKeys::all)
+        keys.add (key);
+    return keys;
 }
 
 void KQStandaloneFilterApp::anotherInstanceStarted (const juce::String&) {}
@@ -149,7 +166,7 @@ bool KQStandaloneFilterApp::backButtonPressed()
 KQStandaloneFilterWindow* KQStandaloneFilterApp::createWindow()
 {
     return new KQStandaloneFilterWindow (getApplicationName(), kWindowBackground,
-                                         appProperties.getUserSettings(), {}, {});
+                                         canOpenSettings ? appProperties.getUserSettings() : nullptr, {}, {});
 }
 
 // The framework's standalone wrapper (JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP) asks for this.

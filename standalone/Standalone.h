@@ -4,7 +4,8 @@
 
     - KQStandaloneFilterApp: the application object. Ends at once without an X display
       (XDisplayConnection), takes the per-user single-instance lock, opens the settings file
-      "Quorlin.settings" in the user data folder, turns SIGINT, SIGTERM, SIGHUP (QuitSignalBridge) and a lost X
+      "Quorlin.settings" in the user data folder for the keys it uses (SettingsKeys,
+      SettingsFileGuard), turns SIGINT, SIGTERM, SIGHUP (QuitSignalBridge) and a lost X
       connection into the system's quit request, owns the main window and shuts down in a fixed
       order.
     - KQStandaloneFilterWindow: the one top-level window: its own title bar and picture

@@ -3,6 +3,7 @@
 // it with signals and read the settings file it leaves.
 #include "plugin_core/mapping/MemoryBlockText.h"
 #include "plugin_core/processor/AnalogPluginProcessor.h"
+#include "standalone/KQStandaloneFilterApp.h"
 #include "tests/standalone/RunningProgram.h"
 #include "tests/standalone/StandaloneTestSupport.h"
 #include "tests/standalone/XDisplayProbe.h"
@@ -388,4 +389,68 @@ TEST_F (Program, LosingTheXServerStoresTheSessionBeforeItEnds)
     EXPECT_EQ (readSettings (home)->getIntValue ("windowY"), 110);
 }
 
+/** A settings file in the framework's format: the given entries between the program's own
+    position, written twice (the second wins). */
+void writeSettingsFile (const juce::File& home, int otherEntries)
+{
+    juce::MemoryOutputStream text;
+    text << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<PROPERTIES>\n"
+         << "  <VALUE name=\"windowX\" val=\"700\"/>\n";
+    for (int i = 0; i < otherEntries; ++i)
+        text << "  <VALUE name=\"k" << i << "\" val=\"" << i << "\"/>\n";
+    text << "  <VALUE name=\"windowX\" val=\"130\"/>\n  <VALUE name=\"windowY\" "
+            "val=\"110\"/>\n</PROPERTIES>\n";
+
+    const auto file = quorlin::test::settingsFileOf (home);
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    ASSERT_TRUE (file.replaceWithText (text.toString()));
+}
+
+// A file with thousands of entries the program does not use: it reads only its own (the
+// position), starts as soon as with a small file, and keeps only its own keys.
+TEST_F (Program, ReadsOnlyItsOwnKeysFromASettingsFileWithManyEntries)
+{
+    const auto home = makeUserHome ("many-entries");
+    writeSettingsFile (home, 20000);
+
+    RunningProgram program (quorlin::test::testProgram(), home);
+    const auto window = program.waitForWindow (x);
+    ASSERT_TRUE (window.has_value()) << program.getOutput();
+    EXPECT_EQ (x.getScreenBounds (*window).getPosition(), juce::Point<int> (130, 110));
+    program.sendSignal (SIGTERM);
+    ASSERT_EQ (program.waitForExitCode(), std::optional<int> (0));
+
+    expectEveryKeyAfterAnOrderlyQuit (home);
+    EXPECT_EQ (readSettings (home)->getAllProperties().size(), 5);
+    EXPECT_TRUE (
+        dataFolderOf (home).findChildFiles (juce::File::findFiles, false, "Quorlin.settings.*").isEmpty())
+        << "nothing set aside";
+}
+
+// A file far larger than any the program writes is not read: it is kept beside, renamed, the
+// program says so and starts with its default settings.
+TEST_F (Program, SetsAsideASettingsFileTooLargeToBeItsOwn)
+{
+    const auto home = makeUserHome ("huge-settings");
+    writeSettingsFile (home, 100000);
+    const auto original = quorlin::test::settingsFileOf (home).loadFileAsString();
+    ASSERT_GT (original.length(), KQStandaloneFilterApp::kMaximumSettingsFileBytes);
+
+    RunningProgram program (quorlin::test::testProgram(), home);
+    const auto window = program.waitForWindow (x);
+    ASSERT_TRUE (window.has_value()) << program.getOutput();
+    const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    EXPECT_NEAR (x.getScreenBounds (*window).getCentreX(), screen.getCentreX(), 1)
+        << "the position was not read";
+
+    const auto aside = dataFolderOf (home).getChildFile ("Quorlin.settings.too-large");
+    EXPECT_EQ (aside.loadFileAsString(), original);
+    EXPECT_TRUE (program.getOutput().contains (quorlin::test::settingsFileOf (home).getFullPathName()))
+        << program.getOutput();
+    EXPECT_TRUE (program.getOutput().contains (aside.getFileName())) << program.getOutput();
+
+    program.sendSignal (SIGTERM);
+    ASSERT_EQ (program.waitForExitCode(), std::optional<int> (0));
+    expectEveryKeyAfterAnOrderlyQuit (home);
+}
 } // namespace
