@@ -65,7 +65,7 @@ MappingHeaderComponent::~MappingHeaderComponent()
 //==============================================================================
 void MappingHeaderComponent::selectMacro()
 {
-    for (int k = 0; k < MacroComponent::kNumMacros; ++k)
+    for (int k = 0; k < MacroMappingManager::kNumMacros; ++k)
     {
         if (mainComponent.getMacroAssignFlag (k))
         {
@@ -89,6 +89,16 @@ void MappingHeaderComponent::refresh()
     highlightMacroTargets();
     macroComponent.updateMacroLabels();
     resized();
+}
+
+void MappingHeaderComponent::refreshLater()
+{
+    juce::MessageManager::callAsync (
+        [safeThis = juce::Component::SafePointer<MappingHeaderComponent> (this)]
+        {
+            if (safeThis != nullptr)
+                safeThis->refresh();
+        });
 }
 
 void MappingHeaderComponent::highlightMacroTargets()
@@ -135,7 +145,7 @@ void MappingHeaderComponent::changeListenerCallback (juce::ChangeBroadcaster*)
 
         control->setMappingHighlight (false);
         // The last macro that holds the parameter decides.
-        for (int k = 0; k < MacroComponent::kNumMacros; ++k)
+        for (int k = 0; k < MacroMappingManager::kNumMacros; ++k)
             if (treeHoldsValue (macros.getMacroParameterTree (k + 1), control->getComponentID()))
                 control->setMappingHighlight (mainComponent.getMacroAssignFlag (k));
 

@@ -39,6 +39,8 @@ public:
 
     /** Selects the macro, reloads the list and the highlights, updates the names, lays out. */
     void refresh() override;
+    /** Runs refresh() once the event being handled is over; nothing once the panel is gone. */
+    void refreshLater() override;
 
     /** Marks the synth panel's controls and the LCD overlays that the selected macro drives. */
     void highlightMacroTargets();
@@ -59,7 +61,6 @@ public:
 
     // MacroListOwner: what the list's model and rows use.
     int getSelectedMacroIndex() const override { return selectedMacro; }
-    MacroLabelsView& getMacroLabelsView() override { return macroComponent; }
     MappingPanelHost& getPanelHost() override { return mainComponent; }
     /** Whether the control is a target of the selected macro (the last highlight pass). */
     bool isMacroTarget (const ResizableImageComponent* control) const;

@@ -21,7 +21,7 @@ constexpr int kGap = 2;                        // pixels between neighbouring he
 MidiHeaderComponent::MidiHeaderComponent (KQPluginCore::AudioProcessorBase& processorToUse,
                                           MappingPanelHost& mainComponentToUse)
     : processor (processorToUse), mainComponent (mainComponentToUse), gripPicture (MappingPictures::grip()),
-      model (processorToUse), font (getMyriadRegularTypeface())
+      model (processorToUse, *this), font (getMyriadRegularTypeface())
 {
     addAndMakeVisible (list);
     list.setModel (&model);
@@ -59,6 +59,16 @@ void MidiHeaderComponent::refresh()
     else
         list.deselectAllRows();
     repaint();
+}
+
+void MidiHeaderComponent::refreshLater()
+{
+    juce::MessageManager::callAsync (
+        [safeThis = juce::Component::SafePointer<MidiHeaderComponent> (this)]
+        {
+            if (safeThis != nullptr)
+                safeThis->refresh();
+        });
 }
 
 void MidiHeaderComponent::markMappedControls()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/mapping/MidiListHosts.h"
 #include "editor/mapping/MidiListboxContents.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -24,10 +25,11 @@ class AudioProcessorBase;
     controls and LCD overlays get the marks; the editor base adds the panel to the editor, lays
     it out and calls refresh() when it enters the view.
 
-    Its change broadcaster is there for the synth panel to listen to; the panel itself never
-    sends. Message thread.
+    The list's rows reach the panel through the MidiListOwner it hands them (by way of the
+    list's model). Its change broadcaster is there for the synth panel to listen to; the panel
+    itself never sends. Message thread.
 */
-class MidiHeaderComponent : public juce::Component, public juce::ChangeBroadcaster
+class MidiHeaderComponent : public juce::Component, public juce::ChangeBroadcaster, public MidiListOwner
 {
 public:
     /** Both must outlive the panel. Message thread. */
@@ -44,8 +46,11 @@ public:
         nothing. */
     void markMappedControls();
 
+    // MidiListOwner: what the rows use.
+    /** Runs refresh() once the event being handled is over; nothing once the panel is gone. */
+    void refreshLater() override;
     /** The synth panel the marks go on. */
-    MappingPanelHost& getPanelHost() noexcept { return mainComponent; }
+    MappingPanelHost& getPanelHost() override { return mainComponent; }
 
     juce::ListBox& getListBox() noexcept { return list; }
     MidiListboxContents& getModel() noexcept { return model; }
