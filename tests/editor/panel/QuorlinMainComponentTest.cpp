@@ -257,6 +257,9 @@ TEST_F (SynthPanelTest, FilterModeShowsTheButtonPairOfItsFamily)
     const char* families[] = {"LP", "BP", "HP", "Formant"};
     auto expectFamily = [&] (int filter, bool type2, float mode)
     {
+        // The panel follows once the parameter state has delivered the change.
+        const auto first = "Filter" + juce::String (filter) + " Mode_LP";
+        pumpUntil ([&] { return control (first + "_type2").isVisible() == type2; }, 3000);
         for (const auto* family : families)
         {
             const auto plain = "Filter" + juce::String (filter) + " Mode_" + family;
@@ -268,11 +271,9 @@ TEST_F (SynthPanelTest, FilterModeShowsTheButtonPairOfItsFamily)
     for (const auto mode : {8.0f, 3.0f, 10.0f, 1.0f})
     {
         setHostValue ("Filter2 Mode", mode);
-        deliverParameterChanges();
         expectFamily (2, ((int)mode % 2) == 0, mode);
     }
     setHostValue ("Filter1 Mode", 4.0f);
-    deliverParameterChanges();
     expectFamily (1, true, 4.0f);
     expectFamily (2, false, 1.0f);
 }
