@@ -206,12 +206,14 @@ void MacroComponent::resized()
     masterButton.setBounds ((int)(0.9 * w), (int)(0.05 * h), (int)(0.1 * w), (int)(0.05 * w));
 
     const auto first = dials[0].getBounds();
+    const int assignTop = (int)(first.getY() + 1.3 * first.getHeight());
+    // Ends at the panel's bottom edge at most: the proportions reach it within a pixel.
+    const int assignHeight = juce::jmin ((int)(0.05 * w), getHeight() - assignTop);
     for (int k = 0; k < kNumMacros; ++k)
     {
         const auto dial = dials[(size_t)k].getBounds();
         assignButtons[(size_t)k].setBounds ((int)((float)dial.getX() + 0.22f * (float)dial.getWidth()),
-                                            (int)(first.getY() + 1.3 * first.getHeight()), (int)(0.1 * w),
-                                            (int)(0.05 * w));
+                                            assignTop, (int)(0.1 * w), assignHeight);
     }
 }
 

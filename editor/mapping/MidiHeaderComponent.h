@@ -16,7 +16,9 @@ class AudioProcessorBase;
 
 /** The MIDI-learn panel of the "MidiMapping" view: a dark box under the header bar with the
     column headings "Channel", "CC Number", "Param Name", "Minimum", "Maximum" and the list of
-    learned controllers below them.
+    learned controllers below them. Everything scales with the width, unless the editor's shape
+    makes the panel too low for that: then it scales with the height, centred, so no row is cut
+    off.
 
     The panel arms and completes no learn itself: the synth panel arms one when a control is
     clicked in this view and calls refresh(); the processor completes it on the audio thread
@@ -70,6 +72,14 @@ private:
     };
 
     bool hasMappings() const;
+    /** The horizontal span the content is laid out in: the whole width, or a centred part of it
+        as wide as the height lets the content be. */
+    juce::Range<double> getLayoutSpan() const;
+
+    // The content's bottom: kContentShare of its layout width less kContentRaise pixels (the
+    // dark box is 0.07 of the width tall, 0.01 of the width less 10 pixels below the top).
+    static constexpr double kContentShare = 0.08;
+    static constexpr double kContentRaise = 10.0;
 
     KQPluginCore::AudioProcessorBase& processor;
     MappingPanelHost& mainComponent;

@@ -238,8 +238,10 @@ void MidiListComp::resized()
                           (int)(0.18 * rw * 0.83), e);
 
     const int removeSize = (int)(0.025 * rw);
-    removeButton.setBounds ((int)(maximumBox.getX() + 1.02 * maximumBox.getWidth()), (int)(0.17 * rh),
-                            removeSize, removeSize);
+    // The proportions put the button's right edge a few pixels past the row's: kept inside.
+    const int removeX =
+        juce::jmin ((int)(maximumBox.getX() + 1.02 * maximumBox.getWidth()), getWidth() - removeSize);
+    removeButton.setBounds (removeX, (int)(0.17 * rh), removeSize, removeSize);
     // In the gap between the two boxes.
     const int swapSize = (int)(0.8 * 0.025 * rw);
     swapButton.setBounds ((int)(minimumBox.getX() + 1.055 * minimumBox.getWidth()), (int)(0.22 * rh),
