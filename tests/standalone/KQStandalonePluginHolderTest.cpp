@@ -164,7 +164,9 @@ TEST_F (Holder, PlaysOnTheDefaultDeviceAndStoresAChosenSetup)
         ASSERT_NE (device, nullptr);
         EXPECT_EQ (device->getTypeName(), "JACK");
         EXPECT_EQ (device->getActiveInputChannels().countNumberOfSetBits(), 0);
-        EXPECT_EQ (device->getActiveOutputChannels().countNumberOfSetBits(), 2);
+        // The JACK device counts a channel active once its port's connection is reported back,
+        // which reaches the message thread after open returns.
+        EXPECT_TRUE (pumpUntil ([&] { return device->getActiveOutputChannels().countNumberOfSetBits() == 2; }));
 
         auto& p = processorOf (holder);
         EXPECT_TRUE (pumpUntil ([&] { return p.getSampleRate() == 48000.0 && p.getBlockSize() == 256; }));
@@ -204,6 +206,6 @@ TEST_F (Holder, PlaysOnTheDefaultDeviceAndStoresAChosenSetup)
     auto* device = again.getDeviceManager().getCurrentAudioDevice();
     ASSERT_NE (device, nullptr);
     EXPECT_EQ (device->getTypeName(), "JACK");
-    EXPECT_EQ (device->getActiveOutputChannels().countNumberOfSetBits(), 1);
+    EXPECT_TRUE (pumpUntil ([&] { return device->getActiveOutputChannels().countNumberOfSetBits() == 1; }));
 }
 } // namespace
