@@ -29,7 +29,7 @@ PACKAGES := cmake make g++ pkg-config ccache git juce-modules-source \
 	libxcomposite-dev libfreetype-dev libfontconfig1-dev libpng-dev libjpeg-dev \
 	libflac-dev libvorbis-dev libogg-dev zlib1g-dev libjack-jackd2-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libxtst-dev jackd2 \
-	fonts-open-sans fonts-dotgothic16 fonttools
+	fonts-open-sans fonts-dotgothic16 fonts-droid-fallback fonttools
 
 .PHONY: all deps configure build test test-tsan test-asan validate-vst3 run resources bench clean
 
