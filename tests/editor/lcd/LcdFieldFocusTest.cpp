@@ -8,19 +8,58 @@ using namespace quorlin::test;
 
 namespace
 {
-class LcdFieldFocus : public SynthPanelTest
+// Other test processes share the X server, and a window of theirs may take the keyboard focus
+// from this one, which closes a text edit as surely as the fault does. An attempt during which
+// that happened, or that could not take the focus to begin with, proves nothing and is made
+// again.
+constexpr int kAttempts = 5;
+// A parameter change reaches the panel within the parameter state's timer period, a few tens of
+// milliseconds; this is far beyond that on a loaded machine.
+constexpr int kRefreshTimeoutMs = 5000;
+
+class LcdFieldFocus : public SynthPanelTest, private juce::Value::Listener
 {
 protected:
+    ~LcdFieldFocus() override { refresh.removeListener (this); }
+
     /** The Amp1 page shown, and its field for `id`. */
     LCDDisplayNumberBox& openField (const juce::String& id)
     {
         openPanel();
-        setHostValue ("1group_Selection", 1.0f);
-        deliverParameterChanges();
+        refresh.referTo (processor.getRefreshValue());
+        refresh.addListener (this);
+        if (hostValue ("1group_Selection") != 1.0f)
+            changeAndAwait ([this] { setHostValue ("1group_Selection", 1.0f); });
         EXPECT_EQ (panel->getPage ("Amp1"), panel->getVisiblePage());
         auto* field = findWidget (*panel->getPage ("Amp1"), id);
         EXPECT_NE (nullptr, field) << id;
         return *field;
+    }
+
+    /** Does what changes parameters, then runs the message loop until the panel has heard of
+        it (the processor's refresh, on which the panel shows its page again), noting whether
+        this window kept the X server's keyboard focus meanwhile. A change that never comes
+        (a key that went nowhere) shows in the values the test reads afterwards. */
+    template <typename Change> void changeAndAwait (Change&& change)
+    {
+        const int before = refreshes;
+        change();
+        pumpUntil (
+            [&]
+            {
+                noteFocus();
+                return refreshes > before;
+            },
+            kRefreshTimeoutMs);
+        // What the refresh sets off runs in the same round of messages; a few more rounds for
+        // anything it posts.
+        pumpUntil (
+            [this]
+            {
+                noteFocus();
+                return false;
+            },
+            30);
     }
 
     void press (const juce::KeyPress& key) { window->getPeer()->handleKeyPress (key); }
@@ -41,58 +80,109 @@ protected:
                 return label;
         return nullptr;
     }
+
+    bool focusKept = true;
+
+private:
+    void valueChanged (juce::Value&) override { ++refreshes; }
+    void noteFocus() { focusKept = focusKept && window->getPeer()->isFocused(); }
+
+    juce::Value refresh;
+    int refreshes = 0;
 };
 } // namespace
 
 TEST_F (LcdFieldFocus, ArrowKeysStepAgainAndAgainWhileThePointerRests)
 {
-    auto& field = openField ("Amp1 Pan Mod LFO1");
-    auto& slider = field.getSlider();
-    setHostValue ("Amp1 Pan Mod LFO1", 0.0f);
-    deliverParameterChanges();
-
-    mouse().moveTo (slider, slider.getLocalBounds().getCentre().toFloat());
-    ASSERT_TRUE (pumpUntil ([&] { return slider.hasKeyboardFocus (false); }));
-
-    // Each step is a parameter change the panel hears; the next step must still arrive.
+    const juce::String id ("Amp1 Pan Mod LFO1");
+    auto& slider = openField (id).getSlider();
     const auto step = (float)(slider.getMaximum() - slider.getMinimum()) / 100.0f;
-    for (int i = 1; i <= 4; ++i)
-    {
-        press (juce::KeyPress (juce::KeyPress::upKey));
-        deliverParameterChanges();
-        EXPECT_NEAR (hostValue ("Amp1 Pan Mod LFO1"), (float)i * step, 1.0e-4f) << "step " << i;
-        EXPECT_TRUE (slider.hasKeyboardFocus (false)) << "after step " << i;
-    }
 
-    // Automation of another parameter, and the wheels, leave the focus where it is too.
-    setHostValue ("Filter1 Frequency", 2000.0f);
-    setHostValue ("Mod-Wheel", 90.0f);
-    deliverParameterChanges();
-    press (juce::KeyPress (juce::KeyPress::downKey));
-    deliverParameterChanges();
-    EXPECT_NEAR (hostValue ("Amp1 Pan Mod LFO1"), 3.0f * step, 1.0e-4f);
+    for (int attempt = 1; attempt <= kAttempts; ++attempt)
+    {
+        SCOPED_TRACE (attempt);
+        // The pointer comes onto the field: it takes the keys.
+        focusKept = true;
+        mouse().moveTo (*panel, {2.0f, 2.0f});
+        mouse().moveTo (slider, slider.getLocalBounds().getCentre().toFloat());
+        if (!pumpUntil ([&] { return slider.hasKeyboardFocus (false); }, 2000) && attempt < kAttempts)
+            continue;
+        ASSERT_TRUE (slider.hasKeyboardFocus (false));
+        const auto start = hostValue (id);
+
+        // Each step is a parameter change the panel hears; the next step must still arrive.
+        std::vector<float> values;
+        std::vector<bool> focused;
+        for (int i = 1; i <= 3; ++i)
+        {
+            changeAndAwait ([&] { press (juce::KeyPress (juce::KeyPress::upKey)); });
+            values.push_back (hostValue (id) - start);
+            focused.push_back (slider.hasKeyboardFocus (false));
+        }
+        // Automation of another parameter, and the wheels, leave the focus where it is too.
+        changeAndAwait (
+            [&]
+            {
+                setHostValue ("Filter1 Frequency", 2000.0f + 100.0f * (float)attempt);
+                setHostValue ("Mod-Wheel", 90.0f - (float)attempt);
+            });
+        changeAndAwait ([&] { press (juce::KeyPress (juce::KeyPress::downKey)); });
+        values.push_back (hostValue (id) - start);
+
+        if (!focusKept && attempt < kAttempts)
+            continue;
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_NEAR (values[(size_t)i], (float)(i + 1) * step, 1.0e-4f) << "step " << i + 1;
+            EXPECT_TRUE (focused[(size_t)i]) << "after step " << i + 1;
+        }
+        EXPECT_NEAR (values.back(), 2.0f * step, 1.0e-4f) << "after the automation";
+        break;
+    }
 }
 
 TEST_F (LcdFieldFocus, TypingSurvivesOtherParametersMovingMeanwhile)
 {
-    auto& field = openField ("Amp1 Attack");
-    auto& slider = field.getSlider();
-    mouse().click (slider);
+    auto& slider = openField ("Amp1 Attack").getSlider();
     auto* textBox = textBoxOf (slider);
     ASSERT_NE (nullptr, textBox);
-    ASSERT_TRUE (textBox->isBeingEdited());
-    textBox->getCurrentTextEditor()->selectAll();
 
-    type ("12");
-    setHostValue ("Filter1 Frequency", 3000.0f); // automation while the user types
-    setHostValue ("PitchBend", 700.0f);
-    deliverParameterChanges();
-    ASSERT_TRUE (textBox->isBeingEdited()) << "the edit was closed half-way";
-    EXPECT_EQ (juce::String ("12"), textBox->getCurrentTextEditor()->getText());
+    for (int attempt = 1; attempt <= kAttempts; ++attempt)
+    {
+        SCOPED_TRACE (attempt);
+        if (textBox->isBeingEdited())
+            textBox->hideEditor (true);
+        focusKept = true;
+        mouse().click (slider);
+        if (!textBox->isBeingEdited() && attempt < kAttempts)
+            continue;
+        ASSERT_TRUE (textBox->isBeingEdited());
+        textBox->getCurrentTextEditor()->selectAll();
 
-    type ("34");
-    press (juce::KeyPress (juce::KeyPress::returnKey));
-    deliverParameterChanges();
-    EXPECT_NEAR (hostValue ("Amp1 Attack"), 1234.0f, 0.5f);
-    EXPECT_FALSE (textBox->isBeingEdited());
+        // Automation while the user types.
+        type ("12");
+        changeAndAwait (
+            [&]
+            {
+                setHostValue ("Filter1 Frequency", 3000.0f + 100.0f * (float)attempt);
+                setHostValue ("PitchBend", 700.0f - (float)attempt);
+            });
+        const bool stillEditing = textBox->isBeingEdited();
+        const auto typed = stillEditing ? textBox->getCurrentTextEditor()->getText() : juce::String();
+        // Each attempt types a value of its own, so that its Return changes the parameter.
+        const auto rest = juce::String (30 + attempt);
+        if (stillEditing)
+        {
+            type (rest);
+            changeAndAwait ([&] { press (juce::KeyPress (juce::KeyPress::returnKey)); });
+        }
+
+        if (!focusKept && attempt < kAttempts)
+            continue;
+        ASSERT_TRUE (stillEditing) << "the edit was closed half-way";
+        EXPECT_EQ (juce::String ("12"), typed);
+        EXPECT_NEAR (hostValue ("Amp1 Attack"), ("12" + rest).getFloatValue(), 0.5f);
+        EXPECT_FALSE (textBox->isBeingEdited());
+        break;
+    }
 }

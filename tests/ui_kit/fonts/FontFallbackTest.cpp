@@ -145,11 +145,9 @@ TEST_P (FontFallback, CharactersTheFaceLacksAreDrawnNotBoxed)
     const auto& face = GetParam();
     const auto font = face.accessor().withHeight (kFontHeight);
 
-    for (const juce::String name :
-         {juce::String (juce::CharPointer_UTF8 ("日本のパッド")),
-          juce::String (juce::CharPointer_UTF8 ("中文音色")), juce::String (juce::CharPointer_UTF8 ("Пэд")),
-          juce::String (juce::CharPointer_UTF8 ("Λύρα"))})
+    for (const auto* utf8 : {"日本のパッド", "中文音色", "Пэд", "Λύρα"})
     {
+        const auto name = juce::String (juce::CharPointer_UTF8 (utf8));
         SCOPED_TRACE (name);
         // What the fault looked like: one and the same box for every character.
         ASSERT_TRUE (allAlike (cells (embeddedOnly (face), name)));
