@@ -68,6 +68,7 @@ SANITIZER_SUPPRESSIONS := $(CURDIR)/tools/sanitizers
 TSAN_OPTIONS ?= halt_on_error=1 second_deadlock_stack=1
 ASAN_OPTIONS ?= halt_on_error=1 detect_stack_use_after_return=1 strict_init_order=1
 UBSAN_OPTIONS ?= halt_on_error=1 print_stacktrace=1 suppressions=$(SANITIZER_SUPPRESSIONS)/ubsan.supp
+LSAN_OPTIONS ?= suppressions=$(SANITIZER_SUPPRESSIONS)/lsan.supp
 
 # $(call sanitizer-tests,build folder,sanitizer,test binaries,environment)
 define sanitizer-tests
@@ -83,7 +84,7 @@ test-tsan: deps
 	$(call sanitizer-tests,build-tsan,thread,$(TSAN_TESTS),TSAN_OPTIONS="$(TSAN_OPTIONS)")
 
 test-asan: deps
-	$(call sanitizer-tests,build-asan,address,$(ASAN_TESTS),ASAN_OPTIONS="$(ASAN_OPTIONS)" UBSAN_OPTIONS="$(UBSAN_OPTIONS)")
+	$(call sanitizer-tests,build-asan,address,$(ASAN_TESTS),ASAN_OPTIONS="$(ASAN_OPTIONS)" UBSAN_OPTIONS="$(UBSAN_OPTIONS)" LSAN_OPTIONS="$(LSAN_OPTIONS)")
 
 # Normal and extensive runs, with HOME in a temporary folder so the module never touches a real
 # user's files. Without the validator this says where it comes from and succeeds.
