@@ -29,7 +29,7 @@ PACKAGES := cmake make g++ pkg-config ccache git juce-modules-source \
 	libxcomposite-dev libfreetype-dev libfontconfig1-dev libpng-dev libjpeg-dev \
 	libflac-dev libvorbis-dev libogg-dev zlib1g-dev libjack-jackd2-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libxtst-dev jackd2 \
-	fonts-open-sans fonts-dotgothic16 fonttools
+	fonts-open-sans fonts-dotgothic16 fonts-droid-fallback fonttools
 
 .PHONY: all deps configure build test test-tsan test-asan validate-vst3 run resources bench clean
 
@@ -68,6 +68,7 @@ SANITIZER_SUPPRESSIONS := $(CURDIR)/tools/sanitizers
 TSAN_OPTIONS ?= halt_on_error=1 second_deadlock_stack=1
 ASAN_OPTIONS ?= halt_on_error=1 detect_stack_use_after_return=1 strict_init_order=1
 UBSAN_OPTIONS ?= halt_on_error=1 print_stacktrace=1 suppressions=$(SANITIZER_SUPPRESSIONS)/ubsan.supp
+LSAN_OPTIONS ?= suppressions=$(SANITIZER_SUPPRESSIONS)/lsan.supp
 
 # $(call sanitizer-tests,build folder,sanitizer,test binaries,environment)
 define sanitizer-tests
@@ -83,7 +84,7 @@ test-tsan: deps
 	$(call sanitizer-tests,build-tsan,thread,$(TSAN_TESTS),TSAN_OPTIONS="$(TSAN_OPTIONS)")
 
 test-asan: deps
-	$(call sanitizer-tests,build-asan,address,$(ASAN_TESTS),ASAN_OPTIONS="$(ASAN_OPTIONS)" UBSAN_OPTIONS="$(UBSAN_OPTIONS)")
+	$(call sanitizer-tests,build-asan,address,$(ASAN_TESTS),ASAN_OPTIONS="$(ASAN_OPTIONS)" UBSAN_OPTIONS="$(UBSAN_OPTIONS)" LSAN_OPTIONS="$(LSAN_OPTIONS)")
 
 # Normal and extensive runs, with HOME in a temporary folder so the module never touches a real
 # user's files. Without the validator this says where it comes from and succeeds.

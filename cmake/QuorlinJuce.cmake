@@ -48,7 +48,10 @@ target_compile_definitions (quorlin_juce PUBLIC
     JUCE_WEB_BROWSER=0
     JUCE_USE_CURL=0
     JUCE_VST3_CAN_REPLACE_VST2=0
-    JUCE_MODAL_LOOPS_PERMITTED=1
+    # No modal loops: a dialog that spins its own loop inside a host can stall or re-enter it.
+    # Every dialog is asynchronous; with 0, a blocking call does not compile. Tests run the
+    # message loop through tests/support/MessageLoop.h.
+    JUCE_MODAL_LOOPS_PERMITTED=0
     JUCE_PLUGINHOST_VST3=1
     # The standalone program plays through JACK as well as ALSA (libjack is loaded at run time).
     JUCE_JACK=1

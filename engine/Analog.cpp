@@ -140,6 +140,19 @@ void Analog::noteOff (int, std::uint8_t note)
     noteQueue.add (note, false, 0);
 }
 
+void Analog::cutAllVoices()
+{
+    serveRequests();
+    cutVoices();
+}
+
+void Analog::cutVoices() noexcept
+{
+    noteQueue.releaseAllKeys();
+    for (auto& voice : voices)
+        voice.cut();
+}
+
 int Analog::countSoundingVoices() const noexcept
 {
     return static_cast<int> (
@@ -156,10 +169,18 @@ void Analog::requestReset() noexcept
     resetRequested.store (true, std::memory_order_release);
 }
 
+void Analog::requestCutAllVoices() noexcept
+{
+    cutRequested.store (true, std::memory_order_release);
+}
+
 void Analog::serveRequests() noexcept
 {
     if (resetRequested.exchange (false, std::memory_order_acq_rel))
         reset();
+
+    if (cutRequested.exchange (false, std::memory_order_acq_rel))
+        cutVoices();
 
     if (allNotesOffRequested.exchange (false, std::memory_order_acq_rel))
         for (int note = 0; note < NoteEventQueue::kNumKeys; ++note)

@@ -27,8 +27,8 @@
     the audio thread for MIDI-learned controllers) and read by the render. Each sub-block
     takes the pending flags in one exchange of the marker, so a change racing the render is
     seen by the next sub-block and never lost. The note queue, the voice lists and the voices
-    belong to the audio thread: note calls come from it, and the release-all and reset
-    requests of other threads are atomic flags that render drains at its start.
+    belong to the audio thread: note calls come from it, and the release-all, cut and
+    reset requests of other threads are atomic flags that render drains at its start.
 */
 class Analog : public KQEngine
 {
@@ -48,6 +48,9 @@ public:
     /** Queue a note for the next sub-block; the channel is ignored. Audio thread. */
     void noteOn (int channel, std::uint8_t note, std::uint8_t velocity) override;
     void noteOff (int channel, std::uint8_t note) override;
+    /** Every key up and every sounding voice ramped to silence within 5 ms; notes that
+        arrive afterwards play. Audio thread. */
+    void cutAllVoices() override;
     /** Parameter road. A value that is not finite is ignored: the parameter keeps its value. */
     void setParameter (int index, float normalisedValue) override;
     /** Any thread. */
@@ -82,6 +85,9 @@ public:
     void requestAllNotesOff() noexcept;
     /** Resets the engine at the start of the next render. Any thread. */
     void requestReset() noexcept;
+    /** cutAllVoices at the start of the next render: the clickless way to silence the engine
+        from another thread. Once countSoundingVoices() is 0 the voices are silent. Any thread. */
+    void requestCutAllVoices() noexcept;
 
     /** Whether the parameter changed since a sub-block last took its flag. Any thread. */
     bool hasParameterChanged (int index) const;
@@ -112,6 +118,7 @@ private:
     void markAllChanged() noexcept;
     void takeChangedFlags() noexcept;
     void serveRequests() noexcept;
+    void cutVoices() noexcept;
     float targetMasterGain() const noexcept;
     float lfoRate (int enabledRow, double tempoBpm) const noexcept;
     CallSettings readCallSettings (double tempoBpm) noexcept;
@@ -145,6 +152,7 @@ private:
 
     std::atomic<bool> allNotesOffRequested{false};
     std::atomic<bool> resetRequested{false};
+    std::atomic<bool> cutRequested{false};
 
     std::array<float, kSubBlockSize> sumLeft{}, sumRight{};
     std::array<float, kSubBlockSize> voiceLeft{}, voiceRight{};

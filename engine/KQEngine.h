@@ -67,6 +67,10 @@ public:
     /** Selector parameter ID -> its buttons, in button order within one ID. */
     virtual std::multimap<juce::String, ParameterChoice> getParameterChoices() const = 0;
 
+    /** All sound off: releases every key and ramps every sounding voice to silence within a
+        few milliseconds, without a click. Audio thread; allocates nothing, takes no lock. */
+    virtual void cutAllVoices() = 0;
+
     /** The unit of a parameter's real value as hosts show it ("Hz", "ms", "dB", "%", ...), or
         empty text. Any thread. */
     virtual juce::String getParameterUnit (int index) const

@@ -12,6 +12,7 @@
 #include "plugin_core/presets/ResourceLocator.h"
 #include "plugin_core/processor/AnalogPluginProcessor.h"
 #include "tools/resource_generator/ResourceGenerator.h"
+#include "tests/support/MessageLoop.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -50,7 +51,7 @@ struct EditorResources
 
 void runMessageLoop (int milliseconds)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    quorlin::test::runDispatchLoopUntil (milliseconds);
 }
 
 /** A processor whose first editor was opened and its pictures loaded. */

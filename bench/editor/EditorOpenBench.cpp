@@ -31,6 +31,7 @@
 #include "ui_kit/controls/ResizableImageComponent.h"
 #include "ui_kit/description/GuiXmlParser.h"
 #include "ui_kit/description/SharedFrameCache.h"
+#include "tests/support/MessageLoop.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -180,7 +181,7 @@ OpenedEditor openUntilDrawn (juce::AudioProcessor& processor)
     { return synthEditor == nullptr || !synthEditor->isLoadingPictures(); };
     while (!(opened.drawn = isDrawn (panel) && backdropShown()) &&
            juce::Time::getMillisecondCounterHiRes() - start < kLoadTimeoutMs)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        quorlin::test::runDispatchLoopUntil (1);
 
     opened.readyMs = juce::Time::getMillisecondCounterHiRes() - start;
     opened.longestGapMs = gaps.stop();
@@ -189,7 +190,7 @@ OpenedEditor openUntilDrawn (juce::AudioProcessor& processor)
 
 void settle()
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    quorlin::test::runDispatchLoopUntil (100);
 }
 
 bool prepare (benchmark::State& state)

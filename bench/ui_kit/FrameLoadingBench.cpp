@@ -21,6 +21,7 @@
 #include "ui_kit/description/GuiComponentRegistry.h"
 #include "ui_kit/description/GuiXmlParser.h"
 #include "ui_kit/description/SharedFrameCache.h"
+#include "tests/support/MessageLoop.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -128,7 +129,7 @@ struct ProcessorPanel
         while (!isDrawn())
         {
             const auto start = threadCpuMs();
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+            quorlin::test::runDispatchLoopUntil (1);
             longest = juce::jmax (longest, threadCpuMs() - start);
         }
         return longest;

@@ -337,11 +337,16 @@ void QuorlinMainComponent::showPageForButton (ResizableImageComponent* sectionBu
     if (sectionButton == nullptr)
         return;
 
+    // The page that stays shown is left alone: hiding it, even for a moment, would take the
+    // keyboard focus from its fields and close a text edit half-way.
+    const auto found = pagesByButton.find (sectionButton);
+    auto* shown = found != pagesByButton.end() ? found->second : nullptr;
     for (auto* page : pages)
-        page->setVisible (false);
+        if (page != shown)
+            page->setVisible (false);
 
-    if (const auto found = pagesByButton.find (sectionButton); found != pagesByButton.end())
-        found->second->setVisible (true);
+    if (shown != nullptr)
+        shown->setVisible (true);
 }
 
 LCDDisplayComp* QuorlinMainComponent::getVisiblePage() const

@@ -52,6 +52,9 @@ constexpr float kStraightSlope = 0.5f;
 constexpr float kCurvedSlope = 0.2f;       // 80 % of the way at half time
 constexpr float kSustainForever = 1000.0f; // sustain times from here on hold until the key is released
 constexpr float kHandOverFadeSeconds = 0.001f;
+// A cut (all sound off) ramps the voice out over 5 ms: short enough to be "at once", long enough
+// that the ramp's own step stays below the waveform's for fundamentals above about 32 Hz.
+constexpr float kCutFadeSeconds = 0.005f;
 
 // Pitch and filter modulation beyond this many octaves from the base frequency meets the
 // oscillators' 40 kHz limit or the cutoff bounds anyway; bounding the exponent where the
@@ -271,6 +274,7 @@ void AnalogVoice::reset (bool resetAmp1, bool resetAmp2, bool clearRestart) noex
     if (clearRestart)
         restartWasGated = false;
     restartFade = 0.0f;
+    isCutting = false;
 }
 
 void AnalogVoice::startNote (int noteNumber, int noteVelocity, int position, int zone,
@@ -282,9 +286,11 @@ void AnalogVoice::startNote (int noteNumber, int noteVelocity, int position, int
     if (!isFree())
     {
         // Taken from another key: fade the old note out, then restart (end of render). A fade
-        // already running goes on from where it is rather than jumping back to full level.
+        // already running (a hand-over or a cut) goes on from where it is rather than jumping
+        // back to full level, and now ends in the new key.
         if (restartFade <= 0.0f)
-            restartFade = 1.0f;
+            startFade (kHandOverFadeSeconds);
+        isCutting = false;
         restartWasGated = wasGated;
         return;
     }
@@ -294,6 +300,23 @@ void AnalogVoice::startNote (int noteNumber, int noteVelocity, int position, int
     currentUnisonPosition = unisonPosition;
     reset (true, true, true);
     restartOnNewKey();
+}
+
+void AnalogVoice::cut() noexcept
+{
+    if (isFree())
+        return;
+
+    Voice::noteOff();
+    if (restartFade <= 0.0f)
+        startFade (kCutFadeSeconds);
+    isCutting = true;
+}
+
+void AnalogVoice::startFade (float seconds) noexcept
+{
+    restartFade = 1.0f;
+    fadeStep = 1.0f / (seconds * sampleRate);
 }
 
 bool AnalogVoice::isFree() const noexcept
@@ -374,7 +397,12 @@ void AnalogVoice::finishRender (float* left, float* right) noexcept
 {
     renderOutput (left, right);
 
-    if (restartDue)
+    if (restartDue && isCutting)
+    {
+        // The cut's ramp has reached silence: the voice ends here, free for any key.
+        reset (true, true, true);
+    }
+    else if (restartDue)
     {
         currentNote = note;
         currentVelocity = velocity;
@@ -627,8 +655,8 @@ bool AnalogVoice::runHandOverFade() noexcept
     if (restartFade <= 0.0f)
         return false;
 
-    // a straight 1 ms fade: 45 samples at 44100 Hz
-    const float step = 1.0f / (kHandOverFadeSeconds * sampleRate);
+    // a straight fade: 1 ms (45 samples at 44100 Hz) for a hand-over, 5 ms for a cut
+    const float step = fadeStep;
     float fade = restartFade;
     float* gain1 = out (2);
     float* gain2 = out (3);

@@ -25,7 +25,8 @@
     are read from the engine's parameter table every sub-block.
 
     A voice taken from another key keeps sounding its old note, fades out over 1 ms and then
-    restarts on the new one; it is not free while that fade runs.
+    restarts on the new one; it is not free while that fade runs. A cut voice fades out the same
+    way over 5 ms and then ends.
 
     Audio thread only (prepare while no render runs); nothing allocates.
 */
@@ -60,6 +61,10 @@ public:
     void startNote (int noteNumber, int noteVelocity, int position, int zone, NoteEventQueue* keyOwner,
                     std::uint64_t age) noexcept override;
     bool isFree() const noexcept override;
+
+    // audio thread: closes the gate and ramps the voice to silence over 5 ms, after which it is
+    // free. A key that takes the voice meanwhile restarts it once the ramp ends, as a hand-over.
+    void cut() noexcept;
 
     // Audio thread: one sub-block in steps, so that the engine can run the filters and
     // decimators of all its voices side by side (processBatch):
@@ -156,6 +161,7 @@ private:
     void snapSmoothedValues (const Targets& targets, const std::array<float, 2>& amp) noexcept;
     std::array<float, 2> runFilterEnvelopes (float velocityForAttack, const SubBlockInputs& inputs) noexcept;
     std::array<float, 2> runAmpEnvelopes (float velocityForAttack, const std::array<float, 2>& amp) noexcept;
+    void startFade (float seconds) noexcept;
     bool runHandOverFade() noexcept;
     float runVibrato (const SubBlockInputs& inputs) noexcept;
     bool startGlideAndPitchEnvelopes() noexcept;
@@ -197,7 +203,9 @@ private:
     std::uint8_t currentNote = 0;
     std::uint8_t currentVelocity = 0;
     std::int8_t currentUnisonPosition = 0;
-    float restartFade = 0.0f;
+    float restartFade = 0.0f; // the fade's level: 1 down to 0 while a hand-over or cut runs
+    float fadeStep = 0.0f;    // per sample
+    bool isCutting = false;   // the running fade ends the voice rather than restarting it
     float vibratoDepth = 0.0f;
     float previousPitch = 60.0f;
     float currentPitch = 60.0f;

@@ -60,6 +60,23 @@ void NoteEventQueue::clearEvents() noexcept
     count = kept;
 }
 
+void NoteEventQueue::releaseAllKeys() noexcept
+{
+    for (int i = 0; i < count; ++i)
+    {
+        auto& event = events[static_cast<std::size_t> (i)];
+        event = Event{event.note, false, 0, false, false};
+    }
+
+    for (int note = 0; note < kNumKeys; ++note)
+        if (keyState[static_cast<std::size_t> (note)].on && findEvent (note) < 0)
+            events[static_cast<std::size_t> (count++)] =
+                Event{static_cast<std::uint8_t> (note), false, 0, false, false};
+
+    keyState.fill (KeyState{});
+    heldCount = 0;
+}
+
 void NoteEventQueue::reset() noexcept
 {
     count = 0;

@@ -41,6 +41,11 @@ public:
     // that were started and released before that sub-block stay queued for the next one
     void clearEvents() noexcept;
 
+    // audio thread: every key up at once. Queued note-ons that have not started yet become
+    // note-offs (their key never sounds), and every held key gets its note-off, so the voice
+    // manager lets go of them as after ordinary note-offs.
+    void releaseAllKeys() noexcept;
+
     // audio thread: forgets every event and key state
     void reset() noexcept;
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <map>
 
 class MidiMappingManager;
@@ -22,12 +23,14 @@ class AudioProcessorBase;
     Notes go straight to the engine; the pitch wheel and the modulation wheel (controller 1) set
     the host parameters "PitchBend" and "Mod-Wheel", which the processor forwards to the engine
     before the block renders; a program change is handed to the processor, which loads the
-    preset on the message thread. Everything else reaches the framework's default handlers,
-    which have no voices to act on.
+    preset on the message thread. All Notes Off (controller 123) releases the notes held on its
+    channel as their note-offs would; All Sound Off (controller 120) cuts every voice with a
+    short ramp. Everything else reaches the framework's default handlers, which have no voices
+    to act on.
 
-    Threads: the handlers run on the audio thread inside the block and allocate nothing. The
-    held-note set is a fixed array of atomic flags, so the message thread may read and empty it
-    (allNotesOff) while the audio thread plays.
+    Threads: the handlers run on the audio thread inside the block, allocate nothing and take
+    no lock. The held notes are a fixed array of atomic channel masks, so the message thread
+    may read and empty them (allNotesOff) while the audio thread plays.
 */
 class DummySynth : public juce::Synthesiser
 {
@@ -44,7 +47,7 @@ public:
 
     /** Acts on one message at once: the block calls it for each event just before rendering
         the chunk that holds it. Audio thread. */
-    void dispatch (const juce::MidiMessage& message) noexcept { handleMidiEvent (message); }
+    void dispatch (const juce::MidiMessage& message) noexcept;
 
     // juce::Synthesiser; audio thread. Channels are 1..16.
     void noteOn (int midiChannel, int midiNoteNumber, float velocity) override;
@@ -52,6 +55,9 @@ public:
     void handlePitchWheel (int midiChannel, int wheelValue) override;
     void handleController (int midiChannel, int controllerNumber, int controllerValue) override;
     void handleProgramChange (int midiChannel, int programNumber) override;
+    /** With tail-off, the channel's held notes get their note-offs (All Notes Off); without, every
+        voice is cut (All Sound Off). Channel 0 or below means every channel. */
+    void allNotesOff (int midiChannel, bool allowTailOff) override;
 
     /** Whether the note's last message on any channel was a note-on. Any thread. */
     bool isNoteHeld (int noteNumber) const noexcept;
@@ -69,7 +75,8 @@ private:
     MidiMappingManager& midiMappingManager;
     juce::RangedAudioParameter* pitchBendParameter = nullptr;
     juce::RangedAudioParameter* modWheelParameter = nullptr;
-    std::array<std::atomic<bool>, kNumNotes> heldNotes{};
+    // Per note, bit c - 1 set while its last message on channel c was a note-on.
+    std::array<std::atomic<std::uint16_t>, kNumNotes> heldNotes{};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DummySynth)
 };

@@ -831,6 +831,90 @@ TEST (AnalogFaults, NoteShorterThanOneHostBlockIsHeard)
 }
 
 //==============================================================================
+// All sound off: the largest step between neighbouring samples while the voices ramp out,
+// against the largest step of the held sound itself. A cut without a ramp jumps from the
+// sound's level to zero in one sample, many times the sine's own step.
+double largestStep (const std::vector<float>& v, size_t from, size_t to)
+{
+    double largest = 0.0;
+    for (size_t i = from + 1; i < std::min (to, v.size()); ++i)
+        largest = std::max (largest, (double)std::abs (v[i] - v[i - 1]));
+    return largest;
+}
+
+struct CutCase
+{
+    const char* name;
+    double sampleRate;
+    int note; // low keys: a sine's own steps are small, so a cut without a ramp stands out
+};
+
+class AnalogCut : public ::testing::TestWithParam<CutCase>
+{
+};
+
+TEST_P (AnalogCut, SilencesEveryVoiceWithinMillisecondsWithoutAClick)
+{
+    const auto& c = GetParam();
+    auto patch = kSinePatch;
+    patch.push_back ({Index::kAmp1Release, 3000.0f}); // released voices would ring for seconds
+    auto engine = makeEngine (c.sampleRate, patch);
+
+    const int cutAt = samplesFor (c.sampleRate, 0.3) / 64 * 64;
+    auto out =
+        renderEvents (*engine, {{0, c.note, 110}, {0, c.note + 7, 110}, {0, c.note + 12, 110}}, cutAt, 64);
+    // a released key and its voice are cut as well
+    renderEvents (*engine, {{0, c.note + 12, 0}}, 64, 64);
+    engine->cutAllVoices();
+    const auto after = renderEvents (*engine, {}, samplesFor (c.sampleRate, 0.1), 64);
+    out.left.insert (out.left.end(), after.left.begin(), after.left.end());
+
+    const auto ownStep = largestStep (out.left, (size_t)cutAt / 2, (size_t)cutAt);
+    const auto cutStep = largestStep (out.left, (size_t)cutAt, out.left.size());
+    ASSERT_GT (ownStep, 0.0);
+    EXPECT_LE (cutStep, 1.2 * ownStep);
+
+    // silent, exactly, 10 ms after the cut: 5 ms of ramp plus a sub-block and the converter
+    const auto tail = slice (after.left, c.sampleRate, 0.01, 0.1);
+    EXPECT_TRUE (std::all_of (tail.begin(), tail.end(), [] (float x) { return x == 0.0f; }));
+    EXPECT_EQ (engine->countSoundingVoices(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Rates, AnalogCut,
+                          ::testing::Values (CutCase{"At44100", 44100.0, 36}, CutCase{"At48000", 48000.0, 38},
+                                             CutCase{"At96000", 96000.0, 36}),
+                          caseName);
+
+TEST (Analog, KeysQueuedBeforeACutStaySilentAndLaterKeysPlay)
+{
+    auto patch = kSinePatch;
+    patch.push_back ({Index::kVoices, 1.0f});
+    auto engine = makeEngine (44100.0, patch);
+    renderEvents (*engine, {{0, 60, 100}}, 4096);
+
+    // queued in the same block as the cut, before it: never heard
+    engine->noteOn (1, 64, 100);
+    engine->cutAllVoices();
+    auto out = renderEvents (*engine, {}, 8192);
+    EXPECT_EQ (rms (slice (out.left, 44100.0, 0.05, 0.18)), 0.0);
+    EXPECT_EQ (engine->countSoundingVoices(), 0);
+
+    // a key right after the cut takes the fading voice and sounds once the ramp ends
+    renderEvents (*engine, {{0, 60, 100}}, 4096);
+    engine->cutAllVoices();
+    engine->noteOn (1, 72, 100);
+    out = renderEvents (*engine, {}, 8192);
+    const auto later = slice (out.left, 44100.0, 0.05, 0.18);
+    EXPECT_GT (rms (later), 0.01);
+    EXPECT_NEAR (centsBetween (estimatePitchHz (later, 44100.0), 523.2511), 0.0, 5.0);
+
+    // and its note-off still releases it: the cut left no stale key behind
+    engine->noteOff (1, 72);
+    renderEvents (*engine, {}, 44100);
+    EXPECT_EQ (engine->countSoundingVoices(), 0);
+}
+
+//==============================================================================
 TEST (AnalogThreads, RequestsFromOtherThreadsTakeEffectAtTheNextRender)
 {
     auto engine = makeEngine (44100.0, {{Index::kAmp1Release, 20.0f}});
@@ -841,6 +925,13 @@ TEST (AnalogThreads, RequestsFromOtherThreadsTakeEffectAtTheNextRender)
     auto out = renderEvents (*engine, {}, 8192);
     EXPECT_EQ (engine->countSoundingVoices(), 0);
     EXPECT_GT (rms (slice (out.left, 44100.0, 0.0, 0.01)), 0.0); // released, not cut
+
+    renderEvents (*engine, {{0, 67, 100}}, 4096);
+    std::thread ([&] { engine->requestCutAllVoices(); }).join();
+    out = renderEvents (*engine, {}, 4096);
+    EXPECT_EQ (engine->countSoundingVoices(), 0);
+    EXPECT_GT (rms (slice (out.left, 44100.0, 0.0, 0.002)), 0.0); // ramped, not dropped
+    EXPECT_EQ (rms (slice (out.left, 44100.0, 0.01, 0.09)), 0.0);
 
     renderEvents (*engine, {{0, 67, 100}}, 4096);
     std::thread ([&] { engine->requestReset(); }).join();

@@ -10,6 +10,7 @@
 
 #include "tests/support/GeneratedResources.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -65,13 +66,13 @@ inline bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 10000)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
     while (!done() && juce::Time::getMillisecondCounter() < end)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        quorlin::test::runDispatchLoopUntil (10);
     return done();
 }
 
 inline void pump (int milliseconds = 50)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    quorlin::test::runDispatchLoopUntil (milliseconds);
 }
 
 /** Mouse and keys through the window's peer, as the windowing system delivers them: the

@@ -4,6 +4,7 @@
 #include "plugin_core/presets/ResourceLocator.h"
 #include "plugin_core/processor/AnalogPluginProcessor.h"
 #include "tests/support/GeneratedResources.h"
+#include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_devices/juce_audio_devices.h>
@@ -46,7 +47,7 @@ inline bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 10000)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
     while (!done() && juce::Time::getMillisecondCounter() < end)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        quorlin::test::runDispatchLoopUntil (10);
     return done();
 }
 
@@ -126,7 +127,7 @@ private:
                                 juce::MouseInputSource::defaultPressure,
                                 juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
         if (pumpAfterwards)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+            quorlin::test::runDispatchLoopUntil (5);
     }
 
     juce::Component& window;

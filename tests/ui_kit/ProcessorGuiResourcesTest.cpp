@@ -5,6 +5,7 @@
 #include "tests/support/GeneratedResources.h"
 #include "ui_kit/controls/ResizableImageComponent.h"
 #include "ui_kit/description/SharedFrameCache.h"
+#include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,7 @@ TEST_F (ProcessorGuiResourcesTest, RegistryBuildsControlsOfTheProcessorsParamete
     knob->setDesignArea ({0, 0, 1440, 660});
     knob->setCurrentArea ({0, 0, 1440, 660});
     for (int i = 0; i < 200 && knob->isLoadingFrames(); ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        quorlin::test::runDispatchLoopUntil (20);
     EXPECT_FALSE (registry.getImageFrames ("KNOBS_MASTER-VOLUME").isEmpty());
 }
 
@@ -89,7 +90,7 @@ TEST_F (ProcessorGuiResourcesTest, ProcessorsShareDecodedFramesAndTheLastOneOutF
             loaders += control.isLoadingFrames() ? 1 : 0;
         }
         for (int i = 0; i < 500 && (controls[0]->isLoadingFrames() || controls[1]->isLoadingFrames()); ++i)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+            quorlin::test::runDispatchLoopUntil (10);
         for (const auto& control : controls)
             EXPECT_TRUE (control->getCurrentImage().isValid()) << control->getName();
         return loaders;

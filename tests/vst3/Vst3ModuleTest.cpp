@@ -3,6 +3,7 @@
 #include "tests/support/AudioAnalysis.h"
 
 #include "engine/Analog.h"
+#include "tests/support/MessageLoop.h"
 
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivstunits.h>
@@ -192,7 +193,7 @@ TEST (Vst3Module, OpensItsEditorAgainAndAgain)
         // processor without a factory gives would be far smaller.
         EXPECT_EQ (editor->getWidth(), 1728) << "editor " << i + 1;
         EXPECT_EQ (editor->getHeight(), 768) << "editor " << i + 1;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        quorlin::test::runDispatchLoopUntil (50);
     }
 }
 
@@ -362,7 +363,7 @@ TEST_P (Vst3ModulePitch, HeldKeySoundsAtItsPitchOnBothChannels)
     // Whatever the installed factory bank made the instance load (a program, the start-up
     // preset) settles first; then every engine parameter goes back to its default, as a host
     // would set it, so the module plays the default sound.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
+    quorlin::test::runDispatchLoopUntil (500);
     const Analog table;
     for (int i = 0; i < table.getNumParameters(); ++i)
         plugin->getParameters()[i]->setValueNotifyingHost (plugin->getParameters()[i]->getDefaultValue());

@@ -14,6 +14,10 @@
     style a font already has, or adding bold to a bold font, keeps the embedded typeface instead
     of looking the family up among the installed fonts (where it does not exist).
 
+    The embedded faces hold Latin letters only; every other character (a preset named in
+    Japanese, a bank in Cyrillic) is drawn with an installed face that has it, found through
+    fontconfig (FallbackTypeface), while Latin text keeps the embedded faces exactly.
+
     Thread: any (the statics are initialised thread-safely).
 */
 

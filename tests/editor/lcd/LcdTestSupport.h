@@ -10,6 +10,7 @@
 #include "ui_kit/overlays/ExtendedCompMappingManager.h"
 
 #include "tests/support/GeneratedResources.h"
+#include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -29,13 +30,13 @@ inline bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 10000)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
     while (!done() && juce::Time::getMillisecondCounter() < end)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        quorlin::test::runDispatchLoopUntil (5);
     return done();
 }
 
 inline void pump (int milliseconds = 30)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    quorlin::test::runDispatchLoopUntil (milliseconds);
 }
 
 /** An editor's overlay registry for the length of a test, emptied and deleted at the end as the

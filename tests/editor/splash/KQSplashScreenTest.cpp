@@ -6,6 +6,7 @@
 
 #include "tests/support/GeneratedResources.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 5000)
 {
     const auto end = juce::Time::currentTimeMillis() + timeoutMs;
     while (!done() && juce::Time::currentTimeMillis() < end)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+        quorlin::test::runDispatchLoopUntil (2);
     return done();
 }
 
@@ -127,7 +128,7 @@ TEST_F (SplashScreen, ComesWithTheFirstEditorOfEachProcessorOnly)
     editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
     editor->setVisible (true);
     editor->grabKeyboardFocus();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    quorlin::test::runDispatchLoopUntil (100);
     EXPECT_FALSE (isInsideSplash (juce::Component::getCurrentlyFocusedComponent()));
     EXPECT_FALSE (splash->getPeer()->isFocused());
 

@@ -3,7 +3,10 @@
 #include "plugin_core/Constants.h"
 #include "tests/support/AudioAnalysis.h"
 
+#include <algorithm>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace quorlin::test
 {
@@ -121,18 +124,108 @@ TEST_F (SynthProcessor, NotesReachTheEngineAndAllNotesOffReleasesThem)
     EXPECT_LT (rms (tail), 1.0e-4);
 }
 
-TEST_F (SynthProcessor, ControllersOtherThanTheModWheelLeaveNotesSounding)
+TEST_F (SynthProcessor, ControllersOtherThanTheWheelAndPanicLeaveNotesSounding)
 {
     auto& p = makeProcessor();
     p.prepareToPlay (44100.0, 256);
     render (p, notesOn ({60}), 20);
 
-    juce::MidiBuffer allOff;
-    allOff.addEvent (juce::MidiMessage::allSoundOff (1), 0);
-    allOff.addEvent (juce::MidiMessage::allNotesOff (1), 0);
-    const auto after = render (p, allOff, 200);
+    juce::MidiBuffer controllers;
+    for (const int number : {7, 64, 74, 121})
+        controllers.addEvent (juce::MidiMessage::controllerEvent (1, number, 127), 0);
+    const auto after = render (p, controllers, 200);
     const std::vector<float> tail (after.end() - 2048, after.end());
     EXPECT_GT (rms (tail), 1.0e-3);
+    EXPECT_TRUE (p.getDummySynth().isNoteHeld (60));
+}
+
+/** A plain sine on oscillator 1, filter open, set as a host would; each key reads as one tone. */
+void playSines (AnalogPluginProcessor& p, float releaseMs)
+{
+    for (const auto& [id, value] : std::initializer_list<std::pair<const char*, float>>{
+             {"Osc1 Waveform", 1.0f}, {"Filter1 Enabled", 0.0f}, {"Amp1 Release", releaseMs}})
+    {
+        auto& parameter = *p.getParametersById().at (id);
+        parameter.setValueNotifyingHost (parameter.convertTo0to1 (value));
+    }
+}
+
+double largestStep (const std::vector<float>& v, size_t from, size_t to)
+{
+    double largest = 0.0;
+    for (size_t i = from + 1; i < std::min (to, v.size()); ++i)
+        largest = std::max (largest, (double)std::abs (v[i] - v[i - 1]));
+    return largest;
+}
+
+constexpr double kC3Hz = 130.8128, kC5Hz = 523.2511;
+
+// Hosts send controller 123 to clear hung notes (a stop button, a panic command).
+TEST_F (SynthProcessor, AllNotesOffReleasesTheChannelsNotesAsTheirNoteOffsWould)
+{
+    std::vector<float> outputs[2];
+    for (const bool panic : {false, true})
+    {
+        SCOPED_TRACE (panic ? "controller 123" : "note-offs");
+        processor.reset();
+        EngineRandom::resetTo();
+        auto& p = makeProcessor();
+        p.prepareToPlay (44100.0, 256);
+        playSines (p, 500.0f);
+
+        auto chord = notesOn ({48, 52, 55});
+        chord.addEvent (juce::MidiMessage::noteOn (2, 72, (juce::uint8)100), 0);
+        auto out = render (p, chord, 40);
+
+        juce::MidiBuffer release;
+        if (panic)
+            release.addEvent (juce::MidiMessage::allNotesOff (1), 100);
+        else
+            for (const int note : {48, 52, 55})
+                release.addEvent (juce::MidiMessage::noteOff (1, note), 100);
+        const auto after = render (p, release, 260); // 1.5 s
+        out.insert (out.end(), after.begin(), after.end());
+
+        const std::vector<float> tail (after.end() - 8192, after.end());
+        EXPECT_LT (toneAmplitude (tail, 44100.0, kC3Hz), 1.0e-4);
+        EXPECT_GT (toneAmplitude (tail, 44100.0, kC5Hz), 0.01); // channel 2 plays on
+        EXPECT_FALSE (p.getDummySynth().isNoteHeld (48));
+        EXPECT_TRUE (p.getDummySynth().isNoteHeld (72));
+        outputs[panic ? 1 : 0] = std::move (out);
+    }
+    EXPECT_EQ (outputs[0], outputs[1]);
+}
+
+// Controller 120 silences at once: the voices ramp out over a few milliseconds, so the step
+// between neighbouring samples never exceeds the held sound's own, even for a low sine.
+TEST_F (SynthProcessor, AllSoundOffSilencesEveryVoiceAtOnceWithoutAClick)
+{
+    auto& p = makeProcessor();
+    p.prepareToPlay (48000.0, 256);
+    playSines (p, 5000.0f);
+
+    auto chord = notesOn ({36, 43, 48});
+    chord.addEvent (juce::MidiMessage::noteOn (2, 72, (juce::uint8)110), 0);
+    auto out = render (p, chord, 60);
+    const auto held = out.size();
+    juce::MidiBuffer soundOff;
+    soundOff.addEvent (juce::MidiMessage::allSoundOff (1), 77);
+    const auto after = render (p, soundOff, 20);
+    out.insert (out.end(), after.begin(), after.end());
+
+    const auto ownStep = largestStep (out, held / 2, held);
+    ASSERT_GT (ownStep, 0.0);
+    EXPECT_LE (largestStep (out, held, out.size()), 1.2 * ownStep);
+
+    // Silent 10 ms after the message, on every channel: the engine's voices have no channel.
+    const auto silentFrom = held + 77 + 480;
+    EXPECT_TRUE (std::all_of (out.begin() + (std::ptrdiff_t)silentFrom, out.end(),
+                              [] (float x) { return x == 0.0f; }));
+    EXPECT_EQ (p.getDummySynth().countHeldNotes(), 0);
+
+    // The next note plays, and its note-off releases it.
+    const auto next = render (p, notesOn ({60}), 20);
+    EXPECT_GT (rms (next), 1.0e-3);
     EXPECT_TRUE (p.getDummySynth().isNoteHeld (60));
 }
 

@@ -7,6 +7,7 @@
 #include "plugin_core/processor/AnalogPluginProcessor.h"
 #include "plugin_core/processor/DummySynth.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ inline int engineIndexOf (const juce::String& name)
 /** Lets timers and asynchronous updates run on this (the message) thread. */
 inline void pumpMessages (int milliseconds)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    quorlin::test::runDispatchLoopUntil (milliseconds);
 }
 
 /** A fresh HOME and resources root per test, with fixture factory presets written on demand;

@@ -21,8 +21,9 @@ int allocationsIn (juce::AudioProcessor& p, juce::AudioBuffer<float>& buffer, ju
     return countAllocationsDuring ([&] { p.processBlock (buffer, midi); });
 }
 
-// Notes, chords past the voice count, wheels, controllers, learns completed in the block, a
-// program change and host parameter changes, at host rates that convert and one that does not.
+// Notes, chords past the voice count, wheels, controllers, both panic messages, learns completed in
+// the block, a program change and host parameter changes, at host rates that convert and one that
+// does not.
 TEST_F (RealTimeBlock, AllocatesNothingWhateverTheBlockCarries)
 {
     auto& p = makeProcessor();
@@ -54,8 +55,11 @@ TEST_F (RealTimeBlock, AllocatesNothingWhateverTheBlockCarries)
                     midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, block * 3), 250);
                     midi.addEvent (juce::MidiMessage::controllerEvent (1, 74, block * 2), 300);
                     midi.addEvent (juce::MidiMessage::controllerEvent (1, 7, 64), 310);
-                    if (block % 5 == 3) // not in the last block: its controller 7 is the last learnt
+                    // not in the last block: its controller 7 is the last learnt
+                    if (block % 5 == 3)
                         midi.addEvent (juce::MidiMessage::allNotesOff (1), 400);
+                    if (block % 5 == 1)
+                        midi.addEvent (juce::MidiMessage::allSoundOff (1), 420);
                     if (block == 20)
                         midi.addEvent (juce::MidiMessage::programChange (1, 0), 450);
                     for (int note = 0; note < 10; ++note)

@@ -1,6 +1,7 @@
 #include "ui_kit/attachments/KQRadioButtonAttachment.h"
 
 #include "tests/support/TestParameterProcessor.h"
+#include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ struct HostCounter : juce::AudioProcessorListener
 
 void pumpMessages()
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+    quorlin::test::runDispatchLoopUntil (30);
 }
 
 // Four waveform buttons of values 1 to 4 in one radio group, as the synth panel builds them.

@@ -9,6 +9,7 @@
 #include "ui_kit/description/SharedFrameCache.h"
 
 #include "tests/ui_kit/controls/ImageControlTestSupport.h"
+#include "tests/support/MessageLoop.h"
 
 #include <map>
 #include <set>
@@ -160,7 +161,7 @@ TEST_F (Factory, APanelOfLoadingControlsShowsEveryFrameSetWhole)
         return true;
     };
     ASSERT_TRUE (pumpUntil (allLoaded, 30000));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (250); // no second arrival follows
+    quorlin::test::runDispatchLoopUntil (250); // no second arrival follows
 
     // One decode per distinct picture set: the buttons all show the same two pictures.
     EXPECT_EQ (kKnobs + 1, SharedFrameCache::getNumDecodes() - decodesBefore);

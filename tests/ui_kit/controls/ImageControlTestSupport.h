@@ -7,6 +7,7 @@
 
 #include "tests/support/TestParameterProcessor.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -107,7 +108,7 @@ inline bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 10000)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
     while (!done() && juce::Time::getMillisecondCounter() < end)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        quorlin::test::runDispatchLoopUntil (10);
     return done();
 }
 

@@ -1,6 +1,7 @@
 #include "ui_kit/controls/PictureLoader.h"
 
 #include "tests/ui_kit/controls/ImageControlTestSupport.h"
+#include "tests/support/MessageLoop.h"
 
 #include <atomic>
 #include <memory>
@@ -46,7 +47,7 @@ TEST (PictureLoader, HandsTheDecodedPictureToTheMessageThreadAndSharesIt)
     EXPECT_FALSE (
         loader.request (key, decoder.make (juce::Colours::red), [&] (SharedFrames f) { received = f; }));
     EXPECT_TRUE (loader.isLoading());
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    quorlin::test::runDispatchLoopUntil (20);
     EXPECT_EQ (nullptr, received) << "the decode is still held";
 
     decoder.released->store (true);
@@ -82,6 +83,6 @@ TEST (PictureLoader, NoReceiverRunsAfterTheLoaderIsGone)
                 flag->store (true);
             });
     }
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    quorlin::test::runDispatchLoopUntil (100);
     EXPECT_EQ (0, calls);
 }

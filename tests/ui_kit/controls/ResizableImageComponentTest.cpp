@@ -6,6 +6,7 @@
 #include "ui_kit/description/SharedFrameCache.h"
 
 #include "tests/ui_kit/controls/ImageControlTestSupport.h"
+#include "tests/support/MessageLoop.h"
 
 #include <memory>
 
@@ -130,7 +131,7 @@ TEST_F (ImageControls, PressesOtherThanTheRightButtonSendAChangeMessage)
                                   juce::ModifierKeys (buttons), juce::MouseInputSource::defaultPressure, 0.0f,
                                   0.0f, 0.0f, 0.0f, slider, slider, now, {5.0f, 5.0f}, now, 1, false);
         knob.mouseDown (e);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        quorlin::test::runDispatchLoopUntil (20);
     };
 
     press (juce::ModifierKeys::rightButtonModifier);

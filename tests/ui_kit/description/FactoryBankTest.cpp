@@ -6,6 +6,8 @@
 #include "plugin_core/presets/PresetFolderScanner.h"
 #include "plugin_core/presets/TagVocabulary.h"
 #include "tools/preset_maker/FactoryBank.h"
+#include "tools/preset_maker/PresetFileWriter.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -129,4 +131,25 @@ TEST (FactoryBank, EveryPresetHoldsAWholeLoadableStateWithinTheTableRanges)
             }
         }
     }
+}
+
+// The files are made from FactoryBank.cpp's readable settings: a setting changed there and not
+// written out (quorlin_preset_maker resources/Presets/Factory) would ship the old sound.
+TEST (FactoryBank, ShippedFilesAreWhatThePresetMakerWrites)
+{
+    const auto shipped = juce::File (QUORLIN_SOURCE_DIR).getChildFile ("resources/Presets/Factory");
+    const auto made = quorlin::test::makeTemporaryFolder ("quorlin-bank");
+
+    const auto bank = FactoryBank::create();
+    for (const auto& preset : bank)
+        EXPECT_EQ (juce::String(), PresetFileWriter::write (preset, made)) << preset.name;
+
+    EXPECT_EQ ((int)bank.size(), shipped.getNumberOfChildFiles (juce::File::findFiles, "*.Quorlin"));
+    for (const auto& file : made.findChildFiles (juce::File::findFiles, false))
+    {
+        const auto twin = shipped.getChildFile (file.getFileName());
+        EXPECT_TRUE (twin.existsAsFile() && twin.hasIdenticalContentTo (file))
+            << file.getFileName() << " differs from what the preset maker writes";
+    }
+    made.deleteRecursively();
 }

@@ -10,6 +10,7 @@
 #include "ui_kit/generic/KQToggleButton.h"
 #include "ui_kit/generic/TimePolarityComp.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -134,7 +135,7 @@ TEST (TimePolarityComp, ButtonsAndSlidersFollowEachOther)
     EXPECT_TRUE (comp.getButton (1, 1).getToggleState()) << "starts at 0: the middle button";
 
     comp.getButton (1, 2).triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+    quorlin::test::runDispatchLoopUntil (30);
     EXPECT_DOUBLE_EQ (comp.getSlider (1).getValue(), -1.0);
     EXPECT_FLOAT_EQ (processor.state.getRawParameterValue ("polarity2")->load(), -1.0f);
 
@@ -237,7 +238,7 @@ TEST_F (Envelope, PanelButtonsSelectHandlesAndAMissLeavesTheSelection)
 {
     using G = rui_components::EnvelopGenerator;
     panel.getButton (2).triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+    quorlin::test::runDispatchLoopUntil (30);
     EXPECT_EQ (generator().getSelectedPoint(), (int)G::sustainHandle);
 
     const juce::Point<float> nowhere (400.0f, 10.0f);

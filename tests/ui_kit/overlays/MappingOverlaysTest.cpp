@@ -2,6 +2,7 @@
 #include "ui_kit/overlays/ExtendedUIOverlayComp.h"
 
 #include "tests/ui_kit/lookandfeel/RenderProbe.h"
+#include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ struct ChangeCounter : juce::ChangeListener
 
 void pump()
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+    quorlin::test::runDispatchLoopUntil (30);
 }
 
 void releaseMouse (ExtendedUIOverlayComp& overlay, int buttons)
