@@ -240,7 +240,7 @@ TEST_F (SynthPanelTest, LfoRateKnobFollowsItsSyncSwitchWhateverChangesIt)
     deliverParameterChanges();
     expectSynced (true, "before the restore");
     processor.setStateInformation (freeState.getData(), (int)freeState.getSize());
-    pump (600); // the loading phase ends 300 ms after the restore
+    EXPECT_TRUE (waitForLoadToEnd (processor));
     expectSynced (false, "restore");
 
     // A click on the switch's "Note" button.
