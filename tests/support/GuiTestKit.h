@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -75,9 +74,9 @@ inline bool showAndWait (juce::Component& window, int styleFlags = 0)
 
 /** The mouse, driven through the peer of the target's top-level window as the X server's events
     are. The buttons held are set in the framework's current modifiers before each event, as the
-    windowing layer does. Event times come from one clock for the whole process that never runs
-    behind real time; each new gesture starts a second after the last event, so separate clicks
-    never merge into a double click. */
+    windowing layer does. Event times come from one clock for the whole process that only these
+    events move: each new gesture starts a second after the last event, so separate clicks never
+    merge into a double click, and the clicks of a double click are close whatever the load. */
 class PeerMouse
 {
 public:
@@ -161,8 +160,10 @@ private:
     static void sendToPeer (juce::ComponentPeer& peer, juce::Point<float> pointInPeer, juce::ModifierKeys buttons,
                             int msLater)
     {
-        static juce::int64 clock = 0;
-        clock = std::max (clock + msLater, juce::Time::currentTimeMillis());
+        // Its own clock, not the wall's: on a slow machine real time between two clicks of a
+        // double click can pass the double-click interval.
+        static juce::int64 clock = juce::Time::currentTimeMillis();
+        clock += msLater;
         juce::ModifierKeys::currentModifiers = buttons;
         peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, pointInPeer, buttons,
                                juce::MouseInputSource::defaultPressure,
