@@ -92,6 +92,18 @@ void MidiMappingManager::removeMapping (const juce::String& parameterId, const j
     publishBindings();
 }
 
+bool MidiMappingManager::setRange (const juce::String& parameterId, float minimum, float maximum)
+{
+    const int index = parameterMap.indexOf (parameterId);
+    if (index < 0)
+        return false;
+
+    parameterMap[index].minimum = minimum;
+    parameterMap[index].maximum = maximum;
+    publishRange (index);
+    return true;
+}
+
 int MidiMappingManager::getLearnIndex()
 {
     handlePendingLearns();
@@ -260,10 +272,15 @@ void MidiMappingManager::timerCallback()
 void MidiMappingManager::publishRanges() noexcept
 {
     for (int i = 0; i < numRecords; ++i)
-    {
-        rangeMinimums[(size_t)i].store (parameterMap[i].minimum, std::memory_order_relaxed);
-        rangeMaximums[(size_t)i].store (parameterMap[i].maximum, std::memory_order_relaxed);
-    }
+        publishRange (i);
+}
+
+void MidiMappingManager::publishRange (int recordIndex) noexcept
+{
+    if (recordIndex < 0 || recordIndex >= numRecords)
+        return;
+    rangeMinimums[(size_t)recordIndex].store (parameterMap[recordIndex].minimum, std::memory_order_relaxed);
+    rangeMaximums[(size_t)recordIndex].store (parameterMap[recordIndex].maximum, std::memory_order_relaxed);
 }
 
 void MidiMappingManager::handlePendingLearns()

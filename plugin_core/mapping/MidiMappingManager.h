@@ -61,6 +61,12 @@ public:
         used (the editor's row passes its label). Message thread. */
     void removeMapping (const juce::String& parameterId, const juce::String& unused = {});
 
+    /** Sets the MIDI-learn range of `parameterId` in its host parameter's plain units: controller
+        value 0 sets `minimum`, 127 sets `maximum` (a reversed pair acts the other way, an equal
+        pair writes nothing). The block maps its next controller into it. False, changing
+        nothing, for an ID the parameter map does not hold. Message thread. */
+    bool setRange (const juce::String& parameterId, float minimum, float maximum);
+
     /** The row selected by the last arm, or 0 when none was armed. Message thread. */
     int getLearnIndex();
 
@@ -141,6 +147,7 @@ private:
     void applyLearnToEntries (const CompletedLearn& learn);
     void copyBindingsIntoEntries();
     void publishBindings();
+    void publishRange (int recordIndex) noexcept;
     int findEntry (const juce::String& parameterId) const;
 
     std::vector<MidiMappingEntry> entries;
