@@ -2,7 +2,7 @@
 #   make run    install what is missing, build, install the resources, start the program
 #   make test   install what is missing, build, run every test (GUI tests under Xvfb)
 #   make validate-vst3   run Steinberg's VST3 validator on the built module
-#   make test-tsan  build and run the thread-heavy tests under ThreadSanitizer (build-tsan/)
+#   make test-tsan  build and run the tests under ThreadSanitizer (build-tsan/)
 #   make test-asan  the same under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/)
 
 BUILD_DIR ?= build
@@ -29,7 +29,7 @@ PACKAGES := cmake make g++ pkg-config ccache git juce-modules-source \
 	libxcomposite-dev libfreetype-dev libfontconfig1-dev libpng-dev libjpeg-dev \
 	libflac-dev libvorbis-dev libogg-dev zlib1g-dev libjack-jackd2-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libxtst-dev jackd2 \
-	fonts-open-sans fonts-dotgothic16 fonts-droid-fallback fonttools
+	fonts-open-sans fonts-dotgothic16 fonttools
 
 .PHONY: all deps configure build test test-tsan test-asan validate-vst3 run resources bench clean
 
@@ -55,36 +55,40 @@ test: build
 	cd $(BUILD_DIR) && xvfb-run -a -s "-screen 0 1920x1080x24" \
 		ctest --output-on-failure --timeout 900 -j $(JOBS)
 
-# Sanitizer runs. Only the binaries that drive our threads and memory: the processor (host
-# threads, the block, MIDI learn, macros, presets and files), the UI kit's controls and caches,
-# and, for memory, the engine. The engine's tests are long single-threaded renders (seven
-# minutes under ThreadSanitizer) whose threads the processor's tests drive too, so the thread
-# run leaves them out. The editor, browser and standalone binaries build on these and mostly
-# drive windows; leaving them out keeps both runs inside CI's time on two cores.
-TSAN_TESTS ?= quorlin_plugin_core_tests quorlin_ui_kit_tests
-ASAN_TESTS ?= quorlin_engine_tests quorlin_plugin_core_tests quorlin_ui_kit_tests
+# Sanitizer runs over every test binary, each sanitizer in a build folder of its own with the
+# framework compiled under it (no benchmarks, no tools: only what the tests link). The engine's
+# tests are long single-threaded renders (seven minutes under ThreadSanitizer) whose threads the
+# processor's tests drive too, so the thread run leaves them out; the address run keeps them.
+# Binaries run whole, SANITIZER_JOBS at a time, each on an X server of its own.
+TSAN_TESTS ?= quorlin_plugin_core_tests quorlin_ui_kit_tests quorlin_preset_browser_tests \
+	quorlin_editor_tests quorlin_standalone_tests quorlin_vst3_tests
+ASAN_TESTS ?= quorlin_engine_tests quorlin_plugin_core_tests quorlin_ui_kit_tests \
+	quorlin_preset_browser_tests quorlin_editor_tests quorlin_standalone_tests quorlin_vst3_tests
+SANITIZER_JOBS ?= 2
 # Reports of the framework that are not ours, each with the reason.
 SANITIZER_SUPPRESSIONS := $(CURDIR)/tools/sanitizers
-TSAN_OPTIONS ?= halt_on_error=1 second_deadlock_stack=1
+TSAN_OPTIONS ?= halt_on_error=1 second_deadlock_stack=1 suppressions=$(SANITIZER_SUPPRESSIONS)/tsan.supp
+# The thread run's X server offers no shared-memory images. The sanitizer does not see a segment
+# being attached, so one attached where another thread's memory lay keeps that thread's accesses,
+# and every repaint into the framework's shared window image reads as a race with them. Plain
+# images keep every access of ours in view.
+TSAN_XVFB_ARGS ?= -screen 0 1920x1080x24 -extension MIT-SHM
 ASAN_OPTIONS ?= halt_on_error=1 detect_stack_use_after_return=1 strict_init_order=1
-UBSAN_OPTIONS ?= halt_on_error=1 print_stacktrace=1 suppressions=$(SANITIZER_SUPPRESSIONS)/ubsan.supp
 LSAN_OPTIONS ?= suppressions=$(SANITIZER_SUPPRESSIONS)/lsan.supp
+UBSAN_OPTIONS ?= halt_on_error=1 print_stacktrace=1 suppressions=$(SANITIZER_SUPPRESSIONS)/ubsan.supp
 
 # $(call sanitizer-tests,build folder,sanitizer,test binaries,environment)
 define sanitizer-tests
 	cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=Release -DQUORLIN_SANITIZER=$(2) -DQUORLIN_BUILD_BENCHMARKS=OFF
-	cmake --build $(1) -j $(JOBS) --target $(3)
-	cd $(1)/tests && for binary in $(3); do \
-		echo "== $$binary ($(2))"; \
-		env $(4) xvfb-run -a -s "-screen 0 1920x1080x24" ./$$binary --gtest_brief=1 || exit 1; \
-	done
+	cmake --build $(1) -j $(JOBS) --target $(foreach t,$(3),$(firstword $(subst =, ,$(t))))
+	env $(4) tools/sanitizers/run-tests.sh $(1)/tests $(SANITIZER_JOBS) $(3)
 endef
 
 test-tsan: deps
-	$(call sanitizer-tests,build-tsan,thread,$(TSAN_TESTS),TSAN_OPTIONS="$(TSAN_OPTIONS)")
+	$(call sanitizer-tests,build-tsan,thread,$(TSAN_TESTS),TSAN_OPTIONS="$(TSAN_OPTIONS)" XVFB_SERVER_ARGS="$(TSAN_XVFB_ARGS)")
 
 test-asan: deps
-	$(call sanitizer-tests,build-asan,address,$(ASAN_TESTS),ASAN_OPTIONS="$(ASAN_OPTIONS)" UBSAN_OPTIONS="$(UBSAN_OPTIONS)" LSAN_OPTIONS="$(LSAN_OPTIONS)")
+	$(call sanitizer-tests,build-asan,address,$(ASAN_TESTS),ASAN_OPTIONS="$(ASAN_OPTIONS)" LSAN_OPTIONS="$(LSAN_OPTIONS)" UBSAN_OPTIONS="$(UBSAN_OPTIONS)")
 
 # Normal and extensive runs, with HOME in a temporary folder so the module never touches a real
 # user's files. Without the validator this says where it comes from and succeeds.

@@ -9,8 +9,8 @@
 #include "preset_browser/save/SavePresetDialog.h"
 
 #include "tests/support/GeneratedResources.h"
+#include "tests/support/GuiTestKit.h"
 #include "tests/support/TempHome.h"
-#include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -61,18 +61,10 @@ public:
     void showSplashScreen (const juce::Image&, const juce::String&) override {}
 };
 
-/** Runs the message loop until `done` holds or `timeoutMs` passed; returns `done()`. */
-inline bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 10000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
-    while (!done() && juce::Time::getMillisecondCounter() < end)
-        quorlin::test::runDispatchLoopUntil (10);
-    return done();
-}
-
+/** The message loop for a fixed time: lets what was posted arrive. */
 inline void pump (int milliseconds = 50)
 {
-    quorlin::test::runDispatchLoopUntil (milliseconds);
+    pumpFor (milliseconds);
 }
 
 /** Mouse and keys through the window's peer, as the windowing system delivers them: the
@@ -84,22 +76,11 @@ class Gestures
 public:
     static void click (juce::Component& target, juce::Point<int> local,
                        juce::ModifierKeys buttons = juce::ModifierKeys::leftButtonModifier,
-                       int msAfterLast = 1000)
+                       int msAfterLast = PeerMouse::kGesturePauseMs)
     {
-        auto* peer = target.getPeer();
-        ASSERT_NE (peer, nullptr) << "the component is not on screen";
-        const auto position = peer->getComponent().getLocalPoint (&target, local).toFloat();
-
-        clock() += msAfterLast;
-        // The windowing layer updates the current buttons before it hands the event on; code that
-        // asks for them while the click fires sees them held.
-        juce::ModifierKeys::currentModifiers = buttons;
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, buttons,
-                                juce::MouseInputSource::defaultPressure, 0.0f, clock());
-        clock() += 30;
-        juce::ModifierKeys::currentModifiers = {};
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, {},
-                                juce::MouseInputSource::defaultPressure, 0.0f, clock());
+        ASSERT_NE (target.getPeer(), nullptr) << "the component is not on screen";
+        PeerMouse::send (target, local.toFloat(), buttons, msAfterLast);
+        PeerMouse::send (target, local.toFloat(), {}, 30);
     }
 
     static void clickCentre (juce::Component& target,
@@ -136,13 +117,6 @@ public:
         ASSERT_NE (menu, nullptr);
         press (*menu, juce::KeyPress (juce::KeyPress::downKey));
         press (*menu, juce::KeyPress (juce::KeyPress::returnKey));
-    }
-
-private:
-    static juce::int64& clock()
-    {
-        static juce::int64 now = juce::Time::currentTimeMillis();
-        return now;
     }
 };
 
@@ -241,13 +215,7 @@ protected:
     static juce::Image snapshot (juce::Component& component, const juce::String& fileName)
     {
         const auto image = component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
-        const auto folder = juce::File (QUORLIN_ARTEFACT_DIR);
-        (void)folder.createDirectory();
-        auto file = folder.getChildFile (fileName);
-        (void)file.deleteFile();
-        juce::FileOutputStream stream (file);
-        EXPECT_TRUE (stream.openedOk());
-        EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
+        writeArtefact (image, fileName);
         return image;
     }
 

@@ -127,14 +127,4 @@ private:
     std::optional<int> exitCode;
 };
 
-/** Writes `image` as a PNG test artefact into the build folder; its path. */
-inline juce::File writeArtefact (const juce::Image& image, const juce::String& fileName)
-{
-    const auto file = juce::File (QUORLIN_TEST_ARTEFACTS_DIR).getChildFile (fileName);
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    EXPECT_TRUE (stream.openedOk()) << file.getFullPathName();
-    juce::PNGImageFormat().writeImageToStream (image, stream);
-    return file;
-}
 } // namespace quorlin::test

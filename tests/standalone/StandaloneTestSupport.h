@@ -4,7 +4,7 @@
 #include "plugin_core/presets/ResourceLocator.h"
 #include "plugin_core/processor/AnalogPluginProcessor.h"
 #include "tests/support/GeneratedResources.h"
-#include "tests/support/MessageLoop.h"
+#include "tests/support/GuiTestKit.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_devices/juce_audio_devices.h>
@@ -42,15 +42,6 @@ inline juce::Point<int> screenCentreOf (juce::Component& component)
     return component.localPointToGlobal (component.getLocalBounds().getCentre());
 }
 
-/** Runs the message loop until `done` holds or `timeoutMs` passed; returns `done()`. */
-inline bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 10000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
-    while (!done() && juce::Time::getMillisecondCounter() < end)
-        quorlin::test::runDispatchLoopUntil (10);
-    return done();
-}
-
 /** The engine's normalised value of a parameter: where a host parameter's change has arrived
     once the processor passed it on. */
 inline float engineValue (AnalogPluginProcessor& processor, const juce::String& name)
@@ -84,52 +75,35 @@ public:
     }
 };
 
-/** The left mouse button on a top-level window of this process, through the window's peer: the
-    road the framework's event loop takes with the system's pointer events (hit test, enter, press,
-    drag, release), without moving the X server's one pointer, which the GUI tests running side by
-    side share. Screen coordinates. */
+/** The left mouse button on a top-level window of this process, through the window's peer (see
+    PeerMouse). Screen coordinates. */
 class PeerPointer
 {
 public:
-    static constexpr int kDragSteps = 10;
+    static constexpr int kDragSteps = PeerMouse::kDragSteps;
 
     explicit PeerPointer (juce::Component& topLevelWindow) : window (topLevelWindow) {}
 
-    /** Move, press and release with no message pumped in between: on an X server shared with
-        other test processes, a crossing event of the real pointer delivered mid-click would move
-        the framework's mouse away and cancel the click. */
-    void click (juce::Point<int> point)
-    {
-        send (point, false, false);
-        send (point, true, false);
-        send (point, false);
-    }
+    void click (juce::Point<int> point) { PeerMouse::clickAtScreen (window, point); }
 
+    /** A drag with the message loop run between its steps, as a user's hand is slower than the
+        program. */
     void drag (juce::Point<int> from, juce::Point<int> to)
     {
-        send (from, false);
-        send (from, true);
-        for (int step = 1; step <= kDragSteps; ++step)
-            send (from + (to - from) * step / kDragSteps, true);
-        send (to, false);
+        const auto step = [this] (juce::Point<int> point, bool down, int msLater)
+        {
+            PeerMouse::sendAtScreen (window, point.toFloat(),
+                                     down ? juce::ModifierKeys::leftButtonModifier : juce::ModifierKeys(), msLater);
+            pumpFor (5);
+        };
+        step (from, false, PeerMouse::kGesturePauseMs);
+        step (from, true, PeerMouse::kEventGapMs);
+        for (int i = 1; i <= kDragSteps; ++i)
+            step (from + (to - from) * i / kDragSteps, true, PeerMouse::kEventGapMs);
+        step (to, false, PeerMouse::kEventGapMs);
     }
 
 private:
-    void send (juce::Point<int> point, bool buttonDown, bool pumpAfterwards = true)
-    {
-        auto* peer = window.getPeer();
-        ASSERT_NE (peer, nullptr);
-        const auto modifiers =
-            buttonDown ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys();
-        juce::ModifierKeys::currentModifiers = modifiers;
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
-                                peer->globalToLocal (point.toFloat()), modifiers,
-                                juce::MouseInputSource::defaultPressure,
-                                juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
-        if (pumpAfterwards)
-            quorlin::test::runDispatchLoopUntil (5);
-    }
-
     juce::Component& window;
 };
 

@@ -30,8 +30,15 @@ juce::String keyFolder (const juce::String& folder, const juce::String& keyName,
 } // namespace
 
 KQMidiKeyboardComp::KQMidiKeyboardComp (juce::MidiKeyboardState& keyboardState)
-    : juce::MidiKeyboardComponent (keyboardState, juce::KeyboardComponentBase::horizontalKeyboard)
+    : juce::MidiKeyboardComponent (keyboardState, juce::KeyboardComponentBase::horizontalKeyboard),
+      listenedState (keyboardState)
 {
+    // The framework keyboard starts listening to the state in its own constructor, before this
+    // object is whole, and the audio thread delivers notes meanwhile. Listening again from here,
+    // through the state's lock, puts every later note call after this object's construction.
+    listenedState.removeListener (asStateListener());
+    listenedState.addListener (asStateListener());
+
     for (const auto id : kHiddenColourIds)
         setColour (id, juce::Colour (kTransparentWhite));
 
@@ -39,7 +46,19 @@ KQMidiKeyboardComp::KQMidiKeyboardComp (juce::MidiKeyboardState& keyboardState)
     setScrollButtonsVisible (false);
 }
 
-KQMidiKeyboardComp::~KQMidiKeyboardComp() = default;
+KQMidiKeyboardComp::~KQMidiKeyboardComp()
+{
+    // The framework keyboard listens to the state and only stops in its own destructor, after this
+    // object is gone: notes played meanwhile (the audio thread delivers them while the editor
+    // closes) would call a listener that is half destroyed. The state's lock makes sure no call
+    // is under way once this returns.
+    listenedState.removeListener (asStateListener());
+}
+
+juce::MidiKeyboardState::Listener* KQMidiKeyboardComp::asStateListener() noexcept
+{
+    return (juce::MidiKeyboardState::Listener*)this;
+}
 
 void KQMidiKeyboardComp::setKeyRange()
 {

@@ -83,6 +83,11 @@ private:
     void prepareKeyImages();
     void drawKey (int midiNoteNumber, juce::Graphics& g, bool isDown);
 
+    /** This keyboard as the framework keyboard's listener, a private base of it: a C-style cast
+        is the one conversion the language allows past that. */
+    juce::MidiKeyboardState::Listener* asStateListener() noexcept;
+
+    juce::MidiKeyboardState& listenedState;
     bool use2x = false;
     ImageMap scaledNormalImages;
     ImageMap scaledDownImages;

@@ -63,9 +63,7 @@ public:
         ASSERT_TRUE (hit == &target || target.isParentOf (hit) || (hit != nullptr && hit == coveringTarget))
             << target.getName() << " is covered by " << (hit != nullptr ? hit->getName() : "nothing");
 
-        send (*peer, point, {}, msAfterLast);
-        send (*peer, point, juce::ModifierKeys::leftButtonModifier, 10);
-        send (*peer, point, {}, 30);
+        PeerMouse::click (target, local, juce::ModifierKeys::leftButtonModifier, msAfterLast);
         pump (20);
     }
 
@@ -107,30 +105,7 @@ public:
     /** Press in the middle, move up by `pixels` in steps, release. */
     static void dragUp (juce::Component& target, float pixels)
     {
-        auto* topLevel = target.getTopLevelComponent();
-        auto* peer = topLevel->getPeer();
-        ASSERT_NE (peer, nullptr);
-        const auto from = topLevel->getLocalPoint (&target, target.getLocalBounds().getCentre().toFloat());
-        send (*peer, from, {}, 1000);
-        send (*peer, from, juce::ModifierKeys::leftButtonModifier, 10);
-        for (int step = 1; step <= 10; ++step)
-            send (*peer, from.translated (0.0f, -pixels * (float)step / 10.0f),
-                  juce::ModifierKeys::leftButtonModifier, 10);
-        send (*peer, from.translated (0.0f, -pixels), {}, 10);
-    }
-
-private:
-    static void send (juce::ComponentPeer& peer, juce::Point<float> point, juce::ModifierKeys mods,
-                      int msLater)
-    {
-        static juce::int64 time = juce::Time::currentTimeMillis();
-        time += msLater;
-        // The windowing layer sets the held buttons before it hands the event on.
-        juce::ModifierKeys::currentModifiers = mods;
-        peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, point, mods,
-                               juce::MouseInputSource::defaultPressure,
-                               juce::MouseInputSource::defaultOrientation, time);
-        juce::ModifierKeys::currentModifiers = {};
+        PeerMouse::drag (target, PeerMouse::centreOf (target), PeerMouse::centreOf (target).translated (0.0f, -pixels));
     }
 };
 
@@ -139,7 +114,7 @@ inline std::unique_ptr<AnalogPluginProcessor> makeShellProcessor()
 {
     auto processor = QuorlinEditorFactory::createProcessor();
     processor->prepareToPlay (44100.0, 512);
-    pumpUntil ([&] { return processor->getPendingPresetName().isEmpty() && !processor->isLoadInProgress(); });
+    EXPECT_TRUE (waitForLoadToEnd (*processor));
     return processor;
 }
 

@@ -66,7 +66,7 @@ TEST_F (UserRoadTest, PresetBarOpensTheBrowserADoubleClickLoadsAndTheSaveDialogO
     ASSERT_TRUE (pumpUntil ([&] { return !browser.isVisible(); }, 3000));
     EXPECT_EQ (processor->getCurrentPresetName(), "Warm Pad");
     EXPECT_FALSE (bar.getBrowserButton().getToggleState());
-    pump (400); // the loading phase
+    EXPECT_TRUE (waitForLoadToEnd (*processor));
     EXPECT_NEAR (processor->getParameterValue ("Amp1 Attack"), 900.0f, 1.0f);
     EXPECT_NEAR (processor->getParameterValue ("Amp1 Release"), 2200.0f, 1.0f);
     EXPECT_EQ (bar.getNameLabel().getText(), "Warm Pad");
@@ -282,18 +282,19 @@ TEST_F (UserRoadTest, TwoProcessorsEditorsCloseAndReopenAndAHostRoundTripKeepsTh
     // A host state round trip with the editor open: the editor shows the restored sound.
     auto& volume = *processor->getParametersById().at ("Master Volume");
     volume.setValueNotifyingHost (0.25f);
-    pump (200);
+    EXPECT_TRUE (waitForParameterTree (*processor));
     juce::MemoryBlock state;
     processor->getStateInformation (state);
     const auto presetName = processor->getCurrentPresetName();
 
     processor->selectPreset (-1.0f, "Sub Bass", "");
     volume.setValueNotifyingHost (0.75f);
-    pump (500);
+    EXPECT_TRUE (waitForLoadToEnd (*processor));
+    EXPECT_TRUE (waitForParameterTree (*processor));
     ASSERT_EQ (first->editor->getHeader().getPresetBar().getNameLabel().getText(), "Sub Bass");
 
     processor->setStateInformation (state.getData(), (int)state.getSize());
-    pump (600);
+    EXPECT_TRUE (waitForLoadToEnd (*processor));
     EXPECT_NEAR (volume.getValue(), 0.25f, 1.0e-4f);
     auto& knob = first->control ("KNOBS_MASTER-VOLUME");
     ASSERT_NE (knob.getSlider(), nullptr);
@@ -331,13 +332,13 @@ TEST_F (UserRoadTest, HostRestoreWithTheMappingPanelsOpenShowsTheRestoredTables)
     processor->getStateInformation (withMappings);
 
     processor->setStateInformation (withoutMappings.getData(), (int)withoutMappings.getSize());
-    pump (600);
+    EXPECT_TRUE (waitForLoadToEnd (*processor));
     EXPECT_TRUE (processor->getMidiMappingManager().getEntries().empty());
     EXPECT_EQ (rowsShown(), 0) << "the learn panel still lists the mapping the host took away";
     EXPECT_EQ (editor.getGuiState(), KQConstants::guiStateMidiMapping);
 
     processor->setStateInformation (withMappings.getData(), (int)withMappings.getSize());
-    pump (600);
+    EXPECT_TRUE (waitForLoadToEnd (*processor));
     ASSERT_EQ (rowsShown(), 1);
     ASSERT_NE (midiRow (midiPanel, 0), nullptr);
     EXPECT_EQ (midiRow (midiPanel, 0)->getControllerText(), "22");
@@ -348,7 +349,7 @@ TEST_F (UserRoadTest, HostRestoreWithTheMappingPanelsOpenShowsTheRestoredTables)
     ASSERT_TRUE (pumpUntil ([&] { return editor.getGuiState() == KQConstants::guiStateMacroHeader; }, 3000));
     EXPECT_FALSE (macroPanel.getLabel (1).getText().endsWith ("(NA)")) << macroPanel.getLabel (1).getText();
     processor->setStateInformation (withoutMappings.getData(), (int)withoutMappings.getSize());
-    pump (600);
+    EXPECT_TRUE (waitForLoadToEnd (*processor));
     EXPECT_TRUE (macroPanel.getLabel (1).getText().endsWith ("(NA)")) << macroPanel.getLabel (1).getText();
 }
 } // namespace quorlin::test

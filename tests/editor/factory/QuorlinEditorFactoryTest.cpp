@@ -1,6 +1,10 @@
 // The processor the shells make: the VST3 wrapper and the standalone holder both call
 // createPluginFilter, which must hand the processor the editor factory.
 #include "editor/factory/QuorlinEditorFactory.h"
+#include "plugin_core/presets/ResourceLocator.h"
+
+#include "tests/support/GeneratedResources.h"
+#include "tests/support/GuiTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +12,11 @@
 
 TEST (QuorlinEditorFactory, TheShellsProcessorMakesItsEditorsThroughTheFactory)
 {
+    // With resources, so that no missing-resources alert opens after the test, over the next one's
+    // windows.
+    ASSERT_TRUE (quorlin::test::GeneratedInterfaceResources::isComplete());
+    ResourceLocator::setResourcesRootForTesting (quorlin::test::GeneratedInterfaceResources::root());
+
     std::unique_ptr<juce::AudioProcessor> made (createPluginFilter());
     auto* processor = dynamic_cast<AnalogPluginProcessor*> (made.get());
     ASSERT_NE (processor, nullptr);
@@ -20,4 +29,8 @@ TEST (QuorlinEditorFactory, TheShellsProcessorMakesItsEditorsThroughTheFactory)
     EXPECT_EQ (processor->getActiveEditor(), editor.get());
     editor.reset();
     EXPECT_EQ (processor->getActiveEditor(), nullptr);
+
+    // The first editor's splash closes by itself.
+    EXPECT_TRUE (quorlin::test::pumpUntil ([] { return juce::Desktop::getInstance().getNumComponents() == 0; }));
+    ResourceLocator::setResourcesRootForTesting ({});
 }

@@ -458,12 +458,13 @@ TEST_F (EditorFrameTest, PicturesOfTheDefaultMidiLearnAndMacroViews)
     OpenEditor open (processor);
     auto& editor = *open.editor;
     editor.setSize (1728, 768);
-    // The knobs read their frames on threads of their own.
-    pump (1500);
+    // The knobs read their frames on threads of their own, and the new size asks for others.
+    EXPECT_TRUE (pumpUntil ([&] { return open.picturesLoaded(); }, 120000));
 
     const auto snapshot = [&] (const char* fileName)
     {
-        pump (300);
+        EXPECT_TRUE (pumpUntil ([&] { return open.picturesLoaded(); }, 120000));
+        EXPECT_TRUE (deliverPostedMessages());
         const auto image = editor.createComponentSnapshot (editor.getLocalBounds());
         writeArtefact (image, fileName);
         return image;

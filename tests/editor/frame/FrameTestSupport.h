@@ -13,6 +13,7 @@
 #include "plugin_core/Constants.h"
 #include "plugin_core/presets/ResourceLocator.h"
 #include "plugin_core/processor/AnalogPluginProcessor.h"
+#include "ui_kit/controls/ResizableImageComponent.h"
 
 #include "tests/editor/lcd/LcdTestSupport.h"
 #include "tests/support/GeneratedResources.h"
@@ -45,34 +46,17 @@ public:
     ~EditorWindow() override { clearContentComponent(); }
 };
 
-/** Mouse events in the middle of `target`, sent through the peer of the window it shows in, as
-    the X server's are: hit-testing decides which component gets them. */
-inline void sendMouse (juce::Component& target, std::initializer_list<juce::ModifierKeys> steps)
-{
-    auto* topLevel = target.getTopLevelComponent();
-    auto* peer = topLevel->getPeer();
-    ASSERT_NE (peer, nullptr);
-    const auto point = topLevel->getLocalPoint (&target, target.getLocalBounds().getCentre().toFloat());
-    static juce::int64 time = juce::Time::currentTimeMillis();
-    for (const auto mods : steps)
-    {
-        time += 400; // far apart: never a double click
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, point, mods,
-                                juce::MouseInputSource::defaultPressure,
-                                juce::MouseInputSource::defaultOrientation, time);
-    }
-}
-
-/** A left click in the middle of `target`. */
+/** A left click in the middle of `target`, through the peer of the window it shows in (see
+    PeerMouse): hit-testing decides which component gets it. */
 inline void click (juce::Component& target)
 {
-    sendMouse (target, {{}, juce::ModifierKeys::leftButtonModifier, {}});
+    PeerMouse::click (target);
 }
 
 /** The mouse moved over the middle of `target`. */
 inline void hover (juce::Component& target)
 {
-    sendMouse (target, {{}});
+    PeerMouse::send (target, PeerMouse::centreOf (target), {}, PeerMouse::kGesturePauseMs);
 }
 
 /** Records the messages a broadcaster sends. */
@@ -125,6 +109,17 @@ struct OpenEditor
     }
 
     MainComponent& panel() { return editor->getMainComponent(); }
+
+    /** Whether the editor's own pictures and every control's frames have arrived. */
+    bool picturesLoaded()
+    {
+        if (editor->isLoadingPictures())
+            return false;
+        for (auto* control : panel().getControls())
+            if (control->isLoadingFrames() || control->isTimerRunning())
+                return false;
+        return true;
+    }
     MacroComponent& macroPanel() { return panel().getMappingHeader().getMacroComponent(); }
 
     AnalogPluginProcessor& processor;

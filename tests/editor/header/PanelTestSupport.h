@@ -217,7 +217,7 @@ public:
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff1b1c1f)); }
 
     /** Waits for the messages sent so far to arrive. */
-    void deliverMessages() { pump (50); }
+    void deliverMessages() { EXPECT_TRUE (deliverPostedMessages()); }
 
     MacroComponent& macroPanel() { return synthPanel.mappingHeader.getMacroComponent(); }
 

@@ -10,7 +10,8 @@
 #include "ui_kit/overlays/ExtendedCompMappingManager.h"
 
 #include "tests/support/GeneratedResources.h"
-#include "tests/support/MessageLoop.h"
+#include "tests/support/GuiTestKit.h"
+#include "tests/support/ProcessorWaits.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -25,18 +26,10 @@ namespace quorlin::test
 constexpr int kLcdWidth = 1100;
 constexpr int kLcdHeight = 180;
 
-/** Runs the message loop until `done` holds or `timeoutMs` passed; returns `done()`. */
-inline bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 10000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
-    while (!done() && juce::Time::getMillisecondCounter() < end)
-        quorlin::test::runDispatchLoopUntil (5);
-    return done();
-}
-
+/** The message loop for a fixed time: lets what was posted arrive. */
 inline void pump (int milliseconds = 30)
 {
-    quorlin::test::runDispatchLoopUntil (milliseconds);
+    pumpFor (milliseconds);
 }
 
 /** An editor's overlay registry for the length of a test, emptied and deleted at the end as the
@@ -90,63 +83,33 @@ private:
     Background window;
 };
 
-/** The main mouse, driven through a window's peer as the X server's events are: hit-testing,
-    capture while a button is down, clicks and drags all take the framework's own road. */
+/** The main mouse on one window, driven through its peer (see PeerMouse). Points are in the
+    given component's own coordinates. */
 class Mouse
 {
 public:
-    explicit Mouse (DesktopWindow& windowToUse) : window (windowToUse) {}
+    explicit Mouse (DesktopWindow&) {}
 
-    /** Points are in `component`'s own coordinates. */
-    void moveTo (juce::Component& component, juce::Point<float> point) { send (component, point, {}); }
+    void moveTo (juce::Component& component, juce::Point<float> point) { PeerMouse::moveTo (component, point); }
     void press (juce::Component& component, juce::Point<float> point)
     {
         // Far apart in time from the last press: never a double click.
-        time += 1000;
-        send (component, point, juce::ModifierKeys::leftButtonModifier);
+        PeerMouse::send (component, point, juce::ModifierKeys::leftButtonModifier, PeerMouse::kGesturePauseMs);
     }
     void dragTo (juce::Component& component, juce::Point<float> point)
     {
-        send (component, point, juce::ModifierKeys::leftButtonModifier);
+        PeerMouse::send (component, point, juce::ModifierKeys::leftButtonModifier);
     }
-    void release (juce::Component& component, juce::Point<float> point) { send (component, point, {}); }
+    void release (juce::Component& component, juce::Point<float> point) { PeerMouse::send (component, point, {}); }
 
     /** Press at `from`, move in `steps` steps to `to`, release there. */
     void drag (juce::Component& component, juce::Point<float> from, juce::Point<float> to, int steps = 8)
     {
-        moveTo (component, from);
-        press (component, from);
-        for (int i = 1; i <= steps; ++i)
-            dragTo (component, from + (to - from) * ((float)i / (float)steps));
-        release (component, to);
+        PeerMouse::drag (component, from, to, steps);
     }
 
-    void click (juce::Component& component, juce::Point<float> point)
-    {
-        moveTo (component, point);
-        press (component, point);
-        release (component, point);
-    }
-
-    void click (juce::Component& component)
-    {
-        click (component, component.getLocalBounds().getCentre().toFloat());
-    }
-
-private:
-    void send (juce::Component& component, juce::Point<float> point, juce::ModifierKeys mods)
-    {
-        auto* peer = window.getPeer();
-        ASSERT_NE (nullptr, peer);
-        const auto inPeer = window.getComponent().getLocalPoint (&component, point);
-        time += 10;
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, inPeer, mods,
-                                juce::MouseInputSource::defaultPressure,
-                                juce::MouseInputSource::defaultOrientation, time);
-    }
-
-    DesktopWindow& window;
-    juce::int64 time = juce::Time::currentTimeMillis();
+    void click (juce::Component& component, juce::Point<float> point) { PeerMouse::click (component, point); }
+    void click (juce::Component& component) { PeerMouse::click (component); }
 };
 
 /** Counts what a processor tells its host: value changes and gestures, per parameter index. */
@@ -200,18 +163,6 @@ inline juce::String shownText (juce::Slider& slider)
         if (auto* label = dynamic_cast<juce::Label*> (child))
             return label->getText();
     return {};
-}
-
-/** Writes the picture into the build folder's artefacts, for a look. */
-inline void writeArtefact (const juce::Image& image, const juce::String& name)
-{
-    const auto folder = juce::File (QUORLIN_ARTEFACT_DIR);
-    ASSERT_TRUE (folder.createDirectory());
-    const auto file = folder.getChildFile (name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    ASSERT_TRUE (stream.openedOk());
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
 }
 
 /** A field bound to a parameter: a value the host sets, and one the page sets. */

@@ -36,7 +36,8 @@ protected:
     {
         auto* parameter = processor.getParametersById().at ("Macro 1");
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-        pump (200); // the parameter state's flush runs the tree listener, which applies the macros
+        // The parameter state's flush runs the tree listener, which applies the macros.
+        EXPECT_TRUE (waitForParameterTree (processor));
     }
 };
 

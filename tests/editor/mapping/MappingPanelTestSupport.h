@@ -181,8 +181,7 @@ protected:
         processor.prepareToPlay (kSampleRate, kBlockSize);
         // The start-up preset loads at the first asynchronous update; its loading phase ends
         // 300 ms later.
-        pumpUntil ([this]
-                   { return processor.getPendingPresetName().isEmpty() && !processor.isLoadInProgress(); });
+        EXPECT_TRUE (waitForLoadToEnd (processor));
     }
 
     ~MappingPanelTest() override

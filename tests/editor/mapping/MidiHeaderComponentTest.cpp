@@ -371,7 +371,7 @@ TEST_F (MidiHeaderComponentTest, OpeningAndRefreshingWritesNoParameterAndNoTree)
     learn().setLearnMode (false);
     (void)macros().assignParameter ("Filter1 Resonance", {true, false, false, false});
     (void)macros().assignParameter ("Osc1 Pulse Width", {true, false, false, false});
-    pump (400);                                       // the parameter state's flushes are done
+    EXPECT_TRUE (waitForParameterTree (processor));   // the parameter state's flushes are done
     record ("Osc1 Pulse Width").macroMinimum = 0.75f; // stale: re-applying macros would move it
 
     const auto before = hostState();

@@ -47,8 +47,7 @@ protected:
         processor.prepareToPlay (44100.0, 512);
         // The start-up preset loads at the first asynchronous update; its loading phase ends
         // 300 ms later.
-        pumpUntil ([this]
-                   { return processor.getPendingPresetName().isEmpty() && !processor.isLoadInProgress(); });
+        EXPECT_TRUE (waitForLoadToEnd (processor));
     }
 
     ~SynthPanelTest() override
@@ -107,7 +106,7 @@ protected:
 
     /** Waits for the parameter state's timer to copy the changes into its tree, and for the
         notifications that follow. */
-    void deliverParameterChanges() { pump (150); }
+    void deliverParameterChanges() { EXPECT_TRUE (waitForParameterTree (processor)); }
 
     Mouse mouse() { return Mouse (*window); }
 

@@ -5,9 +5,9 @@
 #include "ui_kit/description/GuiComponentRegistry.h"
 #include "ui_kit/description/GuiXmlParser.h"
 
-#include "tests/support/TestParameterProcessor.h"
+#include "tests/support/GuiTestKit.h"
 #include "tests/support/TempFolder.h"
-#include "tests/support/MessageLoop.h"
+#include "tests/support/TestParameterProcessor.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -101,15 +101,6 @@ inline GuiXmlParser parserFor (const juce::String& elements)
     GuiXmlParser parser;
     parser.parseText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<mainNode>" + elements + "</mainNode>");
     return parser;
-}
-
-/** Runs the message loop until `done` holds or `timeoutMs` passed; returns `done()`. */
-inline bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 10000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
-    while (!done() && juce::Time::getMillisecondCounter() < end)
-        quorlin::test::runDispatchLoopUntil (10);
-    return done();
 }
 
 /** Lays a control out as the editor does: design area (by default a 1000 by 500 panel), current

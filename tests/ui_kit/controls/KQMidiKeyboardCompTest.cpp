@@ -5,6 +5,9 @@
 
 #include "tests/ui_kit/controls/ImageControlTestSupport.h"
 
+#include <atomic>
+#include <thread>
+
 using namespace quorlin::test;
 
 namespace
@@ -183,4 +186,44 @@ TEST_F (Keyboard, DecodesTheResolutionInUseOnItsLoaderOnly)
     EXPECT_FALSE (other.isLoadingPictures());
     EXPECT_EQ (80, other.getPreparedImage (0, false).getWidth());
     EXPECT_EQ (decodesBefore + 2, SharedFrameCache::getNumDecodes());
+}
+
+// The audio thread delivers notes to the keyboard's state while editors open and close on the
+// message thread: a keyboard coming or going never takes a note call half built or half destroyed.
+// Only the thread sanitizer sees the fault itself (a virtual call racing the destructor); the test
+// gives it every chance to, with many keyboards made and closed while notes play. The counters
+// are relaxed on purpose: they must not order the threads for the sanitizer, as nothing orders
+// a host's audio thread and its editor.
+TEST_F (Keyboard, OpensAndClosesWhileNotesPlayFromAnotherThread)
+{
+    std::atomic<bool> playing{true};
+    std::atomic<int> notesPlayed{0};
+    std::thread audio (
+        [&]
+        {
+            juce::MidiBuffer block;
+            for (int i = 0; playing.load (std::memory_order_relaxed); ++i)
+            {
+                const int note = 36 + i % 61;
+                block.clear();
+                block.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8)100), 0);
+                block.addEvent (juce::MidiMessage::noteOff (1, note), 16);
+                state.processNextMidiBuffer (block, 0, 32, true);
+                notesPlayed.fetch_add (1, std::memory_order_relaxed);
+                std::this_thread::yield();
+            }
+        });
+
+    for (int editor = 0; editor < 100; ++editor)
+    {
+        auto opened = std::make_unique<KQMidiKeyboardComp> (state);
+        panel.addAndMakeVisible (*opened);
+        // Notes reach the new keyboard before it goes.
+        const int before = notesPlayed.load (std::memory_order_relaxed);
+        EXPECT_TRUE (pumpUntil ([&] { return notesPlayed.load (std::memory_order_relaxed) > before + 2; }));
+        opened.reset();
+    }
+
+    playing.store (false, std::memory_order_relaxed);
+    audio.join();
 }
