@@ -24,12 +24,6 @@ MidiMappingManager::MidiMappingManager (KQUtilities::ParameterMap& map, MappingR
         hostParameters[(size_t)i].store (nullptr);
     }
     publishRanges();
-    startTimer (kDrainIntervalMs);
-}
-
-MidiMappingManager::~MidiMappingManager()
-{
-    stopTimer();
 }
 
 void MidiMappingManager::attachParameters (juce::AudioProcessorValueTreeState& state)
@@ -251,12 +245,6 @@ void MidiMappingManager::applyControllerValue (int parameterIndex, int controlle
 }
 
 //==============================================================================
-void MidiMappingManager::timerCallback()
-{
-    handlePendingLearns();
-    publishRanges();
-}
-
 void MidiMappingManager::publishRanges() noexcept
 {
     for (int i = 0; i < numRecords; ++i)
@@ -264,6 +252,9 @@ void MidiMappingManager::publishRanges() noexcept
         rangeMinimums[(size_t)i].store (parameterMap[i].minimum, std::memory_order_relaxed);
         rangeMaximums[(size_t)i].store (parameterMap[i].maximum, std::memory_order_relaxed);
     }
+
+    if (rangesPublished != nullptr)
+        rangesPublished();
 }
 
 void MidiMappingManager::handlePendingLearns()
