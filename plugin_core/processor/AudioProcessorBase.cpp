@@ -58,6 +58,7 @@ AudioProcessorBase::AudioProcessorBase (std::vector<KQUtilities::ParameterData> 
       midiMappingManager (parameterMap, *this), engine (engineToUse)
 {
     dummySynth = std::make_unique<DummySynth> (engine, parametersById, midiMappingManager, *this);
+    blockMidi.ensureSize (kBlockMidiBytes);
 
     link = MessageThreadLink::create ({[this] { return pumpMessageThread(); }, [this] { completeLoading(); },
                                        [this] { publishHostView(); }, [this] { handleAsyncUpdate(); }});
@@ -181,6 +182,7 @@ void AudioProcessorBase::prepareToPlay (double sampleRate, int samplesPerBlock)
     dummySynth->setCurrentPlaybackSampleRate (sampleRate);
     loadMeasurer.reset (sampleRate, samplesPerBlock);
     keyboardState.reset();
+    blockMidi.ensureSize (kBlockMidiBytes);
     link->triggerStartup();
 }
 
@@ -219,17 +221,22 @@ void AudioProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::M
         return;
     }
 
-    keyboardState.processNextMidiBuffer (midi, 0, numSamples, true);
-    onMidiBlock (midi);
+    // The on-screen keyboard's notes join the host's in a buffer reserved before audio runs:
+    // merged into the host's own buffer they would make it grow here, on the heap.
+    blockMidi.clear();
+    blockMidi.addEvents (midi, 0, -1, 0);
+    keyboardState.processNextMidiBuffer (blockMidi, 0, numSamples, true);
+    onMidiBlock (blockMidi);
 
-    if (!midi.isEmpty())
+    if (!blockMidi.isEmpty())
         midiActivityPending.store (true);
 
     // The host's automation for this block; the MIDI's own changes follow chunk by chunk.
     forwarder.process (*engine, &AudioProcessorBase::forwardHook, this);
 
-    renderEngine (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), numSamples, midi);
+    renderEngine (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), numSamples, blockMidi);
     publishLoad();
+    blockMidi.clear();
     midi.clear();
 }
 

@@ -119,8 +119,8 @@ public:
     virtual void onParameterChanged (const KQUtilities::ParameterData& record,
                                      juce::RangedAudioParameter* parameter);
 
-    /** In every sounding block before MIDI dispatch; events must keep their positions.
-        Audio thread. */
+    /** In every sounding block before MIDI dispatch, with the block's MIDI (the host's and the
+        on-screen keyboard's); events must keep their positions. Audio thread. */
     virtual void onMidiBlock (juce::MidiBuffer& midi);
 
     /** Before the host state is written. Thread of the host's call. */
@@ -308,6 +308,9 @@ protected:
 private:
     static constexpr int kChunkSize = 32;  // the engine's sub-block
     static constexpr int kLoadingMs = 300; // the loading phase after a restore or load
+    // Room for the host's MIDI and the on-screen keyboard's notes of one block, reserved before
+    // audio runs (9 bytes a short event: about 3600 of them).
+    static constexpr int kBlockMidiBytes = 32768;
 
     /** What host threads read of the message thread's data, published whole. */
     struct HostView
@@ -383,6 +386,8 @@ private:
     std::array<float, kChunkSize> scratchRight{};
     juce::AudioProcessLoadMeasurer loadMeasurer;
     std::atomic<float> cpuLoadPercent{0.0f};
+    /** The block's MIDI: the host's events with the on-screen keyboard's merged in. */
+    juce::MidiBuffer blockMidi;
 
     EngineParameterForwarder forwarder;
     /** A program selected on the audio thread (or a user preset from a host thread), or -1. */
