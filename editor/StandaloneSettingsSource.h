@@ -7,8 +7,9 @@
 namespace KQPluginCore
 {
 /** What the editor needs of the standalone program's main window to show the audio and MIDI
-    settings page inside the editor. The program's main window implements it; in the plug-in no
-    window does, so the editor shows no page there. Message thread. */
+    settings page inside the editor. The program's main window implements it and hands itself to
+    the editor it shows (PluginEditorBase::setSettingsSource); in the plug-in nobody does, so the
+    editor shows no page there. Message thread. */
 class StandaloneSettingsSource
 {
 public:

@@ -1,14 +1,27 @@
 #include "standalone/KQStandaloneFilterApp.h"
 
 #include "standalone/QuitSignalBridge.h"
+#include "standalone/SettingsFileGuard.h"
+#include "standalone/SettingsKeys.h"
 #include "standalone/SingleInstanceLock.h"
+#include "standalone/XDisplayConnection.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cstdio>
 
 namespace
 {
 const juce::Colour kWindowBackground (0xff2e2e2e);
 const char* const kLockFileName = JucePlugin_Name ".lock";
+
+/** One line on stderr, for the user who started the program from a terminal or reads the
+    session's log. */
+void tellUser (const juce::String& message)
+{
+    std::fprintf (stderr, "%s: %s\n", JucePlugin_Name, message.toRawUTF8());
+    std::fflush (stderr);
+}
 } // namespace
 
 KQStandaloneFilterApp::KQStandaloneFilterApp()
@@ -56,6 +69,16 @@ juce::File KQStandaloneFilterApp::getUserDataFolder()
 
 void KQStandaloneFilterApp::initialise (const juce::String&)
 {
+    // Without a display the program would run unseen, keep the next start out and store a
+    // window nobody saw: it ends before it takes or stores anything.
+    if (const auto missing = XDisplayConnection::findMissingDisplay())
+    {
+        tellUser (*missing);
+        setApplicationReturnValue (1);
+        quit();
+        return;
+    }
+
     instanceLock = std::make_unique<SingleInstanceLock> (getUserDataFolder().getChildFile (kLockFileName));
     if (instanceLock->isHeldElsewhere())
     {
@@ -64,6 +87,20 @@ void KQStandaloneFilterApp::initialise (const juce::String&)
     }
 
     quitSignals = std::make_unique<QuitSignalBridge> ([this] { systemRequestedQuit(); });
+    displayLoss = std::make_unique<XDisplayConnection::LossHandler> (
+        [this] (const juce::String& displayName)
+        {
+            tellUser ("lost the connection to the X display \"" + displayName + "\"; quitting.");
+            setApplicationReturnValue (1);
+            systemRequestedQuit();
+        });
+
+    // Only the running instance touches the settings file, so this comes after the lock.
+    const auto settingsCheck = SettingsFileGuard::prepare (
+        appProperties.getStorageParameters().getDefaultFile(), getSettingsKeys(), kMaximumSettingsFileBytes);
+    if (settingsCheck.message.isNotEmpty())
+        tellUser (settingsCheck.message);
+    canOpenSettings = settingsCheck.mayBeOpened;
 
     mainWindow.reset (createWindow());
     mainWindow->setVisible (true);
@@ -75,8 +112,17 @@ void KQStandaloneFilterApp::shutdown()
     (void)appProperties.saveIfNeeded();
 
     // The next instance may start once the settings are on disk.
+    displayLoss = nullptr;
     quitSignals = nullptr;
     instanceLock = nullptr;
+}
+
+juce::StringArray KQStandaloneFilterApp::getSettingsKeys()
+{
+    juce::StringArray keys;
+    for (const auto* key : SettingsKeys::all)
+        keys.add (key);
+    return keys;
 }
 
 void KQStandaloneFilterApp::anotherInstanceStarted (const juce::String&) {}
@@ -120,7 +166,7 @@ bool KQStandaloneFilterApp::backButtonPressed()
 KQStandaloneFilterWindow* KQStandaloneFilterApp::createWindow()
 {
     return new KQStandaloneFilterWindow (getApplicationName(), kWindowBackground,
-                                         appProperties.getUserSettings(), {}, {});
+                                         canOpenSettings ? appProperties.getUserSettings() : nullptr, {}, {});
 }
 
 // The framework's standalone wrapper (JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP) asks for this.

@@ -9,6 +9,11 @@
 class QuitSignalBridge;
 class SingleInstanceLock;
 
+namespace XDisplayConnection
+{
+class LossHandler;
+}
+
 /** The standalone program's application object (the framework makes it through
     juce_CreateApplication, defined with it).
 
@@ -16,7 +21,12 @@ class SingleInstanceLock;
     settings file "Quorlin.settings" in the user data folder (~/.config/Kestrovan/Quorlin), runs
     as one instance per user, owns the main window and decides how the program quits: the
     processor state is stored first, open modal dialogs are dismissed bottom-up and the quit is
-    retried every 100 ms until none is left. SIGINT and SIGTERM take that road too.
+    retried every 100 ms until none is left. SIGINT, SIGTERM and SIGHUP take that road too, and
+    so does a lost connection to the X server (the program then exits with 1).
+
+    Without a usable X display it says so on stderr and exits with 1 before it takes the lock or
+    touches the settings. The settings file is read only for the keys the program uses; a file
+    larger than kMaximumSettingsFileBytes, or one it cannot read, is set aside (SettingsFileGuard).
 
     Shut-down order: the window goes (it stores its position, stops playing, deletes the editor,
     then the holder, which deletes the processor and stores the device state), then the settings
@@ -31,6 +41,11 @@ public:
     static constexpr int kQuitRetryMs = 100;
     /** The settings file waits this long after a change before it writes itself. */
     static constexpr int kSettingsSaveDelayMs = 3000;
+    /** A settings file above this is none the program wrote. Its own hold about 25 kB, nearly
+        all of it the processor state, which grows by only a short row per learned controller or
+        macro target; forty times that leaves room for any session, while a file that size still
+        reads in a few milliseconds. */
+    static constexpr juce::int64 kMaximumSettingsFileBytes = 1024 * 1024;
 
     KQStandaloneFilterApp();
     ~KQStandaloneFilterApp() override;
@@ -40,7 +55,8 @@ public:
     /** True for the framework, which would lock the whole machine; the program keeps to one
         instance per user itself (SingleInstanceLock). */
     bool moreThanOneInstanceAllowed() override;
-    /** Ends at once when another instance of this user runs; otherwise opens the main window. */
+    /** Ends at once (exit status 1) without a usable X display, and when another instance of
+        this user runs; otherwise opens the main window. */
     void initialise (const juce::String& commandLine) override;
     void shutdown() override;
     void anotherInstanceStarted (const juce::String& commandLine) override;
@@ -50,12 +66,15 @@ public:
     void memoryWarningReceived() override;
     bool backButtonPressed() override;
 
-    /** The main window: the settings (not owned), no preferred devices, no channel
-        configuration. */
+    /** The main window: the settings (not owned; none when the file could not be made safe to
+        open), no preferred devices, no channel configuration. */
     virtual KQStandaloneFilterWindow* createWindow();
 
     /** The folder of the settings file and the instance lock: ~/.config/Kestrovan/Quorlin. */
     static juce::File getUserDataFolder();
+
+    /** The keys the program keeps in its settings file, the only ones it reads. */
+    static juce::StringArray getSettingsKeys();
 
 protected:
     juce::ApplicationProperties appProperties;
@@ -64,4 +83,6 @@ protected:
 private:
     std::unique_ptr<SingleInstanceLock> instanceLock;
     std::unique_ptr<QuitSignalBridge> quitSignals;
+    std::unique_ptr<XDisplayConnection::LossHandler> displayLoss;
+    bool canOpenSettings = true;
 };

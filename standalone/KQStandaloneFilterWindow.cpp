@@ -1,13 +1,13 @@
 #include "standalone/KQStandaloneFilterWindow.h"
 
+#include "editor/frame/PluginEditorBase.h"
 #include "standalone/SettingsComponent.h"
+#include "standalone/SettingsKeys.h"
 
 namespace
 {
 // "windowX" and "windowY" hold this when no position was stored.
 constexpr int kNoStoredPosition = -100;
-const char* const kWindowXKey = "windowX";
-const char* const kWindowYKey = "windowY";
 
 /** Where `window` goes to lie inside `area`, moved no further than it must; a window larger than
     the area keeps to the area's left or top edge. */
@@ -56,8 +56,8 @@ KQStandaloneFilterWindow::~KQStandaloneFilterWindow()
 
     if (auto* settings = pluginHolder->getSettings())
     {
-        settings->setValue (kWindowXKey, getX());
-        settings->setValue (kWindowYKey, getY());
+        settings->setValue (SettingsKeys::windowX, getX());
+        settings->setValue (SettingsKeys::windowY, getY());
     }
 
     pluginHolder->stopPlaying();
@@ -74,8 +74,8 @@ juce::Rectangle<int> KQStandaloneFilterWindow::getInitialBounds() const
 
     if (auto* settings = pluginHolder->getSettings())
     {
-        const int x = settings->getIntValue (kWindowXKey, kNoStoredPosition);
-        const int y = settings->getIntValue (kWindowYKey, kNoStoredPosition);
+        const int x = settings->getIntValue (SettingsKeys::windowX, kNoStoredPosition);
+        const int y = settings->getIntValue (SettingsKeys::windowY, kNoStoredPosition);
 
         if (x != kNoStoredPosition && y != kNoStoredPosition)
             if (auto* display = displays.getDisplayForRect (bounds.withPosition (x, y)))
@@ -133,6 +133,10 @@ Content::MainContentComponent (KQStandaloneFilterWindow& window) : owner (window
 
     if (editor == nullptr)
         return;
+
+    // The editor shows the program's audio and MIDI settings page, which this window makes.
+    if (auto* editorBase = dynamic_cast<KQPluginCore::PluginEditorBase*> (editor.get()))
+        editorBase->setSettingsSource (&owner);
 
     editor->addComponentListener (this);
     {

@@ -1,8 +1,8 @@
 #include "standalone/KQStandalonePluginHolder.h"
 
 #include "plugin_core/mapping/MemoryBlockText.h"
-#include "standalone/KQStandaloneFilterWindow.h"
 #include "standalone/SettingsComponent.h"
+#include "standalone/SettingsKeys.h"
 
 namespace
 {
@@ -12,10 +12,6 @@ constexpr int kInitialBlockSize = 512;
 // The settings page's size before it takes its recommended size.
 constexpr int kSettingsPageWidth = 500;
 constexpr int kSettingsPageHeight = 550;
-
-const char* const kAudioSetupKey = "audioSetup";
-const char* const kShouldMuteInputKey = "shouldMuteInput";
-const char* const kFilterStateKey = "filterState";
 } // namespace
 
 KQStandalonePluginHolder::KQStandalonePluginHolder (juce::PropertySet* settingsToUse,
@@ -91,8 +87,8 @@ void KQStandalonePluginHolder::reloadAudioDeviceState (bool enableAudioInput,
 
     if (settings != nullptr)
     {
-        savedState = settings->getXmlValue (kAudioSetupKey);
-        shouldMuteInput.setValue (settings->getBoolValue (kShouldMuteInputKey, true));
+        savedState = settings->getXmlValue (SettingsKeys::audioSetup);
+        shouldMuteInput.setValue (settings->getBoolValue (SettingsKeys::shouldMuteInput, true));
     }
 
     const int inputChannels = getNumInputChannels();
@@ -114,8 +110,8 @@ void KQStandalonePluginHolder::saveAudioDeviceState()
         return;
 
     const auto state = deviceManager.createStateXml();
-    settings->setValue (kAudioSetupKey, state.get());
-    settings->setValue (kShouldMuteInputKey, (bool)shouldMuteInput.getValue());
+    settings->setValue (SettingsKeys::audioSetup, state.get());
+    settings->setValue (SettingsKeys::shouldMuteInput, (bool)shouldMuteInput.getValue());
 }
 
 void KQStandalonePluginHolder::reloadPluginState()
@@ -123,7 +119,7 @@ void KQStandalonePluginHolder::reloadPluginState()
     if (settings == nullptr || processor == nullptr)
         return;
 
-    const auto data = MemoryBlockText::decode (settings->getValue (kFilterStateKey));
+    const auto data = MemoryBlockText::decode (settings->getValue (SettingsKeys::filterState));
     if (data.has_value() && data->getSize() > 0)
         processor->setStateInformation (data->getData(), (int)data->getSize());
 }
@@ -135,7 +131,7 @@ void KQStandalonePluginHolder::savePluginState()
 
     juce::MemoryBlock data;
     processor->getStateInformation (data);
-    settings->setValue (kFilterStateKey, data.toBase64Encoding());
+    settings->setValue (SettingsKeys::filterState, data.toBase64Encoding());
 }
 
 void KQStandalonePluginHolder::startPlaying()
@@ -188,19 +184,6 @@ KQStandalonePluginHolder::createSettingsComponent()
     page->setSize (kSettingsPageWidth, kSettingsPageHeight);
     page->setToRecommendedSize();
     return page;
-}
-
-KQStandalonePluginHolder* KQStandalonePluginHolder::getInstance()
-{
-    if (juce::PluginHostType::getPluginLoadedAs() != juce::AudioProcessor::wrapperType_Standalone)
-        return nullptr;
-
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* window = dynamic_cast<KQStandaloneFilterWindow*> (desktop.getComponent (i)))
-            return window->getPluginHolder();
-
-    return nullptr;
 }
 
 void KQStandalonePluginHolder::valueChanged (juce::Value& value)

@@ -90,10 +90,6 @@ public:
         caller. */
     std::unique_ptr<SettingsComponent> createSettingsComponent();
 
-    /** The holder of the first main window on the desktop, when this process runs as the
-        standalone program; null otherwise. */
-    static KQStandalonePluginHolder* getInstance();
-
     juce::AudioProcessor* getProcessor() const noexcept { return processor.get(); }
     juce::AudioDeviceManager& getDeviceManager() noexcept { return deviceManager; }
     juce::AudioProcessorPlayer& getPlayer() noexcept { return player; }

@@ -36,6 +36,10 @@ QuitSignalBridge::QuitSignalBridge (std::function<void()> onQuitRequested)
     action.sa_flags = SA_RESTART;
     ::sigaction (SIGINT, &action, &previousInterrupt);
     ::sigaction (SIGTERM, &action, &previousTerminate);
+    // Started under nohup (hang-up ignored), the program is meant to outlive its terminal.
+    ::sigaction (SIGHUP, nullptr, &previousHangUp);
+    if (previousHangUp.sa_handler != SIG_IGN)
+        ::sigaction (SIGHUP, &action, nullptr);
 }
 
 QuitSignalBridge::~QuitSignalBridge()
@@ -46,6 +50,7 @@ QuitSignalBridge::~QuitSignalBridge()
     // Handlers first, so that no signal writes into a pipe that is about to close.
     ::sigaction (SIGINT, &previousInterrupt, nullptr);
     ::sigaction (SIGTERM, &previousTerminate, nullptr);
+    ::sigaction (SIGHUP, &previousHangUp, nullptr);
     signalWriteEnd.store (-1);
 
     juce::LinuxEventLoop::unregisterFdCallback (readEnd);

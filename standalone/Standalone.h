@@ -2,14 +2,17 @@
 
 /*  The standalone program's own shell around the processor and its editor.
 
-    - KQStandaloneFilterApp: the application object. Takes the per-user single-instance lock,
-      opens the settings file "Quorlin.settings" in the user data folder, turns SIGINT and
-      SIGTERM into the system's quit request, owns the main window and shuts down in a fixed
+    - KQStandaloneFilterApp: the application object. Ends at once without an X display
+      (XDisplayConnection), takes the per-user single-instance lock, opens the settings file
+      "Quorlin.settings" in the user data folder for the keys it uses (SettingsKeys,
+      SettingsFileGuard), turns SIGINT, SIGTERM, SIGHUP (QuitSignalBridge) and a lost X
+      connection into the system's quit request, owns the main window and shuts down in a fixed
       order.
     - KQStandaloneFilterWindow: the one top-level window: its own title bar and picture
       buttons (KQStandaloneWindowLookAndFeel), its own maximise, the editor as content, the
-      editor's size limits for the whole window. It owns the holder, and makes the audio and
-      MIDI settings page for the editor (KQPluginCore::StandaloneSettingsSource).
+      editor's size limits for the whole window. It owns the holder, and hands itself to the
+      editor it shows as the maker of the audio and MIDI settings page
+      (KQPluginCore::StandaloneSettingsSource).
     - KQStandalonePluginHolder: the processor (made by createPluginFilter, as a plug-in of the
       standalone kind), the device manager and the player that feed it, and what the settings
       file keeps of them ("audioSetup", "shouldMuteInput", "filterState"). Its
@@ -21,5 +24,5 @@
 
     Threads: everything on the message thread, except the device callbacks of the enforcer and
     the holder (audio thread: no allocation, no lock of our own). Signals are handed to the
-    message thread through a pipe.
+    message thread through a pipe, a lost X connection through the message queue.
 */

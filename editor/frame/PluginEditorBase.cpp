@@ -130,18 +130,13 @@ void PluginEditorBase::showSettings (bool shouldBeShown)
 
 void PluginEditorBase::createSettingsPage()
 {
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-    {
-        if (auto* source = dynamic_cast<StandaloneSettingsSource*> (desktop.getComponent (i)))
-        {
-            // The window gives the page at its recommended size; the editor places it.
-            settingsPage = source->createSettingsPage();
-            if (settingsPage != nullptr)
-                addChildComponent (*settingsPage);
-            return;
-        }
-    }
+    if (settingsSource == nullptr)
+        return;
+
+    // The window gives the page at its recommended size; the editor places it.
+    settingsPage = settingsSource->createSettingsPage();
+    if (settingsPage != nullptr)
+        addChildComponent (*settingsPage);
 }
 
 //==============================================================================

@@ -20,6 +20,7 @@ class StatusBar;
 namespace KQPluginCore
 {
 class AudioProcessorBase;
+class StandaloneSettingsSource;
 
 /** The frame every editor of the synthesizer derives from.
 
@@ -78,6 +79,10 @@ public:
     juce::ActionListener& getViewStateListener() override { return *this; }
     void showSettings (bool shouldBeShown) override;
 
+    /** The standalone program's main window hands itself over when it shows this editor; it
+        outlives the editor. Without one (in a plug-in host) no settings page is made. */
+    void setSettingsSource (StandaloneSettingsSource* source) noexcept { settingsSource = source; }
+
     /** Sizes the editor for the machine's displays and the size the processor kept, and sets
         the resize limits; the concrete editor calls it once at the end of its constructor. */
     void fitToDisplay();
@@ -125,6 +130,8 @@ protected:
 private:
     void applyGuiState (const juce::Identifier& state);
     void createSettingsPage();
+
+    StandaloneSettingsSource* settingsSource = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditorBase)
 };

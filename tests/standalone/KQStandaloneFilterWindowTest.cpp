@@ -1,5 +1,7 @@
 #include "standalone/KQStandaloneFilterWindow.h"
 
+#include "editor/frame/PluginEditorBase.h"
+#include "standalone/SettingsComponent.h"
 #include "tests/standalone/RunningProgram.h"
 #include "tests/standalone/StandaloneTestSupport.h"
 
@@ -95,10 +97,14 @@ TEST_F (Window, FirstStartIsCentredAroundTheEditorUnderItsOwnTitleBar)
                 isNear (snapshot.getPixelAt (x, y), juce::Colour (Look::kTitleTextArgb), 24) ? 1 : 0;
     EXPECT_GT (titlePixels, 20);
 
-    EXPECT_EQ (KQStandalonePluginHolder::getInstance(), window->getPluginHolder());
-    juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_VST3;
-    EXPECT_EQ (KQStandalonePluginHolder::getInstance(), nullptr) << "only the program has one";
-    juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Standalone;
+    // The window handed itself to its editor: the editor's settings page edits this window's
+    // devices.
+    auto* editorBase = dynamic_cast<KQPluginCore::PluginEditorBase*> (editor);
+    ASSERT_NE (editorBase, nullptr);
+    editorBase->showSettings (true);
+    auto* page = dynamic_cast<KQStandalonePluginHolder::SettingsComponent*> (editorBase->getSettingsPage());
+    ASSERT_NE (page, nullptr);
+    EXPECT_EQ (&page->getDeviceSelector().deviceManager, &window->getPluginHolder()->getDeviceManager());
 
     const auto position = window->getPosition();
     window = nullptr;

@@ -3,6 +3,7 @@
 // it with signals and read the settings file it leaves.
 #include "plugin_core/mapping/MemoryBlockText.h"
 #include "plugin_core/processor/AnalogPluginProcessor.h"
+#include "standalone/KQStandaloneFilterApp.h"
 #include "tests/standalone/RunningProgram.h"
 #include "tests/standalone/StandaloneTestSupport.h"
 #include "tests/standalone/XDisplayProbe.h"
@@ -22,6 +23,73 @@ constexpr int kButtonCentreY = 6 + 13;
 constexpr int kFrame = 4; // the editor is resizable, so the window has a resizable frame
 constexpr int kQuietCornerX = 1400;
 constexpr int kQuietCornerY = 560;
+
+/** A display number that no X server on this machine uses (no socket, no lock file). */
+int unusedDisplayNumber (int from)
+{
+    for (int number = from;; ++number)
+        if (!juce::File ("/tmp/.X11-unix/X" + juce::String (number)).exists() &&
+            !juce::File ("/tmp/.X" + juce::String (number) + "-lock").exists())
+            return number;
+}
+
+/** An X server of the test's own (Xvfb, no window manager), which the test can end. */
+class OwnXServer
+{
+public:
+    static constexpr int kStartTimeoutMs = 30000;
+
+    OwnXServer()
+    {
+        // Away from the numbers xvfb-run picks; a number taken meanwhile makes Xvfb end at once.
+        for (int number = unusedDisplayNumber (500 + (int)(::getpid() % 300));
+             name.isEmpty() && number < 1000; number = unusedDisplayNumber (number + 1))
+        {
+            const juce::String candidate = ":" + juce::String (number);
+            pid = quorlin::test::spawnProcess (
+                {"/usr/bin/Xvfb", candidate, "-nolisten", "tcp", "-screen", "0", "1920x1080x24"}, {});
+            bool hasEnded = pid <= 0;
+            (void)quorlin::test::pumpUntil (
+                [&]
+                {
+                    hasEnded = hasEnded || quorlin::test::waitForExit (pid, 0).has_value();
+                    return hasEnded || XDisplayProbe (candidate).isOpen();
+                },
+                kStartTimeoutMs);
+
+            if (!hasEnded && XDisplayProbe (candidate).isOpen())
+                name = candidate;
+            else if (!hasEnded)
+                end();
+            pid = name.isEmpty() ? -1 : pid;
+        }
+    }
+
+    ~OwnXServer() { end(); }
+
+    /** The server goes, as when the user's session ends. */
+    void end()
+    {
+        if (pid <= 0)
+            return;
+        ::kill (pid, SIGTERM);
+        (void)quorlin::test::waitForExit (pid, RunningProgram::kQuitTimeoutMs);
+        pid = -1;
+    }
+
+    /** Its display name, empty when no server could be started. */
+    const juce::String& getName() const noexcept { return name; }
+
+private:
+    juce::String name;
+    pid_t pid = -1;
+};
+
+/** The program's folder in a user's home: settings file, lock. */
+juce::File dataFolderOf (const juce::File& home)
+{
+    return quorlin::test::settingsFileOf (home).getParentDirectory();
+}
 
 /** A processor of this process restored from the stored "filterState". */
 std::unique_ptr<AnalogPluginProcessor> restoredFrom (const juce::PropertySet& settings)
@@ -119,7 +187,8 @@ enum class Quit
 {
     closeButton,
     terminate,
-    interrupt
+    interrupt,
+    hangUp // the terminal it was started from closed
 };
 
 class QuitRoad : public Program, public ::testing::WithParamInterface<Quit>
@@ -169,6 +238,9 @@ TEST_P (QuitRoad, StoresTheSoundTheDevicesAndThePosition)
         case Quit::interrupt:
             program.sendSignal (SIGINT);
             break;
+        case Quit::hangUp:
+            program.sendSignal (SIGHUP);
+            break;
     }
 
     ASSERT_EQ (program.waitForExitCode(), std::optional<int> (0));
@@ -176,7 +248,8 @@ TEST_P (QuitRoad, StoresTheSoundTheDevicesAndThePosition)
 }
 
 INSTANTIATE_TEST_SUITE_P (Roads, QuitRoad,
-                          ::testing::Values (Quit::closeButton, Quit::terminate, Quit::interrupt));
+                          ::testing::Values (Quit::closeButton, Quit::terminate, Quit::interrupt,
+                                             Quit::hangUp));
 
 TEST_F (Program, ARestartBringsBackTheSoundAndThePosition)
 {
@@ -260,6 +333,124 @@ TEST_F (Program, AQuitClosesOpenDialogsFirst)
     program.sendSignal (SIGTERM);
     ASSERT_EQ (program.waitForExitCode(), std::optional<int> (0));
     EXPECT_EQ (home.getChildFile ("quit-report.txt").loadFileAsString(), "quitRequests=2 alertResult=0");
+    expectEveryKeyAfterAnOrderlyQuit (home);
+}
+// Without a display to show the window on, the program says so and ends before it takes the
+// lock or stores anything, so the user's next start in a session is not kept out.
+TEST_F (Program, WithoutADisplayItSaysSoAndLeavesNothingBehind)
+{
+    const juce::String noServer = ":" + juce::String (unusedDisplayNumber (1000 + (int)(::getpid() % 500)));
+    const std::pair<juce::String, juce::String> cases[] = {{"", "DISPLAY is not set"},
+                                                           {noServer, "\"" + noServer + "\""}};
+    for (const auto& [display, says] : cases)
+    {
+        SCOPED_TRACE (display);
+        const auto home = makeUserHome ("no-display");
+        juce::StringPairArray environment;
+        environment.set ("DISPLAY", display); // empty: unset
+        RunningProgram program (quorlin::test::testProgram(), home, environment);
+
+        EXPECT_EQ (program.waitForExitCode(), std::optional<int> (1));
+        EXPECT_TRUE (program.getOutput().contains (says)) << program.getOutput();
+        EXPECT_FALSE (dataFolderOf (home).exists()) << "neither lock nor settings";
+    }
+}
+
+// The X server ending (the session's end, a crashed server) quits the program the orderly way:
+// what the session set up is stored, and the program says why it ended.
+TEST_F (Program, LosingTheXServerStoresTheSessionBeforeItEnds)
+{
+    OwnXServer server;
+    ASSERT_TRUE (server.getName().isNotEmpty()) << "no X server of the test's own";
+
+    const auto home = makeUserHome ("lost-display");
+    {
+        auto settings = readSettings (home);
+        settings->setValue ("windowX", 130);
+        settings->setValue ("windowY", 110);
+        ASSERT_TRUE (settings->save());
+    }
+    juce::StringPairArray environment;
+    environment.set ("DISPLAY", server.getName());
+    RunningProgram program (quorlin::test::testProgram(), home, environment);
+    {
+        // Closed before the server goes: Xlib would end this test's process too.
+        XDisplayProbe ownDisplay (server.getName());
+        ASSERT_TRUE (program.waitForWindow (ownDisplay).has_value()) << program.getOutput();
+    }
+
+    server.end();
+    EXPECT_EQ (program.waitForExitCode(), std::optional<int> (1)) << program.getOutput();
+    EXPECT_TRUE (
+        program.getOutput().contains ("lost the connection to the X display \"" + server.getName() + "\""))
+        << program.getOutput();
+    expectEveryKeyAfterAnOrderlyQuit (home);
+    EXPECT_EQ (readSettings (home)->getIntValue ("windowX"), 130);
+    EXPECT_EQ (readSettings (home)->getIntValue ("windowY"), 110);
+}
+
+/** A settings file in the framework's format: the given entries between the program's own
+    position, written twice (the second wins). */
+void writeSettingsFile (const juce::File& home, int otherEntries)
+{
+    juce::MemoryOutputStream text;
+    text << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<PROPERTIES>\n"
+         << "  <VALUE name=\"windowX\" val=\"700\"/>\n";
+    for (int i = 0; i < otherEntries; ++i)
+        text << "  <VALUE name=\"k" << i << "\" val=\"" << i << "\"/>\n";
+    text << "  <VALUE name=\"windowX\" val=\"130\"/>\n  <VALUE name=\"windowY\" "
+            "val=\"110\"/>\n</PROPERTIES>\n";
+
+    const auto file = quorlin::test::settingsFileOf (home);
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    ASSERT_TRUE (file.replaceWithText (text.toString()));
+}
+
+// A file with thousands of entries the program does not use: it reads only its own (the
+// position), starts as soon as with a small file, and keeps only its own keys.
+TEST_F (Program, ReadsOnlyItsOwnKeysFromASettingsFileWithManyEntries)
+{
+    const auto home = makeUserHome ("many-entries");
+    writeSettingsFile (home, 20000);
+
+    RunningProgram program (quorlin::test::testProgram(), home);
+    const auto window = program.waitForWindow (x);
+    ASSERT_TRUE (window.has_value()) << program.getOutput();
+    EXPECT_EQ (x.getScreenBounds (*window).getPosition(), juce::Point<int> (130, 110));
+    program.sendSignal (SIGTERM);
+    ASSERT_EQ (program.waitForExitCode(), std::optional<int> (0));
+
+    expectEveryKeyAfterAnOrderlyQuit (home);
+    EXPECT_EQ (readSettings (home)->getAllProperties().size(), 5);
+    EXPECT_TRUE (
+        dataFolderOf (home).findChildFiles (juce::File::findFiles, false, "Quorlin.settings.*").isEmpty())
+        << "nothing set aside";
+}
+
+// A file far larger than any the program writes is not read: it is kept beside, renamed, the
+// program says so and starts with its default settings.
+TEST_F (Program, SetsAsideASettingsFileTooLargeToBeItsOwn)
+{
+    const auto home = makeUserHome ("huge-settings");
+    writeSettingsFile (home, 100000);
+    const auto original = quorlin::test::settingsFileOf (home).loadFileAsString();
+    ASSERT_GT (original.length(), KQStandaloneFilterApp::kMaximumSettingsFileBytes);
+
+    RunningProgram program (quorlin::test::testProgram(), home);
+    const auto window = program.waitForWindow (x);
+    ASSERT_TRUE (window.has_value()) << program.getOutput();
+    const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    EXPECT_NEAR (x.getScreenBounds (*window).getCentreX(), screen.getCentreX(), 1)
+        << "the position was not read";
+
+    const auto aside = dataFolderOf (home).getChildFile ("Quorlin.settings.too-large");
+    EXPECT_EQ (aside.loadFileAsString(), original);
+    EXPECT_TRUE (program.getOutput().contains (quorlin::test::settingsFileOf (home).getFullPathName()))
+        << program.getOutput();
+    EXPECT_TRUE (program.getOutput().contains (aside.getFileName())) << program.getOutput();
+
+    program.sendSignal (SIGTERM);
+    ASSERT_EQ (program.waitForExitCode(), std::optional<int> (0));
     expectEveryKeyAfterAnOrderlyQuit (home);
 }
 } // namespace

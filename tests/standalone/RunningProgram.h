@@ -48,7 +48,7 @@ inline std::unique_ptr<juce::PropertiesFile> readSettings (const juce::File& hom
 }
 
 /** One run of the program for one user: started in the constructor, killed in the destructor
-    if it still runs. */
+    if it still runs. What it prints goes into a file of the user's home (getOutput). */
 class RunningProgram
 {
 public:
@@ -59,11 +59,12 @@ public:
 
     RunningProgram (const juce::File& program, const juce::File& userHome,
                     juce::StringPairArray environment = {})
+        : outputFile (userHome.getChildFile ("program-output.txt"))
     {
         environment.set ("HOME", userHome.getFullPathName());
         if (!environment.containsKey ("QUORLIN_TEST_RESOURCES_ROOT"))
             environment.set ("QUORLIN_TEST_RESOURCES_ROOT", GeneratedResources::root().getFullPathName());
-        pid = spawnProcess ({program.getFullPathName()}, environment);
+        pid = spawnProcess ({program.getFullPathName()}, environment, outputFile);
     }
 
     ~RunningProgram()
@@ -114,10 +115,14 @@ public:
 
     void sendSignal (int signalNumber) const { ::kill (pid, signalNumber); }
 
+    /** What the program printed on stdout and stderr so far. */
+    juce::String getOutput() const { return outputFile.loadFileAsString(); }
+
     RunningProgram (const RunningProgram&) = delete;
     RunningProgram& operator= (const RunningProgram&) = delete;
 
 private:
+    juce::File outputFile;
     pid_t pid = -1;
     std::optional<int> exitCode;
 };

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -169,8 +170,10 @@ private:
 };
 
 /** Starts a child process with `arguments` (the first is the program) and the environment of
-    this process changed by `environment` (an empty value removes a variable). */
-inline pid_t spawnProcess (const juce::StringArray& arguments, const juce::StringPairArray& environment)
+    this process changed by `environment` (an empty value removes a variable). With an
+    `outputFile`, the child's stdout and stderr go into it. */
+inline pid_t spawnProcess (const juce::StringArray& arguments, const juce::StringPairArray& environment,
+                           const juce::File& outputFile = {})
 {
     juce::StringArray variables;
     for (auto** entry = environ; *entry != nullptr; ++entry)
@@ -196,10 +199,19 @@ inline pid_t spawnProcess (const juce::StringArray& arguments, const juce::Strin
     argv.push_back (nullptr);
     envp.push_back (nullptr);
 
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init (&actions);
+    if (outputFile != juce::File())
+    {
+        ::posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, outputFile.getFullPathName().toRawUTF8(),
+                                            O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::posix_spawn_file_actions_adddup2 (&actions, STDERR_FILENO, STDOUT_FILENO);
+    }
+
     pid_t pid = -1;
-    if (::posix_spawn (&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
-        return -1;
-    return pid;
+    const auto result = ::posix_spawn (&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    ::posix_spawn_file_actions_destroy (&actions);
+    return result == 0 ? pid : -1;
 }
 
 /** Waits up to `timeoutMs` for the child to end; its exit status (or 128 + the signal that ended

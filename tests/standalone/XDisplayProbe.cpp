@@ -19,7 +19,12 @@ constexpr std::chrono::milliseconds kEventPause{60};
 
 struct XDisplayProbe::Connection
 {
-    Display* display = XOpenDisplay (nullptr);
+    explicit Connection (const juce::String& name)
+        : display (XOpenDisplay (name.isEmpty() ? nullptr : name.toRawUTF8()))
+    {
+    }
+
+    Display* display;
 
     ~Connection()
     {
@@ -85,7 +90,10 @@ struct XDisplayProbe::Connection
     }
 };
 
-XDisplayProbe::XDisplayProbe() : connection (std::make_unique<Connection>()) {}
+XDisplayProbe::XDisplayProbe (const juce::String& displayName)
+    : connection (std::make_unique<Connection> (displayName))
+{
+}
 
 XDisplayProbe::~XDisplayProbe() = default;
 

@@ -15,7 +15,9 @@ namespace quorlin::test
 class XDisplayProbe
 {
 public:
-    XDisplayProbe();
+    /** The server that DISPLAY names, or the one `displayName` names. Close the probe before
+        that server ends: Xlib ends a process whose connection breaks. */
+    explicit XDisplayProbe (const juce::String& displayName = {});
     ~XDisplayProbe();
 
     bool isOpen() const noexcept;

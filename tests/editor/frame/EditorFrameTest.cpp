@@ -354,7 +354,8 @@ TEST_F (EditorFrameTest, ClosingTheEditorWithTheSaveDialogOpenTakesTheDialogAlon
 //==============================================================================
 namespace
 {
-/** The program's main window, as far as the editor asks it for the settings page. */
+/** The program's main window, as far as the editor asks it for the settings page. It lies on
+    the desktop, where the editor must not go looking for it: the window hands itself over. */
 class SettingsWindow : public juce::Component, public KQPluginCore::StandaloneSettingsSource
 {
 public:
@@ -382,6 +383,7 @@ TEST_F (EditorFrameTest, SettingsPageOnlyInTheProgramMadeOnceAndPlacedOnTheRight
     SettingsWindow mainWindow;
     {
         OpenEditor plugin (processor);
+        plugin.editor->setSettingsSource (&mainWindow);
         plugin.editor->showSettings (true);
         EXPECT_EQ (plugin.editor->getSettingsPage(), nullptr);
         EXPECT_EQ (mainWindow.pagesMade, 0);
@@ -394,6 +396,9 @@ TEST_F (EditorFrameTest, SettingsPageOnlyInTheProgramMadeOnceAndPlacedOnTheRight
     OpenEditor open (program);
     auto& editor = *open.editor;
     editor.setSize (1500, 800);
+    editor.showSettings (true);
+    EXPECT_EQ (editor.getSettingsPage(), nullptr) << "made only by the window that shows the editor";
+    editor.setSettingsSource (&mainWindow);
     editor.showSettings (true);
     auto* page = editor.getSettingsPage();
     ASSERT_NE (page, nullptr);

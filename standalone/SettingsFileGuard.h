@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** Gets the settings file ready for the framework's PropertiesFile, which reads every entry of
+    a file and keeps them in a list it searches once per entry: a file with thousands of entries
+    would hold up the start for seconds to minutes. Run once, before the file is opened, by the
+    only instance of the program (after it took its lock), on the message thread.
+
+    - A missing or empty file is left alone.
+    - A file larger than the limit, or one that is not the XML the program writes, is set aside
+      (renamed beside itself, nothing deleted) and not read.
+    - A file with entries other than the keys in use, or with a key twice, is rewritten with only
+      the keys in use (the last entry of a key wins, as when the framework reads it), each entry
+      copied as it was. The format stays the framework's own.
+    - A file that needs one of these steps but cannot be changed is not opened at all: the
+      program then runs without settings this time.
+*/
+namespace SettingsFileGuard
+{
+struct Outcome
+{
+    /** False when the file must not be opened. */
+    bool mayBeOpened = true;
+    /** What the user should be told (one sentence or two, without the program's name); empty
+        when there is nothing to say. */
+    juce::String message;
+};
+
+[[nodiscard]] Outcome prepare (const juce::File& file, const juce::StringArray& keysInUse,
+                               juce::int64 maximumBytes);
+} // namespace SettingsFileGuard
