@@ -68,13 +68,13 @@ public:
     void rebuildTrees();
 
     /** Attaches the three trees to `stateTree` as its last children, replacing children of the
-        same types. Message thread (or a host state call). */
+        same types. Message thread (or the thread of a model of its own). */
     void saveToState (juce::ValueTree& stateTree);
     void saveToState (juce::AudioProcessorValueTreeState& state);
 
     /** Takes the three trees from `stateTree` (a missing one is replaced by a fresh empty tree),
         rebuilds the table from them by position, dropping rows for "1group_Selection", and
-        rewrites the trees. Message thread (or a host state call). */
+        rewrites the trees. Message thread (or the thread of a model of its own). */
     void loadFromState (const juce::ValueTree& stateTree);
     void loadFromState (juce::AudioProcessorValueTreeState& state);
 

@@ -62,6 +62,8 @@ AudioProcessorBase::AudioProcessorBase (std::vector<KQUtilities::ParameterData> 
 
     link = MessageThreadLink::create ({[this] { return pumpMessageThread(); }, [this] { completeLoading(); },
                                        [this] { publishHostView(); }, [this] { handleAsyncUpdate(); }});
+    for (auto* value : {&getRefreshValue(), &getFavouritesChangedValue(), &midiActivityValue})
+        link->keepAlive (*value);
 }
 
 AudioProcessorBase::~AudioProcessorBase()
@@ -519,6 +521,14 @@ bool AudioProcessorBase::flushParameterTree()
 
 bool AudioProcessorBase::pumpMessageThread()
 {
+    // Stopped once more here, where none of its callbacks can be running: one that ran while
+    // the constructing thread stopped it may have started it again.
+    if (!isTreeTimerStopped)
+    {
+        stopOwnFlushTimer (*parameterState);
+        isTreeTimerStopped = true;
+    }
+
     drainHandOvers();
     bool news = flushParameterTree();
 

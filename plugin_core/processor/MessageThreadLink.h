@@ -1,10 +1,12 @@
 #pragma once
 
+#include <juce_data_structures/juce_data_structures.h>
 #include <juce_events/juce_events.h>
 
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 /** What a processor runs on the message thread: a pump that collects news from the audio
     thread, the end of a load's phase, a deferred refresh of what host threads read, the
@@ -18,6 +20,9 @@
     until the message thread is done with it: destroyed on the message thread at once,
     otherwise handed to the message thread to delete (or deleted with the message queue when
     the framework shuts down first).
+
+    The processor's values the editor listens to deliver their change notices on the message
+    thread as well; the link keeps their sources, so they too are deleted there.
 
     The pump ticks every 20 ms while there is news and slows to four ticks a second once a
     second passes without any: the audio thread may not post or start a timer, so someone must
@@ -66,6 +71,10 @@ public:
     /** Runs `work` through the gate now (on the message thread): false once closed. */
     bool runGated (const std::function<void()>& work);
 
+    /** Keeps the value's source (and its change notices, delivered on the message thread)
+        alive as long as the link, so it goes on the message thread too. */
+    void keepAlive (const juce::Value& value) { keptValues.push_back (value); }
+
     /** No callback runs after this returns; stops the timers. Waits only for a callback that
         is running right now. */
     void close();
@@ -88,6 +97,7 @@ private:
     std::unique_ptr<LoadingTimer> loadingTimer;
     std::unique_ptr<Updater> hostViewUpdater;
     std::unique_ptr<Updater> startupUpdater;
+    std::vector<juce::Value> keptValues;
 
     JUCE_DECLARE_NON_COPYABLE (MessageThreadLink)
 };
