@@ -1,6 +1,7 @@
 #include "preset_browser/PresetBrowser.h"
 
 #include "plugin_core/presets/KQPresetHandler.h"
+#include "preset_browser/BrowserMessages.h"
 #include "preset_browser/BrowserPictures.h"
 #include "ui_kit/fonts/Typefaces.h"
 
@@ -23,6 +24,7 @@ constexpr int kSuggestionMinWidth = 150;
 constexpr float kSearchFontRatio = 0.8f; // of the box height, limited to 12..16
 
 const juce::String kPresetsSuffix{" Presets"};
+const juce::String kLoadTitle{"Load Preset"};
 } // namespace
 
 PresetBrowser::PresetBrowser (const juce::String& name, KQPresetHandler& presetHandler)
@@ -381,14 +383,73 @@ void PresetBrowser::tableRowSelected (int, int, const juce::String& presetName, 
     showDetails (record);
 
     // A click on the preset already loaded only shows its details.
-    if (record.filePath != handler.getLastSelectedPath())
+    if (record.filePath != handler.getLastSelectedPath() && checkPresetFile (presetName, bank))
         handler.selectPreset (-1.0f, presetName, bank);
 }
 
 void PresetBrowser::tableRowActivated (int, int, const juce::String& presetName, const juce::String& bank)
 {
+    activatePreset (presetName, bank);
+}
+
+void PresetBrowser::activatePreset (const juce::String& presetName, const juce::String& bank)
+{
+    if (!checkPresetFile (presetName, bank))
+        return;
+
     handler.selectPreset (-1.0f, presetName, bank);
     handler.setBrowserVisible (false);
+}
+
+void PresetBrowser::libraryChanged()
+{
+    reapplyViewMode();
+    selectCurrentPreset();
+}
+
+bool PresetBrowser::checkPresetFile (const juce::String& presetName, const juce::String& bank)
+{
+    if (KQPresetHandler::presetFileExists (handler.getPreset (presetName, bank)))
+        return true;
+
+    if (isGoneDropPending && presetName == pendingGoneName && bank == pendingGoneBank)
+        return false;
+
+    showNotice (kLoadTitle, BrowserMessages::presetGone);
+
+    // The rows are rebuilt once the table has finished the click or key that chose this one:
+    // rebuilding them inside its handling would let the rest of that handling act on other rows.
+    isGoneDropPending = true;
+    pendingGoneName = presetName;
+    pendingGoneBank = bank;
+    juce::MessageManager::callAsync (
+        [self = juce::Component::SafePointer<PresetBrowser> (this), presetName, bank]
+        {
+            if (self != nullptr)
+                self->forgetGonePreset (presetName, bank);
+        });
+    return false;
+}
+
+void PresetBrowser::forgetGonePreset (const juce::String& presetName, const juce::String& bank)
+{
+    isGoneDropPending = false;
+    // A factory preset keeps its row (its position is a host program); nothing was loaded.
+    (void)handler.forgetMissingPreset (handler.getPreset (presetName, bank));
+    libraryChanged();
+}
+
+void PresetBrowser::showNotice (const juce::String& title, const juce::String& message)
+{
+    if (notice == nullptr)
+    {
+        notice = std::make_unique<AlertComponent> (0, title, message);
+        noticeDialog = std::make_unique<AlertDialog> (*notice);
+    }
+
+    notice->setMode (0);
+    notice->setMessage (message);
+    noticeDialog->show (title, {});
 }
 
 void PresetBrowser::valueChanged (juce::Value&)

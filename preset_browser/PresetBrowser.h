@@ -7,20 +7,29 @@
     panes (type chips, tag chip groups, the bank grid BanksComp) and the preset table
     (TableListBoxComp), and the details of the chosen preset on the right (RightPanel).
 
-    Beside the browser this layer holds the preset bar of the editor's header (KQPresetHeaderComp)
-    and the save form (SaveComponent, in the dialog SavePresetDialog); the editor frame owns them.
+    The panels talk to the browser only through PresetBrowserHost, which it implements and hands
+    down: choose a view, pick or drop search terms, load a preset, tell that the library changed.
+    No panel includes this header.
+
+    Beside the browser this layer holds the preset bar of the editor's header (KQPresetHeaderComp,
+    which also builds the preset menu) and the save form (SaveComponent, in the dialog
+    SavePresetDialog); the editor frame owns them and refreshes the browser when the form reports
+    a save.
 
     Everything it stores goes through the preset handler (KQPresetHandler): selecting, loading,
-    saving and deleting presets, favourites, tags, banks. It writes only the handler's selected preset name
-   and bank, and reaches the editor only through the handler's setBrowserVisible. The tag search model is the
-   handler's, so picked terms outlive the editor.
+    saving and deleting presets, favourites, tags, banks. It writes only the handler's selected
+    preset name and bank, and reaches the editor only through the handler's setBrowserVisible.
+    The tag search model is the handler's, so picked terms outlive the editor.
 
     The handler's refresh and favourites values tell the browser, asynchronously, when the current
     preset or the favourites changed; the lists it shows change only on the message thread.
-    Dialogs (AlertComponent in an AlertDialog) are asynchronous and never outlive their owner's
-    safety checks. Thread: message thread only.
+    Dialogs (AlertComponent lent to a modal window by AlertDialog) are asynchronous; their answers
+    reach only owners that still exist. Thread: message thread only.
 */
 
+#include "preset_browser/PresetBrowserHost.h"
+#include "preset_browser/alerts/AlertComponent.h"
+#include "preset_browser/alerts/AlertDialog.h"
 #include "preset_browser/banks/BanksCompViewport.h"
 #include "preset_browser/chips/SearchItem.h"
 #include "preset_browser/chips/SearchOptionHolderComp.h"
@@ -40,24 +49,13 @@
 class KQPresetHandler;
 
 class PresetBrowser : public juce::Component,
+                      public PresetBrowserHost,
                       public juce::Button::Listener,
                       public juce::TextEditor::Listener,
                       public TableListBoxComp::Listener,
                       public juce::Value::Listener
 {
 public:
-    /** The library views; the table also knows searchResultsMode. */
-    enum ViewMode
-    {
-        exploreView = 0,     // all presets
-        savedView = 1,       // the user presets of all banks
-        likedView = 2,       // the favourites
-        factoryBankView = 3, // the factory presets
-        userBankView = 4,    // the handler's selected bank
-        myBanksView = 5,     // the bank grid instead of the table
-        searchResultsMode = 6
-    };
-
     PresetBrowser (const juce::String& name, KQPresetHandler& handler);
     ~PresetBrowser() override;
 
@@ -66,10 +64,17 @@ public:
     void selectCurrentPreset();
 
     /** Shows a library view (ViewMode); stored for reapplyViewMode. */
-    void setViewMode (int mode);
+    void setViewMode (int mode) override;
     int getViewMode() const noexcept { return viewMode; }
     /** Shows the stored view again, after a preset was saved or deleted. */
     void reapplyViewMode();
+
+    /** Loads the preset and hides the browser; a preset whose file is gone is reported and
+        dropped instead. */
+    void activatePreset (const juce::String& name, const juce::String& bank) override;
+
+    /** Shows the stored view again and follows the current preset. */
+    void libraryChanged() override;
 
     /** Shows the table (tabs off), with its row count. */
     void showPresetList();
@@ -77,8 +82,8 @@ public:
     void updateView();
 
     /** Picks or drops a search term (the chip groups and the suggestions call these). */
-    void addSearchTerm (const juce::String& term);
-    void removeSearchTerm (const juce::String& term);
+    void addSearchTerm (const juce::String& term) override;
+    void removeSearchTerm (const juce::String& term) override;
     void rebuildSearchItems();
     /** Runs the search and shows the number of results on "Show Results". */
     void updateResultCount();
@@ -103,6 +108,12 @@ public:
     PopupMenuComponentViewport& getSuggestionPopup() noexcept { return suggestionPopup; }
     juce::Viewport& getChipViewport() noexcept { return chipViewport; }
     int getNumSearchItems() const noexcept { return searchItems.size(); }
+    /** The browser's own message panel and its open dialog (null while none is open). */
+    AlertComponent* getNoticePanel() const noexcept { return notice.get(); }
+    juce::DialogWindow* getNoticeDialog() const noexcept
+    {
+        return noticeDialog != nullptr ? noticeDialog->getWindow() : nullptr;
+    }
     SearchItem* getSearchItem (int index) const noexcept { return searchItems[index]; }
 
     // Listener callbacks.
@@ -131,6 +142,11 @@ private:
     void switchOffOtherTabs (juce::Button& keptOn);
     void deleteSearchItems();
     juce::Array<SearchOptionHolderComp*> tagGroups();
+    /** True when the preset can be loaded; otherwise says that its file is gone and drops it
+        from the lists, soon after (never inside the table's own mouse and key handling). */
+    bool checkPresetFile (const juce::String& name, const juce::String& bank);
+    void forgetGonePreset (const juce::String& name, const juce::String& bank);
+    void showNotice (const juce::String& title, const juce::String& message);
 
     KQPresetHandler& handler;
     LeftPanel libraryPanel{*this};
@@ -156,6 +172,13 @@ private:
     KQLabel countLabel;
     PopupMenuComponentViewport suggestionPopup;
     int viewMode = exploreView;
+    /** Built when first needed: most sessions never see it. */
+    std::unique_ptr<AlertComponent> notice;
+    std::unique_ptr<AlertDialog> noticeDialog;
+    /** The gone preset whose dropping is under way, so that the second report of one click
+        (selection, then the click itself) says it once. */
+    juce::String pendingGoneName, pendingGoneBank;
+    bool isGoneDropPending = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetBrowser)
 };

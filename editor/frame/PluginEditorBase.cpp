@@ -24,7 +24,7 @@ PluginEditorBase::PluginEditorBase (AudioProcessorBase& processorToUse,
       mappingHeader (&mainComponent->getMappingHeader()), view (*mainComponent, processorToUse),
       header (view, mappingHeader->getMacroComponent(), *mappingHeader, processorToUse, *midiHeader),
       statusBar (&mainComponent->getStatusBar()), presetBrowser ("PRESETS BROWSER", processorToUse),
-      saveForm (presetBrowser, processorToUse), saveDialog (saveForm), guiState (KQConstants::guiStateDefault)
+      saveForm (processorToUse), saveDialog (saveForm), guiState (KQConstants::guiStateDefault)
 {
     addAndMakeVisible (view);
     addAndMakeVisible (header);
@@ -36,6 +36,7 @@ PluginEditorBase::PluginEditorBase (AudioProcessorBase& processorToUse,
     addAndMakeVisible (soundOffCover);
 
     addChildComponent (presetBrowser);
+    saveForm.onPresetSaved = [this] (const PresetData&) { presetBrowser.reapplyViewMode(); };
 
     triggerAsyncUpdate();
 }
@@ -96,8 +97,8 @@ void PluginEditorBase::showPresetBrowser (bool shouldBeVisible)
 
     if (shouldBeVisible)
         presetBrowser.selectCurrentPreset();
-    else
-        header.getPresetBar().switchOffBrowserAndSave();
+
+    header.getPresetBar().showBrowserOpen (shouldBeVisible);
 }
 
 void PluginEditorBase::showSavePresetDialog()
@@ -108,7 +109,7 @@ void PluginEditorBase::showSavePresetDialog()
         [safeThis = juce::Component::SafePointer<PluginEditorBase> (this)]
         {
             if (safeThis != nullptr)
-                safeThis->header.getPresetBar().switchOffBrowserAndSave();
+                safeThis->header.getPresetBar().showSaveDialogClosed();
         });
 }
 

@@ -10,6 +10,10 @@ constexpr float kOverOpacity = 0.8f;
 MacroButtonComp::MacroButtonComp() : juce::ImageButton (juce::String())
 {
     setClickingTogglesState (true);
+    // Mouse only: a focused button clicks on Return, and a click on a name that cannot be edited
+    // would hand the focus to the first button of the panel.
+    setWantsKeyboardFocus (false);
+    setMouseClickGrabsKeyboardFocus (false);
     setType (kAssign);
 }
 

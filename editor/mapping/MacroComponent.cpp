@@ -17,12 +17,6 @@ constexpr double kDialPitch = 1.4;        // dial widths from one dial's left ed
 constexpr float kLabelFontHeight = 0.03f; // of W
 } // namespace
 
-const std::array<const char*, MacroComponent::kNumMacros>& MacroComponent::getDefaultNames()
-{
-    static const std::array<const char*, kNumMacros> names{"Brightness", "Timbre", "Time", "Movement"};
-    return names;
-}
-
 MacroComponent::MacroComponent (KQPluginCore::AudioProcessorBase& processorToUse,
                                 MappingPanelHost& mainComponentToUse)
     : processor (processorToUse), mainComponent (mainComponentToUse), labelFont (getMyriadRegularTypeface())
@@ -41,7 +35,7 @@ MacroComponent::MacroComponent (KQPluginCore::AudioProcessorBase& processorToUse
     for (int k = 0; k < kNumMacros; ++k)
     {
         auto& label = labels[(size_t)k];
-        const juce::String name (getDefaultNames()[(size_t)k]);
+        const auto name = processor.getMacroMappingManager().getDefaultLabel (k + 1);
         label.setName (name);
         label.setText (name, juce::dontSendNotification);
         label.setJustificationType (juce::Justification::centred);
@@ -101,7 +95,7 @@ void MacroComponent::updateMacroLabels()
     for (int k = 0; k < kNumMacros; ++k)
     {
         const auto text = macros.getAssignedParameters (k + 1).isEmpty()
-                              ? juce::String (getDefaultNames()[(size_t)k]) + "(NA)"
+                              ? macros.getDefaultLabel (k + 1) + "(NA)"
                               : currentName (k);
         labels[(size_t)k].setText (text, juce::dontSendNotification);
     }
@@ -175,6 +169,9 @@ void MacroComponent::applyMasterView()
     {
         // A single click edits; leaving the editor keeps what was typed.
         label.setEditable (isMasterView, false, false);
+        // Clicked, a name keeps the keyboard focus also where it cannot be edited, so keys typed
+        // at it (Return) reach no button the framework would pass the focus on to.
+        label.setWantsKeyboardFocus (true);
         label.setColour (juce::Label::outlineColourId,
                          isMasterView ? juce::Colour (kTextArgb) : juce::Colours::transparentBlack);
     }
@@ -209,12 +206,14 @@ void MacroComponent::resized()
     masterButton.setBounds ((int)(0.9 * w), (int)(0.05 * h), (int)(0.1 * w), (int)(0.05 * w));
 
     const auto first = dials[0].getBounds();
+    const int assignTop = (int)(first.getY() + 1.3 * first.getHeight());
+    // Ends at the panel's bottom edge at most: the proportions reach it within a pixel.
+    const int assignHeight = juce::jmin ((int)(0.05 * w), getHeight() - assignTop);
     for (int k = 0; k < kNumMacros; ++k)
     {
         const auto dial = dials[(size_t)k].getBounds();
         assignButtons[(size_t)k].setBounds ((int)((float)dial.getX() + 0.22f * (float)dial.getWidth()),
-                                            (int)(first.getY() + 1.3 * first.getHeight()), (int)(0.1 * w),
-                                            (int)(0.05 * w));
+                                            assignTop, (int)(0.1 * w), assignHeight);
     }
 }
 

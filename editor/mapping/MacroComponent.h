@@ -2,6 +2,7 @@
 
 #include "editor/mapping/MacroButtonComp.h"
 #include "editor/mapping/MacroListHosts.h"
+#include "plugin_core/mapping/MacroMappingManager.h"
 #include "ui_kit/lookandfeel/MacroDialLAF.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -38,7 +39,7 @@ class MacroComponent : public juce::Component,
                        public MacroLabelsView
 {
 public:
-    static constexpr int kNumMacros = 4;
+    static constexpr int kNumMacros = MacroMappingManager::kNumMacros;
 
     /** Both must outlive the panel. Message thread. */
     MacroComponent (KQPluginCore::AudioProcessorBase& processor, MappingPanelHost& mainComponent);
@@ -69,9 +70,6 @@ public:
     const juce::Array<juce::Slider*>& getDialList() const noexcept { return dialList; }
     const juce::Array<juce::Label*>& getLabelList() const noexcept { return labelList; }
     const juce::Array<MacroButtonComp*>& getAssignButtonList() const noexcept { return assignButtonList; }
-
-    /** The default names in macro order: "Brightness", "Timbre", "Time", "Movement". */
-    static const std::array<const char*, kNumMacros>& getDefaultNames();
 
 private:
     static constexpr double kDialRange = 64.0;

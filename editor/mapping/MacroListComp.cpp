@@ -11,19 +11,11 @@
 namespace
 {
 constexpr juce::uint32 kSeparatorArgb = 0x40DEDEDE; // the headings' colour at alpha 0x40
-
-/** The nearest ancestor that holds the list, as a component (for a safe pointer). */
-juce::Component* findListOwner (const juce::Component& row)
-{
-    for (auto* parent = row.getParentComponent(); parent != nullptr; parent = parent->getParentComponent())
-        if (dynamic_cast<MacroListOwner*> (parent) != nullptr)
-            return parent;
-    return nullptr;
-}
 } // namespace
 
-MacroListComp::MacroListComp (int rowIndexToShow, KQPluginCore::AudioProcessorBase& processorToUse)
-    : processor (processorToUse), font (getMyriadRegularTypeface())
+MacroListComp::MacroListComp (int rowIndexToShow, KQPluginCore::AudioProcessorBase& processorToUse,
+                              MacroListOwner& ownerToUse)
+    : processor (processorToUse), owner (ownerToUse), font (getMyriadRegularTypeface())
 {
     for (auto* label : {&rowNumberLabel, &macroNameLabel, &parameterLabel})
     {
@@ -100,11 +92,6 @@ bool MacroListComp::hasEmptiedMacro (int macroIndexToCheck) const
            emptiedMacros[(size_t)macroIndexToCheck];
 }
 
-int MacroListComp::findParameter() const
-{
-    return processor.getParameterMap().indexOf (parameterLabel.getText());
-}
-
 //==============================================================================
 void MacroListComp::nameEdited()
 {
@@ -130,24 +117,10 @@ void MacroListComp::boxGestureEnded()
 
 void MacroListComp::storeRange (int rowIndexToStore)
 {
-    const int index = findParameter();
-    if (index < 0)
-        return;
-
-    const auto minimum = (float)minimumBox.getValue();
-    const auto maximum = (float)maximumBox.getValue();
-    auto& record = processor.getParameterMap()[index];
-    record.macroMinimum = minimum;
-    record.macroMaximum = maximum;
-
-    auto& macros = processor.getMacroMappingManager();
-    const auto key = juce::Identifier (juce::String (rowIndexToStore));
-    if (auto& minimums = macros.getMacrosMinsTree(); minimums.isValid())
-        minimums.setProperty (key, (double)minimum, nullptr);
-    if (auto& maximums = macros.getMacrosMaxesTree(); maximums.isValid())
-        maximums.setProperty (key, (double)maximum, nullptr);
-
-    sendChangeMessage();
+    if (processor.getMacroMappingManager().setTargetRange (parameterLabel.getText(), rowIndexToStore,
+                                                           (float)minimumBox.getValue(),
+                                                           (float)maximumBox.getValue()))
+        sendChangeMessage();
 }
 
 void MacroListComp::swapRange()
@@ -163,70 +136,37 @@ void MacroListComp::swapRange()
 void MacroListComp::removeFromMacro()
 {
     const auto parameterId = parameterLabel.getText();
-    auto& macros = processor.getMacroMappingManager();
-    auto& map = processor.getParameterMap();
-    const int index = map.indexOf (parameterId);
+    const auto removal =
+        processor.getMacroMappingManager().removeTarget (parameterId, macroNameLabel.getText());
+    if (!removal.matchedAny())
+        return;
 
     for (int macro = 0; macro < kNumMacros; ++macro)
-    {
-        if (macros.getLabel (macro + 1) != macroNameLabel.getText())
-            continue;
-
-        if (index >= 0)
-        {
-            map[index].macroMinimum = map.getDefault (index).macroMinimum;
-            map[index].macroMaximum = map.getDefault (index).macroMaximum;
-        }
-
-        auto* owner = findParentComponentOfClass<MacroListOwner>();
-        if (owner == nullptr)
-            return;
-
-        auto& host = owner->getPanelHost();
-        if (auto* control = host.findControl (parameterId))
-        {
-            control->setMacroMapped (false);
-            control->setOverlayMode ((float)MappingMarks::kPlainMode);
-        }
-        else if (auto* registry = host.getOverlayRegistry())
-        {
-            if (auto* overlay = registry->findOverlay (parameterId))
-            {
-                overlay->setAssigned (false);
-                overlay->setMode (MappingMarks::kPlainMode);
-            }
-        }
-
-        macros.updateAssignment (parameterId, parameterId, macro + 1);
-        if (macros.getAssignedParameters (macro + 1).isEmpty())
+        if (removal.emptied[(size_t)macro])
             emptiedMacros[(size_t)macro] = true;
+
+    auto& host = owner.getPanelHost();
+    if (auto* control = host.findControl (parameterId))
+    {
+        control->setMacroMapped (false);
+        control->setOverlayMode ((float)MappingMarks::kPlainMode);
+    }
+    else if (auto* registry = host.getOverlayRegistry())
+    {
+        if (auto* overlay = registry->findOverlay (parameterId))
+        {
+            overlay->setAssigned (false);
+            overlay->setMode (MappingMarks::kPlainMode);
+        }
     }
 }
 
 void MacroListComp::removeAndRefresh()
 {
     removeFromMacro();
-
-    auto* owner = findListOwner (*this);
-    if (owner == nullptr)
-        return;
-
-    const int selected = dynamic_cast<MacroListOwner*> (owner)->getSelectedMacroIndex();
-    const bool updateLabels = selected != -1 && hasEmptiedMacro (selected);
-
-    // The refresh rebuilds the list, which deletes this row when it was the last one: it runs
-    // once the button's click is over, not from inside the row's own handler.
-    juce::Component::SafePointer<juce::Component> safeOwner (owner);
-    juce::MessageManager::callAsync (
-        [safeOwner, updateLabels]
-        {
-            if (auto* listOwner = dynamic_cast<MacroListOwner*> (safeOwner.getComponent()))
-            {
-                listOwner->refresh();
-                if (updateLabels)
-                    listOwner->getMacroLabelsView().updateMacroLabels();
-            }
-        });
+    // The refresh rebuilds the list, which deletes this row when it was the last one; it also
+    // brings the macro panel's labels up to date, "(NA)" for a macro this emptied.
+    owner.refreshLater();
 }
 
 //==============================================================================

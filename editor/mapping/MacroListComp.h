@@ -1,10 +1,13 @@
 #pragma once
 
+#include "plugin_core/mapping/MacroMappingManager.h"
 #include "ui_kit/widgets/NumberBox.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+
+class MacroListOwner;
 
 namespace KQPluginCore
 {
@@ -15,16 +18,18 @@ class AudioProcessorBase;
     the parameter ID, the minimum and maximum of the parameter's macro range as proportions
     0..1 of its full macro range, a swap button between the boxes and a remove button.
 
-    A finished gesture on a box stores both values into the parameter map's ranges list and the
-    model's "Macros_Mins"/"Macros_Maxes" trees and lets the target follow at once; a rename
+    A finished gesture on a box stores both values as the parameter's macro range (through the
+    macro model, which also keeps the list's copy) and lets the target follow at once; a rename
     renames the macro in the model. Each sends a change message, on which the list's model
-    rebuilds. The parameter ID a row works on is read back from its parameter label.
-    Message thread.
+    rebuilds. A removal goes through the macro model too; the row then unmarks the parameter's
+    control on the synth panel and has the mapping header refresh, both reached through the
+    owner the list's model hands it. Message thread.
 */
 class MacroListComp : public juce::Component, public juce::ChangeBroadcaster
 {
 public:
-    MacroListComp (int rowIndex, KQPluginCore::AudioProcessorBase& processor);
+    /** Both must outlive the row. */
+    MacroListComp (int rowIndex, KQPluginCore::AudioProcessorBase& processor, MacroListOwner& owner);
     ~MacroListComp() override;
 
     // Filled by the list's model; texts without notification, values with an asynchronous one.
@@ -43,17 +48,15 @@ public:
         that held the remembered name, and its "Macro_Labels" entry. */
     void renameMacro (int macroIndex);
 
-    /** Writes both boxes into the parameter's macro range and into "Macros_Mins" and
-        "Macros_Maxes" under `rowIndex`, then sends the change message. A parameter that is not
-        in the map stores nothing. */
+    /** Stores both boxes as the parameter's macro range, kept for the list under `rowIndex`,
+        then sends the change message. A parameter that is not in the map stores nothing. */
     void storeRange (int rowIndex);
 
     /** Exchanges the two values, stores them and lets the target follow. */
     void swapRange();
 
     /** Takes the parameter out of every macro named like the row's macro: its macro range
-        returns to the full range, its control or LCD overlay loses the macro mark. Without an
-        editor around the row only the range is reset. */
+        returns to the full range, its control or LCD overlay loses the macro mark. */
     void removeFromMacro();
 
     /** Whether this row's removals emptied macro `macroIndex` (0..3). */
@@ -73,14 +76,14 @@ public:
 
 private:
     static constexpr double kBoxStep = 0.001;
-    static constexpr int kNumMacros = 4;
+    static constexpr int kNumMacros = MacroMappingManager::kNumMacros;
 
     void nameEdited();
     void boxGestureEnded();
     void removeAndRefresh();
-    int findParameter() const;
 
     KQPluginCore::AudioProcessorBase& processor;
+    MacroListOwner& owner;
     int rowIndex = 0;
     juce::Label rowNumberLabel;
     juce::Label macroNameLabel;

@@ -7,13 +7,15 @@
     - MacroListboxContents: the list box's model, a snapshot of the rows.
     - MacroListComp: one row (rename, range boxes, swap, remove).
     - MacroLabelsView and MacroListOwner: what the list needs of the macro panel
-      (MacroComponent) and of the mapping header that holds it (MappingHeaderComponent).
+      (MacroComponent) and of the mapping header that holds it (MappingHeaderComponent); the
+      model hands the owner to every row it makes.
 
     The rows come from the macro model's four target lists and its labels, the lists the
     "Macros"/"Macros_Params" trees are written from.
 
-    The list writes only what the user edits (ranges, names, removals) into the processor's
-    macro model and parameter map; rebuilding it for a refresh reads only. Message thread.
+    The list changes only what the user edits (ranges, names, removals), and only through the
+    macro model's operations (MacroMappingManager::setTargetRange, renameMacro, removeTarget);
+    rebuilding it for a refresh reads only. Message thread.
 */
 
 class MappingPanelHost;
@@ -28,7 +30,7 @@ public:
     virtual void updateMacroLabels() = 0;
 };
 
-/** The mapping header that holds the list. A row finds it by walking up its parents. */
+/** The mapping header that holds the list, as the list's model and rows see it. */
 class MacroListOwner
 {
 public:
@@ -40,8 +42,9 @@ public:
     /** Selects the macro, refills the list, highlights the targets and updates the labels. */
     virtual void refresh() = 0;
 
-    /** The macro panel beside the list. */
-    virtual MacroLabelsView& getMacroLabelsView() = 0;
+    /** The same once the event being handled is over: a row's own click may lead to that row
+        being deleted. */
+    virtual void refreshLater() = 0;
 
     /** The synth panel whose controls lose their macro mark when a row is removed. */
     virtual MappingPanelHost& getPanelHost() = 0;

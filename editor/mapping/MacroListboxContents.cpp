@@ -45,7 +45,7 @@ juce::Component* MacroListboxContents::refreshComponentForRow (int rowNumber, bo
     if (row == nullptr)
     {
         delete existingComponentToUpdate;
-        row = new MacroListComp (rowNumber, processor);
+        row = new MacroListComp (rowNumber, processor, mappingHeader);
     }
 
     const auto& shown = rows[(size_t)rowNumber];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/mapping/MacroListHosts.h"
+#include "plugin_core/mapping/MacroMappingManager.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -16,9 +17,10 @@ class AudioProcessorBase;
     show the range normalised to 0..1 of the parameter's full macro range.
 
     The mapping header owns it, built with the processor, the macro panel and the header
-    itself, and refills it with setMacro on every refresh. Rebuilding reads the processor's
-    macro model and parameter map and writes nothing: showing the list sends no value to the
-    engine or the host and lets no macro re-apply. Message thread.
+    itself, and refills it with setMacro on every refresh; the model hands the header to every
+    row it makes. Rebuilding reads the processor's macro model and parameter map and writes
+    nothing: showing the list sends no value to the engine or the host and lets no macro
+    re-apply. Message thread.
 */
 class MacroListboxContents : public juce::ListBoxModel, public juce::ChangeListener
 {
@@ -66,7 +68,7 @@ public:
     static float toProportion (float value, float fullMinimum, float fullMaximum);
 
 private:
-    static constexpr int kNumMacros = 4;
+    static constexpr int kNumMacros = MacroMappingManager::kNumMacros;
 
     void addRows (int macroIndex);
 

@@ -65,7 +65,7 @@ MappingHeaderComponent::~MappingHeaderComponent()
 //==============================================================================
 void MappingHeaderComponent::selectMacro()
 {
-    for (int k = 0; k < MacroComponent::kNumMacros; ++k)
+    for (int k = 0; k < MacroMappingManager::kNumMacros; ++k)
     {
         if (mainComponent.getMacroAssignFlag (k))
         {
@@ -89,6 +89,16 @@ void MappingHeaderComponent::refresh()
     highlightMacroTargets();
     macroComponent.updateMacroLabels();
     resized();
+}
+
+void MappingHeaderComponent::refreshLater()
+{
+    juce::MessageManager::callAsync (
+        [safeThis = juce::Component::SafePointer<MappingHeaderComponent> (this)]
+        {
+            if (safeThis != nullptr)
+                safeThis->refresh();
+        });
 }
 
 void MappingHeaderComponent::highlightMacroTargets()
@@ -135,7 +145,7 @@ void MappingHeaderComponent::changeListenerCallback (juce::ChangeBroadcaster*)
 
         control->setMappingHighlight (false);
         // The last macro that holds the parameter decides.
-        for (int k = 0; k < MacroComponent::kNumMacros; ++k)
+        for (int k = 0; k < MacroMappingManager::kNumMacros; ++k)
             if (treeHoldsValue (macros.getMacroParameterTree (k + 1), control->getComponentID()))
                 control->setMappingHighlight (mainComponent.getMacroAssignFlag (k));
 
@@ -147,23 +157,41 @@ void MappingHeaderComponent::changeListenerCallback (juce::ChangeBroadcaster*)
 }
 
 //==============================================================================
+juce::Range<double> MappingHeaderComponent::getLayoutSpan() const
+{
+    // The content reaches down as far as the dials' panel, whose place is a share of the width
+    // it is laid out in. The editor gives the strip a share of its height, so a wide, low editor
+    // would cut the assign buttons and the rows off: there the content is laid out in a
+    // narrower span, centred, that fits the height.
+    const auto w = (double)getWidth();
+    const int contentBottom = (int)(kPanelTopShare * w) + (int)(kPanelHeightShare * w);
+    if (getHeight() <= 0 || contentBottom <= getHeight())
+        return {0.0, w};
+    const auto fittingWidth = (double)getHeight() / (kPanelTopShare + kPanelHeightShare);
+    return juce::Range<double>::withStartAndLength ((w - fittingWidth) / 2.0, fittingWidth);
+}
+
 void MappingHeaderComponent::resized()
 {
-    const auto w = (double)getWidth();
+    // Proportions of the span's width w, placed from its left edge x0; the span is the whole
+    // width whenever the height allows it.
+    const auto span = getLayoutSpan();
+    const auto x0 = span.getStart();
+    const auto w = span.getLength();
     const bool isMasterView = macroComponent.getMasterButton().getToggleState();
 
-    macroComponent.setBounds ((int)((isMasterView ? 0.12 : 0.37) * w), (int)(0.01 * w), (int)(0.25 * w),
-                              (int)(0.07 * w));
+    macroComponent.setBounds ((int)(x0 + (isMasterView ? 0.12 : 0.37) * w), (int)(kPanelTopShare * w),
+                              (int)(0.25 * w), (int)(kPanelHeightShare * w));
     const auto panel = macroComponent.getBounds().toDouble();
 
     // Beside the dials in the master view, else beyond the right edge.
-    const double areaLeft = isMasterView ? panel.getX() + 1.05 * panel.getWidth() : w;
+    const double areaLeft = isMasterView ? panel.getX() + 1.05 * panel.getWidth() : (double)getWidth();
     listArea =
         juce::Rectangle<double> (areaLeft, panel.getY(), 2.0 * panel.getWidth(), panel.getHeight()).toFloat();
     innerListArea =
         listArea.withSizeKeepingCentre (0.98f * listArea.getWidth(), 0.85f * listArea.getHeight());
 
-    layOutHeadings (w);
+    layOutHeadings (x0, w);
 
     const auto area = listArea.toDouble();
     assignmentList.setRowHeight (juce::jmax (1, (int)(area.getHeight() * 0.33 * 0.7)));
@@ -172,7 +200,7 @@ void MappingHeaderComponent::resized()
                               (int)innerListArea.getWidth(), (int)(0.7 * area.getHeight()));
 }
 
-void MappingHeaderComponent::layOutHeadings (double w)
+void MappingHeaderComponent::layOutHeadings (double x0, double w)
 {
     headingFont.setHeight ((float)(0.009 * w));
     for (auto& heading : headings)
@@ -186,7 +214,7 @@ void MappingHeaderComponent::layOutHeadings (double w)
     auto& name = headings[1];
     auto& minimum = headings[2];
     auto& maximum = headings[3];
-    macroName.setBounds ((int)(1.05 * (double)listArea.getX()), top, (int)column, height);
+    macroName.setBounds ((int)(x0 + 1.05 * ((double)listArea.getX() - x0)), top, (int)column, height);
     name.setBounds (macroName.getRight(), top, (int)(column * 1.215), height);
     minimum.setBounds (name.getRight(), top, (int)(column * 0.72), height);
     maximum.setBounds ((int)(1.25 * minimum.getWidth() + minimum.getX()), top, (int)(column * 0.72), height);
@@ -194,16 +222,17 @@ void MappingHeaderComponent::layOutHeadings (double w)
 
 void MappingHeaderComponent::paint (juce::Graphics& g)
 {
-    const auto w = (double)getWidth();
+    const auto span = getLayoutSpan();
+    const auto w = span.getLength();
     const auto h = (double)getHeight();
 
     // The grip shows once any macro has a target.
     if (processor.getMacroMappingManager().getMacrosTree().getNumProperties() > 0 && grip.isValid())
-        g.drawImage (
-            grip,
-            juce::Rectangle<int> ((int)(0.47 * w), (int)(0.92 * h), (int)(0.06 * w), (int)(0.06 * w * 0.029))
-                .toFloat(),
-            juce::RectanglePlacement::stretchToFit);
+        g.drawImage (grip,
+                     juce::Rectangle<int> ((int)(span.getStart() + 0.47 * w), (int)(0.92 * h),
+                                           (int)(0.06 * w), (int)(0.06 * w * 0.029))
+                         .toFloat(),
+                     juce::RectanglePlacement::stretchToFit);
 
     g.setColour (juce::Colour (kListAreaArgb));
     g.fillRect (listArea);

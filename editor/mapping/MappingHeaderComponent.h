@@ -21,7 +21,9 @@ class AudioProcessorBase;
 
     It holds the four dials (MacroComponent) and, while the master button is on, the list of the
     selected macro's targets under four headings; with the master button off the dials sit in
-    the middle and the list lies beyond the right edge. It selects the macro (the first armed
+    the middle and the list lies beyond the right edge. Everything scales with the width, unless
+    the editor's shape makes the panel too low for that: then it scales with the height,
+    centred, so no part is ever cut off. It selects the macro (the first armed
     one, else the last selection), highlights that macro's targets on the synth panel and keeps
     the list and the macro names current.
 
@@ -39,6 +41,8 @@ public:
 
     /** Selects the macro, reloads the list and the highlights, updates the names, lays out. */
     void refresh() override;
+    /** Runs refresh() once the event being handled is over; nothing once the panel is gone. */
+    void refreshLater() override;
 
     /** Marks the synth panel's controls and the LCD overlays that the selected macro drives. */
     void highlightMacroTargets();
@@ -59,7 +63,6 @@ public:
 
     // MacroListOwner: what the list's model and rows use.
     int getSelectedMacroIndex() const override { return selectedMacro; }
-    MacroLabelsView& getMacroLabelsView() override { return macroComponent; }
     MappingPanelHost& getPanelHost() override { return mainComponent; }
     /** Whether the control is a target of the selected macro (the last highlight pass). */
     bool isMacroTarget (const ResizableImageComponent* control) const;
@@ -67,13 +70,19 @@ public:
     juce::Rectangle<float> getInnerListArea() const noexcept { return innerListArea; }
 
 private:
+    // The dials' panel, the lowest part, in shares of the layout width: its top and height.
+    static constexpr double kPanelTopShare = 0.01;
+    static constexpr double kPanelHeightShare = 0.07;
     static constexpr juce::uint32 kTextArgb = 0xFFDEDEDE;
     static constexpr juce::uint32 kListAreaArgb = 0xFF1D1D1D; // black brightened by 0.13
     static constexpr juce::uint32 kInnerListArgb = 0xFF2B2B2B;
 
     void selectMacro();
     juce::StringArray targetsOfSelectedMacro();
-    void layOutHeadings (double w);
+    /** The horizontal span the content is laid out in: the whole width, or a centred part of it
+        as wide as the height lets the content be. */
+    juce::Range<double> getLayoutSpan() const;
+    void layOutHeadings (double x0, double w);
 
     KQPluginCore::AudioProcessorBase& processor;
     MappingPanelHost& mainComponent;

@@ -21,7 +21,7 @@ constexpr int kGap = 2;                        // pixels between neighbouring he
 MidiHeaderComponent::MidiHeaderComponent (KQPluginCore::AudioProcessorBase& processorToUse,
                                           MappingPanelHost& mainComponentToUse)
     : processor (processorToUse), mainComponent (mainComponentToUse), gripPicture (MappingPictures::grip()),
-      model (processorToUse), font (getMyriadRegularTypeface())
+      model (processorToUse, *this), font (getMyriadRegularTypeface())
 {
     addAndMakeVisible (list);
     list.setModel (&model);
@@ -61,6 +61,16 @@ void MidiHeaderComponent::refresh()
     repaint();
 }
 
+void MidiHeaderComponent::refreshLater()
+{
+    juce::MessageManager::callAsync (
+        [safeThis = juce::Component::SafePointer<MidiHeaderComponent> (this)]
+        {
+            if (safeThis != nullptr)
+                safeThis->refresh();
+        });
+}
+
 void MidiHeaderComponent::markMappedControls()
 {
     std::set<juce::String> mapped;
@@ -96,11 +106,28 @@ bool MidiHeaderComponent::hasMappings() const
 }
 
 //==============================================================================
+juce::Range<double> MidiHeaderComponent::getLayoutSpan() const
+{
+    // The content reaches kContentShare of the width it is laid out in, less kContentRaise
+    // pixels. The editor gives the panel a share of its height, so a wide, low editor would cut
+    // the rows off: there the content is laid out in a narrower span, centred, that fits.
+    const auto w = (double)getWidth();
+    const auto fittingWidth = ((double)getHeight() + kContentRaise) / kContentShare;
+    if (getHeight() <= 0 || fittingWidth >= w)
+        return {0.0, w};
+    return juce::Range<double>::withStartAndLength ((w - fittingWidth) / 2.0, fittingWidth);
+}
+
 void MidiHeaderComponent::resized()
 {
-    const auto w = (double)getWidth();
+    // Proportions of the span's width w, placed from its left edge x0; the span is the whole
+    // width whenever the height allows it.
+    const auto span = getLayoutSpan();
+    const auto x0 = span.getStart();
+    const auto w = span.getLength();
 
-    panelBox = {(float)(0.25 * w * 0.92), (float)(0.01 * w - 10.0), (float)(0.54 * w), (float)(0.07 * w)};
+    panelBox = {(float)(x0 + 0.25 * w * 0.92), (float)(0.01 * w - kContentRaise), (float)(0.54 * w),
+                (float)(0.07 * w)};
     innerBox = {panelBox.getX() + 0.01f * panelBox.getWidth(),
                 panelBox.getY() + 0.075f * panelBox.getHeight(), 0.98f * panelBox.getWidth(),
                 0.85f * panelBox.getHeight()};
@@ -108,7 +135,7 @@ void MidiHeaderComponent::resized()
     const int top = (int)(0.01 * w);
     const int narrow = (int)(0.08 * w);
     const int height = (int)(0.01 * w);
-    headings[channel].setBounds ((int)(0.25 * w), top, narrow, height);
+    headings[channel].setBounds ((int)(x0 + 0.25 * w), top, narrow, height);
     headings[controller].setBounds (headings[channel].getRight() + kGap, top, narrow, height);
     headings[parameter].setBounds (headings[controller].getRight() + kGap, top, (int)(0.16 * w), height);
     headings[minimum].setBounds (headings[parameter].getRight() + kGap, top, narrow, height);
@@ -135,12 +162,14 @@ void MidiHeaderComponent::resized()
 
 void MidiHeaderComponent::paint (juce::Graphics& g)
 {
-    const auto w = (float)getWidth();
+    const auto span = getLayoutSpan();
+    const auto x0 = (float)span.getStart();
+    const auto w = (float)span.getLength();
     const auto h = (float)getHeight();
 
     if (hasMappings())
         g.drawImage (gripPicture,
-                     {(float)(int)(0.47f * w), (float)(int)(0.95f * h), (float)(int)(0.06f * w),
+                     {(float)(int)(x0 + 0.47f * w), (float)(int)(0.95f * h), (float)(int)(0.06f * w),
                       (float)(int)(0.06f * w * 0.03f)},
                      juce::RectanglePlacement::stretchToFit);
 

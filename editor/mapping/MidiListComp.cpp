@@ -2,7 +2,8 @@
 
 #include "editor/mapping/MappingPanelHost.h"
 #include "editor/mapping/MappingPictures.h"
-#include "editor/mapping/MidiHeaderComponent.h"
+#include "editor/mapping/MappingUnits.h"
+#include "editor/mapping/MidiListHosts.h"
 #include "plugin_core/processor/AudioProcessorBase.h"
 #include "ui_kit/controls/ResizableImageComponent.h"
 #include "ui_kit/fonts/Typefaces.h"
@@ -16,8 +17,18 @@ constexpr juce::uint32 kSeparatorArgb = 0x40DEDEDE; // the headings' colour at a
 constexpr int kGap = 2;                             // pixels between neighbouring columns
 } // namespace
 
-MidiListComp::MidiListComp (int rowIndex, KQPluginCore::AudioProcessorBase& processorToUse)
-    : processor (processorToUse), font (getMyriadRegularTypeface())
+bool MidiListComp::RangeBoxField::keyPressed (const juce::KeyPress& key)
+{
+    const bool consumed = NumberBox::keyPressed (key);
+    // The step has set the value already (its notification is asynchronous).
+    if ((key == juce::KeyPress::upKey || key == juce::KeyPress::downKey) && onStep != nullptr)
+        onStep();
+    return consumed;
+}
+
+MidiListComp::MidiListComp (int rowIndex, KQPluginCore::AudioProcessorBase& processorToUse,
+                            MidiListOwner& ownerToUse)
+    : processor (processorToUse), owner (ownerToUse), font (getMyriadRegularTypeface())
 {
     for (auto* label : {&rowNumberLabel, &channelLabel, &controllerLabel, &parameterLabel})
     {
@@ -31,6 +42,7 @@ MidiListComp::MidiListComp (int rowIndex, KQPluginCore::AudioProcessorBase& proc
     {
         addAndMakeVisible (*box);
         box->setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
+        box->setRange (0.0, 1.0, kBoxStep);
     }
 
     addAndMakeVisible (removeButton);
@@ -40,6 +52,8 @@ MidiListComp::MidiListComp (int rowIndex, KQPluginCore::AudioProcessorBase& proc
 
     minimumBox.onDragEnd = [this] { endGesture (RangeBox::minimum); };
     maximumBox.onDragEnd = [this] { endGesture (RangeBox::maximum); };
+    minimumBox.onStep = [this] { endGesture (RangeBox::minimum); };
+    maximumBox.onStep = [this] { endGesture (RangeBox::maximum); };
     removeButton.onClick = [this] { removeAndRefresh(); };
     swapButton.onClick = [this] { swapRange(); };
 }
@@ -64,9 +78,22 @@ void MidiListComp::setControllerText (const juce::String& text)
     controllerLabel.setText (text, juce::dontSendNotification);
 }
 
-void MidiListComp::setParameterText (const juce::String& parameterId)
+void MidiListComp::setParameterText (const juce::String& parameterIdToShow)
 {
-    parameterLabel.setText (parameterId, juce::dontSendNotification);
+    parameterId = parameterIdToShow;
+    parameterIndex = processor.getParameterMap().indexOf (parameterId);
+    showParameterState();
+}
+
+void MidiListComp::showParameterState()
+{
+    const bool isMissing = isParameterMissing();
+    parameterLabel.setText (isMissing ? parameterId + kMissingSuffix : parameterId,
+                            juce::dontSendNotification);
+    // Nothing to edit for a parameter that is gone; removing the entry is all that is left.
+    for (juce::Component* editor :
+         {(juce::Component*)&minimumBox, (juce::Component*)&maximumBox, (juce::Component*)&swapButton})
+        editor->setVisible (!isMissing);
 }
 
 void MidiListComp::setMinimum (float value)
@@ -93,35 +120,35 @@ void MidiListComp::setBoxRanges (float bound1, float bound2)
 }
 
 //==============================================================================
-int MidiListComp::findParameter() const
-{
-    return processor.getParameterMap().indexOf (parameterLabel.getText());
-}
-
 void MidiListComp::endGesture (RangeBox box)
 {
     clampRangeBox (box);
     storeBox (box);
 }
 
+float MidiListComp::boundOf (RangeBox box) const
+{
+    const auto& bounds = processor.getParameterMap().getDefault (parameterIndex);
+    const auto bound = box == RangeBox::minimum ? bounds.minimum : bounds.maximum;
+    return MappingUnits::toShown (processor, parameterIndex, bound);
+}
+
 void MidiListComp::clampRangeBox (RangeBox box)
 {
-    if (!clampingEnabled)
-        return;
-    const int index = findParameter();
-    if (index < 0)
+    if (!clampingEnabled || isParameterMissing())
         return;
 
-    const auto& bounds = processor.getParameterMap().getDefault (index);
     auto& edited = boxFor (box);
     const auto value = edited.getValue();
+    const auto lowest = boundOf (RangeBox::minimum);
+    const auto highest = boundOf (RangeBox::maximum);
 
     // A minimum at the top (or a maximum at the bottom) would leave the controller nothing to
     // sweep: it starts over from the parameter's full range at that end.
-    if (box == RangeBox::minimum && value >= bounds.maximum)
-        edited.setValue (bounds.minimum, juce::sendNotificationAsync);
-    else if (box == RangeBox::maximum && value <= bounds.minimum)
-        edited.setValue (bounds.maximum, juce::sendNotificationAsync);
+    if (box == RangeBox::minimum && value >= highest)
+        edited.setValue (lowest, juce::sendNotificationAsync);
+    else if (box == RangeBox::maximum && value <= lowest)
+        edited.setValue (highest, juce::sendNotificationAsync);
 }
 
 void MidiListComp::storeMinimum()
@@ -136,73 +163,61 @@ void MidiListComp::storeMaximum()
 
 void MidiListComp::storeBox (RangeBox box)
 {
-    const int index = findParameter();
-    if (index < 0)
+    if (isParameterMissing())
         return;
 
-    auto& record = processor.getParameterMap()[index];
-    const auto value = (float)boxFor (box).getValue();
-    if (box == RangeBox::minimum)
-        record.minimum = value;
-    else
-        record.maximum = value;
-    processor.getMidiMappingManager().publishRanges(); // the block uses the new range at once
-    sendChangeMessage();
+    // Only the edited end changes: the other keeps its stored value exactly, whatever it shows.
+    const auto& stored = processor.getParameterMap()[parameterIndex];
+    const auto value = MappingUnits::toHost (processor, parameterIndex, (float)boxFor (box).getValue());
+    const auto minimum = box == RangeBox::minimum ? value : stored.minimum;
+    const auto maximum = box == RangeBox::maximum ? value : stored.maximum;
+    if (processor.getMidiMappingManager().setRange (parameterId, minimum, maximum))
+        sendChangeMessage();
 }
 
 void MidiListComp::swapRange()
 {
-    clampingEnabled = false;
-    const auto oldMinimum = minimumBox.getValue();
+    if (isParameterMissing())
+        return;
+
+    const auto& stored = processor.getParameterMap()[parameterIndex];
+    const auto minimum = stored.minimum;
+    const auto maximum = stored.maximum;
+    if (!processor.getMidiMappingManager().setRange (parameterId, maximum, minimum))
+        return;
+
+    const juce::ScopedValueSetter<bool> noClamping (clampingEnabled, false);
+    const auto shownMinimum = minimumBox.getValue();
     minimumBox.setValue (maximumBox.getValue(), juce::sendNotificationAsync);
-    maximumBox.setValue (oldMinimum, juce::sendNotificationAsync);
-    storeMinimum();
-    storeMaximum();
-    clampingEnabled = true;
+    maximumBox.setValue (shownMinimum, juce::sendNotificationAsync);
+    sendChangeMessage();
 }
 
 void MidiListComp::removeMapping()
 {
-    if (findParameter() < 0)
-        return;
-    const auto parameterId = parameterLabel.getText();
-
-    if (auto* header = findParentComponentOfClass<MidiHeaderComponent>())
+    auto& host = owner.getPanelHost();
+    if (auto* control = host.findControl (parameterId))
     {
-        auto& host = header->getPanelHost();
-        if (auto* control = host.findControl (parameterId))
+        control->setMidiMapped (false);
+        control->setOverlayMode ((float)MappingMarks::kPlainMode);
+    }
+    else if (auto* registry = host.getOverlayRegistry())
+    {
+        if (auto* overlay = registry->findOverlay (parameterId))
         {
-            control->setMidiMapped (false);
-            control->setOverlayMode ((float)MappingMarks::kPlainMode);
-        }
-        else if (auto* registry = host.getOverlayRegistry())
-        {
-            if (auto* overlay = registry->findOverlay (parameterId))
-            {
-                overlay->setMidiMapped (false);
-                overlay->setMode (MappingMarks::kPlainMode);
-            }
+            overlay->setMidiMapped (false);
+            overlay->setMode (MappingMarks::kPlainMode);
         }
     }
 
-    processor.getMidiMappingManager().removeMapping (parameterId, parameterLabel.getText());
+    processor.getMidiMappingManager().removeMapping (parameterId);
 }
 
 void MidiListComp::removeAndRefresh()
 {
     removeMapping();
-
-    // The refresh rebuilds the list, which deletes this row when it was the last one: it runs
-    // once the button's click is over, not from inside the row's own handler.
-    juce::Component::SafePointer<MidiHeaderComponent> header (
-        findParentComponentOfClass<MidiHeaderComponent>());
-    if (header != nullptr)
-        juce::MessageManager::callAsync (
-            [header]
-            {
-                if (header != nullptr)
-                    header->refresh();
-            });
+    // The refresh rebuilds the list, which deletes this row when it was the last one.
+    owner.refreshLater();
 }
 
 //==============================================================================
@@ -223,8 +238,10 @@ void MidiListComp::resized()
                           (int)(0.18 * rw * 0.83), e);
 
     const int removeSize = (int)(0.025 * rw);
-    removeButton.setBounds ((int)(maximumBox.getX() + 1.02 * maximumBox.getWidth()), (int)(0.17 * rh),
-                            removeSize, removeSize);
+    // The proportions put the button's right edge a few pixels past the row's: kept inside.
+    const int removeX =
+        juce::jmin ((int)(maximumBox.getX() + 1.02 * maximumBox.getWidth()), getWidth() - removeSize);
+    removeButton.setBounds (removeX, (int)(0.17 * rh), removeSize, removeSize);
     // In the gap between the two boxes.
     const int swapSize = (int)(0.8 * 0.025 * rw);
     swapButton.setBounds ((int)(minimumBox.getX() + 1.055 * minimumBox.getWidth()), (int)(0.22 * rh),

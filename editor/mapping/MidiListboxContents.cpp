@@ -1,5 +1,6 @@
 #include "editor/mapping/MidiListboxContents.h"
 
+#include "editor/mapping/MappingUnits.h"
 #include "editor/mapping/MidiListComp.h"
 #include "plugin_core/mapping/MappingTrees.h"
 #include "plugin_core/processor/AudioProcessorBase.h"
@@ -9,8 +10,9 @@ namespace
 constexpr juce::uint32 kSelectedRowArgb = 0x26FFA700; // the accent colour at alpha 0x26
 } // namespace
 
-MidiListboxContents::MidiListboxContents (KQPluginCore::AudioProcessorBase& processorToUse)
-    : processor (processorToUse)
+MidiListboxContents::MidiListboxContents (KQPluginCore::AudioProcessorBase& processorToUse,
+                                          MidiListOwner& ownerToUse)
+    : processor (processorToUse), owner (ownerToUse)
 {
     if (processor.getMidiMappingManager().getChannelsTree().getNumProperties() > 0)
         readRowsFromTrees();
@@ -43,23 +45,25 @@ juce::Component* MidiListboxContents::refreshComponentForRow (int rowNumber, boo
     if (row == nullptr)
     {
         delete existingComponentToUpdate;
-        row = new MidiListComp (rowNumber, processor);
+        row = new MidiListComp (rowNumber, processor, owner);
     }
 
-    const auto& shown = rows[(size_t)rowNumber];
+    const auto& snapshot = rows[(size_t)rowNumber];
     row->setRowNumber (rowNumber);
-    row->setChannelText (shown.channelText);
-    row->setControllerText (shown.controllerText);
-    row->setParameterText (shown.parameterId);
+    row->setChannelText (snapshot.channelText);
+    row->setControllerText (snapshot.controllerText);
+    row->setParameterText (snapshot.parameterId);
 
     // The boxes span the parameter's own bounds, not the stored range: a range stored narrower
     // can then still be widened again, and showing it never narrows it.
     auto& map = processor.getParameterMap();
-    if (const int index = map.indexOf (shown.parameterId); index >= 0)
-        row->setBoxRanges (map.getDefault (index).minimum, map.getDefault (index).maximum);
+    const int index = map.indexOf (snapshot.parameterId);
+    if (index >= 0)
+        row->setBoxRanges (MappingUnits::toShown (processor, index, map.getDefault (index).minimum),
+                           MappingUnits::toShown (processor, index, map.getDefault (index).maximum));
 
-    row->setMinimum (shown.minimum);
-    row->setMaximum (shown.maximum);
+    row->setMinimum (MappingUnits::toShown (processor, index, snapshot.minimum));
+    row->setMaximum (MappingUnits::toShown (processor, index, snapshot.maximum));
     row->addChangeListener (this);
     return row;
 }

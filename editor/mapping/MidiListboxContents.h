@@ -4,13 +4,17 @@
 
 #include <vector>
 
+class MidiListOwner;
+
 namespace KQPluginCore
 {
 class AudioProcessorBase;
 }
 
 /** The MIDI-learn list's model: a snapshot of the learn table, one row per entry in table
-    order, and the rows' components (MidiListComp), filled from the snapshot.
+    order, and the rows' components (MidiListComp), filled from the snapshot. Every row is
+    handed the panel that owns the list (MidiListOwner), and shows the range in the units the
+    parameter's knob and read-outs show.
 
     The snapshot is rebuilt from the MIDI-learn model at construction (from its mirrored trees),
     on every refresh of the panel and after every stored box edit. Filling a row sets its
@@ -19,8 +23,9 @@ class AudioProcessorBase;
 class MidiListboxContents : public juce::ListBoxModel, public juce::ChangeListener
 {
 public:
-    /** One row as shown: "-" stands for a channel or controller of -1; minimum and maximum are
-        the parameter's MIDI range, 0 and 0 for a parameter that is not in the map. */
+    /** One row: "-" stands for a channel or controller of -1; minimum and maximum are the
+        parameter's MIDI range in its host parameter's plain units, 0 and 0 for a parameter that
+        is not in the map. */
     struct Row
     {
         juce::String channelText;
@@ -30,7 +35,8 @@ public:
         float maximum = 0.0f;
     };
 
-    explicit MidiListboxContents (KQPluginCore::AudioProcessorBase& processor);
+    /** Both must outlive the model. */
+    MidiListboxContents (KQPluginCore::AudioProcessorBase& processor, MidiListOwner& owner);
     ~MidiListboxContents() override;
 
     int getNumRows() override;
@@ -62,6 +68,7 @@ private:
     Row makeRow (int channel, int controller, const juce::String& parameterId) const;
 
     KQPluginCore::AudioProcessorBase& processor;
+    MidiListOwner& owner;
     std::vector<Row> rows;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiListboxContents)

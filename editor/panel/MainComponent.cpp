@@ -7,43 +7,21 @@
 #include "ui_kit/controls/ResizableImageOverlayComp.h"
 #include "ui_kit/overlays/ExtendedCompMappingManager.h"
 
-#include <map>
-
 namespace
 {
 const juce::String kPitchBendId{"PitchBend"};
 const juce::String kOverlaySuffix{"_Overlay"};
-
-/** Adds `control` under `key` after the controls already there: controls of one parameter are
-    bound, found and listed in the order they were made (their names' order). */
-void appendInOrder (MappingPanelHost::ControlMap& map, const juce::String& key,
-                    ResizableImageComponent* control)
-{
-    auto range = map.equal_range (key);
-    if (range.first == range.second)
-    {
-        map.emplace (key, control);
-        return;
-    }
-
-    auto last = range.first;
-    for (auto it = range.first; it != range.second; ++it)
-        last = it;
-    // With a hint of an equal key, the new entry goes right after it (a plain emplace would put it
-    // before the equal ones).
-    map.emplace_hint (last, key, control);
-}
 } // namespace
 
 MainComponent::MainComponent (KQPluginCore::AudioProcessorBase& processorToUse,
                               juce::Rectangle<float> designRectangle)
-    : overlayRegistry (ExtendedCompMappingManager::createInstance()),
-      macroAssignFlagList{&macroAssignFlags[0], &macroAssignFlags[1], &macroAssignFlags[2],
-                          &macroAssignFlags[3]},
-      designArea (designRectangle), midiHeader (processorToUse, *this), mappingHeader (processorToUse, *this),
-      processor (&processorToUse), tooltipHelper (processorToUse, &statusBar),
-      tooltipWindow (this, tooltipHelper)
+    : overlayRegistry (ExtendedCompMappingManager::createInstance()), designArea (designRectangle),
+      midiHeader (processorToUse, *this), mappingHeader (processorToUse, *this), processor (&processorToUse),
+      tooltipHelper (processorToUse, &statusBar), tooltipWindow (this, tooltipHelper)
 {
+    for (size_t k = 0; k < macroAssignFlags.size(); ++k)
+        macroAssignFlagList[k] = &macroAssignFlags[k];
+
     createControls();
 
     if (auto* pitchWheel = findControl (kPitchBendId))
@@ -96,7 +74,9 @@ void MainComponent::createControls()
 
         addAndMakeVisible (control);
         control->setDesignArea (designArea);
-        appendInOrder (controlsByParameter, record.param, control);
+        // The description is walked in name order, and a multimap enters an equal key after the
+        // ones there: the controls of one parameter stay in their names' order.
+        controlsByParameter.emplace (record.param, control);
         controls.push_back (control);
 
         if (!control->getWantsOverlay())
@@ -106,7 +86,7 @@ void MainComponent::createControls()
         // Shown by the mapping views only.
         addChildComponent (overlay);
         overlay->setDesignArea (designArea);
-        appendInOrder (overlaysByParameter, overlay->getParam(), overlay);
+        overlaysByParameter.emplace (overlay->getParam(), overlay);
         controls.push_back (overlay);
         control->setOverlay (overlay);
         overlay->setTarget (control);
@@ -138,8 +118,9 @@ MappingPanelHost::ControlMap& MainComponent::getControlsByParameter()
 
 ResizableImageComponent* MainComponent::findControl (const juce::String& parameterId)
 {
-    const auto found = controlsByParameter.find (parameterId);
-    return found != controlsByParameter.end() ? found->second : nullptr;
+    // The first of the parameter's controls: find() may return any of equal keys.
+    const auto found = controlsByParameter.lower_bound (parameterId);
+    return found != controlsByParameter.end() && found->first == parameterId ? found->second : nullptr;
 }
 
 ExtendedCompMappingManager* MainComponent::getOverlayRegistry()

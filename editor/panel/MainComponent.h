@@ -22,6 +22,7 @@
 #include "editor/mapping/MappingPanelHost.h"
 #include "editor/mapping/MidiHeaderComponent.h"
 #include "editor/statusbar/StatusBar.h"
+#include "plugin_core/mapping/MacroMappingManager.h"
 #include "plugin_core/parameters/ParameterData.h"
 #include "ui_kit/attachments/KQRadioButtonAttachment.h"
 #include "ui_kit/tooltips/TooltipHelper.h"
@@ -63,8 +64,11 @@ public:
     ResizableImageComponent* findControl (const juce::String& parameterId) override;
     ExtendedCompMappingManager* getOverlayRegistry() override;
 
-    /** The addresses of the four macro-assign flags, in macro order. */
-    std::array<bool*, 4>& getMacroAssignFlags() noexcept { return macroAssignFlagList; }
+    /** The addresses of the macro-assign flags, in macro order. */
+    std::array<bool*, MacroMappingManager::kNumMacros>& getMacroAssignFlags() noexcept
+    {
+        return macroAssignFlagList;
+    }
 
     /** The three panels this component owns; the editor base adds them to itself. */
     MidiHeaderComponent& getMidiHeader() noexcept { return midiHeader; }
@@ -110,7 +114,7 @@ private:
 
     // Before everything else: the LCD pages the concrete panel builds register with it.
     ExtendedCompMappingManager* overlayRegistry;
-    std::array<bool*, 4> macroAssignFlagList;
+    std::array<bool*, MacroMappingManager::kNumMacros> macroAssignFlagList{};
     juce::Rectangle<float> designArea;
     MidiHeaderComponent midiHeader;
     MappingHeaderComponent mappingHeader;
@@ -118,7 +122,7 @@ private:
     bool midiLearnMode = false;
     bool macroAssignMode = false;
     bool macroHeaderMode = false;
-    std::array<bool, 4> macroAssignFlags{};
+    std::array<bool, MacroMappingManager::kNumMacros> macroAssignFlags{};
     std::vector<ResizableImageComponent*> controls;
     ControlMap controlsByParameter;
     ControlMap overlaysByParameter;

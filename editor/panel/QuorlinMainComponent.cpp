@@ -407,7 +407,7 @@ void QuorlinMainComponent::refreshControlMappingFlag (ResizableImageComponent* c
             control->setMidiMapped (true);
 
     auto& macros = processor.getMacroMappingManager();
-    for (int macro = 1; macro <= 4; ++macro)
+    for (int macro = 1; macro <= MacroMappingManager::kNumMacros; ++macro)
         if (macros.getAssignedParameters (macro).contains (id))
             control->setMacroMapped (true);
 }
@@ -460,7 +460,9 @@ void QuorlinMainComponent::handleMappingClick (juce::ChangeBroadcaster* source)
         getMidiHeader().refresh();
     }
 
-    if (isMacroAssignMode())
+    // Only what the view marks with an overlay can be assigned: a click on anything else (an
+    // on/off switch, a section frame) is its ordinary click, and the armed macro stays armed.
+    if (isMacroAssignMode() && showsOverlay (control, overlay))
     {
         auto& macros = processor.getMacroMappingManager();
         const auto& assignFlags = getMacroAssignFlags();
@@ -485,6 +487,14 @@ void QuorlinMainComponent::handleMappingClick (juce::ChangeBroadcaster* source)
         macroPanel.updateMacroLabels();
         getMappingHeader().refresh();
     }
+}
+
+bool QuorlinMainComponent::showsOverlay (const ResizableImageComponent* control,
+                                         const ExtendedUIOverlayComp* overlay)
+{
+    if (control != nullptr)
+        return control->getOverlay() != nullptr && control->getOverlay()->isVisible();
+    return overlay != nullptr && overlay->isVisible() && overlay->getMode() > 0;
 }
 
 void QuorlinMainComponent::selectSectionOf (ResizableImageComponent& control)

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+class ExtendedUIOverlayComp;
 class LCDDisplayComp;
 
 /** The synth panel: the image controls of MainComponent over the large background picture,
@@ -28,8 +29,9 @@ class LCDDisplayComp;
       synchronised one while it is "Note".
 
     In the MIDI-learn view a click on a control or an LCD-field overlay arms a learn for its
-    parameter; in the macro-assign view it goes to the armed macro. A click on any control also
-    selects the section whose frame holds it.
+    parameter; in the macro-assign view a click on what the view marks with an overlay (a knob,
+    an LCD field) goes to the armed macro, and any other click (an on/off switch) assigns
+    nothing. A click on any control also selects the section whose frame holds it.
 
     Controls whose pictures arrive after the first layout are laid out again by the panel at
     once. The panel picture and the display's glass are decoded on a loader thread and drawn
@@ -124,6 +126,9 @@ private:
     void layoutControl (ResizableImageComponent& control, juce::Rectangle<float> area);
     juce::Rectangle<float> getCurrentArea() const;
     void handleMappingClick (juce::ChangeBroadcaster* source);
+    /** Whether the clicked item shows a mapping overlay: a knob whose overlay the view shows, or
+        a shown LCD-field overlay. */
+    static bool showsOverlay (const ResizableImageComponent* control, const ExtendedUIOverlayComp* overlay);
     void selectSectionOf (ResizableImageComponent& control);
     void remarkAllControls();
 

@@ -180,6 +180,48 @@ void MacroMappingManager::updateAssignment (const juce::String& parameterId, con
     lastChangedPair = {getLabel (macroNumber), text};
 }
 
+bool MacroMappingManager::setTargetRange (const juce::String& parameterId, int listRow, float minimum,
+                                          float maximum)
+{
+    const int index = parameterMap.indexOf (parameterId);
+    if (index < 0)
+        return false;
+
+    parameterMap[index].macroMinimum = minimum;
+    parameterMap[index].macroMaximum = maximum;
+
+    // A state loaded without these trees has none to keep the rows in.
+    const auto key = juce::Identifier (juce::String (listRow));
+    if (macrosMinsTree.isValid())
+        macrosMinsTree.setProperty (key, (double)minimum, nullptr);
+    if (macrosMaxesTree.isValid())
+        macrosMaxesTree.setProperty (key, (double)maximum, nullptr);
+    return true;
+}
+
+MacroMappingManager::TargetRemoval MacroMappingManager::removeTarget (const juce::String& parameterId,
+                                                                      const juce::String& macroLabel)
+{
+    TargetRemoval removal;
+    const int index = parameterMap.indexOf (parameterId);
+
+    for (int n = 1; n <= kNumMacros; ++n)
+    {
+        if (getLabel (n) != macroLabel)
+            continue;
+
+        removal.labelMatched[(size_t)n - 1] = true;
+        if (index >= 0)
+        {
+            parameterMap[index].macroMinimum = parameterMap.getDefault (index).macroMinimum;
+            parameterMap[index].macroMaximum = parameterMap.getDefault (index).macroMaximum;
+        }
+        updateAssignment (parameterId, parameterId, n);
+        removal.emptied[(size_t)n - 1] = getAssignedParameters (n).isEmpty();
+    }
+    return removal;
+}
+
 void MacroMappingManager::renameMacro (int macroNumber, const juce::String& oldName,
                                        const juce::String& newName)
 {
@@ -322,6 +364,11 @@ juce::String MacroMappingManager::getLabel (int macroNumber) const
     // A label tree not filled yet (no state loaded) still names the macro by its default.
     const auto& key = labelKeys[(size_t)macroNumber - 1];
     return labelsTree.hasProperty (key) ? labelsTree.getProperty (key).toString() : key.toString();
+}
+
+juce::String MacroMappingManager::getDefaultLabel (int macroNumber) const
+{
+    return isValidMacroNumber (macroNumber) ? labelKeys[(size_t)macroNumber - 1].toString() : juce::String();
 }
 
 const juce::String& MacroMappingManager::getMacroParameterId (int macroNumber) const

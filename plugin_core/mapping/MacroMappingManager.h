@@ -37,7 +37,23 @@ struct MacroAssignmentResult
 class MacroMappingManager
 {
 public:
+    /** The number of macros: every list of per-macro things in the program has this size. */
     static constexpr int kNumMacros = 4;
+
+    /** What removeTarget did, macro by macro (index 0 is macro 1). */
+    struct TargetRemoval
+    {
+        std::array<bool, kNumMacros> labelMatched{}; // the macro carries the label asked for
+        std::array<bool, kNumMacros> emptied{};      // ...and has no target left afterwards
+
+        bool matchedAny() const noexcept
+        {
+            for (const bool matched : labelMatched)
+                if (matched)
+                    return true;
+            return false;
+        }
+    };
 
     /** Message thread. Both references must outlive the manager. */
     MacroMappingManager (KQUtilities::ParameterMap& parameterMap, MappingRules& rules);
@@ -66,6 +82,19 @@ public:
     void updateAssignment (const juce::String& parameterId, const juce::String& text, int macroNumber);
     std::pair<juce::String, juce::String> getLastChangedPair() const { return lastChangedPair; }
 
+    /** The macro list's range boxes: sets the macro range of `parameterId` (a pair inside 0..1
+        is read as proportions of its full macro range, anything else as its own units) and
+        keeps the pair in "Macros_Mins"/"Macros_Maxes" under `listRow`, the list row showing it
+        (the trees the list stores rows in). The targets follow at the next application of the
+        macros. False, changing nothing, for an ID the parameter map does not hold. Message
+        thread. */
+    bool setTargetRange (const juce::String& parameterId, int listRow, float minimum, float maximum);
+
+    /** The macro list's remove button: takes `parameterId` out of every macro labelled
+        `macroLabel` (two macros may share a label) and gives its macro range back its full
+        extent. Message thread. */
+    TargetRemoval removeTarget (const juce::String& parameterId, const juce::String& macroLabel);
+
     /** The editor renamed macro `macroNumber` (1..4): every "Macros" entry that holds `oldName`
         and the macro's label take `newName`. Any other number changes nothing. Message thread. */
     void renameMacro (int macroNumber, const juce::String& oldName, const juce::String& newName);
@@ -88,10 +117,12 @@ public:
     void loadFromState (juce::AudioProcessorValueTreeState& state);
 
     /** Macro `macroNumber` (1..4): its targets, its tree, its label (its default name while no
-        state has filled the label tree) and its host parameter. */
+        state has filled the label tree), its default name ("Brightness", "Timbre", "Time",
+        "Movement", also the label's key) and its host parameter. */
     const juce::StringArray& getAssignedParameters (int macroNumber) const;
     juce::ValueTree& getMacroParameterTree (int macroNumber);
     juce::String getLabel (int macroNumber) const;
+    juce::String getDefaultLabel (int macroNumber) const;
     const juce::String& getMacroParameterId (int macroNumber) const;
     const juce::Identifier& getLabelKey (int macroNumber) const;
 

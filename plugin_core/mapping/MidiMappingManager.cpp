@@ -86,6 +86,20 @@ void MidiMappingManager::removeMapping (const juce::String& parameterId, const j
     publishBindings();
 }
 
+bool MidiMappingManager::setRange (const juce::String& parameterId, float minimum, float maximum)
+{
+    const int index = parameterMap.indexOf (parameterId);
+    if (index < 0)
+        return false;
+
+    parameterMap[index].minimum = minimum;
+    parameterMap[index].maximum = maximum;
+    publishRange (index);
+    if (rangesPublished != nullptr)
+        rangesPublished();
+    return true;
+}
+
 int MidiMappingManager::getLearnIndex()
 {
     handlePendingLearns();
@@ -167,7 +181,7 @@ void MidiMappingManager::processMidi (juce::MidiBufferIterator begin, juce::Midi
 {
     if (learnModeActive.load())
     {
-        // Completed learns wait in the queue for the timer: nothing is posted from here.
+        // Completed learns wait in the queue for the message thread: nothing is posted from here.
         for (auto it = begin; it != end; ++it)
         {
             const auto message = (*it).getMessage();
@@ -248,13 +262,18 @@ void MidiMappingManager::applyControllerValue (int parameterIndex, int controlle
 void MidiMappingManager::publishRanges() noexcept
 {
     for (int i = 0; i < numRecords; ++i)
-    {
-        rangeMinimums[(size_t)i].store (parameterMap[i].minimum, std::memory_order_relaxed);
-        rangeMaximums[(size_t)i].store (parameterMap[i].maximum, std::memory_order_relaxed);
-    }
+        publishRange (i);
 
     if (rangesPublished != nullptr)
         rangesPublished();
+}
+
+void MidiMappingManager::publishRange (int recordIndex) noexcept
+{
+    if (recordIndex < 0 || recordIndex >= numRecords)
+        return;
+    rangeMinimums[(size_t)recordIndex].store (parameterMap[recordIndex].minimum, std::memory_order_relaxed);
+    rangeMaximums[(size_t)recordIndex].store (parameterMap[recordIndex].maximum, std::memory_order_relaxed);
 }
 
 void MidiMappingManager::handlePendingLearns()

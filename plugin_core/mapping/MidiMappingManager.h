@@ -14,16 +14,16 @@
     - The audio thread works on a snapshot: one atomic word per parameter record holding its
       binding, so it never sees a half-changed row and never locks or allocates. It completes
       learns in that snapshot at once (so the same block already applies them) and hands each
-      completed learn to the message thread through a fixed-size FIFO. A message-thread timer
-      drains it into the table and rebuilds the trees: the block posts nothing, since posting
-      a message allocates and locks.
+      completed learn to the message thread through a fixed-size FIFO. The processor's
+      message-thread pump drains it into the table and rebuilds the trees (hasPendingLearns
+      tells it when): the block posts nothing, since posting a message allocates and locks.
     - The MIDI-learn ranges the block maps controller values into are published the same way:
       one atomic pair per record, copied from the parameter map on the message thread (after
       every load and every edit of a range), so the block never reads a float the editor or a
       load is writing.
     - Learned controllers set the host parameter with setValueNotifyingHost; the parameter
-      tree, its listeners (engine update, macros) follow on the message thread through the
-      parameter-tree state's own flush.
+      tree, its listeners (engine update, macros) follow on the message thread when the
+      processor flushes the tree.
 */
 
 #include "plugin_core/mapping/MappingRules.h"
@@ -61,6 +61,12 @@ public:
         used (the editor's row passes its label). Message thread. */
     void removeMapping (const juce::String& parameterId, const juce::String& unused = {});
 
+    /** Sets the MIDI-learn range of `parameterId` in its host parameter's plain units: controller
+        value 0 sets `minimum`, 127 sets `maximum` (a reversed pair acts the other way, an equal
+        pair writes nothing). The block maps its next controller into it. False, changing
+        nothing, for an ID the parameter map does not hold. Message thread. */
+    bool setRange (const juce::String& parameterId, float minimum, float maximum);
+
     /** The row selected by the last arm, or 0 when none was armed. Message thread. */
     int getLearnIndex();
 
@@ -93,8 +99,8 @@ public:
         Message thread. */
     void publishRanges() noexcept;
 
-    /** Called at the end of every publishRanges: the processor refreshes what host threads
-        read. Message thread, before audio runs. */
+    /** Called at the end of every publishRanges and setRange: the processor refreshes what
+        host threads read. Message thread, before audio runs. */
     void setRangesPublishedCallback (std::function<void()> callback) { rangesPublished = std::move (callback); }
 
     /** The table, with completed learns applied. Message thread. */
@@ -148,6 +154,7 @@ private:
     void applyLearnToEntries (const CompletedLearn& learn);
     void copyBindingsIntoEntries();
     void publishBindings();
+    void publishRange (int recordIndex) noexcept;
     int findEntry (const juce::String& parameterId) const;
 
     std::vector<MidiMappingEntry> entries;

@@ -16,16 +16,7 @@ namespace
 constexpr const char* favouritesPath = "Presets/Favorites";
 constexpr const char* vocabularyFolderPath = "Presets/UserStyles";
 
-// Preset menu item identifiers.
-constexpr int factoryItemBase = 1000;
-constexpr int userItemBase = 100000;
-constexpr int saveItem = 200001;
-constexpr int saveAsItem = 200002;
-constexpr int favouritesOnlyItem = 200003;
-constexpr int revealFolderItem = 200005;
-
-constexpr juce::uint32 menuBackgroundArgb = 0xff000000;
-constexpr juce::uint32 menuHighlightArgb = 0xff17181b;
+using MenuItems = KQPresetHandler::PresetMenuItems;
 
 /** A data file is read from the user data folder first, then from the installed copy. */
 juce::File chooseDataFile (const juce::File& userData, const juce::File& resources, const char* relativePath)
@@ -65,10 +56,6 @@ int truncatedPosition (float index)
 
 KQPresetHandler::KQPresetHandler() : searchModel (std::make_unique<PresetSearchModel> (*this))
 {
-    popupLookAndFeel.setColour (juce::PopupMenu::backgroundColourId, juce::Colour (menuBackgroundArgb));
-    popupLookAndFeel.setColour (juce::PopupMenu::highlightedBackgroundColourId,
-                                juce::Colour (menuHighlightArgb));
-
     // The framework creates a weak reference's shared pointer on first use, unguarded; a host
     // state call on another thread and the message thread could both do it and leave one
     // reference never cleared. Creating it here, once, leaves later uses only reading it.
@@ -374,12 +361,58 @@ bool KQPresetHandler::deletePreset (const PresetData& record)
     if (!file.has_value() || !file->existsAsFile())
         return false;
 
-    const auto deleted = file->deleteFile();
+    // A file that stays (a read-only bank folder) stays listed too, and nothing else changes:
+    // dropping it would only hide it until the next start.
+    if (!file->deleteFile())
+        return false;
 
     removePresetFromLists (record);
     currentIndex = 0;
     selectPreset (0.0f, {}, {});
-    return deleted;
+    return true;
+}
+
+bool KQPresetHandler::presetFileExists (const PresetData& record)
+{
+    // A relative path would be resolved against the working folder: only absolute paths name
+    // preset files, as for the loader.
+    return juce::File::isAbsolutePath (record.filePath) && juce::File (record.filePath).existsAsFile();
+}
+
+bool KQPresetHandler::forgetMissingPreset (const PresetData& record)
+{
+    return forgetMissingPresets ({record}) > 0;
+}
+
+int KQPresetHandler::forgetMissingPresets (const PresetDataArray& records)
+{
+    const auto factoryCount = getNumFactoryPresets();
+    const bool isUserCurrent = currentIndex >= factoryCount || currentIndex == -1;
+    const auto currentName = getCurrentPresetName();
+    const auto currentBank = getCurrentBank();
+
+    int dropped = 0;
+
+    for (const auto& record : records)
+    {
+        if (record.bank.isEmpty() || indexOfUserPreset (record.name, record.bank) < 0)
+            continue;
+
+        const auto listed = findPresetInBank (record.name, record.bank);
+        if (presetFileExists (listed))
+            continue;
+
+        removePresetFromLists (listed);
+        ++dropped;
+    }
+
+    // The user positions behind a dropped preset moved down: the current one is found again by
+    // its name. When it was dropped itself, the position past the last one names no preset.
+    if (dropped > 0 && isUserCurrent)
+        currentIndex = currentBank.isNotEmpty() ? getPresetIndex (currentName, currentBank)
+                                                : factoryCount + getNumUserPresets();
+
+    return dropped;
 }
 
 void KQPresetHandler::removePresetFromLists (const PresetData& record)
@@ -418,11 +451,28 @@ bool KQPresetHandler::deleteBank (const juce::String& bank)
     if (!folder.has_value() || !folder->isDirectory())
         return false;
 
-    const auto deleted = folder->deleteRecursively (false);
+    if (!folder->deleteRecursively (false))
+    {
+        // Part of the bank may be gone (the files went, the folder stayed, or the reverse): the
+        // lists keep exactly what is still on the disk. A copy: dropping rewrites the bank's entry.
+        const auto bankPresets = bankMap[bank];
+        const auto currentName = getCurrentPresetName();
+        const auto wasCurrentBank = getCurrentBank() == bank;
+
+        // As after a whole deletion, the first preset follows a current preset that went.
+        if (forgetMissingPresets (bankPresets) > 0 && wasCurrentBank &&
+            indexOfUserPreset (currentName, bank) < 0)
+            selectPreset (0.0f, {}, {});
+
+        if (!folder->isDirectory())
+            bankNames.removeString (bank, false);
+
+        return false;
+    }
 
     bankNames.removeString (bank, false);
     removeBankPresets (bank);
-    return deleted;
+    return true;
 }
 
 void KQPresetHandler::removeBankPresets (const juce::String& bank)
@@ -637,41 +687,6 @@ void KQPresetHandler::setUserStyles (const juce::String& text)
 }
 
 //==============================================================================
-void KQPresetHandler::showPresetMenu()
-{
-    juce::PopupMenu menu;
-    menu.setLookAndFeel (&popupLookAndFeel);
-
-    juce::PopupMenu factoryMenu;
-    for (int i = 0; i < factoryPresetNames.size(); ++i)
-        factoryMenu.addItem (factoryItemBase + i, factoryPresetNames[i]);
-
-    juce::PopupMenu userMenu;
-    for (int j = 0; j < userPresetNames.size(); ++j)
-        userMenu.addItem (userItemBase + j, userPresetNames[j]);
-
-    menu.addSubMenu ("Factory Presets", factoryMenu);
-    menu.addSeparator();
-    menu.addSubMenu ("User Presets", userMenu);
-    menu.addSeparator();
-    menu.addItem (saveItem, "Save", isUserPresetCurrent());
-    menu.addItem (saveAsItem, "Save as...");
-    menu.addItem (favouritesOnlyItem, "Browse Favorites Only", true, favouritesOnly);
-    menu.addItem (revealFolderItem, "Reveal Preset Folder in Explorer");
-    menu.addSeparator();
-
-    // The menu may outlive the processor (a host can close a plug-in while it is open).
-    const auto factoryCount = getNumFactoryPresets();
-    juce::WeakReference<KQPresetHandler> weakThis (this);
-
-    menu.showMenuAsync (juce::PopupMenu::Options(),
-                        [weakThis, factoryCount] (int result)
-                        {
-                            if (auto* handler = weakThis.get())
-                                handler->handlePresetMenuResult (result, factoryCount);
-                        });
-}
-
 int KQPresetHandler::clampedFactoryCount (int factoryCountWhenOpened) const
 {
     return factoryCountWhenOpened >= 0 ? factoryCountWhenOpened : getNumFactoryPresets();
@@ -683,16 +698,16 @@ void KQPresetHandler::handlePresetMenuResult (int itemId, int factoryCountWhenOp
     {
         case 0:
             return;
-        case saveItem:
+        case MenuItems::save:
             saveCurrentPreset();
             return;
-        case saveAsItem:
+        case MenuItems::saveAs:
             requestSavePresetDialog();
             return;
-        case favouritesOnlyItem:
+        case MenuItems::favouritesOnly:
             favouritesOnly = !favouritesOnly;
             return;
-        case revealFolderItem:
+        case MenuItems::revealFolder:
         {
             const auto folder = getPresetsFolder();
             if (folder.isDirectory())
@@ -703,15 +718,15 @@ void KQPresetHandler::handlePresetMenuResult (int itemId, int factoryCountWhenOp
             break;
     }
 
-    if (itemId >= factoryItemBase && itemId < userItemBase)
+    if (itemId >= MenuItems::factoryItemBase && itemId < MenuItems::userItemBase)
     {
-        selectPreset ((float)(itemId - factoryItemBase), {}, {});
+        selectPreset ((float)(itemId - MenuItems::factoryItemBase), {}, {});
         return;
     }
 
-    if (itemId >= userItemBase && itemId < saveItem)
+    if (itemId >= MenuItems::userItemBase && itemId < MenuItems::save)
     {
-        const auto j = itemId - userItemBase;
+        const auto j = itemId - MenuItems::userItemBase;
         const auto record = userPresets[j];
         selectPreset ((float)(clampedFactoryCount (factoryCountWhenOpened) + j), record.name, record.bank);
     }

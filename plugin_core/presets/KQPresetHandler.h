@@ -20,7 +20,6 @@
     Thread: message thread; the processor hands program changes from other threads over to it.
 */
 
-#include "plugin_core/presets/PopupMenuLookAndFeel.h"
 #include "plugin_core/presets/PresetData.h"
 #include "plugin_core/presets/PresetSearchModel.h"
 
@@ -108,15 +107,30 @@ public:
 
     /** Deletes the user preset's file (found by its name and bank, not its stored path), drops it
         from the lists and selects position 0. False, with nothing changed, when the names are not
-        valid or no such file exists; false but dropped when the file could not be deleted. */
+        valid, no such file exists or the file could not be deleted (a read-only bank folder): a
+        preset is dropped only once its file is really gone, so it never comes back at the next
+        start. */
     bool deletePreset (const PresetData& record);
 
     /** Drops a user preset from every list, the favourites included. */
     void removePresetFromLists (const PresetData& record);
 
+    /** Drops a listed user preset whose file is gone (deleted behind the program's back) from
+        every list. The current preset stays current; when it was the dropped one, no preset is
+        current (an empty name). Nothing is loaded. False, with nothing changed, when the file is
+        still there, for a factory preset (their positions are the host's programs) and for a
+        preset that is not listed. */
+    bool forgetMissingPreset (const PresetData& record);
+
+    /** True when the record names a preset file that exists (its stored absolute path). Any
+        thread. */
+    static bool presetFileExists (const PresetData& record);
+
     /** Deletes a user bank folder with its content (links inside are not followed), drops its
         name and presets and selects position 0. False, with nothing changed, for an empty or
-        invalid name or a missing folder. */
+        invalid name or a missing folder. False also when the folder could not be deleted whole:
+        then only what is gone from the disk leaves the lists (the presets whose files went, the
+        name when the folder went), so the lists show what the next start will find. */
     bool deleteBank (const juce::String& bank);
 
     /** Drops every preset of the bank from the lists and selects position 0. */
@@ -151,10 +165,20 @@ public:
     void saveUserData();
 
     //==============================================================================
-    // The preset menu of the preset bar. Message thread.
+    // The preset menu. The preset bar builds and shows it; the choice is handled here. Message
+    // thread.
 
-    /** Opens the menu at the mouse position and returns at once. */
-    void showPresetMenu();
+    /** The menu's item identifiers: factory preset i is factoryItemBase + i, user preset j is
+        userItemBase + j; 0 is a dismissed menu. */
+    struct PresetMenuItems
+    {
+        static constexpr int factoryItemBase = 1000;
+        static constexpr int userItemBase = 100000;
+        static constexpr int save = 200001;
+        static constexpr int saveAs = 200002;
+        static constexpr int favouritesOnly = 200003;
+        static constexpr int revealFolder = 200005;
+    };
 
     /** Performs a menu item's action; factoryCountWhenOpened is F when the menu was opened (-1:
         the current F). */
@@ -215,7 +239,6 @@ public:
     juce::Value& getFavouritesChangedValue() { return favouritesChangedValue; }
     /** The preset browser's tag search; it lives as long as the handler. */
     PresetSearchModel& getSearchModel() { return *searchModel; }
-    PopupMenuLookAndFeel& getPopupLookAndFeel() { return popupLookAndFeel; }
 
 protected:
     /** Makes the record at `position` the current selection, as selectPreset does before it
@@ -241,6 +264,9 @@ protected:
 
 private:
     int clampedFactoryCount (int factoryCountWhenOpened) const;
+    /** Drops the listed user presets among the records whose files are gone; the current preset
+        keeps its place. Returns how many were dropped. */
+    int forgetMissingPresets (const PresetDataArray& records);
     void appendFavourite (const PresetData& record, const juce::String& bankArgument);
     bool removeFavouriteEntry (const juce::String& name, const juce::String& bank);
     void raiseFavouritesChanged();
@@ -268,7 +294,6 @@ private:
     juce::StringArray bankNames;
     PresetBankMap bankMap;
     PresetTypeMap typeMap;
-    PopupMenuLookAndFeel popupLookAndFeel;
 
     juce::String lastSelectedName, lastSelectedBank, lastSelectedPath;
 

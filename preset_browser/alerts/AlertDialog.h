@@ -1,58 +1,38 @@
 #pragma once
 
 #include "preset_browser/alerts/AlertComponent.h"
-#include "ui_kit/tooltipwindow/KQDialogWindowLookAndFeel.h"
+#include "preset_browser/alerts/LentDialog.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 
-/** Lends an owner's AlertComponent to a modal dialog window and takes it back when the dialog
-    ends, so that one panel serves every question the owner asks.
+/** Asks a question (or tells something) with an owner's AlertComponent in a modal dialog: the
+    panel is sized 322 x 165, laid out and lent to the dialog (LentDialog), then taken back when
+    the dialog ends, so one panel serves every question its owner asks.
 
-    The window is launched asynchronously and deletes itself when it is dismissed; it never owns
-    (or deletes) the panel. The owner keeps the panel and this object as members, the panel
-    declared first: when the owner goes while a dialog is open (an editor closed in the middle of
-    a question), this object takes the panel back and deletes the window, and the answer that
-    arrives later finds nobody to call. Message thread.
+    The owner keeps the panel and this object as members, the panel declared first. Message
+    thread.
 */
 class AlertDialog
 {
 public:
-    explicit AlertDialog (AlertComponent& panelToLend) : panel (panelToLend) {}
-    ~AlertDialog();
+    explicit AlertDialog (AlertComponent& panelToLend) : panel (panelToLend), lent (panelToLend) {}
 
-    /** Shows the panel, at its own position and the panel size, in a modal dialog with this title
-        (background 0xff484848, escape closes it, no native title bar, not resizable, a 32-pixel
-        title bar drawn by the program's dialog look). A dialog still open is closed first, and
+    /** Shows the panel in a modal dialog with this title; a dialog still open is closed first, and
         its answer is dropped. Returns at once; `onEnd` runs later with the dialog's return value
         (0 for escape or the close button), after the panel was taken back. */
     void show (const juce::String& title, std::function<void (int result)> onEnd);
 
     /** The open dialog window; null when none is open. */
-    juce::DialogWindow* getWindow() const noexcept { return window.getComponent(); }
+    juce::DialogWindow* getWindow() const noexcept { return lent.getWindow(); }
 
-    static constexpr juce::uint32 kBackgroundArgb = 0xff484848;
-    static constexpr int kTitleBarHeight = 32;
-
-    /** Launches the program's modal dialog around `content`, lent at its current size and never
-        owned, in the look above, centred on the screen; returns the self-deleting window. Every
-        dialog of the preset system opens through this. */
-    static juce::DialogWindow* launchLent (const juce::String& title, juce::Component& content,
-                                           juce::LookAndFeel& lookAndFeel);
+    static constexpr juce::uint32 kBackgroundArgb = LentDialog::kBackgroundArgb;
+    static constexpr int kTitleBarHeight = LentDialog::kTitleBarHeight;
 
 private:
-    void takeBack (juce::DialogWindow& from);
-    void finished (juce::DialogWindow* endedWindow, int endedSerial, int result,
-                   const std::function<void (int)>& onEnd);
-
     AlertComponent& panel;
-    KQDialogWindowLookAndFeel lookAndFeel;
-    juce::Component::SafePointer<juce::DialogWindow> window;
-    /** Counts the dialogs shown. A dialog is known by its number, not its address: a replaced
-        window's answer arrives after it was deleted, and the new window may sit at its address. */
-    int serial = 0;
+    LentDialog lent;
 
-    JUCE_DECLARE_WEAK_REFERENCEABLE (AlertDialog)
     JUCE_DECLARE_NON_COPYABLE (AlertDialog)
 };

@@ -2,7 +2,7 @@
 
 #include "plugin_core/presets/KQPresetHandler.h"
 #include "preset_browser/BrowserPictures.h"
-#include "preset_browser/PresetBrowser.h"
+#include "preset_browser/PresetBrowserHost.h"
 
 namespace
 {
@@ -15,11 +15,15 @@ constexpr float kFontRatio = 0.15f; // of the tile size, in design points
 
 constexpr int kDeleteItem = 1;
 
-const juce::String kDeleteQuestion{"Are you sure you want to delete the bank?"};
+const juce::String kDeleteTitle{"Delete Bank"};
 } // namespace
 
+const juce::String BanksComp::deleteQuestion{"Are you sure you want to delete the bank?"};
+const juce::String BanksComp::deleteFailedMessage{
+    "The bank could not be deleted.\n Please check that its folder is writable."};
+
 BanksComp::BanksComp (KQPresetHandler& presetHandler)
-    : handler (presetHandler), messagePanel (3, "Delete Bank...", kDeleteQuestion)
+    : handler (presetHandler), messagePanel (3, "Delete Bank...", deleteQuestion)
 {
     setTileImages (factoryThumbnail, true);
     addAndMakeVisible (factoryThumbnail);
@@ -180,7 +184,7 @@ void BanksComp::buttonClicked (juce::Button* button)
     if (button == &factoryThumbnail)
     {
         if (browser != nullptr)
-            browser->setViewMode (PresetBrowser::factoryBankView);
+            browser->setViewMode (PresetBrowserHost::factoryBankView);
         return;
     }
 
@@ -195,7 +199,7 @@ void BanksComp::buttonClicked (juce::Button* button)
     handler.setSelectedBank (bank);
 
     if (browser != nullptr)
-        browser->setViewMode (PresetBrowser::userBankView);
+        browser->setViewMode (PresetBrowserHost::userBankView);
 }
 
 void BanksComp::showBankMenu (const juce::String& bank)
@@ -218,14 +222,14 @@ void BanksComp::bankMenuResult (int result, const juce::String& bank)
         return;
 
     messagePanel.setMode (3);
-    messagePanel.setMessage (kDeleteQuestion);
+    messagePanel.setMessage (deleteQuestion);
     confirmDeleteBank (bank);
 }
 
 void BanksComp::confirmDeleteBank (const juce::String& bank)
 {
     const juce::Component::SafePointer<BanksComp> self (this);
-    dialog.show ("Delete Bank",
+    dialog.show (kDeleteTitle,
                  [self, bank] (int result)
                  {
                      if (self != nullptr)
@@ -241,5 +245,19 @@ void BanksComp::deleteBankResult (int result, const juce::String& bank)
     // The library checks the name (a plain folder directly below the presets folder, never a
     // link) before it deletes anything, drops the bank's presets and loads the first preset.
     if (handler.deleteBank (bank))
+    {
         refresh();
+        return;
+    }
+
+    // Whatever part of the bank did go has left the lists; what stays on the disk stays shown.
+    // A bank still listed was refused or could not go whole: the user is told.
+    refresh();
+
+    if (handler.getBankNames().contains (bank))
+    {
+        messagePanel.setMode (0);
+        messagePanel.setMessage (deleteFailedMessage);
+        dialog.show (kDeleteTitle, {});
+    }
 }

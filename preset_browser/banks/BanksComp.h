@@ -11,12 +11,13 @@
 #include <vector>
 
 class KQPresetHandler;
-class PresetBrowser;
+class PresetBrowserHost;
 
 /** The bank pane of the preset browser: a tile for the factory bank and one per user bank, each
     with its name below, laid out in rows. A click opens the bank's presets in the table; a right
     click on a user bank offers "Delete", which removes the bank's folder with all its presets
-    after a confirmation. The factory bank cannot be deleted.
+    after a confirmation. The factory bank cannot be deleted. A bank that cannot be deleted whole
+    (a read-only folder) says so; only what did go leaves the grid and the lists.
 
     Deleting goes through the preset library's checked bank deletion, so no bank name can reach
     anything outside the presets folder. Message thread.
@@ -27,7 +28,7 @@ public:
     explicit BanksComp (KQPresetHandler& handler);
     ~BanksComp() override;
 
-    void setBrowser (PresetBrowser* newBrowser) { browser = newBrowser; }
+    void setBrowser (PresetBrowserHost* newBrowser) { browser = newBrowser; }
 
     /** Recreates the user tiles and labels from the handler's bank names. */
     void rebuildBankThumbnails();
@@ -57,6 +58,9 @@ public:
 
     static constexpr int kRadioGroupId = 5555;
 
+    static const juce::String deleteQuestion;
+    static const juce::String deleteFailedMessage;
+
 private:
     struct Layout
     {
@@ -72,7 +76,7 @@ private:
     void setTileImages (KQImageButton& tile, bool isFactory);
 
     KQPresetHandler& handler;
-    PresetBrowser* browser = nullptr;
+    PresetBrowserHost* browser = nullptr;
     KQImageButton factoryThumbnail{"Factory Bank"};
     KQLabel factoryLabel{"Factory Bank", "Factory Bank"};
     std::vector<std::shared_ptr<KQImageButton>> userThumbnails;

@@ -3,7 +3,7 @@
 #include "plugin_core/presets/KQPresetHandler.h"
 #include "plugin_core/presets/TagVocabulary.h"
 #include "preset_browser/BrowserPictures.h"
-#include "preset_browser/PresetBrowser.h"
+#include "preset_browser/PresetBrowserHost.h"
 #include "ui_kit/fonts/Typefaces.h"
 
 namespace

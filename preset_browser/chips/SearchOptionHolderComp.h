@@ -8,7 +8,7 @@
 #include <memory>
 
 class KQPresetHandler;
-class PresetBrowser;
+class PresetBrowserHost;
 
 /** A titled group of toggle chips (Item), one per word of a vocabulary, flowing in rows of 25
     pixels under the title.
@@ -45,7 +45,7 @@ public:
     void setChipSelected (const juce::String& text, bool on);
 
     void setOptionsText (const juce::String& text) { optionsText = text; }
-    void setBrowser (PresetBrowser* newBrowser) { browser = newBrowser; }
+    void setBrowser (PresetBrowserHost* newBrowser) { browser = newBrowser; }
 
     /** The source text of the type's words, "|"-separated. */
     juce::String getVocabulary (int vocabularyType) const;
@@ -99,7 +99,7 @@ private:
     KQLabel titleLabel;
     juce::OwnedArray<Item> chips;
     juce::String newWord;
-    PresetBrowser* browser = nullptr;
+    PresetBrowserHost* browser = nullptr;
     Item addButton{"   + ", {}};
     bool showAddButton;
     juce::Font font;

@@ -1,7 +1,8 @@
 #include "preset_browser/details/RightPanel.h"
 
 #include "plugin_core/presets/KQPresetHandler.h"
-#include "preset_browser/PresetBrowser.h"
+#include "preset_browser/BrowserMessages.h"
+#include "preset_browser/PresetBrowserHost.h"
 
 namespace
 {
@@ -13,16 +14,18 @@ constexpr int kSecondLine = 32; // "Delete Preset" below the other two on a narr
 constexpr int kOptionsType = 8; // chips from the options text
 
 const juce::String kDeleteTitle{"Delete Preset"};
-const juce::String kDeleteQuestion{"Are you sure you want to delete the preset?"};
 } // namespace
 
-RightPanel::RightPanel (KQPresetHandler& presetHandler, PresetBrowser& owner)
+const juce::String RightPanel::deleteQuestion{"Are you sure you want to delete the preset?"};
+const juce::String RightPanel::deleteFailedMessage{
+    "The preset could not be deleted.\n Please check that its bank folder is writable."};
+
+RightPanel::RightPanel (KQPresetHandler& presetHandler, PresetBrowserHost& owner)
     : handler (presetHandler), browser (owner), tagChips (kOptionsType, {}, presetHandler, false, false),
-      messagePanel (3, "Delete Preset...", kDeleteQuestion)
+      messagePanel (3, "Delete Preset...", deleteQuestion)
 {
     nameLabel.setFontHeight (14.0f);
     nameLabel.setColour (juce::Label::textColourId, juce::Colour (kNameArgb));
-    descriptionLabel.setJustificationType (juce::Justification::topLeft);
 
     for (auto* button : {&loadButton, &deleteButton, &saveAsButton})
     {
@@ -34,9 +37,8 @@ RightPanel::RightPanel (KQPresetHandler& presetHandler, PresetBrowser& owner)
         button->addListener (this);
     }
 
-    for (auto* child :
-         std::initializer_list<juce::Component*>{&nameLabel, &designerLabel, &descriptionLabel, &tagChips,
-                                                 &loadButton, &deleteButton, &saveAsButton})
+    for (auto* child : std::initializer_list<juce::Component*>{
+             &nameLabel, &designerLabel, &description, &tagChips, &loadButton, &deleteButton, &saveAsButton})
         addAndMakeVisible (child);
 }
 
@@ -51,7 +53,7 @@ void RightPanel::showPresetDetails (const PresetData& preset)
     shownPreset = preset;
     nameLabel.setText (preset.name, juce::dontSendNotification);
     designerLabel.setText ("Created by " + preset.designer, juce::dontSendNotification);
-    descriptionLabel.setText (preset.description, juce::dontSendNotification);
+    description.setDescription (preset.description);
 
     tagChips.setOptionsText (preset.types + "|" + preset.genres + "|" + preset.styles + "|" +
                              preset.characteristics);
@@ -61,23 +63,13 @@ void RightPanel::showPresetDetails (const PresetData& preset)
     resized();
 }
 
-int RightPanel::descriptionHeight (int textWidth) const
-{
-    const auto t =
-        (int)std::ceil (descriptionLabel.getFont().getStringWidthFloat (descriptionLabel.getText()));
-    if (t <= textWidth || textWidth <= 0)
-        return kLineHeight;
-
-    return (int)(std::ceil ((float)t / (float)textWidth) * (float)kLineHeight);
-}
-
 int RightPanel::getRequiredHeight (int width) const
 {
     if (width < 1)
         return 0;
 
     const auto a = width - 2 * kMargin;
-    const auto height = descriptionHeight (a) + tagChips.getRequiredHeight (a) + 122;
+    const auto height = description.getRequiredHeight (a) + tagChips.getRequiredHeight (a) + 122;
     return a < kOneLineWidth ? height + kSecondLine : height;
 }
 
@@ -94,9 +86,10 @@ void RightPanel::resized()
     const auto a = getWidth() - 2 * kMargin;
     nameLabel.setBounds (kMargin, kMargin, a, kLineHeight);
     designerLabel.setBounds (kMargin, nameLabel.getBottom() + kMargin, a, kLineHeight);
-    descriptionLabel.setBounds (kMargin, designerLabel.getBottom() + kMargin, a, descriptionHeight (a));
+    description.setBounds (kMargin, designerLabel.getBottom() + kMargin, a,
+                           description.getRequiredHeight (a));
     // The chips' group starts with an empty title row, so it may overlap the description's margin.
-    tagChips.setBounds (kMargin, descriptionLabel.getBottom() - kMargin, a, tagChips.getRequiredHeight (a));
+    tagChips.setBounds (kMargin, description.getBottom() - kMargin, a, tagChips.getRequiredHeight (a));
 
     const auto y = tagChips.getBottom() + kMargin;
     saveAsButton.setBounds (kMargin, y, 50, kButtonHeight);
@@ -118,12 +111,12 @@ void RightPanel::buttonClicked (juce::Button* button)
         // Copies: loading changes what the panel shows.
         const auto name = shownPreset.name;
         const auto bank = shownPreset.bank;
-        browser.tableRowActivated (-1, -1, name, bank);
+        browser.activatePreset (name, bank);
     }
     else if (button == &deleteButton)
     {
         messagePanel.setMode (3);
-        messagePanel.setMessage (kDeleteQuestion);
+        messagePanel.setMessage (deleteQuestion);
         confirmDeletePreset (shownPreset);
     }
 }
@@ -146,7 +139,27 @@ void RightPanel::deletePresetResult (int result, const PresetData& preset)
 
     // The library checks the names (a plain file in a plain bank folder, never a link) before it
     // deletes anything; it loads the first preset afterwards.
-    (void)handler.deletePreset (preset);
-    browser.reapplyViewMode();
-    browser.selectCurrentPreset();
+    if (handler.deletePreset (preset))
+    {
+        browser.libraryChanged();
+        return;
+    }
+
+    // Deleted behind the program's back: what the user asked for is already so.
+    if (handler.forgetMissingPreset (preset))
+    {
+        tell (BrowserMessages::presetGone);
+        browser.libraryChanged();
+        return;
+    }
+
+    // The file stays, and so does everything the user sees.
+    tell (deleteFailedMessage);
+}
+
+void RightPanel::tell (const juce::String& message)
+{
+    messagePanel.setMode (0);
+    messagePanel.setMessage (message);
+    dialog.show (kDeleteTitle, {});
 }

@@ -4,23 +4,28 @@
 #include "preset_browser/alerts/AlertComponent.h"
 #include "preset_browser/alerts/AlertDialog.h"
 #include "preset_browser/chips/SearchOptionHolderComp.h"
+#include "preset_browser/details/PresetDescription.h"
 #include "ui_kit/widgets/KQLabel.h"
 #include "ui_kit/widgets/KQTextButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class KQPresetHandler;
-class PresetBrowser;
+class PresetBrowserHost;
 
 /** The preset browser's right column: the preset that was clicked or is current, with its name,
     designer, description and tags (as chips), and the actions "Save As", "Load Preset" and
-    "Delete Preset". Deleting asks first, in a modal dialog; factory presets offer no delete.
-    Message thread.
+    "Delete Preset". Deleting asks first, in a modal dialog; factory presets offer no delete. A
+    deletion that fails (a read-only bank folder) says so and changes nothing; a preset whose
+    file is already gone is dropped from the lists with a word that it was gone.
+
+    The panel reaches the browser only through PresetBrowserHost (load a preset, the library
+    changed). Message thread.
 */
 class RightPanel : public juce::Component, private juce::Button::Listener
 {
 public:
-    RightPanel (KQPresetHandler& handler, PresetBrowser& browser);
+    RightPanel (KQPresetHandler& handler, PresetBrowserHost& browser);
     ~RightPanel() override;
 
     /** Shows a copy of the record and lays the panel out again. */
@@ -41,7 +46,7 @@ public:
     SearchOptionHolderComp& getTagChips() noexcept { return tagChips; }
     juce::Label& getNameLabel() noexcept { return nameLabel; }
     juce::Label& getDesignerLabel() noexcept { return designerLabel; }
-    juce::Label& getDescriptionLabel() noexcept { return descriptionLabel; }
+    PresetDescription& getDescription() noexcept { return description; }
     AlertComponent& getMessagePanel() noexcept { return messagePanel; }
     juce::DialogWindow* getDialog() const noexcept { return dialog.getWindow(); }
 
@@ -52,15 +57,18 @@ public:
     /** Below this text width "Delete Preset" moves to a second line. */
     static constexpr int kOneLineWidth = 205;
 
+    static const juce::String deleteQuestion;
+    static const juce::String deleteFailedMessage;
+
 private:
     void buttonClicked (juce::Button* button) override;
-    int descriptionHeight (int textWidth) const;
+    void tell (const juce::String& message);
 
     KQPresetHandler& handler;
-    PresetBrowser& browser;
+    PresetBrowserHost& browser;
     KQLabel nameLabel{"Default", {}};
     KQLabel designerLabel;
-    KQLabel descriptionLabel;
+    PresetDescription description;
     SearchOptionHolderComp tagChips;
     PresetData shownPreset;
     KQTextButton loadButton{"Load Preset"}, deleteButton{"Delete Preset"}, saveAsButton{"Save As"};

@@ -1,6 +1,6 @@
 #include "preset_browser/details/RightPanelViewport.h"
 
-RightPanelViewport::RightPanelViewport (KQPresetHandler& handler, PresetBrowser& browser)
+RightPanelViewport::RightPanelViewport (KQPresetHandler& handler, PresetBrowserHost& browser)
     : panel (handler, browser)
 {
     viewport.setScrollBarsShown (true, false);

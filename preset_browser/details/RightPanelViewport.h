@@ -9,7 +9,7 @@
 class RightPanelViewport : public juce::Component
 {
 public:
-    RightPanelViewport (KQPresetHandler& handler, PresetBrowser& browser);
+    RightPanelViewport (KQPresetHandler& handler, PresetBrowserHost& browser);
 
     RightPanel& getPanel() noexcept { return panel; }
 

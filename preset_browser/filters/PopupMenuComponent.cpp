@@ -9,7 +9,7 @@ constexpr int kOptionsType = 8; // chips from the options text
 constexpr int kSectionGap = 10;
 } // namespace
 
-PopupMenuComponent::PopupMenuComponent (KQPresetHandler& presetHandler, PresetBrowser& owner)
+PopupMenuComponent::PopupMenuComponent (KQPresetHandler& presetHandler, PresetBrowserHost& owner)
     : handler (presetHandler), browser (owner),
       typeSection (kOptionsType, "FILTER BY TYPE", presetHandler, false, false),
       styleSection (kOptionsType, "FILTER BY STYLE", presetHandler, false, false),

@@ -5,7 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class KQPresetHandler;
-class PresetBrowser;
+class PresetBrowserHost;
 
 /** The search suggestions under the preset browser's search box: the type categories and the
     built-in tag words that contain the typed text (ignoring case), as chips that add or remove
@@ -15,7 +15,7 @@ class PresetBrowser;
 class PopupMenuComponent : public juce::Component
 {
 public:
-    PopupMenuComponent (KQPresetHandler& handler, PresetBrowser& browser);
+    PopupMenuComponent (KQPresetHandler& handler, PresetBrowserHost& browser);
 
     /** Offers the words containing the text; chips that were on and still match stay on. */
     void showMatches (const juce::String& text);
@@ -34,7 +34,7 @@ private:
     juce::Array<SearchOptionHolderComp*> sections();
 
     KQPresetHandler& handler;
-    PresetBrowser& browser;
+    PresetBrowserHost& browser;
     SearchOptionHolderComp typeSection, styleSection, bankSection, designerSection;
     bool busy = false;
 };

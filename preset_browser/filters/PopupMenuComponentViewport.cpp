@@ -1,6 +1,6 @@
 #include "preset_browser/filters/PopupMenuComponentViewport.h"
 
-PopupMenuComponentViewport::PopupMenuComponentViewport (KQPresetHandler& handler, PresetBrowser& browser)
+PopupMenuComponentViewport::PopupMenuComponentViewport (KQPresetHandler& handler, PresetBrowserHost& browser)
     : popup (handler, browser)
 {
     addChildComponent (popup);

@@ -9,7 +9,7 @@
 class PopupMenuComponentViewport : public juce::Component
 {
 public:
-    PopupMenuComponentViewport (KQPresetHandler& handler, PresetBrowser& browser);
+    PopupMenuComponentViewport (KQPresetHandler& handler, PresetBrowserHost& browser);
 
     /** Offers the words that contain the text and lets the popup take the height they need at the
         wrapper's width. */

@@ -41,7 +41,7 @@ TypesComp::TypesComp (KQPresetHandler& presetHandler) : handler (presetHandler)
             groups.add (new SearchOptionHolderComp (kTypeGroup, category, handler, false, true)));
 }
 
-void TypesComp::setBrowser (PresetBrowser* newBrowser)
+void TypesComp::setBrowser (PresetBrowserHost* newBrowser)
 {
     browser = newBrowser;
     for (auto* group : groups)

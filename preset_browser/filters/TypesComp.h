@@ -5,7 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class KQPresetHandler;
-class PresetBrowser;
+class PresetBrowserHost;
 
 /** The type chips of the preset browser's "Type" pane: one group per type category, with the
     category's icon and its types as chips, three groups to a row, rows 20 pixels apart.
@@ -16,7 +16,7 @@ public:
     explicit TypesComp (KQPresetHandler& handler);
 
     /** Links every type group to the browser's search terms. */
-    void setBrowser (PresetBrowser* newBrowser);
+    void setBrowser (PresetBrowserHost* newBrowser);
 
     /** Marks the chip of this text on or off in every type group. */
     void setChipSelected (const juce::String& text, bool on);
@@ -37,6 +37,6 @@ public:
 
 private:
     KQPresetHandler& handler;
-    PresetBrowser* browser = nullptr;
+    PresetBrowserHost* browser = nullptr;
     juce::OwnedArray<SearchOptionHolderComp> groups;
 };

@@ -11,7 +11,7 @@ public:
     explicit TypesCompViewport (KQPresetHandler& handler);
 
     /** Links the pane's chip groups to the browser's search terms. */
-    void setBrowser (PresetBrowser* newBrowser) { types.setBrowser (newBrowser); }
+    void setBrowser (PresetBrowserHost* newBrowser) { types.setBrowser (newBrowser); }
 
     /** Marks the chip of this text on or off in every type group. */
     void setChipSelected (const juce::String& text, bool on) { types.setChipSelected (text, on); }

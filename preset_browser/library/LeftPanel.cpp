@@ -1,7 +1,7 @@
 #include "preset_browser/library/LeftPanel.h"
 
 #include "preset_browser/BrowserPictures.h"
-#include "preset_browser/PresetBrowser.h"
+#include "preset_browser/PresetBrowserHost.h"
 
 #include <atomic>
 
@@ -27,7 +27,7 @@ juce::Image icon (const char* name)
 }
 } // namespace
 
-LeftPanel::LeftPanel (PresetBrowser& owner)
+LeftPanel::LeftPanel (PresetBrowserHost& owner)
     : browser (owner), title (std::make_unique<KQTextButton> ("PRESETS BROWSER")),
       explore (std::make_unique<KQTextButton> ("Explore")),
       myLibrary (std::make_unique<KQTextButton> ("My Library")),
@@ -67,13 +67,13 @@ LeftPanel::~LeftPanel()
 void LeftPanel::buttonClicked (juce::Button* button)
 {
     if (button == explore.get())
-        browser.setViewMode (PresetBrowser::exploreView);
+        browser.setViewMode (PresetBrowserHost::exploreView);
     else if (button == liked.get())
-        browser.setViewMode (PresetBrowser::likedView);
+        browser.setViewMode (PresetBrowserHost::likedView);
     else if (button == saved.get())
-        browser.setViewMode (PresetBrowser::savedView);
+        browser.setViewMode (PresetBrowserHost::savedView);
     else if (button == myBanks.get())
-        browser.setViewMode (PresetBrowser::myBanksView);
+        browser.setViewMode (PresetBrowserHost::myBanksView);
 }
 
 void LeftPanel::paint (juce::Graphics& g)

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-class PresetBrowser;
+class PresetBrowserHost;
 
 /** The preset browser's left column: the title and the library entries "Explore" (all
     presets), "My Library" (a heading), "Liked" (the favourites), "Saved" (the user presets) and
@@ -16,7 +16,7 @@ class PresetBrowser;
 class LeftPanel : public juce::Component, private juce::Button::Listener
 {
 public:
-    explicit LeftPanel (PresetBrowser& browser);
+    explicit LeftPanel (PresetBrowserHost& browser);
     ~LeftPanel() override;
 
     juce::Button& getExploreButton() noexcept { return *explore; }
@@ -42,7 +42,7 @@ private:
     void buttonClicked (juce::Button* button) override;
     void scaleIcons (int iconSize);
 
-    PresetBrowser& browser;
+    PresetBrowserHost& browser;
     std::unique_ptr<KQTextButton> title, explore, myLibrary, liked, saved, myBanks;
     int shownIconSize = 0;
 

@@ -113,10 +113,62 @@ void KQPresetHeaderComp::valueChanged (juce::Value&)
     refreshPresetName();
 }
 
-void KQPresetHeaderComp::switchOffBrowserAndSave()
+void KQPresetHeaderComp::showBrowserOpen (bool isOpen)
 {
-    browserButton->setToggleState (false, juce::dontSendNotification);
+    browserButton->setToggleState (isOpen, juce::dontSendNotification);
+    if (!isOpen)
+        saveButton->setToggleState (false, juce::dontSendNotification);
+}
+
+void KQPresetHeaderComp::showSaveDialogClosed()
+{
     saveButton->setToggleState (false, juce::dontSendNotification);
+}
+
+//==============================================================================
+juce::PopupMenu KQPresetHeaderComp::buildPresetMenu()
+{
+    using Items = KQPresetHandler::PresetMenuItems;
+
+    juce::PopupMenu menu;
+    menu.setLookAndFeel (&menuLook);
+
+    juce::PopupMenu factoryMenu;
+    const auto factoryNames = handler.getFactoryPresetNames();
+    for (int i = 0; i < factoryNames.size(); ++i)
+        factoryMenu.addItem (Items::factoryItemBase + i, factoryNames[i]);
+
+    juce::PopupMenu userMenu;
+    const auto userNames = handler.getUserPresetNames();
+    for (int j = 0; j < userNames.size(); ++j)
+        userMenu.addItem (Items::userItemBase + j, userNames[j]);
+
+    menu.addSubMenu ("Factory Presets", factoryMenu);
+    menu.addSeparator();
+    menu.addSubMenu ("User Presets", userMenu);
+    menu.addSeparator();
+    menu.addItem (Items::save, "Save", handler.isUserPresetCurrent());
+    menu.addItem (Items::saveAs, "Save as...");
+    menu.addItem (Items::favouritesOnly, "Browse Favorites Only", true, handler.getFavouritesOnly());
+    menu.addItem (Items::revealFolder, "Reveal Preset Folder in Explorer");
+    menu.addSeparator();
+    return menu;
+}
+
+void KQPresetHeaderComp::showPresetMenu()
+{
+    // The user entries are numbered from F as it is now. The menu may outlive the bar and even
+    // the processor (a host can close the plug-in while it is open): the choice reaches the
+    // handler only while it exists, and the menu's look is held weakly by the framework.
+    const auto factoryCount = handler.getNumFactoryPresets();
+    const juce::WeakReference<KQPresetHandler> weakHandler (&handler);
+
+    buildPresetMenu().showMenuAsync (juce::PopupMenu::Options(),
+                                     [weakHandler, factoryCount] (int result)
+                                     {
+                                         if (auto* h = weakHandler.get())
+                                             h->handlePresetMenuResult (result, factoryCount);
+                                     });
 }
 
 void KQPresetHeaderComp::buttonClicked (juce::Button* button)
@@ -169,7 +221,7 @@ void KQPresetHeaderComp::mouseDown (const juce::MouseEvent& event)
 
     if (nameBox.getBounds().contains (event.getPosition()))
     {
-        handler.showPresetMenu();
+        showPresetMenu();
         refreshPresetName();
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "preset_browser/presetbar/PopupMenuLookAndFeel.h"
 #include "ui_kit/widgets/KQImageButton.h"
 #include "ui_kit/widgets/KQLabel.h"
 
@@ -12,13 +13,14 @@ class KQPresetHandler;
 /** The preset bar in the editor's header: previous and next carets, a name box showing the
     current preset (with " *" while it is modified), and three toggle buttons that open the
     preset browser, save the preset and mark it as a favourite. A press in the name box opens the
-    preset handler's preset menu.
+    preset menu, which the bar builds from the preset handler's lists; the handler performs the
+    choice.
 
     Everything goes through the preset handler; the bar follows it through the handler's refresh
     and favourites values. It sends a change message at the start of every button click (the
-    header closes its macro panel then). The editor turns the browser and save buttons off,
-    without notification, when the browser is hidden and when the save dialog closes
-    (switchOffBrowserAndSave). Message thread.
+    header closes its macro panel then). The editor tells the bar, without notification, when the
+    browser opens or closes (showBrowserOpen: the browser button always shows whether the browser
+    is open) and when the save dialog closes (showSaveDialogClosed). Message thread.
 */
 class KQPresetHeaderComp : public juce::Component,
                            public juce::ChangeBroadcaster,
@@ -32,8 +34,21 @@ public:
     /** Shows the current preset's name (" *" while modified) and its favourite state. */
     void refreshPresetName();
 
-    /** The browser and save buttons off, without notification. */
-    void switchOffBrowserAndSave();
+    /** The browser button on or off as the browser is open or not, without notification; a
+        browser that closes turns the save button off too. */
+    void showBrowserOpen (bool isOpen);
+
+    /** The save button off, without notification: the "Save New Preset" dialog closed. */
+    void showSaveDialogClosed();
+
+    /** The preset menu: the sub-menus "Factory Presets" and "User Presets" (item ids from
+        KQPresetHandler::PresetMenuItems), "Save" (only for a user preset), "Save as...",
+        "Browse Favorites Only" (ticked while set) and "Reveal Preset Folder in Explorer". */
+    juce::PopupMenu buildPresetMenu();
+
+    /** Opens the preset menu at the mouse position and returns at once; the handler performs the
+        choice later, also when the bar is gone by then. */
+    void showPresetMenu();
 
     juce::Label& getNameLabel() noexcept { return nameLabel; }
     juce::Button& getBrowserButton() noexcept { return *browserButton; }
@@ -56,6 +71,7 @@ private:
     std::unique_ptr<KQImageButton> browserButton, saveButton, favouriteButton, caretDownIcon;
     juce::ImageButton nameBox, previousButton, nextButton;
     KQPresetHandler& handler;
+    PopupMenuLookAndFeel menuLook;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KQPresetHeaderComp)
 };

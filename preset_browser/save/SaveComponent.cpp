@@ -3,7 +3,6 @@
 #include "plugin_core/presets/KQPresetHandler.h"
 #include "plugin_core/presets/PresetPaths.h"
 #include "preset_browser/BrowserPictures.h"
-#include "preset_browser/PresetBrowser.h"
 #include "preset_browser/filters/TypeCategories.h"
 #include "ui_kit/fonts/Typefaces.h"
 
@@ -45,10 +44,10 @@ const juce::String SaveComponent::overwriteQuestion{
 const juce::String SaveComponent::saveFailedMessage{
     "The preset could not be saved.\n Please check that the presets folder is writable."};
 
-SaveComponent::SaveComponent (PresetBrowser& owner, KQPresetHandler& presetHandler)
-    : handler (presetHandler), browser (owner), font (getMyriadRegularTypeface()),
-      bankGroup ("BANK", presetHandler), genresGroup (1, "GENRES", presetHandler),
-      stylesGroup (3, "STYLES", presetHandler), characteristicsGroup (2, "CHARACTERISTICS", presetHandler)
+SaveComponent::SaveComponent (KQPresetHandler& presetHandler)
+    : handler (presetHandler), font (getMyriadRegularTypeface()), bankGroup ("BANK", presetHandler),
+      genresGroup (1, "GENRES", presetHandler), stylesGroup (3, "STYLES", presetHandler),
+      characteristicsGroup (2, "CHARACTERISTICS", presetHandler)
 {
     nameCaption = std::make_unique<KQLabel> (juce::String(), "PRESET NAME");
     nameField = std::make_unique<KQLabel> (juce::String(), "Preset 1");
@@ -228,21 +227,10 @@ bool SaveComponent::savePreset()
 
     handler.setLastSelectedName (record.name);
     handler.setLastSelectedBank (record.bank);
-    refreshBrowser();
-    return true;
-}
 
-void SaveComponent::refreshBrowser()
-{
-    if (browser.getViewMode() == PresetBrowser::myBanksView)
-    {
-        browser.updateView();
-    }
-    else
-    {
-        browser.getTable().setMode (browser.getViewMode());
-        browser.showPresetList();
-    }
+    if (onPresetSaved)
+        onPresetSaved (record);
+    return true;
 }
 
 void SaveComponent::showAlert (bool saveOnOk)

@@ -10,10 +10,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 
 class KQPresetHandler;
-class PresetBrowser;
 struct PresetData;
 
 /** The form in which the user saves the current sound as a user preset: name, designer, bank,
@@ -22,8 +22,9 @@ struct PresetData;
     The editor keeps one for its whole life and lends it to its "Save New Preset" dialog
     (SavePresetDialog), filling it from the current preset each time. "SAVE" checks the fields
     (the message of the last failing check is shown), asks before replacing a preset file that
-    exists on disk, writes the preset through the preset handler and refreshes the browser;
-    then the dialog closes. A save that fails shows why and changes nothing.
+    exists on disk, writes the preset through the preset handler and reports the save through
+    onPresetSaved (the editor refreshes its browser there); then the dialog closes. A save that
+    fails shows why and changes nothing.
 
     Names: the characters / : * ? < > | are taken out of the typed name and blanks trimmed before
     it is checked, so the name saved is the one the library lists after a restart; a name the
@@ -33,7 +34,7 @@ struct PresetData;
 class SaveComponent : public juce::Component, private juce::Button::Listener
 {
 public:
-    SaveComponent (PresetBrowser& browser, KQPresetHandler& handler);
+    explicit SaveComponent (KQPresetHandler& handler);
     ~SaveComponent() override;
 
     /** Resets the fields from the current preset (a default record when there is none); the
@@ -43,9 +44,12 @@ public:
     /** Checks the fields and saves, as a click on "SAVE" does. */
     void submit();
 
-    /** Writes the preset described by the fields and refreshes the browser; on failure shows the
+    /** Writes the preset described by the fields and calls onPresetSaved; on failure shows the
         failure message and changes nothing. */
     bool savePreset();
+
+    /** Runs after every preset this form wrote, with the record as saved. */
+    std::function<void (const PresetData& saved)> onPresetSaved;
 
     /** Lends the message panel to a modal dialog; with saveOnOk, "Ok" saves and closes the form. */
     void showAlert (bool saveOnOk);
@@ -91,10 +95,8 @@ private:
     void showMessage (const juce::String& message);
     void alertEnded (int result, bool saveOnOk);
     void closeForm (int result);
-    void refreshBrowser();
 
     KQPresetHandler& handler;
-    PresetBrowser& browser;
     std::unique_ptr<KQLabel> nameCaption, nameField, designerCaption, designerField, typesCaption;
     std::unique_ptr<KQComboBox> typesBox;
     std::unique_ptr<KQLabel> descriptionCaption;

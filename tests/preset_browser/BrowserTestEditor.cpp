@@ -6,9 +6,9 @@
 namespace quorlin::test
 {
 BrowserTestEditor::BrowserTestEditor (AnalogPluginProcessor& p)
-    : juce::AudioProcessorEditor (p), presetBrowser ("PRESETS BROWSER", p), presetBar (p),
-      saveForm (presetBrowser, p)
+    : juce::AudioProcessorEditor (p), presetBrowser ("PRESETS BROWSER", p), presetBar (p), saveForm (p)
 {
+    saveForm.onPresetSaved = [this] (const PresetData&) { presetBrowser.reapplyViewMode(); };
     addAndMakeVisible (presetBar);
     addChildComponent (presetBrowser);
     setSize (1400, 640);
@@ -22,8 +22,7 @@ void BrowserTestEditor::showPresetBrowser (bool shouldBeVisible)
     presetBrowser.setVisible (shouldBeVisible);
     if (shouldBeVisible)
         presetBrowser.selectCurrentPreset();
-    else
-        presetBar.switchOffBrowserAndSave();
+    presetBar.showBrowserOpen (shouldBeVisible);
 }
 
 void BrowserTestEditor::showSavePresetDialog()
@@ -34,7 +33,7 @@ void BrowserTestEditor::showSavePresetDialog()
         [self]
         {
             if (self != nullptr)
-                self->presetBar.switchOffBrowserAndSave();
+                self->presetBar.showSaveDialogClosed();
         });
 }
 

@@ -22,9 +22,10 @@ namespace quorlin::test
 /** The editor the processor makes in these tests (see BrowserTestEditor.cpp): it owns a preset
     browser, a preset bar and the save form with its dialog, and answers the processor's preset
     requests as the editor base does: showing the browser (selecting the current preset) or
-    hiding it (preset bar buttons off), opening the "Save New Preset" dialog (preset bar buttons
-    off when it closes). With a header height the bar sits in a header row above the browser, as
-    in the real editor; without, the bar is not placed and the browser takes the whole editor. */
+    hiding it, the bar's browser button following; opening the "Save New Preset" dialog (the
+    bar's save button off when it closes) and refreshing the browser after a save. With a header height the
+   bar sits in a header row above the browser, as in the real editor; without, the bar is not placed and the
+   browser takes the whole editor. */
 class BrowserTestEditor : public juce::AudioProcessorEditor, public KQPluginCore::PresetEditorRequests
 {
 public:

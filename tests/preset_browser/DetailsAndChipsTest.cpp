@@ -1,5 +1,6 @@
 #include "tests/preset_browser/BrowserTestSupport.h"
 
+#include "plugin_core/presets/PresetFileReader.h"
 #include "preset_browser/filters/PopupMenuComponent.h"
 #include "preset_browser/filters/TypesComp.h"
 
@@ -92,15 +93,86 @@ TEST_F (DetailsAndChipsTest, TheDetailsShowThePresetAndOfferDeleteOnlyForUserPre
     EXPECT_EQ (panel.getDeleteButton().getX(), 10);
     EXPECT_EQ (panel.getRequiredHeight (224), oneLine + 32);
     EXPECT_EQ (panel.getRequiredHeight (0), 0);
+}
 
-    // A description two and a half lines long takes three lines of 20 pixels.
-    auto record = processor->getPreset ("Warm Pad", "");
-    record.description.clear();
-    while (panel.getDescriptionLabel().getFont().getStringWidthFloat (record.description) <= 2.5f * 205.0f)
-        record.description << "word ";
-    panel.showPresetDetails (record);
-    panel.setSize (225, panel.getRequiredHeight (225));
-    EXPECT_EQ (panel.getDescriptionLabel().getHeight(), 60);
+/** Rows of the picture inside `area` that hold text: pixels much brighter than the ground. */
+juce::Array<int> inkedRows (const juce::Image& image, juce::Rectangle<int> area)
+{
+    juce::Array<int> rows;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (image.getPixelAt (x, y).getBrightness() > 0.5f)
+            {
+                rows.add (y);
+                break;
+            }
+    return rows;
+}
+
+TEST_F (DetailsAndChipsTest, ADescriptionWrapsAtThePanelsWidthInFullSizeLetters)
+{
+    auto& browser = showBrowser (1400, 640);
+    auto& panel = browser.getDetailsPanel();
+    processor->selectPreset (-1.0f, "Hoover Lead", "");
+    browser.selectCurrentPreset();
+    pump (20);
+
+    auto& description = panel.getDescription();
+    const auto text = processor->getPreset ("Hoover Lead", "").description;
+    ASSERT_GT (text.length(), 100);
+    EXPECT_EQ (description.getShownText(), text);
+    EXPECT_EQ (description.getWidth(), panel.getWidth() - 20);
+    const auto lines = description.getNumLines (description.getWidth());
+    EXPECT_GE (lines, 3) << "a 260-pixel column holds no more than about 45 letters a line";
+    EXPECT_EQ (description.getHeight(), 20 * lines);
+    EXPECT_FLOAT_EQ (description.getFont().getHeight(), 14.0f);
+    EXPECT_GE (panel.getHeight(), panel.getRequiredHeight (panel.getWidth()));
+
+    // Drawn: ink on every one of its lines, each line's letters as tall as a 14-pixel face makes
+    // them (not squeezed into one line), and the chips start below the last line.
+    const auto image = snapshot (panel, "details-panel-description.png");
+    const auto area = description.getBounds();
+    const auto ink = inkedRows (image, area);
+    for (int line = 0; line < lines; ++line)
+    {
+        int inLine = 0;
+        for (auto y : ink)
+            inLine += (y >= area.getY() + 20 * line && y < area.getY() + 20 * (line + 1)) ? 1 : 0;
+        EXPECT_GE (inLine, 9) << "line " << line;
+    }
+    EXPECT_GE (panel.getTagChips().getY() + 10, description.getBottom());
+}
+
+TEST_F (DetailsAndChipsTest, AHugeDescriptionIsCutWhereTheSaveFormWouldStop)
+{
+    // A megabyte of words, as a file written elsewhere may hold (within the size a preset file
+    // may have at all).
+    const auto file = PresetPaths::getPresetsFolder().getChildFile ("Mine/Zeta Pad.Quorlin");
+    auto root = juce::parseXML (file);
+    juce::MemoryOutputStream words;
+    for (int i = 0; i < 1000000 / 14; ++i)
+        words << "endless words ";
+    const auto huge = words.toString();
+    root->getChildByName ("Info")->setAttribute ("Description", huge);
+    ASSERT_TRUE (root->writeTo (file));
+    ASSERT_LE (file.getSize(), PresetFileReader::maxPresetFileBytes);
+
+    auto& browser = showBrowser();
+    auto& panel = browser.getDetailsPanel();
+    auto& table = browser.getTable();
+    auto& list = table.getTableListBox();
+    const auto row = table.findRow ("Zeta Pad", "Mine");
+    ASSERT_GE (row, 0);
+    list.scrollToEnsureRowIsOnscreen (row);
+    Gestures::click (list, list.getCellPosition (TableListBoxComp::nameColumn, row, true).getCentre());
+    ASSERT_EQ (panel.getShownPreset().name, "Zeta Pad");
+
+    const auto shown = panel.getDescription().getShownText();
+    EXPECT_EQ (shown.length(), 257);
+    EXPECT_TRUE (huge.startsWith (shown.dropLastCharacters (1)));
+    EXPECT_EQ (shown.getLastCharacter(), (juce::juce_wchar)0x2026);
+    EXPECT_LT (panel.getRequiredHeight (panel.getWidth()), 640);
+    snapshot (panel, "details-panel-huge-description.png");
 }
 
 TEST_F (DetailsAndChipsTest, DeletingFromTheDetailsAsksAndThenLoadsTheFirstPreset)

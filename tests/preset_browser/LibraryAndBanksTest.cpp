@@ -230,6 +230,18 @@ TEST_F (LibraryTest, NoBankNameReachesBeyondItsOwnFolder)
         grid.bankMenuResult (1, bank);
         ASSERT_TRUE (pumpUntil ([&] { return grid.getDialog() != nullptr; }));
         Gestures::clickCentre (grid.getMessagePanel().getYesButton());
+
+        // A listed bank that is refused says so; names that are no bank go without a word.
+        if (processor->getBankNames().contains (bank))
+        {
+            ASSERT_TRUE (pumpUntil (
+                [&]
+                {
+                    return grid.getDialog() != nullptr &&
+                           grid.getMessagePanel().getMessage() == BanksComp::deleteFailedMessage;
+                }));
+            Gestures::clickCentre (grid.getMessagePanel().getOkButton());
+        }
         ASSERT_TRUE (pumpUntil ([&] { return grid.getDialog() == nullptr; }));
         EXPECT_TRUE (outside.getChildFile ("precious.txt").existsAsFile()) << bank;
         EXPECT_TRUE (PresetPaths::getPresetsFolder().getChildFile ("Mine").isDirectory()) << bank;

@@ -1,5 +1,8 @@
 #include "tests/preset_browser/BrowserTestSupport.h"
 
+#include "preset_browser/presetbar/PopupMenuLookAndFeel.h"
+#include "ui_kit/fonts/Typefaces.h"
+
 namespace quorlin::test
 {
 namespace
@@ -177,6 +180,127 @@ TEST_F (PresetBarTest, APressOnTheNameOpensThePresetMenuButNotOnTheButtons)
     EXPECT_TRUE (pumpUntil ([] { return isMenuOpen(); }));
     juce::PopupMenu::dismissAllActiveMenus();
     pumpUntil ([] { return !isMenuOpen(); });
+}
+
+TEST_F (PresetBarTest, ThePresetMenuListsThePresetsAndTheLibrarysActions)
+{
+    using Items = KQPresetHandler::PresetMenuItems;
+    auto& bar = openBar();
+
+    struct Entry
+    {
+        juce::String text;
+        int id;
+        bool enabled, ticked;
+        juce::StringArray subMenuTexts;
+        juce::Array<int> subMenuIds;
+    };
+    const auto entries = [&bar]
+    {
+        std::vector<Entry> found;
+        auto menu = bar.buildPresetMenu();
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        {
+            const auto& item = it.getItem();
+            if (item.isSeparator)
+                continue;
+            Entry entry{item.text, item.itemID, item.isEnabled, item.isTicked, {}, {}};
+            if (item.subMenu != nullptr)
+                for (juce::PopupMenu::MenuItemIterator sub (*item.subMenu); sub.next();)
+                {
+                    entry.subMenuTexts.add (sub.getItem().text);
+                    entry.subMenuIds.add (sub.getItem().itemID);
+                }
+            found.push_back (entry);
+        }
+        return found;
+    };
+
+    auto menu = entries();
+    ASSERT_EQ (menu.size(), 6u);
+    EXPECT_EQ (menu[0].text, "Factory Presets");
+    EXPECT_EQ (menu[0].subMenuTexts, processor->getFactoryPresetNames());
+    EXPECT_EQ (menu[0].subMenuIds.getFirst(), Items::factoryItemBase);
+    EXPECT_EQ (menu[0].subMenuIds.getLast(), Items::factoryItemBase + 26);
+    EXPECT_EQ (menu[1].text, "User Presets");
+    EXPECT_EQ (menu[1].subMenuTexts, processor->getUserPresetNames());
+    EXPECT_EQ (menu[1].subMenuIds, juce::Array<int> (Items::userItemBase, Items::userItemBase + 1));
+    EXPECT_EQ (menu[2].text, "Save");
+    EXPECT_FALSE (menu[2].enabled) << "a factory preset is current";
+    EXPECT_EQ (menu[3].text, "Save as...");
+    EXPECT_EQ (menu[4].text, "Browse Favorites Only");
+    EXPECT_FALSE (menu[4].ticked);
+    EXPECT_EQ (menu[5].text, "Reveal Preset Folder in Explorer");
+
+    processor->selectPreset (-1.0f, "Mine One", "Mine");
+    processor->handlePresetMenuResult (Items::favouritesOnly);
+    menu = entries();
+    EXPECT_TRUE (menu[2].enabled);
+    EXPECT_TRUE (menu[4].ticked);
+
+    // The menu's own look: the program's regular face at 18 on black.
+    PopupMenuLookAndFeel look;
+    EXPECT_EQ (look.getPopupMenuFont().getTypefacePtr(), getMyriadRegularTypeface().getTypefacePtr());
+    EXPECT_FLOAT_EQ (look.getPopupMenuFont().getHeight(), 18.0f);
+    EXPECT_EQ (look.findColour (juce::PopupMenu::backgroundColourId), juce::Colour (0xff000000));
+    EXPECT_EQ (look.findColour (juce::PopupMenu::highlightedBackgroundColourId), juce::Colour (0xff17181b));
+}
+
+TEST_F (PresetBarTest, AChoiceInTheOpenMenuLoadsThePreset)
+{
+    auto& bar = openBar();
+    processor->selectPreset (-1.0f, "Mine Two", "Mine");
+    settle();
+
+    // Through the real menu, with the keyboard: into "Factory Presets", its first entry.
+    Gestures::click (bar, bar.getNameLabel().getBounds().getCentre());
+    ASSERT_TRUE (pumpUntil ([] { return isMenuOpen(); }));
+    auto& desktop = juce::Desktop::getInstance();
+    const auto windows = desktop.getNumComponents();
+    auto* menu = desktop.getComponent (windows - 1);
+    Gestures::press (*menu, juce::KeyPress (juce::KeyPress::downKey));
+    Gestures::press (*menu, juce::KeyPress (juce::KeyPress::rightKey));
+    ASSERT_TRUE (pumpUntil ([&] { return desktop.getNumComponents() > windows; }));
+    Gestures::press (*desktop.getComponent (desktop.getNumComponents() - 1),
+                     juce::KeyPress (juce::KeyPress::returnKey));
+
+    EXPECT_TRUE (pumpUntil ([this] { return processor->getCurrentIndex() == 0; }));
+    EXPECT_EQ (processor->getLoadedPresetName(), processor->getFactoryPresetNames()[0]);
+    EXPECT_TRUE (pumpUntil ([&] { return shownName() == processor->getFactoryPresetNames()[0]; }));
+}
+
+TEST_F (PresetBarTest, TheBrowserButtonShowsWhetherTheBrowserIsOpenAfterSaveAs)
+{
+    auto& bar = openBar();
+    auto& browserButton = bar.getBrowserButton();
+
+    // Save As from the browser, the dialog then closed by "CANCEL" or the escape key.
+    for (const bool byEscape : {false, true})
+    {
+        Gestures::clickCentre (browserButton);
+        ASSERT_TRUE (editor->presetBrowser.isVisible());
+        Gestures::clickCentre (editor->presetBrowser.getDetailsPanel().getSaveAsButton());
+        ASSERT_TRUE (pumpUntil ([this] { return editor->saveDialog.getWindow() != nullptr; }));
+
+        if (byEscape)
+            Gestures::press (*editor->saveDialog.getWindow(), juce::KeyPress (juce::KeyPress::escapeKey));
+        else
+            Gestures::clickCentre (editor->saveForm.getCancelButton());
+        ASSERT_TRUE (pumpUntil ([this] { return editor->saveDialog.getWindow() == nullptr; }));
+
+        EXPECT_TRUE (editor->presetBrowser.isVisible()) << byEscape;
+        EXPECT_TRUE (browserButton.getToggleState()) << byEscape;
+        EXPECT_FALSE (bar.getSaveButton().getToggleState()) << byEscape;
+
+        // The next click closes the browser.
+        Gestures::clickCentre (browserButton);
+        EXPECT_FALSE (editor->presetBrowser.isVisible()) << byEscape;
+        EXPECT_FALSE (browserButton.getToggleState()) << byEscape;
+    }
+
+    // Opened another way, the button shows it too.
+    processor->setBrowserVisible (true);
+    EXPECT_TRUE (browserButton.getToggleState());
 }
 
 TEST_F (PresetBarTest, TheBrowserButtonShowsAndHidesTheBrowser)

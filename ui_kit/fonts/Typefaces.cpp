@@ -1,13 +1,11 @@
 #include "ui_kit/fonts/Typefaces.h"
 
-#include "plugin_core/presets/PopupMenuLookAndFeel.h"
 #include "ui_kit/fonts/EmbeddedFontData.h"
 
 namespace
 {
 juce::Font makeFont (const unsigned char* data, std::size_t size)
 {
-    installInterfaceTypefaces();
     return juce::Font (juce::Typeface::createSystemTypefaceFor (data, size));
 }
 } // namespace
@@ -29,14 +27,4 @@ juce::Font getPixelTypeface()
 {
     static const juce::Font font = makeFont (EmbeddedFontData::freePixel, EmbeddedFontData::freePixelSize);
     return font;
-}
-
-juce::Typeface::Ptr getMyriadRegularTypefacePtr()
-{
-    return getMyriadRegularTypeface().getTypefacePtr();
-}
-
-void installInterfaceTypefaces()
-{
-    PopupMenuLookAndFeel::setRegularTypefaceProvider (&getMyriadRegularTypefacePtr);
 }

@@ -14,9 +14,6 @@
     style a font already has, or adding bold to a bold font, keeps the embedded typeface instead
     of looking the family up among the installed fonts (where it does not exist).
 
-    The first call of any accessor also hands the regular typeface to the preset library's popup
-    menus (PopupMenuLookAndFeel), which live in the layer below and cannot reach it themselves.
-
     Thread: any (the statics are initialised thread-safely).
 */
 
@@ -28,11 +25,3 @@ juce::Font getMyriadBoldTypeface();
 
 /** A font (height 14) on the embedded pixel typeface, family "FreePixel". Any thread. */
 juce::Font getPixelTypeface();
-
-/** The regular typeface itself, in the form the preset library's popup-menu hook takes. Any thread. */
-juce::Typeface::Ptr getMyriadRegularTypefacePtr();
-
-/** Installs the regular typeface into the preset library's popup menus. The accessors do this on
-    their first call; an owner that shows such a menu before using any kit font may call it
-    first. Idempotent. Any thread. */
-void installInterfaceTypefaces();

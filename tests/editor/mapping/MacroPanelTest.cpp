@@ -107,6 +107,43 @@ TEST_F (MacroPanelTest, EachButtonSendsItsViewMessages)
     EXPECT_FALSE (macroPanel().getAssignButton (0).isVisible()) << "assign buttons hide with the master view";
 }
 
+// Outside the master view the names cannot be edited: a click on one and Return (with some
+// text typed first, as a user expecting to rename does) change nothing, whichever button was
+// clicked before.
+TEST_F (MacroPanelTest, ReturnOnANameOutsideTheMasterViewDoesNothing)
+{
+    auto& name = macroPanel().getLabel (1);
+    const auto before = name.getText();
+    auto* peer = window.getPeer();
+    ASSERT_NE (nullptr, peer);
+    auto clickNameTypeAndReturn = [&] (const char* after)
+    {
+        click (name);
+        EXPECT_EQ (nullptr, name.getCurrentTextEditor()) << after;
+        for (const auto key : {juce::KeyPress ('x', {}, 'x'), juce::KeyPress (juce::KeyPress::returnKey)})
+            peer->handleKeyPress (key);
+        editor.deliverMessages();
+
+        EXPECT_TRUE (takeMessages().isEmpty()) << after;
+        EXPECT_EQ (editor.guiState, "MacroHeader") << after;
+        EXPECT_TRUE (editor.header.getMacroPanelButton().getToggleState()) << after;
+        EXPECT_FALSE (macroPanel().getMasterButton().getToggleState()) << after;
+        EXPECT_FALSE (macroPanel().getAssignButton (0).isVisible()) << after;
+        EXPECT_EQ (before, name.getText()) << after;
+        EXPECT_EQ (macros().getLabel (2), "Timbre") << after;
+    };
+
+    click (editor.header.getMacroPanelButton());
+    takeMessages();
+    ASSERT_EQ (editor.guiState, "MacroHeader");
+    clickNameTypeAndReturn ("the panel opened");
+
+    click (macroPanel().getMasterButton()); // on, and off again: the last button clicked
+    click (macroPanel().getMasterButton());
+    takeMessages();
+    clickNameTypeAndReturn ("the master view closed");
+}
+
 TEST_F (MacroPanelTest, ClosingThePanelInTheMasterViewEndsInTheMacroHeader)
 {
     openMasterView();

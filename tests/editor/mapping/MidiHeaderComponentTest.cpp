@@ -173,6 +173,94 @@ INSTANTIATE_TEST_SUITE_P (
         RangeCase{"swap of the full range is not clamped", -80, 6, Edit::clickSwap, "", 6, -80}));
 
 //==============================================================================
+// The boxes work in the units the knob, the display and the host's texts show. The cutoff's host
+// parameter is linear from 30 to 22000 while the engine skews it: typed in Hz, the range is what
+// the engine then plays, and a learned controller sweeps the cutoff between the typed values.
+TEST_F (MidiHeaderComponentTest, CutoffRangeTypedInHertzIsWhatTheControllerSweeps)
+{
+    const juce::String cutoff ("Filter1 Frequency");
+    learn().setLearnMode (true);
+    learn().armLearn (cutoff);
+    sendController (1, 74, 0);
+    learn().setLearnMode (false);
+    auto& frame = openEditor();
+    frame.midiHeader.refresh();
+    auto* row = frame.midiRow (0);
+    ASSERT_NE (nullptr, row);
+    EXPECT_DOUBLE_EQ (30.0, row->getMinimumBox().getMinimum());
+    EXPECT_DOUBLE_EQ (22000.0, row->getMaximumBox().getMaximum());
+    EXPECT_NEAR (22000.0, shownValue (row->getMaximumBox()), 0.01);
+
+    typeInto (row->getMinimumBox(), "500");
+    typeInto (row->getMaximumBox(), "1000");
+    pump();
+    frame.midiHeader.refresh();
+    pump();
+    EXPECT_EQ (juce::String ("500.00"), shownText (frame.midiRow (0)->getMinimumBox()));
+    EXPECT_EQ (juce::String ("1000.00"), shownText (frame.midiRow (0)->getMaximumBox()));
+
+    const auto engineIndex = record (cutoff).engineIndex;
+    auto engineHz = [&] { return processor.getEngine()->getParameterRecord (engineIndex).getValue(); };
+    // The engine takes parameter changes in the blocks after the parameter state delivered them.
+    auto settlesAt = [&] (int controllerValue, std::function<bool (float)> isThere)
+    {
+        sendController (1, 74, controllerValue);
+        return pumpUntil (
+            [&]
+            {
+                sendBlock ({});
+                return isThere (engineHz());
+            },
+            5000);
+    };
+    EXPECT_TRUE (settlesAt (0, [] (float hz) { return std::abs (hz - 500.0f) < 0.5f; })) << engineHz();
+    EXPECT_TRUE (settlesAt (127, [] (float hz) { return std::abs (hz - 1000.0f) < 0.5f; })) << engineHz();
+    EXPECT_TRUE (settlesAt (64, [] (float hz) { return hz > 600.0f && hz < 900.0f; })) << engineHz();
+}
+
+// A 0..1 parameter keeps two decimals (0.25 stays 0.25), and an arrow key stores the value the
+// box then shows, as a finished drag does.
+TEST_F (MidiHeaderComponentTest, FineStepsAndArrowKeysStoreWhatTheBoxesShow)
+{
+    const juce::String sustain ("Filter1 Env Sustain"); // 0 .. 1
+    learn().setLearnMode (true);
+    learn().armLearn (sustain);
+    sendController (1, 75, 0);
+    learn().setLearnMode (false);
+    auto& frame = openEditor();
+    frame.midiHeader.refresh();
+    auto* row = frame.midiRow (0);
+    ASSERT_NE (nullptr, row);
+
+    typeInto (row->getMinimumBox(), "0.25");
+    EXPECT_FLOAT_EQ (0.25f, record (sustain).minimum);
+    EXPECT_EQ (juce::String ("0.25"), shownText (row->getMinimumBox()));
+
+    // The mouse over a box gives it the keys; each step is a hundredth of the range.
+    auto* peer = window->getPeer();
+    ASSERT_NE (nullptr, peer);
+    Mouse mouse (*window);
+    mouse.moveTo (row->getMaximumBox(), row->getMaximumBox().getLocalBounds().getCentre().toFloat());
+    ASSERT_TRUE (row->getMaximumBox().hasKeyboardFocus (true));
+    peer->handleKeyPress (juce::KeyPress (juce::KeyPress::downKey));
+    peer->handleKeyPress (juce::KeyPress (juce::KeyPress::downKey));
+    pump();
+    EXPECT_NEAR (0.98f, record (sustain).maximum, 1.0e-6f);
+    EXPECT_EQ (juce::String ("0.98"), shownText (row->getMaximumBox()));
+
+    mouse.moveTo (row->getMinimumBox(), row->getMinimumBox().getLocalBounds().getCentre().toFloat());
+    peer->handleKeyPress (juce::KeyPress (juce::KeyPress::upKey));
+    pump();
+    EXPECT_NEAR (0.26f, record (sustain).minimum, 1.0e-6f);
+
+    // What was stored is what a new look at the row shows.
+    frame.midiHeader.refresh();
+    pump();
+    EXPECT_EQ (juce::String ("0.26"), shownText (frame.midiRow (0)->getMinimumBox()));
+    EXPECT_EQ (juce::String ("0.98"), shownText (frame.midiRow (0)->getMaximumBox()));
+}
+
+//==============================================================================
 TEST_F (MidiHeaderComponentTest, RemoveTakesTheRowAndTheMarkAway)
 {
     learn().setLearnMode (true);
@@ -221,18 +309,23 @@ TEST_F (MidiHeaderComponentTest, EmptyTableShowsNothingAndSelectsNothing)
     EXPECT_EQ (nullptr, frame.midiRow (0));
 }
 
-// A row built for a parameter that is not in the map keeps its texts, shows 0 and stores
-// nothing; a reused row shows its new row's values even outside the old one's range.
-TEST_F (MidiHeaderComponentTest, RowsForUnknownParametersAndReusedRows)
+// A row whose parameter is not in the map (an old or damaged state) keeps its texts, says the
+// parameter is missing instead of showing boxes, and its remove button takes the entry away; the
+// same row component, reused for the next row, shows that row's bounds and values again.
+TEST_F (MidiHeaderComponentTest, RowsForMissingParametersCanBeRemovedAndRowsAreReused)
 {
     juce::ValueTree state ("enginewrapperstate");
     juce::ValueTree channels ("MidiChannels"), controllers ("MidiCCs"), parameters ("MidiParameters");
     channels.setProperty ("channel0", 2, nullptr);
     controllers.setProperty ("cc0", 30, nullptr);
     parameters.setProperty ("param0", "No Such Parameter", nullptr);
+    channels.setProperty ("channel1", 1, nullptr);
+    controllers.setProperty ("cc1", 20, nullptr);
+    parameters.setProperty ("param1", kVolume, nullptr);
     for (auto& tree : {channels, controllers, parameters})
         state.appendChild (tree, nullptr);
     learn().loadFromState (state);
+    record (kVolume).minimum = -75.0f;
 
     auto& frame = openEditor();
     frame.midiHeader.refresh();
@@ -240,18 +333,27 @@ TEST_F (MidiHeaderComponentTest, RowsForUnknownParametersAndReusedRows)
     ASSERT_NE (nullptr, row);
     EXPECT_EQ (juce::String ("2"), row->getChannelText());
     EXPECT_EQ (juce::String ("30"), row->getControllerText());
-    EXPECT_EQ (0.0, row->getMinimumBox().getValue());
-    typeInto (row->getMinimumBox(), "5");
-    Mouse (*window).click (row->getRemoveButton());
-    pump (60);
-    EXPECT_EQ (1u, learn().getEntries().size()) << "its remove button does nothing";
+    EXPECT_EQ (juce::String ("No Such Parameter"), row->getParameterText());
+    EXPECT_TRUE (row->isParameterMissing());
+    EXPECT_TRUE (row->getParameterLabel().getText().contains ("missing"))
+        << row->getParameterLabel().getText();
+    EXPECT_FALSE (row->getMinimumBox().isVisible());
+    EXPECT_FALSE (row->getMaximumBox().isVisible());
+    EXPECT_FALSE (row->getSwapButton().isVisible());
+    ASSERT_TRUE (row->getRemoveButton().isShowing());
 
-    // The same row component, reused for "Master Volume", takes its bounds and values.
-    learn().removeMapping ("No Such Parameter");
-    learn().armLearn (kVolume);
-    record (kVolume).minimum = -75.0f;
-    frame.midiHeader.refresh();
+    Mouse (*window).click (row->getRemoveButton());
+    ASSERT_TRUE (pumpUntil ([&] { return frame.midiHeader.getModel().getNumRows() == 1; }));
+    ASSERT_EQ (1u, learn().getEntries().size());
+    EXPECT_EQ (kVolume, learn().getEntries()[0].parameterId);
+    EXPECT_EQ (0, learn().getChannelsTree().getProperty ("channel0").toString().compare ("1"));
+
+    // The component shows "Master Volume" now, with its boxes.
     ASSERT_EQ (row, frame.midiRow (0));
+    EXPECT_FALSE (row->isParameterMissing());
+    EXPECT_EQ (kVolume, row->getParameterLabel().getText());
+    EXPECT_TRUE (row->getMinimumBox().isVisible());
+    EXPECT_TRUE (row->getSwapButton().isVisible());
     EXPECT_DOUBLE_EQ (-80.0, row->getMinimumBox().getMinimum());
     EXPECT_FLOAT_EQ (-75.0f, (float)row->getMinimumBox().getValue());
 }

@@ -143,7 +143,7 @@ TEST_F (SynthPanelTest, LearnViewArmsTheClickedKnobOrField)
     learn.setLearnMode (false);
 }
 
-TEST_F (SynthPanelTest, MacroViewHandsTheClickedKnobOrFieldToTheArmedMacro)
+TEST_F (SynthPanelTest, MacroViewHandsTheClickedKnobOrFieldToTheArmedMacroAndNoSwitch)
 {
     auto& p = openPanel();
     auto& macros = processor.getMacroMappingManager();
@@ -163,6 +163,17 @@ TEST_F (SynthPanelTest, MacroViewHandsTheClickedKnobOrFieldToTheArmedMacro)
         for (auto* button : macroPanel.getAssignButtonList())
             EXPECT_FALSE (button->getToggleState()) << after;
     };
+
+    // An on/off switch shows no overlay in this view: it is not assigned (a macro would write
+    // 0.5 into it), and the macro stays armed for a knob.
+    arm (0);
+    auto& unison = control ("BUTTON_UNISON");
+    m.click (unison);
+    pump();
+    EXPECT_EQ (0, macros.getNumAssignments());
+    EXPECT_FALSE (unison.isMacroMapped());
+    EXPECT_TRUE (macroPanel.getAssignButton (0).getToggleState());
+    EXPECT_TRUE (p.getMacroAssignFlag (0));
 
     arm (1);
     auto& level = control ("KNOBS_VCO-1-LEVEL");

@@ -216,31 +216,30 @@ TEST_F (SynthPanelTest, LfoRateKnobFollowsItsSyncSwitchWhateverChangesIt)
     openPanel();
     auto& freeRate = control ("KNOBS_LFO-2-RATE");
     auto& syncRate = control ("KNOBS_LFO-2-Sync");
+    // The panel follows once the parameter state has delivered the change: waited for, since
+    // a loaded machine delivers late.
     auto expectSynced = [&] (bool synced, const char* how)
     {
+        pumpUntil ([&] { return syncRate.isVisible() == synced && freeRate.isVisible() != synced; }, 3000);
         EXPECT_EQ (synced, syncRate.isVisible()) << how;
         EXPECT_EQ (!synced, freeRate.isVisible()) << how;
     };
     setHostValue ("LFO2 Sync", 0.0f);
-    deliverParameterChanges();
     expectSynced (false, "start");
 
     // Automation.
     setHostValue ("LFO2 Sync", 1.0f);
-    deliverParameterChanges();
     expectSynced (true, "automation");
 
     // A host state restore.
     juce::MemoryBlock freeState;
     setHostValue ("LFO2 Sync", 0.0f);
-    deliverParameterChanges();
     expectSynced (false, "automation back");
+    deliverParameterChanges(); // into the tree the state is stored from
     processor.getStateInformation (freeState);
     setHostValue ("LFO2 Sync", 1.0f);
-    deliverParameterChanges();
     expectSynced (true, "before the restore");
     processor.setStateInformation (freeState.getData(), (int)freeState.getSize());
-    pump (600); // the loading phase ends 300 ms after the restore
     expectSynced (false, "restore");
 
     // A click on the switch's "Note" button.
@@ -258,6 +257,9 @@ TEST_F (SynthPanelTest, FilterModeShowsTheButtonPairOfItsFamily)
     const char* families[] = {"LP", "BP", "HP", "Formant"};
     auto expectFamily = [&] (int filter, bool type2, float mode)
     {
+        // The panel follows once the parameter state has delivered the change.
+        const auto first = "Filter" + juce::String (filter) + " Mode_LP";
+        pumpUntil ([&] { return control (first + "_type2").isVisible() == type2; }, 3000);
         for (const auto* family : families)
         {
             const auto plain = "Filter" + juce::String (filter) + " Mode_" + family;
@@ -269,11 +271,9 @@ TEST_F (SynthPanelTest, FilterModeShowsTheButtonPairOfItsFamily)
     for (const auto mode : {8.0f, 3.0f, 10.0f, 1.0f})
     {
         setHostValue ("Filter2 Mode", mode);
-        deliverParameterChanges();
         expectFamily (2, ((int)mode % 2) == 0, mode);
     }
     setHostValue ("Filter1 Mode", 4.0f);
-    deliverParameterChanges();
     expectFamily (1, true, 4.0f);
     expectFamily (2, false, 1.0f);
 }

@@ -37,9 +37,7 @@ TEST_P (MacroRanges, TargetFollowsItsMacroIntoItsRange)
 {
     const auto c = GetParam();
     MappingTestProcessor processor;
-    auto& record = processor.parameterMap[processor.parameterMap.indexOf (c.id)];
-    record.macroMinimum = c.macroMinimum;
-    record.macroMaximum = c.macroMaximum;
+    ASSERT_TRUE (processor.macros.setTargetRange (c.id, 0, c.macroMinimum, c.macroMaximum));
 
     processor.setFromHost (c.id, 0.3f * processor.state.getParameter (c.id)->getNormalisableRange().end);
     const float before = processor.value (c.id);
@@ -117,6 +115,44 @@ TEST (MacroAssignment, AClickMovesAParameterToTheSelectedMacro)
     macros.updateAssignment ("Filter1 Frequency", "row", 7); // no such macro
     EXPECT_EQ (macros.getAssignedParameters (1), juce::StringArray ("Filter1 Frequency"));
     EXPECT_EQ (macros.getMacroParameterTree (1).getProperty ("param0").toString(), "Filter1 Frequency");
+}
+
+// The macro list's operations: a range edit keeps the row's copy in "Macros_Mins" and
+// "Macros_Maxes"; a removal takes the parameter out of every macro of that label, gives its range
+// back and reports which macros it emptied.
+TEST (MacroAssignment, ListRowsEditRangesAndRemoveTargetsThroughTheModel)
+{
+    MappingTestProcessor processor;
+    auto& macros = processor.macros;
+    auto& map = processor.parameterMap;
+    const auto& detune = map[map.indexOf ("Osc1 Detune")];
+    macros.assignParameter ("Osc1 Detune", kMacro1Button);
+    macros.assignParameter ("Osc1 Level", kMacro2Button);
+    macros.assignParameter ("Filter1 Frequency", kMacro2Button);
+
+    EXPECT_FALSE (macros.setTargetRange ("No Such Parameter", 0, 0.1f, 0.2f));
+    EXPECT_EQ (macros.getMacrosMinsTree().getNumProperties(), 0);
+    ASSERT_TRUE (macros.setTargetRange ("Osc1 Detune", 3, 0.25f, 0.75f));
+    EXPECT_EQ (std::make_pair (detune.macroMinimum, detune.macroMaximum), std::make_pair (0.25f, 0.75f));
+    EXPECT_DOUBLE_EQ ((double)macros.getMacrosMinsTree().getProperty ("3"), 0.25);
+    EXPECT_DOUBLE_EQ ((double)macros.getMacrosMaxesTree().getProperty ("3"), 0.75);
+
+    // A label no macro carries changes nothing.
+    EXPECT_FALSE (macros.removeTarget ("Osc1 Detune", "Nobody").matchedAny());
+    EXPECT_EQ (macros.getNumAssignments(), 3);
+
+    // Macros 1 and 2 share a label: the parameter leaves both, macro 1 is left empty.
+    macros.renameMacro (2, macros.getLabel (2), macros.getLabel (1));
+    const auto removal = macros.removeTarget ("Osc1 Detune", macros.getDefaultLabel (1));
+    EXPECT_TRUE (removal.matchedAny());
+    EXPECT_EQ (removal.labelMatched, (std::array<bool, 4>{true, true, false, false}));
+    EXPECT_EQ (removal.emptied, (std::array<bool, 4>{true, false, false, false}));
+    EXPECT_TRUE (macros.getAssignedParameters (1).isEmpty());
+    EXPECT_EQ (macros.getAssignedParameters (2), juce::StringArray ("Osc1 Level", "Filter1 Frequency"));
+    EXPECT_EQ (std::make_pair (detune.macroMinimum, detune.macroMaximum),
+               std::make_pair (map.getDefault (map.indexOf ("Osc1 Detune")).macroMinimum,
+                               map.getDefault (map.indexOf ("Osc1 Detune")).macroMaximum));
+    EXPECT_EQ (macros.getMacroParameterTree (1).getNumProperties(), 0);
 }
 
 TEST (MacroState, LoadKeepsEachIdOnceAndFillsDefaultLabels)

@@ -150,10 +150,11 @@ TEST_P (MidiRanges, ControllerMapsIntoTheRecordsRange)
 
     const float before = 0.5f * (processor.state.getParameter (c.id)->getNormalisableRange().end);
     processor.setFromHost (c.id, before);
-    auto& record = processor.parameterMap[processor.parameterMap.indexOf (c.id)];
-    record.minimum = c.minimum;
-    record.maximum = c.maximum;
-    midi.publishRanges(); // what the editor's edit and the manager's timer do
+    // The editor's edit: the block maps the very next controller into the new range.
+    ASSERT_TRUE (midi.setRange (c.id, c.minimum, c.maximum));
+    const auto& record = processor.parameterMap[processor.parameterMap.indexOf (c.id)];
+    EXPECT_TRUE (record.minimum == c.minimum || std::isnan (c.minimum));
+    EXPECT_EQ (record.maximum, c.maximum);
 
     midi.processMidi (controllers ({{1, 9, c.controllerValue}}));
     const float expected = std::isnan (c.expected) ? before : c.expected;
@@ -171,6 +172,16 @@ INSTANTIATE_TEST_SUITE_P (
                        RangeCase{"Osc1 Detune", 0.0f, 100.0f, 64, 100.0f * 64.0f / 127.0f},
                        RangeCase{"Osc1 Detune", NAN, 30.0f, 64, NAN}, // unreadable range
                        RangeCase{"Macro 2", 0.0f, 64.0f, 127, 64.0f}));
+
+TEST_F (MidiFixture, RangeOfAnUnknownParameterIsRefused)
+{
+    EXPECT_FALSE (midi.setRange ("No Such Parameter", 0.0f, 1.0f));
+    const auto& record = processor.parameterMap[processor.parameterMap.indexOf ("Osc1 Detune")];
+    const auto before = std::make_pair (record.minimum, record.maximum);
+    EXPECT_TRUE (midi.setRange ("Osc1 Detune", 5.0f, 6.0f));
+    EXPECT_EQ (std::make_pair (5.0f, 6.0f), std::make_pair (record.minimum, record.maximum));
+    EXPECT_NE (before, std::make_pair (record.minimum, record.maximum));
+}
 
 TEST_F (MidiFixture, LoadDropsTheSelectorRowsAndMissingTreesGiveAnEmptyTable)
 {

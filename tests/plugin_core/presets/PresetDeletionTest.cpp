@@ -1,4 +1,5 @@
 #include "tests/plugin_core/presets/PresetTestSupport.h"
+#include "tests/plugin_core/presets/ReadOnlyFolder.h"
 
 namespace quorlin::test
 {
@@ -62,6 +63,115 @@ TEST_F (PresetDeletionTest, DeletingABankRemovesItsFolderNameAndPresets)
     EXPECT_EQ (handler.indexOfUserPreset ("Theirs", "Other"), -1);
 
     EXPECT_FALSE (handler.deleteBank ("Never There"));
+}
+
+/** What a test needs to see that nothing of the library changed. */
+struct LibraryState
+{
+    juce::StringArray all, user, favourites, banks;
+    int current;
+    int loads;
+
+    bool operator== (const LibraryState& o) const
+    {
+        return all == o.all && user == o.user && favourites == o.favourites && banks == o.banks &&
+               current == o.current && loads == o.loads;
+    }
+};
+
+LibraryState stateOf (const RecordingPresetHandler& handler)
+{
+    return {namesOf (handler.getAllPresets()), handler.getUserPresetNames(),
+            handler.getFavouriteNames(),       handler.getBankNames(),
+            handler.getCurrentIndex(),         handler.loadedPaths.size()};
+}
+
+TEST_F (PresetDeletionTest, ADeleteThatFailsChangesNothingAndTheFileStaysListed)
+{
+    handler.addFavourite ("Mine", "User");
+    handler.selectPreset (-1.0f, "Theirs", "Other");
+    const auto file = presetsFolder().getChildFile ("User/Mine.Quorlin");
+    const auto before = stateOf (handler);
+
+    {
+        ScopedReadOnlyFolder readOnly (file.getParentDirectory());
+        if (!readOnly.isInForce())
+            GTEST_SKIP() << "this system lets every write through a read-only folder";
+
+        EXPECT_FALSE (handler.deletePreset (handler.getPreset ("Mine", "User")));
+        EXPECT_FALSE (handler.deleteBank ("User"));
+    }
+
+    EXPECT_TRUE (file.existsAsFile());
+    EXPECT_TRUE (stateOf (handler) == before);
+    EXPECT_EQ (handler.getCurrentPresetName(), "Theirs");
+
+    // What the next start finds is what the lists still show.
+    RecordingPresetHandler restarted;
+    restarted.loadUserData();
+    EXPECT_EQ (restarted.indexOfUserPreset ("Mine", "User"), handler.indexOfUserPreset ("Mine", "User"));
+}
+
+TEST_F (PresetDeletionTest, ABankDeletedOnlyInPartKeepsWhatStaysOnDisk)
+{
+    writePreset (presetsFolder().getChildFile ("Other"), "Second");
+    handler.loadUserData();
+    handler.selectPreset (-1.0f, "Theirs", "Other");
+    const auto loads = handler.loadedPaths.size();
+
+    // The presets folder is read-only: the bank's files go, its folder stays.
+    {
+        ScopedReadOnlyFolder readOnly (presetsFolder());
+        if (!readOnly.isInForce())
+            GTEST_SKIP() << "this system lets every write through a read-only folder";
+
+        EXPECT_FALSE (handler.deleteBank ("Other"));
+    }
+
+    EXPECT_TRUE (presetsFolder().getChildFile ("Other").isDirectory());
+    EXPECT_FALSE (presetsFolder().getChildFile ("Other/Theirs.Quorlin").exists());
+    EXPECT_TRUE (handler.getBankNames().contains ("Other")) << "its folder is still there";
+    EXPECT_EQ (handler.indexOfUserPreset ("Theirs", "Other"), -1);
+    EXPECT_EQ (handler.indexOfUserPreset ("Second", "Other"), -1);
+    EXPECT_NE (handler.indexOfUserPreset ("Mine", "User"), -1);
+
+    // The current preset went with the files: the first preset is loaded, as after a deletion.
+    EXPECT_EQ (handler.getCurrentIndex(), 0);
+    EXPECT_EQ (handler.loadedPaths.size(), loads + 1);
+}
+
+TEST_F (PresetDeletionTest, APresetWhoseFileWentIsForgottenWithoutLoadingAnything)
+{
+    handler.addFavourite ("Mine", "User");
+    handler.selectPreset (-1.0f, "Theirs", "Other");
+    const auto loads = handler.loadedPaths.size();
+    const auto mine = handler.getPreset ("Mine", "User");
+
+    // Still on disk, or a factory preset (its position is a host program): nothing is dropped.
+    EXPECT_FALSE (handler.forgetMissingPreset (mine));
+    ASSERT_TRUE (factoryFolder().getChildFile ("Victim.Quorlin").deleteFile());
+    EXPECT_FALSE (handler.forgetMissingPreset (handler.getPreset ("Victim", "")));
+    EXPECT_EQ (handler.findPreset ("Victim").name, "Victim");
+
+    ASSERT_TRUE (juce::File (mine.filePath).deleteFile());
+    EXPECT_FALSE (handler.deletePreset (mine)) << "nothing left to delete";
+    EXPECT_TRUE (handler.forgetMissingPreset (mine));
+    EXPECT_EQ (handler.indexOfUserPreset ("Mine", "User"), -1);
+    EXPECT_EQ (handler.getAllPresets().size(), handler.getNumFactoryPresets() + handler.getNumUserPresets());
+    EXPECT_FALSE (handler.isFavourite ("Mine", "User"));
+    EXPECT_FALSE (handler.forgetMissingPreset (mine)) << "already forgotten";
+
+    // The current preset keeps its place although the positions behind the dropped one moved.
+    EXPECT_EQ (handler.getCurrentPresetName(), "Theirs");
+    EXPECT_EQ (handler.getCurrentBank(), "Other");
+    EXPECT_EQ (handler.loadedPaths.size(), loads);
+
+    // When the current preset is the one gone, no preset is current.
+    ASSERT_TRUE (presetsFolder().getChildFile ("Other/Theirs.Quorlin").deleteFile());
+    EXPECT_TRUE (handler.forgetMissingPreset (handler.getPreset ("Theirs", "Other")));
+    EXPECT_EQ (handler.getCurrentPresetName(), "");
+    EXPECT_EQ (handler.getCurrentBank(), "");
+    EXPECT_EQ (handler.loadedPaths.size(), loads);
 }
 
 struct HostileName

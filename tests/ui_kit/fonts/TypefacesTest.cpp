@@ -1,7 +1,5 @@
 #include "ui_kit/fonts/Typefaces.h"
 
-#include "plugin_core/presets/PopupMenuLookAndFeel.h"
-
 #include <gtest/gtest.h>
 
 namespace
@@ -72,15 +70,5 @@ TEST (EmbeddedTypefaces, RestatingTheirOwnStyleKeepsTheEmbeddedFace)
     EXPECT_EQ (bold.boldened().getTypefacePtr(), bold.getTypefacePtr());
 
     EXPECT_NE (regular.getTypefacePtr(), bold.getTypefacePtr());
-}
-
-TEST (EmbeddedTypefaces, PresetPopupMenusUseTheRegularFace)
-{
-    getPixelTypeface(); // any accessor installs the face into the lower layer's menus
-
-    PopupMenuLookAndFeel menuLook;
-    const auto font = menuLook.getPopupMenuFont();
-    EXPECT_EQ (font.getTypefacePtr(), getMyriadRegularTypeface().getTypefacePtr());
-    EXPECT_FLOAT_EQ (font.getHeight(), PopupMenuLookAndFeel::menuFontHeight);
 }
 } // namespace

@@ -1,0 +1,142 @@
+#include "tests/preset_browser/BrowserTestSupport.h"
+
+#include "preset_browser/BrowserMessages.h"
+#include "tests/plugin_core/presets/ReadOnlyFolder.h"
+
+namespace quorlin::test
+{
+namespace
+{
+/** Deleting from the details panel and choosing presets whose files went, on a real processor
+    with the user presets "Keep Me", "Gone Soon" and "Also Gone" in the bank "Mine", the browser
+    in a real window, driven by real clicks. */
+class BrowserDeletionTest : public BrowserTest
+{
+protected:
+    void SetUp() override
+    {
+        BrowserTest::SetUp();
+        for (const auto* name : {"Keep Me", "Gone Soon", "Also Gone"})
+            writeUserPreset ("Mine", name);
+    }
+
+    static juce::File presetFile (const juce::String& name)
+    {
+        return PresetPaths::getPresetsFolder().getChildFile ("Mine").getChildFile (name + ".Quorlin");
+    }
+
+    void settle()
+    {
+        ASSERT_TRUE (pumpUntil ([this] { return !processor->isLoadInProgress(); }));
+    }
+
+    /** Clicks the row of the preset in the table, as the user does. */
+    void clickRow (PresetBrowser& browser, const juce::String& name)
+    {
+        auto& table = browser.getTable();
+        auto& list = table.getTableListBox();
+        const auto row = table.findRow (name, "Mine");
+        ASSERT_GE (row, 0) << name;
+        list.scrollToEnsureRowIsOnscreen (row);
+        Gestures::click (list, list.getCellPosition (TableListBoxComp::nameColumn, row, true).getCentre());
+    }
+
+    /** Waits for the panel's dialog to show the message, then closes it with "Ok". */
+    static void expectMessage (AlertComponent& panel, const std::function<juce::DialogWindow*()>& dialog,
+                               const juce::String& message, const juce::String& artefact = {})
+    {
+        ASSERT_TRUE (pumpUntil (
+            [&] { return dialog() != nullptr && dialog()->isShowing() && panel.getMessage() == message; }));
+        EXPECT_TRUE (panel.getOkButton().isShowing());
+        if (artefact.isNotEmpty())
+            snapshot (*dialog(), artefact);
+        Gestures::clickCentre (panel.getOkButton());
+        ASSERT_TRUE (pumpUntil ([&] { return dialog() == nullptr; }));
+    }
+
+    /** "Delete Preset" in the details panel, answered with "Yes". */
+    static void deleteShownPreset (RightPanel& panel)
+    {
+        Gestures::clickCentre (panel.getDeleteButton());
+        ASSERT_TRUE (pumpUntil ([&] { return panel.getDialog() != nullptr; }));
+        Gestures::clickCentre (panel.getMessagePanel().getYesButton());
+    }
+};
+
+TEST_F (BrowserDeletionTest, ADeleteThatFailsSaysSoAndChangesNothing)
+{
+    auto& browser = showBrowser();
+    auto& panel = browser.getDetailsPanel();
+    processor->selectPreset (-1.0f, "Keep Me", "Mine");
+    settle();
+    browser.selectCurrentPreset();
+    const auto current = processor->getCurrentIndex();
+    const auto rows = browser.getTable().getNumRows();
+
+    {
+        ScopedReadOnlyFolder readOnly (presetFile ("Keep Me").getParentDirectory());
+        if (!readOnly.isInForce())
+            GTEST_SKIP() << "this system lets every write through a read-only folder";
+
+        deleteShownPreset (panel);
+        expectMessage (
+            panel.getMessagePanel(), [&] { return panel.getDialog(); }, RightPanel::deleteFailedMessage,
+            "delete-failed-alert.png");
+    }
+
+    EXPECT_TRUE (presetFile ("Keep Me").existsAsFile());
+    EXPECT_EQ (processor->getCurrentIndex(), current) << "no other preset was loaded";
+    EXPECT_EQ (processor->getCurrentPresetName(), "Keep Me");
+    EXPECT_EQ (browser.getTable().getNumRows(), rows);
+    EXPECT_GE (browser.getTable().findRow ("Keep Me", "Mine"), 0);
+    EXPECT_EQ (panel.getShownPreset().name, "Keep Me");
+
+    // The same question again, now that the folder is writable, deletes it.
+    deleteShownPreset (panel);
+    ASSERT_TRUE (pumpUntil ([&] { return panel.getDialog() == nullptr; }));
+    EXPECT_FALSE (presetFile ("Keep Me").exists());
+    EXPECT_EQ (browser.getTable().findRow ("Keep Me", "Mine"), -1);
+}
+
+TEST_F (BrowserDeletionTest, APresetWhoseFileWentIsReportedAndDroppedWhenChosen)
+{
+    auto& browser = showBrowser();
+    auto& panel = browser.getDetailsPanel();
+    settle();
+    const auto current = processor->getCurrentPresetName();
+    const auto loaded = processor->getLoadedPresetName();
+    ASSERT_TRUE (presetFile ("Gone Soon").deleteFile());
+    ASSERT_TRUE (presetFile ("Also Gone").deleteFile());
+
+    // A click on its row: the word that it is gone, the row goes, nothing is loaded.
+    clickRow (browser, "Gone Soon");
+    expectMessage (
+        *browser.getNoticePanel(), [&] { return browser.getNoticeDialog(); }, BrowserMessages::presetGone,
+        "preset-gone-alert.png");
+    EXPECT_EQ (browser.getTable().findRow ("Gone Soon", "Mine"), -1);
+    EXPECT_FALSE (processor->getUserPresetNames().contains ("Gone Soon"));
+    EXPECT_EQ (processor->getCurrentPresetName(), current);
+    EXPECT_EQ (processor->getLoadedPresetName(), loaded);
+    EXPECT_TRUE (browser.isVisible());
+
+    // "Delete Preset" on one whose file went: already so, and said.
+    panel.showPresetDetails (processor->getPreset ("Also Gone", "Mine"));
+    deleteShownPreset (panel);
+    expectMessage (
+        panel.getMessagePanel(), [&] { return panel.getDialog(); }, BrowserMessages::presetGone);
+    EXPECT_EQ (browser.getTable().findRow ("Also Gone", "Mine"), -1);
+    EXPECT_EQ (processor->getCurrentPresetName(), current);
+
+    // "Load Preset" (and a double click) on a preset whose file went keeps the browser open.
+    ASSERT_TRUE (presetFile ("Keep Me").deleteFile());
+    panel.showPresetDetails (processor->getPreset ("Keep Me", "Mine"));
+    Gestures::clickCentre (panel.getLoadButton());
+    expectMessage (
+        *browser.getNoticePanel(), [&] { return browser.getNoticeDialog(); }, BrowserMessages::presetGone);
+    EXPECT_TRUE (browser.isVisible());
+    EXPECT_EQ (browser.getTable().findRow ("Keep Me", "Mine"), -1);
+    EXPECT_EQ (processor->getLoadedPresetName(), loaded);
+    snapshot (browser, "preset-browser-after-gone-presets.png");
+}
+} // namespace
+} // namespace quorlin::test
