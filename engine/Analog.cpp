@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace
 {
@@ -44,7 +45,7 @@ void makePhaseClock (Oscillator& lfo) noexcept
 } // namespace
 
 //==============================================================================
-Analog::Analog() : parameters (EngineParameterTable::create())
+Analog::Analog() : parameters (EngineParameterTable::create()), heldBackParameters (EngineParameterTable::create())
 {
     std::array<Voice*, kNumVoices> pointers{};
     for (std::size_t i = 0; i < voices.size(); ++i)
@@ -98,12 +99,40 @@ void Analog::prepare (float sampleRate)
         resampleRatio = 1.0f;
     }
 
+    fadeLength = sampleRate > 0.0f
+                     ? std::max (1, static_cast<int> (std::lround (sampleRate * kChangeFadeMs * 0.001f)))
+                     : 0;
+
     makePhaseClock (lfo1);
     makePhaseClock (lfo2);
     reset();
 }
 
 void Analog::reset()
+{
+    // Nothing sounds afterwards, so a change still fading or waiting to fade is taken now.
+    fadeRemaining = 0;
+    const bool changePending = fadeRequested.exchange (false, std::memory_order_acq_rel) || awaitingValues ||
+                               heldBackActive.load (std::memory_order_acquire);
+    awaitingValues = changePending && !takeHeldBackValues();
+    resetState();
+
+    // Keys played during a fade cut short here still sound.
+    if (!awaitingValues)
+        replayDeferredNotes();
+}
+
+void Analog::replayDeferredNotes() noexcept
+{
+    for (int i = 0; i < numDeferredNotes; ++i)
+    {
+        const auto& deferred = deferredNotes[(size_t)i];
+        noteQueue.add (deferred.note, deferred.on, deferred.velocity);
+    }
+    numDeferredNotes = 0;
+}
+
+void Analog::resetState() noexcept
 {
     noteQueue.reset();
     voiceManager.reset();
@@ -131,13 +160,32 @@ void Analog::reset()
 void Analog::noteOn (int, std::uint8_t note, std::uint8_t velocity)
 {
     serveRequests();
-    noteQueue.add (note, true, velocity);
+    addNote (note, true, velocity);
 }
 
 void Analog::noteOff (int, std::uint8_t note)
 {
     serveRequests();
-    noteQueue.add (note, false, 0);
+    addNote (note, false, 0);
+}
+
+void Analog::addNote (std::uint8_t note, bool on, std::uint8_t velocity) noexcept
+{
+    // During a change's fade a key belongs to the new sound: it waits for the reset.
+    if (fadeRemaining > 0 || awaitingValues)
+    {
+        if (numDeferredNotes < kMaxDeferredNotes)
+        {
+            deferredNotes[(size_t)numDeferredNotes++] = {note, on, velocity};
+            return;
+        }
+
+        // More keys than a fade can hold: hear the change now rather than lose them.
+        if (!finishPresetChange())
+            return;
+    }
+
+    noteQueue.add (note, on, velocity);
 }
 
 void Analog::cutAllVoices()
@@ -186,6 +234,93 @@ void Analog::serveRequests() noexcept
         for (int note = 0; note < NoteEventQueue::kNumKeys; ++note)
             if (noteQueue.getKeyState (note).on)
                 noteQueue.add (note, false, 0);
+
+    if (fadeRequested.exchange (false, std::memory_order_acq_rel))
+        beginFade();
+}
+
+//==============================================================================
+void Analog::beginPresetChange() noexcept
+{
+    changeOpen.store (true);
+    while (takingHeldBack.load())
+        std::this_thread::yield(); // a render copying the table right now: a few microseconds
+
+    // A change the render has not taken yet goes on in the same table.
+    if (!heldBackActive.load (std::memory_order_acquire))
+    {
+        for (std::size_t i = 0; i < parameters.size(); ++i)
+            heldBackParameters[i].copyValueFrom (parameters[i]);
+        heldBackActive.store (true, std::memory_order_release);
+    }
+}
+
+void Analog::commitPresetChange() noexcept
+{
+    fadeRequested.store (true);
+    changeOpen.store (false);
+}
+
+const EngineParameter& Analog::current (int index) const noexcept
+{
+    const auto& table = heldBackActive.load (std::memory_order_acquire) ? heldBackParameters : parameters;
+    return table[(size_t)index];
+}
+
+EngineParameter& Analog::current (int index) noexcept
+{
+    auto& table = heldBackActive.load (std::memory_order_acquire) ? heldBackParameters : parameters;
+    return table[(size_t)index];
+}
+
+void Analog::beginFade() noexcept
+{
+    // A running fade takes the new values too; a finished one is only waiting for them.
+    if (fadeRemaining > 0)
+        return;
+
+    if (awaitingValues || fadeLength <= 0 || countSoundingVoices() == 0)
+    {
+        finishPresetChange();
+        return;
+    }
+
+    fadeRemaining = fadeLength;
+}
+
+bool Analog::takeHeldBackValues() noexcept
+{
+    takingHeldBack.store (true);
+    if (changeOpen.load())
+    {
+        takingHeldBack.store (false);
+        return false; // still being written: try again at the next call
+    }
+
+    if (heldBackActive.load (std::memory_order_acquire))
+    {
+        for (std::size_t i = 0; i < parameters.size(); ++i)
+            parameters[i].copyValueFrom (heldBackParameters[i]);
+        heldBackActive.store (false, std::memory_order_release);
+    }
+
+    takingHeldBack.store (false);
+    return true;
+}
+
+bool Analog::finishPresetChange() noexcept
+{
+    fadeRemaining = 0;
+    if (!takeHeldBackValues())
+    {
+        awaitingValues = true; // silent until the change is written
+        return false;
+    }
+
+    awaitingValues = false;
+    resetState();
+    replayDeferredNotes();
+    return true;
 }
 
 //==============================================================================
@@ -198,19 +333,27 @@ void Analog::setParameter (int index, float normalisedValue)
     if (!std::isfinite (normalisedValue))
         return;
 
+    // During a change the value belongs to the new sound (only the changer and the audio
+    // thread write then, so the render never takes the table under this write).
+    if (heldBackActive.load (std::memory_order_acquire))
+    {
+        heldBackParameters[(size_t)index].setNormalised (normalisedValue);
+        return;
+    }
+
     noteParameterSet (index, parameters[(size_t)index].setNormalised (normalisedValue));
 }
 
 float Analog::getParameter (int index) const
 {
     jassert (juce::isPositiveAndBelow (index, kNumParameters));
-    return parameters[(size_t)index].getNormalised();
+    return current (index).getNormalised();
 }
 
 EngineParameter Analog::getParameterRecord (int index) const
 {
     jassert (juce::isPositiveAndBelow (index, kNumParameters));
-    return parameters[(size_t)index];
+    return current (index);
 }
 
 int Analog::getNumParameters() const
@@ -275,16 +418,19 @@ const juce::String& Analog::getParameterName (int index) const
 float Analog::getParameterValue (int index) const
 {
     jassert (juce::isPositiveAndBelow (index, kNumParameters));
-    return parameters[(size_t)index].getValue();
+    return current (index).getValue();
 }
 
 void Analog::setParameterValue (int index, float realValue)
 {
     jassert (juce::isPositiveAndBelow (index, kNumParameters));
-    auto& parameter = parameters[(size_t)index];
+    const bool heldBack = heldBackActive.load (std::memory_order_acquire);
+    auto& parameter = heldBack ? heldBackParameters[(size_t)index] : parameters[(size_t)index];
     const float finite = std::isfinite (realValue) ? realValue : parameter.getDefault();
     const float bounded = juce::jlimit (parameter.getMinimum(), parameter.getMaximum(), finite);
-    noteParameterSet (index, parameter.setValue (bounded));
+    const bool changedValue = parameter.setValue (bounded);
+    if (!heldBack)
+        noteParameterSet (index, changedValue);
 }
 
 bool Analog::hasParameterChanged (int index) const
@@ -433,6 +579,40 @@ void Analog::render (float* left, float* right, int numSamples, double tempoBpm,
 
     serveRequests();
 
+    int done = 0;
+    if (fadeRemaining > 0)
+    {
+        const int count = std::min (numSamples, fadeRemaining);
+        renderSound (left, right, count, tempoBpm);
+
+        // Linear to silence; the fade's last sample is exactly 0.
+        const float step = 1.0f / static_cast<float> (fadeLength);
+        for (int i = 0; i < count; ++i)
+        {
+            const float gain = static_cast<float> (fadeRemaining - 1 - i) * step;
+            left[i] *= gain;
+            right[i] *= gain;
+        }
+        fadeRemaining -= count;
+        done = count;
+
+        if (fadeRemaining == 0)
+            finishPresetChange();
+    }
+
+    if (awaitingValues && !finishPresetChange())
+    {
+        std::fill (left + done, left + numSamples, 0.0f);
+        std::fill (right + done, right + numSamples, 0.0f);
+        return;
+    }
+
+    if (done < numSamples)
+        renderSound (left + done, right + done, numSamples - done, tempoBpm);
+}
+
+void Analog::renderSound (float* left, float* right, int numSamples, double tempoBpm) noexcept
+{
     int done = deliver (left, right, 0, numSamples);
     const auto settings = readCallSettings (tempoBpm);
 

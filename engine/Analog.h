@@ -29,6 +29,13 @@
     seen by the next sub-block and never lost. The note queue, the voice lists and the voices
     belong to the audio thread: note calls come from it, and the release-all, cut and
     reset requests of other threads are atomic flags that render drains at its start.
+
+    Preset changes: a new sound must not jump into the notes of the old one. The values of a
+    change are held back in a second table while it is written (getters and setters use that
+    table meanwhile); once committed, the render fades the output to silence over
+    kChangeFadeMs, then takes the values, resets and plays on from silence. Keys played during
+    the fade are kept and sound after it. The changing thread never waits for the render, so a
+    change made while no audio runs is simply heard from the next render on.
 */
 class Analog : public KQEngine
 {
@@ -36,6 +43,11 @@ public:
     static constexpr int kNumParameters = EngineParameterTable::kNumParameters;
     static constexpr int kNumVoices = 32;
     static constexpr int kSubBlockSize = 32;
+    /** The fade before a preset change is heard: long enough that the ramp's own step stays
+        far below the steps of the sound it fades (a linear ramp from -16 dBFS moves at most
+        0.0008 a sample at 44.1 kHz), short enough that keys played at the change sound at
+        once (5 ms is below the delay a player notices). */
+    static constexpr float kChangeFadeMs = 5.0f;
 
     /** Builds the table at its defaults; renders silence until prepared. Message thread. */
     Analog();
@@ -43,7 +55,8 @@ public:
 
     /** Host rate in Hz; sizes the FIFO and designs the converters, then resets. While no render runs. */
     void prepare (float sampleRate) override;
-    /** Silences everything and marks every parameter changed. Audio thread. */
+    /** Silences everything and marks every parameter changed; a preset change still fading
+        or waiting to fade is taken at once. Audio thread. */
     void reset() override;
     /** Queue a note for the next sub-block; the channel is ignored. Audio thread. */
     void noteOn (int channel, std::uint8_t note, std::uint8_t velocity) override;
@@ -89,6 +102,17 @@ public:
         from another thread. Once countSoundingVoices() is 0 the voices are silent. Any thread. */
     void requestCutAllVoices() noexcept;
 
+    /** A preset change: from here until the commit, and after it until the render takes them,
+        the values set are held back from the sounding voices (the getters return them at once).
+        Any thread but the audio thread, one change at a time; waits only while a render is
+        copying values at that very moment. */
+    void beginPresetChange() noexcept;
+    /** Ends the writing of a change: the render fades the output out over kChangeFadeMs (at
+        once when nothing sounds), takes the values, resets and plays on from silence. */
+    void commitPresetChange() noexcept;
+    /** Whether values of a change are still held back from the render. Any thread. */
+    bool isPresetChangePending() const noexcept { return heldBackActive.load (std::memory_order_acquire); }
+
     /** Whether the parameter changed since a sub-block last took its flag. Any thread. */
     bool hasParameterChanged (int index) const;
     /** -1 nothing pending, 0..164 exactly that parameter, -2 several. Any thread. */
@@ -111,8 +135,28 @@ private:
         bool amp2Legato = false;
     };
 
+    static constexpr int kMaxDeferredNotes = 256;
+
+    struct DeferredNote
+    {
+        std::uint8_t note = 0;
+        bool on = false;
+        std::uint8_t velocity = 0;
+    };
+
     float value (int index) const noexcept { return parameters[static_cast<std::size_t> (index)].getValue(); }
     bool isOn (int index) const noexcept { return value (index) >= 0.5f; }
+    /** The table the parameter road reads and writes: the held-back one during a change. */
+    const EngineParameter& current (int index) const noexcept;
+    EngineParameter& current (int index) noexcept;
+
+    void resetState() noexcept;
+    void replayDeferredNotes() noexcept;
+    void addNote (std::uint8_t note, bool on, std::uint8_t velocity) noexcept;
+    void beginFade() noexcept;
+    bool takeHeldBackValues() noexcept;
+    bool finishPresetChange() noexcept;
+    void renderSound (float* left, float* right, int numSamples, double tempoBpm) noexcept;
 
     void noteParameterSet (int index, bool valueChanged) noexcept;
     void markAllChanged() noexcept;
@@ -153,6 +197,21 @@ private:
     std::atomic<bool> allNotesOffRequested{false};
     std::atomic<bool> resetRequested{false};
     std::atomic<bool> cutRequested{false};
+
+    // A preset change. The changer raises changeOpen before it looks at takingHeldBack, the
+    // render raises takingHeldBack before it looks at changeOpen (both sequentially
+    // consistent), so the render never copies a table that is being written.
+    EngineParameterTable::Table heldBackParameters;
+    std::atomic<bool> heldBackActive{false};
+    std::atomic<bool> changeOpen{false};
+    std::atomic<bool> takingHeldBack{false};
+    std::atomic<bool> fadeRequested{false};
+    // Audio thread: the fade and the keys played meanwhile.
+    int fadeLength = 0;
+    int fadeRemaining = 0;
+    bool awaitingValues = false;
+    std::array<DeferredNote, kMaxDeferredNotes> deferredNotes{};
+    int numDeferredNotes = 0;
 
     std::array<float, kSubBlockSize> sumLeft{}, sumRight{};
     std::array<float, kSubBlockSize> voiceLeft{}, voiceRight{};

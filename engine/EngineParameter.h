@@ -35,6 +35,15 @@ public:
     bool setValue (float realValue) noexcept { return set (realValue, std::nullopt); }
     bool setNormalised (float normalisedValue) noexcept { return set (std::nullopt, normalisedValue); }
 
+    /** Takes the current value of another record of the same parameter, touching nothing else,
+        so readers of the range and step on other threads never meet a write. Any thread, one
+        writer. */
+    void copyValueFrom (const EngineParameter& other) noexcept
+    {
+        value.store (other.getValue(), std::memory_order_relaxed);
+        normalised.store (other.getNormalised(), std::memory_order_relaxed);
+    }
+
     // Any thread.
     const juce::String& getName() const noexcept { return *name; }
     float getMinimum() const noexcept { return minimum; }

@@ -24,12 +24,6 @@ MidiMappingManager::MidiMappingManager (KQUtilities::ParameterMap& map, MappingR
         hostParameters[(size_t)i].store (nullptr);
     }
     publishRanges();
-    startTimer (kDrainIntervalMs);
-}
-
-MidiMappingManager::~MidiMappingManager()
-{
-    stopTimer();
 }
 
 void MidiMappingManager::attachParameters (juce::AudioProcessorValueTreeState& state)
@@ -101,6 +95,8 @@ bool MidiMappingManager::setRange (const juce::String& parameterId, float minimu
     parameterMap[index].minimum = minimum;
     parameterMap[index].maximum = maximum;
     publishRange (index);
+    if (rangesPublished != nullptr)
+        rangesPublished();
     return true;
 }
 
@@ -185,7 +181,7 @@ void MidiMappingManager::processMidi (juce::MidiBufferIterator begin, juce::Midi
 {
     if (learnModeActive.load())
     {
-        // Completed learns wait in the queue for the timer: nothing is posted from here.
+        // Completed learns wait in the queue for the message thread: nothing is posted from here.
         for (auto it = begin; it != end; ++it)
         {
             const auto message = (*it).getMessage();
@@ -263,16 +259,13 @@ void MidiMappingManager::applyControllerValue (int parameterIndex, int controlle
 }
 
 //==============================================================================
-void MidiMappingManager::timerCallback()
-{
-    handlePendingLearns();
-    publishRanges();
-}
-
 void MidiMappingManager::publishRanges() noexcept
 {
     for (int i = 0; i < numRecords; ++i)
         publishRange (i);
+
+    if (rangesPublished != nullptr)
+        rangesPublished();
 }
 
 void MidiMappingManager::publishRange (int recordIndex) noexcept

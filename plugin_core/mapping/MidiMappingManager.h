@@ -14,16 +14,16 @@
     - The audio thread works on a snapshot: one atomic word per parameter record holding its
       binding, so it never sees a half-changed row and never locks or allocates. It completes
       learns in that snapshot at once (so the same block already applies them) and hands each
-      completed learn to the message thread through a fixed-size FIFO. A message-thread timer
-      drains it into the table and rebuilds the trees: the block posts nothing, since posting
-      a message allocates and locks.
+      completed learn to the message thread through a fixed-size FIFO. The processor's
+      message-thread pump drains it into the table and rebuilds the trees (hasPendingLearns
+      tells it when): the block posts nothing, since posting a message allocates and locks.
     - The MIDI-learn ranges the block maps controller values into are published the same way:
-      one atomic pair per record, copied from the parameter map on the message thread (at each
-      timer turn and after every load), so the block never reads a float the editor or a load
-      is writing.
+      one atomic pair per record, copied from the parameter map on the message thread (after
+      every load and every edit of a range), so the block never reads a float the editor or a
+      load is writing.
     - Learned controllers set the host parameter with setValueNotifyingHost; the parameter
-      tree, its listeners (engine update, macros) follow on the message thread through the
-      parameter-tree state's own flush.
+      tree, its listeners (engine update, macros) follow on the message thread when the
+      processor flushes the tree.
 */
 
 #include "plugin_core/mapping/MappingRules.h"
@@ -33,15 +33,15 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
-class MidiMappingManager : private juce::Timer
+class MidiMappingManager
 {
 public:
     /** Message thread. Both references must outlive the manager. */
     MidiMappingManager (KQUtilities::ParameterMap& parameterMap, MappingRules& rules);
-    ~MidiMappingManager() override;
 
     /** Resolves every record of the parameter map to its host parameter in `state`. Call once
         the state exists and before audio runs; records without a parameter are never applied.
@@ -74,24 +74,34 @@ public:
     void rebuildTrees();
 
     /** Attaches the three trees to `stateTree` as its last children, replacing children of the
-        same types. Message thread (or a host state call). */
+        same types. Message thread (or the thread of a model of its own). */
     void saveToState (juce::ValueTree& stateTree);
     void saveToState (juce::AudioProcessorValueTreeState& state);
 
     /** Takes the three trees from `stateTree` (a missing one is replaced by a fresh empty tree),
         rebuilds the table from them by position, dropping rows for "1group_Selection", and
-        rewrites the trees. Message thread (or a host state call). */
+        rewrites the trees. Message thread (or the thread of a model of its own). */
     void loadFromState (const juce::ValueTree& stateTree);
     void loadFromState (juce::AudioProcessorValueTreeState& state);
 
     /** Applies learns completed on the audio thread to the table and the trees. Runs from the
-        timer and at the start of every message-thread operation. */
+        processor's pump and at the start of every message-thread operation. */
     void handlePendingLearns();
 
-    /** Copies the records' MIDI-learn ranges into the block's view. Runs from the timer and
-        after loads; call it after editing a range to have the block use it at once. Message
-        thread (or a host state call holding the message thread). */
+    /** Whether the audio thread completed learns the table has not taken yet. Any thread. */
+    bool hasPendingLearns() const noexcept
+    {
+        return learnQueue.getNumReady() > 0 || learnQueueOverflowed.load();
+    }
+
+    /** Copies the records' MIDI-learn ranges into the block's view. Runs after loads; call it
+        after editing a range to have the block use it at once (and host saves store it).
+        Message thread. */
     void publishRanges() noexcept;
+
+    /** Called at the end of every publishRanges and setRange: the processor refreshes what
+        host threads read. Message thread, before audio runs. */
+    void setRangesPublishedCallback (std::function<void()> callback) { rangesPublished = std::move (callback); }
 
     /** The table, with completed learns applied. Message thread. */
     const std::vector<MidiMappingEntry>& getEntries();
@@ -141,9 +151,6 @@ private:
     static int packBinding (int channel, int controller) noexcept { return (channel << 8) | controller; }
     static int bindingController (int binding) noexcept { return binding & 0xff; }
 
-    static constexpr int kDrainIntervalMs = 30;
-
-    void timerCallback() override;
     void applyLearnToEntries (const CompletedLearn& learn);
     void copyBindingsIntoEntries();
     void publishBindings();
@@ -174,6 +181,7 @@ private:
     juce::AbstractFifo learnQueue{kLearnQueueSize};
     std::array<CompletedLearn, kLearnQueueSize> learnSlots;
     std::atomic<bool> learnQueueOverflowed{false};
+    std::function<void()> rangesPublished;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiMappingManager)
 };

@@ -15,9 +15,11 @@ namespace KQUtilities
     carry the ranges into host states and preset files, one property per record named by the
     record's position ("0", "1", ...), read back by position.
 
-    Threads: everything here belongs to the message thread (host state calls hold it while
-    they run). The audio thread never reads the records' ranges: MIDI learn publishes atomic
-    copies of them for the block (MidiMappingManager::publishRanges).
+    Threads: the processor's map belongs to the message thread; a host state call on another
+    thread works on a map of its own, built from the unedited records (which, like the records'
+    IDs, indices and flags, never change and may be read anywhere). The audio thread never reads
+    the records' ranges: MIDI learn publishes atomic copies of them for the block
+    (MidiMappingManager::publishRanges).
 */
 struct ParameterMap
 {

@@ -245,6 +245,7 @@ juce::String KQPresetHandler::getCurrentBank() const
 //==============================================================================
 void KQPresetHandler::selectPreset (float index, const juce::String& name, const juce::String& bank)
 {
+    beforePresetSelection();
     currentIndex = truncatedPosition (index);
 
     PresetData record;
@@ -264,16 +265,21 @@ void KQPresetHandler::selectPreset (float index, const juce::String& name, const
         position = getPresetIndex (record.name, record.bank);
     }
 
+    markSelected (position, record);
+    loadPreset (record.filePath);
+}
+
+void KQPresetHandler::markSelected (int position, const PresetData& record)
+{
     currentIndex = position;
     lastSelectedName = record.name;
     lastSelectedBank = record.bank;
     lastSelectedPath = record.filePath;
-
-    loadPreset (record.filePath);
 }
 
 void KQPresetHandler::selectAdjacentPreset (int step)
 {
+    beforePresetSelection();
     if (!favouritesOnly)
     {
         const auto last = getNumFactoryPresets() + getNumUserPresets() - 1;

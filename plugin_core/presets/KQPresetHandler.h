@@ -52,6 +52,10 @@ public:
     virtual void beforePresetSave() {}
     virtual void afterPresetLoad (juce::XmlElement& root) { juce::ignoreUnused (root); }
 
+    /** At the start of selectPreset and selectAdjacentPreset, before the current position is
+        read or changed: the processor carries out selections host threads made meanwhile. */
+    virtual void beforePresetSelection() {}
+
     //==============================================================================
     // Library loading. Message thread.
 
@@ -237,6 +241,10 @@ public:
     PresetSearchModel& getSearchModel() { return *searchModel; }
 
 protected:
+    /** Makes the record at `position` the current selection, as selectPreset does before it
+        loads the file. */
+    void markSelected (int position, const PresetData& record);
+
     /** Position of the current preset (see the position rules above). */
     int currentIndex = 0;
 

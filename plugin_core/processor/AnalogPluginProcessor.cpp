@@ -36,7 +36,7 @@ AnalogPluginProcessor::AnalogPluginProcessor (juce::AudioProcessorValueTreeState
 
 AnalogPluginProcessor::~AnalogPluginProcessor()
 {
-    // Before the engine goes: the message thread's timers may use it until then.
+    // Before the engine goes: the processor's message-thread work may use it until then.
     beginDestruction();
 }
 
@@ -85,15 +85,20 @@ bool AnalogPluginProcessor::canBeMacroMapped (const juce::String& parameterID)
 
 void AnalogPluginProcessor::allNotesOff()
 {
-    // Callers are on the message thread, where the engine's note calls may not run: the engine
+    // Callers are not the audio thread, where alone the engine's note calls may run: the engine
     // releases every held key at the start of its next render.
     analogEngine.requestAllNotesOff();
     dummySynth->clearHeldNotes();
 }
 
-void AnalogPluginProcessor::requestEngineReset()
+void AnalogPluginProcessor::beginEngineChange()
 {
-    analogEngine.requestReset();
+    analogEngine.beginPresetChange();
+}
+
+void AnalogPluginProcessor::commitEngineChange()
+{
+    analogEngine.commitPresetChange();
 }
 
 void AnalogPluginProcessor::onParameterChanged (const KQUtilities::ParameterData& record,

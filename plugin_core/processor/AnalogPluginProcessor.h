@@ -50,7 +50,8 @@ public:
     Analog& getAnalogEngine() noexcept { return analogEngine; }
 
 protected:
-    void requestEngineReset() override;
+    void beginEngineChange() override;
+    void commitEngineChange() override;
 
 private:
     bool firstEditorPending = true;

@@ -7,6 +7,7 @@
 #include "plugin_core/processor/DummySynth.h"
 #include "plugin_core/processor/ProcessorStateFormat.h"
 
+#include <cmath>
 #include <optional>
 #include <stdexcept>
 
@@ -20,19 +21,34 @@ const juce::Identifier presetInfoType ("PresetInfo");
 const juce::Identifier presetIndexId ("presetIndex");
 const juce::Identifier presetNameId ("presetName");
 const juce::Identifier parameterIdProperty ("id");
+// The parameter-tree state's own names for its parameter children.
+const juce::Identifier parameterType ("PARAM");
+const juce::Identifier parameterValueProperty ("value");
 const char* const presetRootTag = "QuorlinAU";
 const char* const infoTag = "Info";
-
-bool isMessageThread()
-{
-    return juce::MessageManager::existsAndIsCurrentThread();
-}
 
 // Set while this thread runs a block: a program change dispatched from the block's MIDI is
 // the audio thread's, whichever thread the host renders on.
 thread_local bool insideBlock = false;
 
 constexpr int kMaxShortMessageBytes = 3;
+
+/** Equal, counting two NaNs as equal (a host may set one; it must not look changed forever). */
+bool isSameValue (float a, float b) noexcept
+{
+    return a == b || (std::isnan (a) && std::isnan (b));
+}
+
+/** The parameter-tree state flushes its parameters into its tree on a timer of its own. A host
+    thread destroying the processor could not stop that timer safely while the message thread
+    might be inside it, so the processor's gated pump flushes the tree instead (see
+    flushParameterTree). The framework keeps that Timer base private; a C-style cast is the one
+    conversion that still reaches an inaccessible base. */
+void stopOwnFlushTimer (juce::AudioProcessorValueTreeState& state)
+{
+    auto* timer = (juce::Timer*)&state;
+    timer->stopTimer();
+}
 } // namespace
 
 AudioProcessorBase::AudioProcessorBase (std::vector<KQUtilities::ParameterData> parameterData,
@@ -42,12 +58,17 @@ AudioProcessorBase::AudioProcessorBase (std::vector<KQUtilities::ParameterData> 
       midiMappingManager (parameterMap, *this), engine (engineToUse)
 {
     dummySynth = std::make_unique<DummySynth> (engine, parametersById, midiMappingManager, *this);
+    blockMidi.ensureSize (kBlockMidiBytes);
+
+    link = MessageThreadLink::create ({[this] { return pumpMessageThread(); }, [this] { completeLoading(); },
+                                       [this] { publishHostView(); }, [this] { handleAsyncUpdate(); }});
+    for (auto* value : {&getRefreshValue(), &getFavouritesChangedValue(), &midiActivityValue})
+        link->keepAlive (*value);
 }
 
 AudioProcessorBase::~AudioProcessorBase()
 {
     beginDestruction(); // a no-op when the concrete processor did it already
-    pump.stopTimer();
     cancelPendingUpdate();
     if (parameterState != nullptr)
         parameterState->state.removeListener (this);
@@ -57,20 +78,48 @@ void AudioProcessorBase::completeConstruction()
 {
     jassert (parameterState != nullptr);
     parameterState->state.addListener (this);
+    stopOwnFlushTimer (*parameterState);
     midiMappingManager.attachParameters (*parameterState);
+    midiMappingManager.setRangesPublishedCallback ([this] { requestHostViewRefresh(); });
     dummySynth->attachParameters();
     forwarder.attach (parameterMap, parametersById);
-    publishProgram();
-    pump.startTimer (kPumpIntervalMs);
+    captureHostFacts();
 
-    // Built: a host thread that is building us lets the message thread run again.
-    HostCallLock::release();
+    // Still the constructing thread's alone: the first view, with the mapping tables attached
+    // to the tree so that their later edits reach the tree listener.
+    publishHostView();
+    publishProgram();
+    link->start();
 }
 
 void AudioProcessorBase::beginDestruction()
 {
-    HostCallLock::acquire();
-    pump.stopTimer();
+    MessageThreadLink::release (link);
+}
+
+void AudioProcessorBase::captureHostFacts()
+{
+    for (const auto& child : parameterState->state)
+    {
+        if (!child.hasType (parameterType))
+            continue;
+        const auto id = child.getProperty (parameterIdProperty).toString();
+        auto* parameter = parameterState->getParameter (id);
+        auto* rawValue = parameterState->getRawParameterValue (id);
+        if (parameter != nullptr && rawValue != nullptr)
+            stateParameters.push_back ({id, parameter, rawValue});
+    }
+    for (const auto& entry : stateParameters)
+        flushedValues.push_back (entry.rawValue->load());
+
+    // The factory presets are fixed once the library is loaded: host threads select them
+    // without reading the lists.
+    for (int i = 0; i < getNumFactoryPresets(); ++i)
+    {
+        const auto atPosition = getPresetAt (i);
+        const auto record = getPreset (atPosition.name, atPosition.bank);
+        factoryPrograms.push_back ({record.name, record.bank, record.filePath, getPresetIndex (record.name, record.bank)});
+    }
 }
 
 //==============================================================================
@@ -135,7 +184,8 @@ void AudioProcessorBase::prepareToPlay (double sampleRate, int samplesPerBlock)
     dummySynth->setCurrentPlaybackSampleRate (sampleRate);
     loadMeasurer.reset (sampleRate, samplesPerBlock);
     keyboardState.reset();
-    triggerAsyncUpdate();
+    blockMidi.ensureSize (kBlockMidiBytes);
+    link->triggerStartup();
 }
 
 void AudioProcessorBase::releaseResources()
@@ -173,17 +223,22 @@ void AudioProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::M
         return;
     }
 
-    keyboardState.processNextMidiBuffer (midi, 0, numSamples, true);
-    onMidiBlock (midi);
+    // The on-screen keyboard's notes join the host's in a buffer reserved before audio runs:
+    // merged into the host's own buffer they would make it grow here, on the heap.
+    blockMidi.clear();
+    blockMidi.addEvents (midi, 0, -1, 0);
+    keyboardState.processNextMidiBuffer (blockMidi, 0, numSamples, true);
+    onMidiBlock (blockMidi);
 
-    if (!midi.isEmpty())
+    if (!blockMidi.isEmpty())
         midiActivityPending.store (true);
 
     // The host's automation for this block; the MIDI's own changes follow chunk by chunk.
     forwarder.process (*engine, &AudioProcessorBase::forwardHook, this);
 
-    renderEngine (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), numSamples, midi);
+    renderEngine (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), numSamples, blockMidi);
     publishLoad();
+    blockMidi.clear();
     midi.clear();
 }
 
@@ -300,6 +355,10 @@ void AudioProcessorBase::valueTreePropertyChanged (juce::ValueTree& tree, const 
         toggleRefresh();
     }
 
+    // A mapping table changed (the editor, a learn): host threads must see it.
+    if (!tree.hasType (parameterType))
+        requestHostViewRefresh();
+
     if (parameterMap.indexOf (id) < 0 || parametersById.find (id) == parametersById.end())
         return;
 
@@ -308,30 +367,86 @@ void AudioProcessorBase::valueTreePropertyChanged (juce::ValueTree& tree, const 
     macroMappingManager.applyMacros (*parameterState);
 }
 
-void AudioProcessorBase::pushEngineValuesToParameters()
+void AudioProcessorBase::valueTreeChildAdded (juce::ValueTree&, juce::ValueTree& child)
 {
-    const juce::ScopedLock lock (parameterSyncLock);
+    if (!child.hasType (parameterType))
+        requestHostViewRefresh();
+}
 
+void AudioProcessorBase::valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree& child, int)
+{
+    if (!child.hasType (parameterType))
+        requestHostViewRefresh();
+}
+
+void AudioProcessorBase::valueTreeChildOrderChanged (juce::ValueTree&, int, int)
+{
+    requestHostViewRefresh();
+}
+
+void AudioProcessorBase::requestHostViewRefresh()
+{
+    // The view's own publishing moves the tables in the tree; that is no edit.
+    if (!isPublishingHostView && link != nullptr)
+        link->triggerHostViewRefresh();
+}
+
+void AudioProcessorBase::setParametersFromEngine()
+{
     for (int i = 0; i < parameterMap.size(); ++i)
     {
         const auto& record = parameterMap[i];
         juce::RangedAudioParameter* parameter = parameterState->getParameter (record.id);
         onParameterPushing (record, parameter);
 
+        if (parameter != nullptr && record.isEngineParameter)
+            parameter->setValue (record.applyInversion (engine->getParameter (record.engineIndex)));
+    }
+}
+
+void AudioProcessorBase::notifyEngineParameters()
+{
+    // Outside parameterSyncLock: the listeners include the host, which may take locks of its
+    // own. Each notification carries the value at that moment, so the last one is current.
+    for (int i = 0; i < parameterMap.size(); ++i)
+    {
+        const auto& record = parameterMap[i];
+        auto* parameter = parameterState->getParameter (record.id);
         if (parameter == nullptr)
             continue;
-
         if (record.isEngineParameter)
-        {
-            const float value = engine->getParameter (record.engineIndex);
-            parameter->setValue (record.applyInversion (value));
             parameter->sendValueChangedMessageToListeners (parameter->getValue());
-        }
         onParameterPushed (record);
     }
+}
 
-    // The engine already holds these values; the block must not send their snapped images back.
-    forwarder.rememberAll();
+void AudioProcessorBase::pushEngineValuesToParameters()
+{
+    {
+        const juce::ScopedLock lock (parameterSyncLock);
+        setParametersFromEngine();
+        // The engine already holds these values; the block must not send their snapped images back.
+        forwarder.rememberAll();
+    }
+    notifyEngineParameters();
+}
+
+void AudioProcessorBase::applyEngineValues (const juce::XmlElement* engineData, bool pushWithoutEngineData)
+{
+    const bool push = engineData != nullptr || pushWithoutEngineData;
+    {
+        const juce::ScopedLock lock (parameterSyncLock);
+        beginEngineChange();
+        if (engineData != nullptr)
+            loadEngineData (*engineData);
+        if (push)
+            setParametersFromEngine();
+        commitEngineChange();
+        forwarder.rememberAll();
+    }
+
+    if (push)
+        notifyEngineParameters();
 }
 
 void AudioProcessorBase::syncAllParametersToEngine()
@@ -347,34 +462,27 @@ void AudioProcessorBase::toggleRefresh()
 
 void AudioProcessorBase::beginLoading()
 {
+    ++loadGeneration;
     isLoading = true;
     forwarder.hold(); // from here on the engine's values are the load's
-    scheduleLoadingCompletion (++loadGeneration);
 }
 
-void AudioProcessorBase::scheduleLoadingCompletion (int generation)
+void AudioProcessorBase::scheduleLoadingEnd()
 {
-    // The processor may be gone when the timer fires: hold it only weakly. A later load
-    // started a phase of its own: only its timer ends it.
-    juce::WeakReference<KQPresetHandler> weakThis (this);
-    juce::Timer::callAfterDelay (kLoadingMs,
-                                 [weakThis, generation]
-                                 {
-                                     if (auto* handler = weakThis.get())
-                                     {
-                                         auto* processor = static_cast<AudioProcessorBase*> (handler);
-                                         if (processor->loadGeneration == generation)
-                                             processor->completeLoading();
-                                     }
-                                 });
+    scheduledLoadGeneration = loadGeneration.load();
+    link->scheduleLoadingPhaseEnd (kLoadingMs);
 }
 
 void AudioProcessorBase::completeLoading()
 {
+    // A load began after this end was set (on a host thread, whose work is still on its way
+    // here): that load ends its phase itself.
+    if (loadGeneration.load() != scheduledLoadGeneration)
+        return;
+
     // Values pushed by the load reach the tree only when it is flushed; flush them while the
-    // phase still runs, so the tree timer cannot deliver them afterwards as edits.
-    if (parameterState != nullptr)
-        parameterState->copyState();
+    // phase still runs, so they cannot arrive afterwards as edits.
+    flushParameterTree();
 
     forwarder.resume();
     isLoading = false;
@@ -393,16 +501,66 @@ void AudioProcessorBase::handleAsyncUpdate()
     pendingPresetName = {};
 }
 
-void AudioProcessorBase::serviceMessageThread()
+bool AudioProcessorBase::flushParameterTree()
 {
+    bool changed = false;
+    for (size_t i = 0; i < stateParameters.size(); ++i)
+    {
+        const float value = stateParameters[i].rawValue->load();
+        if (!isSameValue (value, flushedValues[i]))
+        {
+            flushedValues[i] = value;
+            changed = true;
+        }
+    }
+
+    if (changed)
+        (void)parameterState->copyState(); // the state's one public flush
+    return changed;
+}
+
+bool AudioProcessorBase::pumpMessageThread()
+{
+    // Stopped once more here, where none of its callbacks can be running: one that ran while
+    // the constructing thread stopped it may have started it again.
+    if (!isTreeTimerStopped)
+    {
+        stopOwnFlushTimer (*parameterState);
+        isTreeTimerStopped = true;
+    }
+
+    drainHandOvers();
+    bool news = flushParameterTree();
+
     const int program = pendingProgram.exchange (-1);
     if (program >= 0)
+    {
         selectProgram (program);
+        news = true;
+    }
 
     if (midiActivityPending.exchange (false))
+    {
         midiActivityValue.setValue (!(bool)midiActivityValue.getValue());
+        news = true;
+    }
+
+    if (midiMappingManager.hasPendingLearns())
+    {
+        midiMappingManager.handlePendingLearns();
+        publishHostView();
+        news = true;
+    }
 
     publishProgram();
+    return news;
+}
+
+bool AudioProcessorBase::isMessageThread() noexcept
+{
+    // Asks under the framework's lock for the message thread's identity, which a VST3 wrapper
+    // moves when an editor is attached.
+    return juce::MessageManager::existsAndIsCurrentThread();
 }
 
 bool AudioProcessorBase::isAudioThread() const noexcept
@@ -411,14 +569,151 @@ bool AudioProcessorBase::isAudioThread() const noexcept
     // hosts render on it: its selections run at once.
     if (insideBlock)
         return true;
-    return !isMessageThread() &&
-           juce::Thread::getCurrentThreadId() == audioThreadId.load (std::memory_order_relaxed);
+    return juce::Thread::getCurrentThreadId() == audioThreadId.load (std::memory_order_relaxed) &&
+           !isMessageThread();
 }
 
 void AudioProcessorBase::publishProgram() noexcept
 {
-    publishedProgram.store (currentIndex);
-    publishedNumPrograms.store (juce::jmax (1, getNumFactoryPresets()));
+    // While host threads' work waits, the program they set stands.
+    const std::lock_guard<std::mutex> lock (hostViewLock);
+    if (numHandOvers.load() == 0)
+        publishedProgram.store (currentIndex);
+}
+
+//==============================================================================
+// What host threads see
+
+void AudioProcessorBase::saveMappingTables()
+{
+    macroMappingManager.saveToState (*parameterState);
+    midiMappingManager.saveToState (*parameterState);
+    parameterMap.saveToState (*parameterState);
+}
+
+void AudioProcessorBase::loadMappingTables (const juce::ValueTree& stateTree)
+{
+    midiMappingManager.loadFromState (stateTree);
+    macroMappingManager.loadFromState (stateTree);
+    parameterMap.loadFromState (stateTree);
+    midiMappingManager.publishRanges();
+}
+
+void AudioProcessorBase::publishHostView()
+{
+    if (isPublishingHostView)
+        return;
+    const juce::ScopedValueSetter<bool> publishing (isPublishingHostView, true);
+
+    // The tables into the tree (also after a load, so later edits reach the listener), then a
+    // copy of them for other threads.
+    saveMappingTables();
+
+    auto view = std::make_shared<HostView>();
+    for (const auto& child : parameterState->state)
+        if (!child.hasType (parameterType))
+            view->mappingTrees.appendChild (child.createCopy(), nullptr);
+    view->presetIndex = currentIndex;
+    view->presetName = getCurrentPresetName();
+
+    const std::lock_guard<std::mutex> lock (hostViewLock);
+    if (numHandOvers.load() == 0)
+        hostView = std::move (view);
+}
+
+std::shared_ptr<const AudioProcessorBase::HostView> AudioProcessorBase::readHostView() const
+{
+    const std::lock_guard<std::mutex> lock (hostViewLock);
+    return hostView;
+}
+
+void AudioProcessorBase::handOver (std::shared_ptr<const HostView> view, std::optional<int> program,
+                                   std::function<void()> work)
+{
+    {
+        const std::lock_guard<std::mutex> lock (hostViewLock);
+        handOvers.push_back (std::move (work));
+        ++numHandOvers;
+        if (view != nullptr)
+            hostView = std::move (view);
+        if (program.has_value())
+            publishedProgram.store (*program);
+    }
+    link->post ([this] { drainHandOvers(); });
+}
+
+void AudioProcessorBase::drainHandOvers()
+{
+    std::vector<std::function<void()>> work;
+    {
+        const std::lock_guard<std::mutex> lock (hostViewLock);
+        work.swap (handOvers);
+    }
+    if (work.empty())
+        return;
+
+    for (auto& item : work)
+        item();
+
+    numHandOvers -= (int)work.size();
+    publishProgram();
+    publishHostView();
+}
+
+void AudioProcessorBase::beforePresetSelection()
+{
+    drainHandOvers();
+}
+
+juce::ValueTree AudioProcessorBase::mappingTreesFrom (const juce::ValueTree& stateTree, const HostView& current)
+{
+    // What the message thread's models will make of the stored tables (defaults for missing
+    // ones, the ranges in force kept when the tree carries none, duplicates dropped), worked out
+    // now on models of this thread's own, so that a get right after the set returns exactly
+    // what the message thread will publish once it took the tables over. The models take the
+    // trees they load as their own and move them when saving: they get copies.
+    KQUtilities::ParameterMap map (parameterMap.defaultParameters);
+    map.loadFromState (current.mappingTrees.createCopy());
+    MacroMappingManager macros (map, *this);
+    MidiMappingManager midi (map, *this);
+
+    const auto stored = stateTree.createCopy();
+    midi.loadFromState (stored);
+    macros.loadFromState (stored);
+    map.loadFromState (stored);
+
+    juce::ValueTree holder (current.mappingTrees.getType());
+    macros.saveToState (holder);
+    midi.saveToState (holder);
+    map.saveToState (holder);
+    return holder;
+}
+
+juce::ValueTree AudioProcessorBase::assembleStateTree (const HostView& view)
+{
+    // What a copy of the flushed parameter tree holds, built from the parameters themselves
+    // and the published tables, so no thread but the message thread touches the live tree.
+    juce::ValueTree tree (getStateTreeType());
+    tree.setProperty (windowWidthId, (double)editorWidth.load(), nullptr);
+    tree.setProperty (windowHeightId, (double)editorHeight.load(), nullptr);
+
+    for (const auto& entry : stateParameters)
+    {
+        juce::ValueTree parameter (parameterType);
+        parameter.setProperty (parameterIdProperty, entry.id, nullptr);
+        parameter.setProperty (parameterValueProperty,
+                               entry.parameter->convertFrom0to1 (entry.parameter->getValue()), nullptr);
+        tree.appendChild (parameter, nullptr);
+    }
+
+    for (const auto& child : view.mappingTrees)
+        tree.appendChild (child.createCopy(), nullptr);
+
+    juce::ValueTree presetInfo (presetInfoType);
+    presetInfo.setProperty (presetIndexId, view.presetIndex, nullptr);
+    presetInfo.setProperty (presetNameId, view.presetName, nullptr);
+    tree.appendChild (presetInfo, nullptr);
+    return tree;
 }
 
 //==============================================================================
@@ -426,11 +721,7 @@ void AudioProcessorBase::publishProgram() noexcept
 
 int AudioProcessorBase::getNumPrograms()
 {
-    if (isAudioThread())
-        return publishedNumPrograms.load();
-
-    const HostCallLock hostCall;
-    return juce::jmax (1, getNumFactoryPresets());
+    return juce::jmax (1, (int)factoryPrograms.size());
 }
 
 int AudioProcessorBase::getCurrentProgram()
@@ -438,23 +729,18 @@ int AudioProcessorBase::getCurrentProgram()
     const int pending = pendingProgram.load();
     if (pending >= 0)
         return pending;
-    if (isAudioThread())
-        return publishedProgram.load();
-
-    const HostCallLock hostCall;
-    return currentIndex;
+    return publishedProgram.load();
 }
 
 const juce::String AudioProcessorBase::getProgramName (int index)
 {
-    const HostCallLock hostCall;
-
     // Without factory presets (a module installed without its resources) hosts still see one
     // program, and they refuse a program without a name.
-    if (getNumFactoryPresets() == 0)
+    if (factoryPrograms.empty())
         return index == 0 ? "Default" : juce::String();
 
-    return getFactoryPresetNames()[index];
+    return juce::isPositiveAndBelow (index, (int)factoryPrograms.size()) ? factoryPrograms[(size_t)index].name
+                                                                          : juce::String();
 }
 
 void AudioProcessorBase::setCurrentProgram (int index)
@@ -468,8 +754,16 @@ void AudioProcessorBase::setCurrentProgram (int index)
         return;
     }
 
-    const HostCallLock hostCall;
+    if (!isMessageThread())
+    {
+        if (juce::isPositiveAndBelow (index, (int)factoryPrograms.size()))
+            selectProgramOnHostThread (index);
+        else if (index >= 0)
+            pendingProgram.store (index); // a user preset: only the message thread knows them
+        return;
+    }
 
+    drainHandOvers();
     // A request still waiting for the pump is older than this one: drop it, or the pump would
     // undo this selection.
     pendingProgram.store (-1);
@@ -492,47 +786,56 @@ void AudioProcessorBase::selectProgram (int index)
     selectPreset ((float)index, {}, {});
 }
 
+void AudioProcessorBase::selectProgramOnHostThread (int index)
+{
+    const auto program = factoryPrograms[(size_t)index];
+    pendingProgram.store (-1);
+    beginLoading();
+
+    const auto file = readPresetFile (program.filePath);
+    if (file.root != nullptr)
+        applyEngineValues (file.root->getChildByName (ProcessorStateFormat::kEngineDataTag), false);
+    allNotesOff();
+
+    const auto current = readHostView();
+    auto view = std::make_shared<HostView>();
+    view->mappingTrees = file.root != nullptr && file.tree.isValid() ? mappingTreesFrom (file.tree, *current)
+                                                                      : current->mappingTrees;
+    view->presetIndex = program.position;
+    view->presetName = program.name;
+
+    handOver (std::move (view), program.position,
+              [this, program, file]
+              {
+                  scheduleLoadingEnd();
+                  PresetData record;
+                  record.name = program.name;
+                  record.bank = program.bank;
+                  record.filePath = program.filePath;
+                  markSelected (program.position, record);
+                  if (file.exists)
+                      loadedPresetName = file.name;
+                  finishPresetLoad (file);
+              });
+}
+
 //==============================================================================
 // Host state
 
-void AudioProcessorBase::saveMappingTables()
-{
-    macroMappingManager.saveToState (*parameterState);
-    midiMappingManager.saveToState (*parameterState);
-    parameterMap.saveToState (*parameterState);
-}
-
-void AudioProcessorBase::loadMappingTables (const juce::ValueTree& stateTree)
-{
-    midiMappingManager.loadFromState (stateTree);
-    macroMappingManager.loadFromState (stateTree);
-    parameterMap.loadFromState (stateTree);
-    midiMappingManager.publishRanges();
-}
-
 void AudioProcessorBase::getStateInformation (juce::MemoryBlock& destData)
 {
-    const HostCallLock hostCall;
-    const juce::ScopedLock lock (parameterSyncLock);
-
-    saveMappingTables();
-    onStateSaving();
-
-    auto tree = parameterState->copyState(); // flushes pending values first, under the state's lock
-    tree.setProperty (windowWidthId, (double)editorWidth.load(), nullptr);
-    tree.setProperty (windowHeightId, (double)editorHeight.load(), nullptr);
-
-    auto presetInfo = tree.getChildWithName (presetInfoType);
-    if (!presetInfo.isValid())
+    if (isMessageThread())
     {
-        presetInfo = juce::ValueTree (presetInfoType);
-        tree.appendChild (presetInfo, nullptr);
+        drainHandOvers();
+        flushParameterTree();
+        publishHostView();
     }
-    presetInfo.setProperty (presetIndexId, currentIndex, nullptr);
-    presetInfo.setProperty (presetNameId, getCurrentPresetName(), nullptr);
+
+    onStateSaving();
+    const auto view = readHostView();
 
     juce::XmlElement root (getStateRootTag());
-    if (auto treeXml = tree.createXml())
+    if (auto treeXml = assembleStateTree (*view).createXml())
         root.addChildElement (treeXml.release());
     if (auto engineData = createEngineData())
         root.addChildElement (engineData.release());
@@ -542,23 +845,26 @@ void AudioProcessorBase::getStateInformation (juce::MemoryBlock& destData)
 
 void AudioProcessorBase::setStateInformation (const void* data, int sizeInBytes)
 {
-    const HostCallLock hostCall;
-    const juce::ScopedLock lock (parameterSyncLock);
+    auto root = ProcessorStateFormat::readStateBlock (data, sizeInBytes);
+    if (!isMessageThread())
+    {
+        restoreOnHostThread (std::move (root));
+        return;
+    }
 
+    drainHandOvers();
     // A program change still waiting for the pump came before this restore: it must not
     // overturn it afterwards.
     pendingProgram.store (-1);
     beginLoading();
+    scheduleLoadingEnd();
 
-    const auto root = ProcessorStateFormat::readStateBlock (data, sizeInBytes);
     if (root == nullptr || !root->hasTagName (getStateRootTag()))
         return;
 
     startupPresetPending = false;
-
-    if (auto* engineData = root->getChildByName (ProcessorStateFormat::kEngineDataTag))
-        loadEngineData (*engineData);
-    pushEngineValuesToParameters();
+    applyEngineValues (root->getChildByName (ProcessorStateFormat::kEngineDataTag), true);
+    allNotesOff();
 
     auto* treeXml = root->getChildByName (getStateTreeType());
     if (treeXml == nullptr)
@@ -578,6 +884,63 @@ void AudioProcessorBase::setStateInformation (const void* data, int sizeInBytes)
     loadMappingTables (tree);
     onStateRestored (root.get());
     publishProgram();
+    publishHostView();
+}
+
+void AudioProcessorBase::restoreOnHostThread (std::unique_ptr<juce::XmlElement> rootToUse)
+{
+    pendingProgram.store (-1);
+    beginLoading();
+
+    const std::shared_ptr<juce::XmlElement> root (std::move (rootToUse));
+    const bool matches = root != nullptr && root->hasTagName (getStateRootTag());
+    juce::ValueTree tree;
+    std::shared_ptr<HostView> view;
+    std::optional<int> program;
+    int storedIndex = 0;
+    juce::String storedName;
+
+    if (matches)
+    {
+        startupPresetPending = false;
+        applyEngineValues (root->getChildByName (ProcessorStateFormat::kEngineDataTag), true);
+        allNotesOff();
+
+        if (auto* treeXml = root->getChildByName (getStateTreeType()))
+        {
+            tree = juce::ValueTree::fromXml (*treeXml);
+            const auto width = (float)tree.getProperty (windowWidthId, 0.0);
+            const auto height = (float)tree.getProperty (windowHeightId, 0.0);
+            if (std::isfinite (width) && std::isfinite (height))
+                setEditorSize (width, height);
+            else
+                setEditorSize (0.0f, 0.0f);
+
+            const auto presetInfo = tree.getChildWithName (presetInfoType);
+            storedIndex = (int)presetInfo.getProperty (presetIndexId, 0);
+            storedName = presetInfo.getProperty (presetNameId).toString();
+
+            // What was set is what a get returns from now on; the message thread checks the
+            // stored position against its lists when it takes the rest over.
+            view = std::make_shared<HostView>();
+            view->mappingTrees = mappingTreesFrom (tree, *readHostView());
+            view->presetIndex = storedIndex;
+            view->presetName = storedName;
+            program = storedIndex;
+        }
+    }
+
+    handOver (std::move (view), program,
+              [this, root, tree, storedIndex, storedName]
+              {
+                  scheduleLoadingEnd();
+                  if (!tree.isValid())
+                      return;
+                  currentIndex = resolveRestoredIndex (storedIndex, storedName);
+                  loadedPresetName = storedName;
+                  loadMappingTables (tree);
+                  onStateRestored (root.get());
+              });
 }
 
 int AudioProcessorBase::resolveRestoredIndex (int storedIndex, const juce::String& storedName) const
@@ -623,40 +986,56 @@ void AudioProcessorBase::loadPresetByName (const juce::String& name)
     startupPresetPending = false;
 }
 
-void AudioProcessorBase::loadPreset (const juce::String& filePath)
+AudioProcessorBase::PresetFile AudioProcessorBase::readPresetFile (const juce::String& filePath)
 {
-    const juce::ScopedLock lock (parameterSyncLock);
-
-    beginLoading();
+    PresetFile result;
 
     // A relative path would be resolved against the working folder; only absolute paths name
     // preset files.
     const auto file = juce::File::isAbsolutePath (filePath) ? juce::File (filePath) : juce::File();
-    if (file.existsAsFile())
+    if (!file.existsAsFile())
+        return result;
+
+    result.exists = true;
+    result.name = ProcessorStateFormat::presetNameFromPath (file.getFullPathName());
+
+    // A file that does not parse is treated like a missing one: nothing is applied.
+    result.root = PresetFileReader::parsePresetFile (file);
+    if (result.root != nullptr)
+        if (auto* treeXml = result.root->getChildByName (getStateTreeType()))
+            result.tree = juce::ValueTree::fromXml (*treeXml);
+    return result;
+}
+
+void AudioProcessorBase::loadPreset (const juce::String& filePath)
+{
+    drainHandOvers();
+    beginLoading();
+    scheduleLoadingEnd();
+
+    const auto file = readPresetFile (filePath);
+    if (file.exists)
+        loadedPresetName = file.name;
+    if (file.root != nullptr)
+        applyEngineValues (file.root->getChildByName (ProcessorStateFormat::kEngineDataTag), false);
+
+    finishPresetLoad (file);
+    allNotesOff();
+}
+
+void AudioProcessorBase::finishPresetLoad (const PresetFile& file)
+{
+    if (file.root != nullptr)
     {
-        loadedPresetName = ProcessorStateFormat::presetNameFromPath (file.getFullPathName());
-
-        // A file that does not parse is treated like a missing one: nothing is applied.
-        if (const auto root = PresetFileReader::parsePresetFile (file))
-        {
-            if (auto* engineData = root->getChildByName (ProcessorStateFormat::kEngineDataTag))
-            {
-                loadEngineData (*engineData);
-                pushEngineValuesToParameters();
-            }
-
-            auto* treeXml = root->getChildByName (getStateTreeType());
-            if (treeXml == nullptr)
-                return;
-
-            loadMappingTables (juce::ValueTree::fromXml (*treeXml));
-            afterPresetLoad (*root);
-            requestEngineReset();
-        }
+        // A file without a parameter tree keeps the mapping tables; it ends like any other.
+        if (file.tree.isValid())
+            loadMappingTables (file.tree);
+        afterPresetLoad (*file.root);
     }
 
     toggleRefresh();
-    allNotesOff();
+    publishProgram();
+    publishHostView();
 }
 
 bool AudioProcessorBase::writePresetFile (const juce::File& file, const PresetData& preset)
@@ -688,7 +1067,7 @@ bool AudioProcessorBase::writePresetFile (const juce::File& file, const PresetDa
 
 bool AudioProcessorBase::savePreset (const PresetData& preset)
 {
-    const juce::ScopedLock lock (parameterSyncLock);
+    drainHandOvers();
 
     // The names come from the save form: they must stay inside the presets folder, an empty name
     // would write a hidden ".Quorlin" file, and a new preset must be able to become a favourite.
@@ -706,12 +1085,14 @@ bool AudioProcessorBase::savePreset (const PresetData& preset)
     currentIndex = getPresetIndex (saved.name, saved.bank);
     isModified = false;
     toggleRefresh();
+    publishProgram();
+    publishHostView();
     return true;
 }
 
 bool AudioProcessorBase::saveCurrentPreset()
 {
-    const juce::ScopedLock lock (parameterSyncLock);
+    drainHandOvers();
 
     const auto preset = getPreset (getCurrentPresetName(), getCurrentBank());
     if (preset.name.isEmpty() || preset.filePath.isEmpty())

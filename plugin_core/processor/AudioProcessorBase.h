@@ -22,7 +22,8 @@
     A restore or load starts a loading phase of 300 ms in which the block holds back (the
     forwarder waits out a block forwarding at that moment, so nothing older lands after the
     load) and does not carry the pushed values back into the engine; the phase ends by flushing
-    the tree so the load is not taken for an edit.
+    the tree so the load is not taken for an edit. The engine hears a load after fading the old
+    sound out, and plays on from silence.
 
     MIDI: the block cuts its render into chunks of at most 32 samples and dispatches the events
     of each chunk just before rendering it, in order, so an event acts within 32 samples of its
@@ -30,12 +31,22 @@
 
     Threads:
     - audio thread: processBlock and what it calls; no allocation, no lock of our own.
-    - message thread: the tree listener, preset loads and saves, the start-up preset, program
-      changes from the block (handed over and carried out at the pump's next turn), the
-      editor's requests.
-    - host threads: construction, destruction, the state and program calls may come from any
-      thread; each runs whole under the message manager's lock (HostCallLock), so it never
-      meets the message thread half way and what it does stays in the caller's order.
+    - message thread: owns the parameter tree and its listeners, the mapping models, the preset
+      lists, the values the editor listens to and the editor. Everything the processor runs
+      there goes through its MessageThreadLink (a pump for the audio thread's news and the
+      tree's flush, the end of a loading phase, work handed over by host threads), so nothing
+      of it runs once destruction has begun.
+    - host threads: hosts build, destroy, save, restore and select programs on threads of their
+      own, and some park their message thread meanwhile (the framework's VST3 host does, and
+      with the editor open the module's message thread is that very thread). So these calls
+      never wait for the message thread, nor post to it and wait. They read a host view that
+      the message thread publishes after every change it makes (the mapping tables, the current
+      preset), plus what is safe from any thread (parameters, the engine, the editor size); a
+      restore or program selection applies the engine's values and the parameters at once,
+      publishes what it set as the host view (so a get right after a set returns it) and hands
+      the rest (the mapping models, the preset lists, the end of the load) to the message thread,
+      which takes it up at its next turn, before anything else it does with those models. Loads
+      of any thread take parameterSyncLock for the engine's part, never while calling out.
 */
 
 #include "engine/KQEngine.h"
@@ -47,24 +58,24 @@
 #include "plugin_core/processor/EditorFactory.h"
 #include "plugin_core/processor/EditorServices.h"
 #include "plugin_core/processor/EngineParameterForwarder.h"
-#include "plugin_core/processor/HostCallLock.h"
+#include "plugin_core/processor/MessageThreadLink.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 class DummySynth;
 
 namespace KQPluginCore
 {
-// HostCallLock comes first so that it is taken before anything else is built and let go only
-// after everything else is gone: a host may create and destroy the processor on its own thread.
-class AudioProcessorBase : private HostCallLock,
-                           public juce::AudioProcessor,
+class AudioProcessorBase : public juce::AudioProcessor,
                            public KQPresetHandler,
                            public juce::ChangeBroadcaster,
                            public juce::ValueTree::Listener,
@@ -72,8 +83,8 @@ class AudioProcessorBase : private HostCallLock,
                            public MappingRules
 {
 public:
-    /** The engine need not be constructed yet; it is only stored. Any thread: off the message
-        thread it holds the message thread until completeConstruction. */
+    /** The engine need not be constructed yet; it is only stored. Any thread; nothing of the
+        processor runs on the message thread before completeConstruction. */
     AudioProcessorBase (std::vector<KQUtilities::ParameterData> parameterData, KQEngine* engine);
     ~AudioProcessorBase() override;
 
@@ -98,8 +109,8 @@ public:
     /** Releases every held note. Any thread except the audio thread. */
     virtual void allNotesOff() = 0;
 
-    /** Adds the host parameters to the layout, entering each in parametersById. Message
-        thread, during construction. */
+    /** Adds the host parameters to the layout, entering each in parametersById. During
+        construction. */
     virtual juce::AudioProcessorValueTreeState::ParameterLayout
     createParameterLayout (juce::AudioProcessorValueTreeState::ParameterLayout layout) = 0;
 
@@ -108,21 +119,23 @@ public:
     virtual void onParameterChanged (const KQUtilities::ParameterData& record,
                                      juce::RangedAudioParameter* parameter);
 
-    /** In every sounding block before MIDI dispatch; events must keep their positions.
-        Audio thread. */
+    /** In every sounding block before MIDI dispatch, with the block's MIDI (the host's and the
+        on-screen keyboard's); events must keep their positions. Audio thread. */
     virtual void onMidiBlock (juce::MidiBuffer& midi);
 
-    /** After the mapping tables were written into the tree, before it is copied. */
+    /** Before the host state is written. Thread of the host's call. */
     virtual void onStateSaving();
 
     /** Root element of the host state, and the type of the parameter tree. Any thread. */
     virtual const juce::String& getStateRootTag() = 0;
     virtual juce::String getStateTreeType() = 0;
 
-    /** At the end of a successful host-state restore. */
+    /** At the end of a successful host-state restore, once the mapping tables are in place.
+        Message thread. */
     virtual void onStateRestored (juce::XmlElement* root);
 
-    /** Around each record while engine values are pushed into the parameters. */
+    /** Around each record while engine values are pushed into the parameters. Thread of the
+        restore or load. */
     virtual void onParameterPushing (const KQUtilities::ParameterData& record,
                                      juce::RangedAudioParameter*& parameter);
     virtual void onParameterPushed (const KQUtilities::ParameterData& record);
@@ -142,9 +155,10 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     /** The host's programs are the factory presets; without any, one program "Default". Any
-        thread: a host thread holds the message thread for the call; a selection from the audio
-        thread (a MIDI program change, a host's program parameter) is carried out on the message
-        thread shortly after. */
+        thread, never waiting for the message thread. A host thread's selection of a factory
+        preset is heard at once (a get right after it returns it); a selection from the audio
+        thread (a MIDI program change, a host's program parameter), or of a user preset from a
+        host thread, is carried out on the message thread shortly after. */
     int getNumPrograms() override;
     int getCurrentProgram() override;
     void setCurrentProgram (int index) override;
@@ -154,7 +168,8 @@ public:
     void changeProgramName (int index, const juce::String& newName) override;
 
     /** Host state: the engine's values, the editor size, the current preset and the mapping
-        tables. Any thread but the audio thread; a get right after a set returns what was set. */
+        tables. Any thread but the audio thread, never waiting for the message thread; a get
+        right after a set returns what was set. */
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
@@ -168,11 +183,15 @@ public:
     bool savePreset (const PresetData& preset) override;
     /** Writes the current preset again; false when there is none or writing failed. */
     bool saveCurrentPreset() override;
+    /** Loads a preset file. Every load that finds its file ends alike: the file's engine values
+        (when it has any) are heard after a short fade, the engine starts afresh, the mapping
+        tables are the file's (kept when it has no parameter tree), held notes are released
+        and the editor refreshes. */
     void loadPreset (const juce::String& filePath) override;
     void loadPresetByName (const juce::String& name) override;
 
     //==============================================================================
-    /** Parameters to engine, after engine values were loaded. Holds parameterSyncLock. */
+    /** Parameters to engine, after engine values were loaded. Any thread but the audio thread. */
     void pushEngineValuesToParameters();
 
     /** Renders the engine into the channels (adding to them), in chunks of at most 32 samples,
@@ -218,7 +237,7 @@ public:
     void setEditorFactory (std::unique_ptr<EditorFactory> factory);
 
     /** The plain value of a float parameter; -1 for any other kind. Throws std::out_of_range for
-        an ID that is not a host parameter (a programming error). Message thread. */
+        an ID that is not a host parameter (a programming error). Any thread. */
     float getParameterValue (const juce::String& parameterID) const;
 
     /** The name of the start-up preset still to load (empty once the first asynchronous update
@@ -230,11 +249,12 @@ public:
 protected:
     /** Called by the concrete processor at the end of its constructor, once parameterState
         exists: listens to the tree, resolves the parameters for MIDI learn, the wheels and the
-        block's forwarding, starts the message-thread pump and lets the message thread go. */
+        block's forwarding, publishes the first host view and starts the message-thread pump.
+        Thread of the construction. */
     void completeConstruction();
 
-    /** The concrete processor's destructor calls this first: holds the message thread until
-        the whole processor is gone. */
+    /** The concrete processor's destructor calls this first: nothing of the processor runs on
+        the message thread afterwards. Waits only for such work running at that moment. */
     void beginDestruction();
 
     /** The normalised value a save should store for engine parameter `engineIndex` when the
@@ -245,13 +265,23 @@ protected:
         return forwarder.getUnforwardedValue (engineIndex, normalisedValue);
     }
 
-    /** Reset the engine / release all its notes from a thread other than the audio thread. */
-    virtual void requestEngineReset() = 0;
+    /** A change of the engine's sound (a restore or load): the values written in between are
+        held back from the sounding notes; after the commit the engine fades the old sound out,
+        takes them and starts afresh. Any thread but the audio thread; never waits for audio. */
+    virtual void beginEngineChange() = 0;
+    virtual void commitEngineChange() = 0;
 
-    // ValueTree::Listener: the road from the tree to the engine. Thread of the tree writer.
+    // ValueTree::Listener: the road from the tree to the engine. Message thread.
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
+    void valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree& child) override;
+    void valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree& child, int index) override;
+    void valueTreeChildOrderChanged (juce::ValueTree& parent, int oldIndex, int newIndex) override;
 
-    // AsyncUpdater: loads the start-up preset after the first prepareToPlay. Message thread.
+    // KQPresetHandler: work handed over by host threads comes first.
+    void beforePresetSelection() override;
+
+    /** Loads the start-up preset after the first prepareToPlay (through the link, so never
+        after destruction began). Message thread. */
     void handleAsyncUpdate() override;
 
     /** Flushes the tree, ends the loading phase and clears the modified mark. Message thread. */
@@ -272,31 +302,61 @@ protected:
     std::unique_ptr<GuiResources> guiResources;
     std::unique_ptr<EditorFactory> editorFactory;
     KQEngine* engine;
+    /** Serialises the engine's part of loads and restores, whatever their thread. */
     juce::CriticalSection parameterSyncLock;
 
 private:
     static constexpr int kChunkSize = 32;  // the engine's sub-block
     static constexpr int kLoadingMs = 300; // the loading phase after a restore or load
-    static constexpr int kPumpIntervalMs = 20;
+    // Room for the host's MIDI and the on-screen keyboard's notes of one block, reserved before
+    // audio runs (9 bytes a short event: about 3600 of them).
+    static constexpr int kBlockMidiBytes = 32768;
 
-    /** Hands audio-thread news (program changes, MIDI activity) to the message thread. */
-    class MessageThreadPump : public juce::Timer
+    /** What host threads read of the message thread's data, published whole. */
+    struct HostView
     {
-    public:
-        explicit MessageThreadPump (AudioProcessorBase& ownerToUse) : owner (ownerToUse) {}
-        void timerCallback() override { owner.serviceMessageThread(); }
+        /** Copies of the parameter tree's children other than the parameters (the mapping
+            tables), in the tree's order, under one holder. */
+        juce::ValueTree mappingTrees{"MappingTrees"};
+        int presetIndex = 0;
+        juce::String presetName;
+    };
 
-    private:
-        AudioProcessorBase& owner;
+    /** A host program: the factory preset at that position, as selecting it would find it. */
+    struct ProgramRecord
+    {
+        juce::String name;
+        juce::String bank;
+        juce::String filePath;
+        int position = -1;
+    };
+
+    /** A parameter of the tree, in the tree's order, for the host state. */
+    struct StateParameter
+    {
+        juce::String id;
+        juce::RangedAudioParameter* parameter = nullptr;
+        std::atomic<float>* rawValue = nullptr; // what the tree holds once flushed
+    };
+
+    /** A preset file read (any thread). */
+    struct PresetFile
+    {
+        bool exists = false;
+        juce::String name;
+        std::shared_ptr<juce::XmlElement> root;
+        juce::ValueTree tree; // the parameter tree, invalid when the file has none
     };
 
     void beginLoading();
-    void scheduleLoadingCompletion (int generation);
+    void scheduleLoadingEnd();
     bool isAudioThread() const noexcept;
+    static bool isMessageThread() noexcept;
     void publishProgram() noexcept;
     void dispatchMidi (juce::MidiBufferIterator begin, juce::MidiBufferIterator end) noexcept;
     void toggleRefresh();
-    void serviceMessageThread();
+    bool pumpMessageThread();
+    bool flushParameterTree();
     void selectProgram (int index);
     void publishLoad() noexcept;
     double getHostTempo (double& ppqPosition) const noexcept;
@@ -304,6 +364,21 @@ private:
     bool writePresetFile (const juce::File& file, const PresetData& info);
     void loadMappingTables (const juce::ValueTree& stateTree);
     void saveMappingTables();
+    void setParametersFromEngine();
+    void notifyEngineParameters();
+    void applyEngineValues (const juce::XmlElement* engineData, bool pushWithoutEngineData);
+    PresetFile readPresetFile (const juce::String& filePath);
+    void finishPresetLoad (const PresetFile& file);
+    void restoreOnHostThread (std::unique_ptr<juce::XmlElement> root);
+    void selectProgramOnHostThread (int index);
+    juce::ValueTree mappingTreesFrom (const juce::ValueTree& stateTree, const HostView& current);
+    void captureHostFacts();
+    void publishHostView();
+    std::shared_ptr<const HostView> readHostView() const;
+    void handOver (std::shared_ptr<const HostView> view, std::optional<int> program, std::function<void()> work);
+    void requestHostViewRefresh();
+    void drainHandOvers();
+    juce::ValueTree assembleStateTree (const HostView& view);
     static void forwardHook (void* context, const KQUtilities::ParameterData& record,
                              juce::RangedAudioParameter* parameter);
 
@@ -311,19 +386,37 @@ private:
     std::array<float, kChunkSize> scratchRight{};
     juce::AudioProcessLoadMeasurer loadMeasurer;
     std::atomic<float> cpuLoadPercent{0.0f};
+    /** The block's MIDI: the host's events with the on-screen keyboard's merged in. */
+    juce::MidiBuffer blockMidi;
 
     EngineParameterForwarder forwarder;
-    /** A program selected on the audio thread, or -1. */
+    /** A program selected on the audio thread (or a user preset from a host thread), or -1. */
     std::atomic<int> pendingProgram{-1};
-    /** The current program, for the audio thread, which may not read the preset lists. */
+    /** The current program, for threads that may not read the preset lists. */
     std::atomic<int> publishedProgram{0};
-    std::atomic<int> publishedNumPrograms{1};
     /** The thread of the latest block, to tell the audio thread from host threads. */
     std::atomic<juce::Thread::ThreadID> audioThreadId{nullptr};
-    /** Counts loading phases, so only the latest one's timer ends the phase. Message thread. */
-    int loadGeneration = 0;
+    /** Counts loads; a loading phase ends only when no load began after its end was set. */
+    std::atomic<int> loadGeneration{0};
+    int scheduledLoadGeneration = 0; // message thread
     std::atomic<bool> midiActivityPending{false};
-    MessageThreadPump pump{*this};
+
+    // Fixed after construction: read by any thread without a lock.
+    std::vector<ProgramRecord> factoryPrograms;
+    std::vector<StateParameter> stateParameters;
+    std::vector<float> flushedValues; // message thread: the tree's values at its last flush
+
+    // The host view and the work host threads handed over, under one short lock.
+    mutable std::mutex hostViewLock;
+    std::shared_ptr<const HostView> hostView;
+    std::vector<std::function<void()>> handOvers;
+    /** Handed over and not yet carried out: while any is, the message thread publishes no view
+        of its own (it would be older than the host's). */
+    std::atomic<int> numHandOvers{0};
+    bool isPublishingHostView = false; // message thread
+    bool isTreeTimerStopped = false;   // message thread
+
+    std::shared_ptr<MessageThreadLink> link;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioProcessorBase)
 };

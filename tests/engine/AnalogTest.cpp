@@ -957,6 +957,67 @@ TEST (AnalogThreads, KeyPlayedRightAfterARequestIsKept)
     }
 }
 
+// A preset change from another thread: its values are the engine's at once for every reader,
+// but the sounding notes never hear them. The output fades to silence over the fade's length,
+// then the engine starts afresh with the new values; a key played during the fade sounds after
+// it. At every host rate the fade takes the same time.
+TEST (AnalogThreads, PresetChangeFadesTheOldSoundOutThenStartsAfresh)
+{
+    for (const double rate : {44100.0, 96000.0})
+    {
+        SCOPED_TRACE (rate);
+        auto engine = makeEngine (rate);
+        renderEvents (*engine, {{0, 60, 100}}, 8192);
+        const auto before = renderEvents (*engine, {}, 512);
+        ASSERT_GT (rms (before.left), 0.01);
+
+        std::thread (
+            [&]
+            {
+                engine->beginPresetChange();
+                engine->setParameterValue (Index::kMasterVolume, -6.0f);
+                engine->commitPresetChange();
+            })
+            .join();
+        EXPECT_FLOAT_EQ (engine->getParameterValue (Index::kMasterVolume), -6.0f);
+        EXPECT_TRUE (engine->isPresetChangePending());
+
+        const int fade = (int)std::lround (rate * Analog::kChangeFadeMs / 1000.0);
+        engine->noteOn (1, 64, 100); // during the fade: kept for the new sound
+        const auto out = renderEvents (*engine, {}, fade + 64, 32);
+        EXPECT_FALSE (engine->isPresetChangePending());
+
+        // Each sample of the fade stays within the held sound's reach, scaled down to nothing.
+        double largestStep = 0.0, heldStep = 0.0;
+        for (size_t i = 1; i < before.left.size(); ++i)
+            heldStep = std::max (heldStep, std::abs ((double)before.left[i] - before.left[i - 1]));
+        largestStep = std::abs ((double)out.left[0] - before.left.back());
+        for (int i = 1; i < fade; ++i)
+            largestStep = std::max (largestStep, std::abs ((double)out.left[(size_t)i] - out.left[(size_t)i - 1]));
+        EXPECT_LT (largestStep, heldStep * 1.25);
+        EXPECT_EQ (out.left[(size_t)fade - 1], 0.0f);
+
+        const auto after = renderEvents (*engine, {}, 8192);
+        EXPECT_EQ (engine->countSoundingVoices(), 1); // only the key played during the fade
+        EXPECT_GT (rms (after.left), 0.001);
+    }
+}
+
+// Nothing sounding: nothing to fade, and a change made while no render runs is simply there
+// when one does.
+TEST (AnalogThreads, PresetChangeWithNothingSoundingIsTakenAtTheNextRender)
+{
+    auto engine = makeEngine (44100.0);
+    engine->beginPresetChange();
+    engine->setParameterValue (Index::kMasterVolume, -12.0f);
+    engine->commitPresetChange();
+    engine->noteOn (1, 60, 100);
+    const auto out = renderEvents (*engine, {}, 4096);
+    EXPECT_FALSE (engine->isPresetChangePending());
+    EXPECT_EQ (engine->countSoundingVoices(), 1);
+    EXPECT_GT (rms (slice (out.left, 44100.0, 0.0, 0.02)), 0.0);
+}
+
 TEST (AnalogThreads, ParameterChangesRacingTheRenderAreNeverLeftPending)
 {
     auto engine = makeEngine (44100.0);

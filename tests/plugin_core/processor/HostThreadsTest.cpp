@@ -5,6 +5,7 @@
 #include "tests/plugin_core/processor/ProcessorTestSupport.h"
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace quorlin::test
@@ -172,6 +173,79 @@ TEST_F (HostThreads, StateAndProgramCallsFromAHostThreadWhileTheAudioThreadAutom
     EXPECT_EQ (unreadable.load(), 0);
     EXPECT_EQ (quietGet, lastSet);
     EXPECT_EQ (settledGet, lastSetTables);
+}
+
+// A host may park its message thread while a worker of its own saves, restores, selects
+// programs, builds or destroys a plug-in (the framework's VST3 host locks its message manager
+// for each state call). None of those calls may wait for the message thread: here it is parked
+// inside a message until the worker is done, for at most a minute. What the calls hand to the
+// message thread follows once it runs again.
+TEST_F (HostThreads, CallsCompleteWhileTheMessageThreadIsParked)
+{
+    const auto first = makeState (0.25f, "Osc1 Level", 900);
+    const auto second = makeState (0.75f, "Osc2 Level", 1100);
+    auto& p = makeProcessor();
+    p.prepareToPlay (44100.0, 256);
+    pumpMessages (50);
+
+    juce::WaitableEvent parked, workerDone{true}; // workerDone: seen by both threads
+    std::atomic<bool> finishedWhileParked{false}; // set by the parked message thread
+    juce::String setThenGet, programThenGet;
+    int programAfterSelect = -1;
+    juce::String nameOfProgram;
+
+    std::thread worker (
+        [&]
+        {
+            parked.wait (-1);
+            p.setStateInformation (first.getData(), (int)first.getSize());
+            p.setStateInformation (second.getData(), (int)second.getSize());
+            juce::MemoryBlock saved;
+            p.getStateInformation (saved);
+            setThenGet = essentials (saved);
+
+            p.setCurrentProgram (2);
+            programAfterSelect = p.getCurrentProgram();
+            nameOfProgram = p.getProgramName (2);
+            saved.reset();
+            p.getStateInformation (saved);
+            programThenGet = essentials (saved);
+
+            {
+                AnalogPluginProcessor another; // built and destroyed on this thread
+                another.setStateInformation (first.getData(), (int)first.getSize());
+            }
+
+            workerDone.signal();
+        });
+
+    juce::MessageManager::callAsync (
+        [&]
+        {
+            parked.signal();
+            // The message thread is held here, as a host holds it, for a minute at most.
+            finishedWhileParked = workerDone.wait (60000);
+        });
+    const auto until = juce::Time::getMillisecondCounter() + 120000;
+    while (!workerDone.wait (0) && juce::Time::getMillisecondCounter() < until)
+        pumpMessages (10);
+    worker.join();
+
+    ASSERT_TRUE (finishedWhileParked.load());
+    EXPECT_EQ (setThenGet, essentials (second));
+    EXPECT_EQ (programAfterSelect, 2);
+    EXPECT_EQ (nameOfProgram, "Pad");
+    EXPECT_NE (programThenGet, setThenGet); // the program's sound and tables, not the state's
+
+    // The message thread takes the rest up: the program's preset is the current one.
+    const auto settle = juce::Time::getMillisecondCounter() + 10000;
+    while ((p.getLoadedPresetName() != "Pad" || p.isLoadInProgress()) && juce::Time::getMillisecondCounter() < settle)
+        pumpMessages (10);
+    EXPECT_EQ (p.getLoadedPresetName(), "Pad");
+    EXPECT_EQ (p.getCurrentIndex(), 2);
+    juce::MemoryBlock settled;
+    p.getStateInformation (settled);
+    EXPECT_EQ (essentials (settled), programThenGet);
 }
 } // namespace
 } // namespace quorlin::test

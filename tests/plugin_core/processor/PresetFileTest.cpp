@@ -1,4 +1,5 @@
 #include "tests/plugin_core/processor/ProcessorTestSupport.h"
+#include "tests/support/AudioAnalysis.h"
 
 namespace quorlin::test
 {
@@ -175,6 +176,39 @@ TEST_F (PresetFiles, LoadRestoresSoundAndMappingsAndReleasesHeldNotes)
     // Blocks during the loading phase do not send the pushed (snapped) values back.
     render (p, {}, 2);
     EXPECT_FLOAT_EQ (p.getAnalogEngine().getParameter (engineIndexOf ("Osc1 Detune")), savedDetune);
+}
+
+// A preset file without its parameter tree (hand-made, or from an older program) loads whole,
+// like any other: its engine values, the engine afresh after the fade, held notes released and
+// the editor told to refresh. It carries no mapping tables, so the current ones stay.
+TEST_F (PresetFiles, AFileWithoutItsParameterTreeLoadsWhole)
+{
+    auto& p = makeProcessor();
+    p.prepareToPlay (44100.0, 256);
+    p.getMidiMappingManager().armLearn ("Osc1 Detune");
+    const auto level = engineIndexOf ("Osc1 Level");
+
+    const auto file = writePresetFile (PresetPaths::getPresetsFolder().getChildFile ("Old"), "No Tree", {{level, 0.6f}});
+    auto xml = juce::parseXML (file);
+    ASSERT_NE (xml, nullptr);
+    xml->removeChildElement (xml->getChildByName ("enginewrapperstate"), true);
+    ASSERT_TRUE (xml->writeTo (file));
+
+    render (p, notesOn ({60, 64}), 8);
+    ASSERT_EQ (p.getDummySynth().countHeldNotes(), 2);
+    const bool refreshBefore = (bool)p.getRefreshValue().getValue();
+
+    p.loadPreset (file.getFullPathName());
+    EXPECT_EQ (p.getLoadedPresetName(), "No Tree");
+    EXPECT_FLOAT_EQ (p.getAnalogEngine().getParameterValue (level), 0.6f);
+    EXPECT_EQ (p.getDummySynth().countHeldNotes(), 0);
+    EXPECT_NE ((bool)p.getRefreshValue().getValue(), refreshBefore);
+    EXPECT_EQ (p.getMidiMappingManager().getEntries().size(), 1u);
+
+    // The old notes fade out and the engine starts afresh: silence from the second block on.
+    const auto after = render (p, {}, 6);
+    EXPECT_EQ (rms (after.data() + 256, after.size() - 256), 0.0);
+    EXPECT_EQ (p.getAnalogEngine().countSoundingVoices(), 0);
 }
 
 TEST_F (PresetFiles, LoadedPresetIsNamedAfterItsFile)

@@ -1,5 +1,7 @@
 // The audio block must never allocate: a host's audio thread may not wait on the heap. This
-// binary counts every allocation the test thread makes while a block runs.
+// binary counts every allocation the test thread makes while a block runs: through operator new,
+// and through malloc, calloc and realloc, which the framework's own containers (a MIDI buffer,
+// an array) call directly. The binary is linked with those three wrapped (see CMakeLists.txt).
 #include "tests/plugin_core/processor/ProcessorTestSupport.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -9,16 +11,60 @@
 #include <thread>
 #include <vector>
 
+namespace quorlin::test::heap_counting
+{
+thread_local bool counting = false;
+std::atomic<int> counted{0};
+
+void note() noexcept
+{
+    if (counting)
+        counted.fetch_add (1);
+}
+} // namespace quorlin::test::heap_counting
+
+// The linker sends every call of the three from this binary's own code and the framework's
+// static library here; the names are the linker's.
+extern "C"
+{
+void* __real_malloc (std::size_t size);
+void* __real_calloc (std::size_t count, std::size_t size);
+void* __real_realloc (void* memory, std::size_t size);
+
+void* __wrap_malloc (std::size_t size)
+{
+    quorlin::test::heap_counting::note();
+    return __real_malloc (size);
+}
+
+void* __wrap_calloc (std::size_t count, std::size_t size)
+{
+    quorlin::test::heap_counting::note();
+    return __real_calloc (count, size);
+}
+
+void* __wrap_realloc (void* memory, std::size_t size)
+{
+    quorlin::test::heap_counting::note();
+    return __real_realloc (memory, size);
+}
+}
+
 namespace quorlin::test
 {
 namespace
 {
 using RealTimeBlock = ProcessorTest;
 
-/** Runs one block with counting on, for this thread only. */
+/** Runs one block with counting on, for this thread only: calls of operator new plus calls of
+    malloc, calloc and realloc (operator new's own malloc counts as well; only zero matters). */
 int allocationsIn (juce::AudioProcessor& p, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
-    return countAllocationsDuring ([&] { p.processBlock (buffer, midi); });
+    const int heapBefore = heap_counting::counted.load();
+    heap_counting::counting = true;
+    const int newCalls = countAllocationsDuring ([&] { p.processBlock (buffer, midi); });
+    heap_counting::counting = false;
+    return newCalls + heap_counting::counted.load() - heapBefore;
 }
 
 // Notes, chords past the voice count, wheels, controllers, both panic messages, learns completed in
@@ -86,6 +132,39 @@ TEST_F (RealTimeBlock, AllocatesNothingWhateverTheBlockCarries)
         EXPECT_EQ ((int)learn.getControllersTree().getProperty ("cc0"), 7);
         p.releaseResources();
     }
+}
+
+// The on-screen keyboard's notes join the block's MIDI. A host's buffer may have no room to
+// spare, and growing it would take the heap on the audio thread.
+TEST_F (RealTimeBlock, OnScreenKeyboardNotesAllocateNothing)
+{
+    auto& p = makeProcessor();
+    p.prepareToPlay (44100.0, 512);
+    juce::AudioBuffer<float> buffer (2, 512);
+    std::vector<int> allocations ((size_t)24, -1);
+    int mostVoices = 0;
+
+    for (int block = 0; block < 24; ++block)
+    {
+        // The message thread plays the keyboard between blocks: chords down, then up.
+        for (int key = 0; key < 6; ++key)
+        {
+            const int note = 48 + (block / 2 * 5 + key * 2) % 36;
+            if (block % 2 == 0)
+                p.getKeyboardState().noteOn (1, note, 0.8f);
+            else
+                p.getKeyboardState().noteOff (1, note, 0.0f);
+        }
+
+        juce::MidiBuffer hostMidi; // nothing reserved, as a host may hand it
+        buffer.clear();
+        std::thread ([&] { allocations[(size_t)block] = allocationsIn (p, buffer, hostMidi); }).join();
+        mostVoices = std::max (mostVoices, p.getAnalogEngine().countSoundingVoices());
+    }
+
+    for (size_t block = 0; block < allocations.size(); ++block)
+        EXPECT_EQ (allocations[block], 0) << "block " << block;
+    EXPECT_GE (mostVoices, 6); // the keyboard's notes played
 }
 } // namespace
 } // namespace quorlin::test
