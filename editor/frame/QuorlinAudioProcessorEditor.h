@@ -37,7 +37,7 @@ private:
         registry: later editors take it at once). */
     juce::Image backdrop;
     // Last: it goes first, so its receiver never runs on an editor being destroyed.
-    PictureLoader backdropLoader{"Editor backdrop"};
+    PictureLoader backdropLoader;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuorlinAudioProcessorEditor)
 };

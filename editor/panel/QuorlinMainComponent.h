@@ -149,7 +149,7 @@ private:
         loads and restores, not only clicks. */
     std::array<juce::Value, 2> lfoSyncValues;
     // Last: it goes first, so its receiver never runs on a panel being destroyed.
-    PictureLoader picturesLoader{"Panel pictures"};
+    PictureLoader picturesLoader;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuorlinMainComponent)
 };

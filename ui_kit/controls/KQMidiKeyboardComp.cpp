@@ -111,14 +111,15 @@ void KQMidiKeyboardComp::requestKeyPictures (bool is2x)
         return pictures;
     };
 
-    loader.request (SharedFrameCache::keyFor (what), std::move (decode),
+    keyPicturesKeys[is2x] = SharedFrameCache::keyFor (what);
+    loader.request (keyPicturesKeys[is2x], std::move (decode),
                     [this, is2x] (SharedFrames arrived)
                     {
                         if (registry != nullptr)
                             registry->keepPictures ({arrived});
                         keyPictures.slot (is2x) = std::move (arrived);
-                        prepareKeyImages();
-                        repaint();
+                        if (!isRequesting)
+                            prepareKeyImages();
                     });
 }
 
@@ -148,7 +149,11 @@ void KQMidiKeyboardComp::resized()
 
     use2x = currentArea.getWidth() > designArea.getWidth();
     if (!currentArea.isEmpty() && !designArea.isEmpty())
+    {
+        // Pictures found decoded are prepared below, once.
+        const juce::ScopedValueSetter<bool> requesting (isRequesting, true);
         requestKeyPictures (use2x);
+    }
     prepareKeyImages();
 }
 
@@ -166,20 +171,51 @@ void KQMidiKeyboardComp::prepareKeyImages()
 
     // The resolution in use, or the other one at the new scale until it arrives.
     const auto shows2x = keyPictures.has (use2x) ? use2x : !use2x;
-    const auto& pictures = keyPictures.get (shows2x);
-    const auto f = shows2x ? 2.0f : 1.0f;
-    // At the design size the loaded pictures are drawn as they are.
-    const auto unscaled = sx == 1.0f && sy == 1.0f;
+    const auto& source = keyPictures.slot (shows2x);
+    if (source == nullptr)
+        return;
 
+    // At the design size the loaded pictures are drawn as they are.
+    if (sx == 1.0f && sy == 1.0f)
+    {
+        preparedKey = {};
+        ++preparedRequests;
+        awaitingPrepared = false;
+        showPrepared (*source);
+        return;
+    }
+
+    const ResourcePictures::Scaling scaling{shows2x ? 2.0f : 1.0f, sx, sy, {}};
+    const auto key = ResourcePictures::preparedKey (keyPicturesKeys[shows2x], scaling);
+    if (key == preparedKey)
+        return; // prepared, or being prepared, for this scale already
+    preparedKey = key;
+
+    // Rescaled on a picture worker, or found ready (an earlier editor prepared them); until
+    // they come the keys are drawn from the pictures they have, stretched.
+    const auto ticket = ++preparedRequests;
+    awaitingPrepared = true;
+    loader.request (key, ResourcePictures::makePreparer (source, scaling),
+                    [this, ticket] (SharedFrames prepared)
+                    {
+                        if (ticket != preparedRequests)
+                            return; // a newer scale was asked for meanwhile
+                        awaitingPrepared = false;
+                        if (registry != nullptr)
+                            registry->keepPrepared ("keyboard", prepared);
+                        showPrepared (prepared != nullptr ? *prepared : FrameMap());
+                    },
+                    PictureLoader::Urgency::now, PictureLoader::Work::prepare);
+}
+
+void KQMidiKeyboardComp::showPrepared (const FrameMap& prepared)
+{
     for (int k = 0; k <= getRangeEnd() - getRangeStart(); ++k)
     {
-        const auto normalPicture = ResourcePictures::pictureAt (pictures, k);
-        const auto downPicture = ResourcePictures::pictureAt (pictures, kPressedKeys + k);
-        scaledNormalImages[k] =
-            unscaled ? normalPicture : ResourcePictures::scaledForDisplay (normalPicture, f, sx, sy);
-        scaledDownImages[k] =
-            unscaled ? downPicture : ResourcePictures::scaledForDisplay (downPicture, f, sx, sy);
+        scaledNormalImages[k] = ResourcePictures::pictureAt (prepared, k);
+        scaledDownImages[k] = ResourcePictures::pictureAt (prepared, kPressedKeys + k);
     }
+    repaint();
 }
 
 void KQMidiKeyboardComp::drawWhiteNote (int midiNoteNumber, juce::Graphics& g, juce::Rectangle<float>,
@@ -209,6 +245,14 @@ void KQMidiKeyboardComp::drawKey (int midiNoteNumber, juce::Graphics& g, bool is
     g.reduceClipRegion (relative);
     g.setOrigin (relative.getPosition());
 
-    if (picture.isValid())
-        g.drawImage (picture, control->getScaledBoundsInControl(), juce::RectanglePlacement::stretchToFit);
+    if (!picture.isValid())
+        return;
+
+    // Prepared at its size on screen: a plain copy at whole pixels; prepared for another scale
+    // (a new one on its way), stretched.
+    const auto area = control->getScaledBoundsInControl();
+    if (picture.getWidth() == (int)area.getWidth() && picture.getHeight() == (int)area.getHeight())
+        g.drawImageAt (picture, juce::roundToInt (area.getX()), juce::roundToInt (area.getY()));
+    else
+        g.drawImage (picture, area, juce::RectanglePlacement::stretchToFit);
 }

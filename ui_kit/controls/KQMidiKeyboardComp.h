@@ -18,11 +18,12 @@
     and everything it would draw itself is made transparent. Each key k (note 36 + k, controls
     and records "key1" to "key61") is drawn from its normal or pressed picture into the scaled
     rectangle of the key control of the same name; the current scale comes from the keyboard's
-    own "keyboardNoteKey" picture. The key pictures of a resolution are decoded on the
-    keyboard's loader thread when a layout first uses that resolution (from the process-wide
-    cache when another keyboard shows them); until they arrive the keyboard draws the other
-    resolution's at the new scale, or nothing. They are rescaled on layout and on arrival only,
-    never while painting.
+    own "keyboardNoteKey" picture. The key pictures of a resolution are decoded on a picture
+    worker when a layout first uses that resolution (from the process-wide cache when another
+    keyboard shows them); until they arrive the keyboard draws the other resolution's at the new
+    scale, or nothing. They are rescaled for the scale on a picture worker too, when the scale
+    or the pictures change (found ready when an editor of the processor prepared them before),
+    and drawn as they are, never resampled while painting.
 
     Message thread. The keyboard state is the framework's thread-safe one.
 */
@@ -60,8 +61,9 @@ public:
     /** Whether the layout uses the 2x pictures. */
     bool isUsing2x() const noexcept { return use2x; }
 
-    /** Whether key pictures the layout asked for are still being decoded. Message thread. */
-    bool isLoadingPictures() const noexcept { return loader.isLoading(); }
+    /** Whether key pictures the layout asked for are still being decoded or prepared for the
+        screen. Message thread. */
+    bool isLoadingPictures() const noexcept { return loader.isLoading() || awaitingPrepared; }
 
     /** The prepared picture of key index k (normal or pressed); null when it has none. */
     juce::Image getPreparedImage (int keyIndex, bool pressed) const;
@@ -81,6 +83,7 @@ private:
 
     void requestKeyPictures (bool is2x);
     void prepareKeyImages();
+    void showPrepared (const FrameMap& prepared);
     void drawKey (int midiNoteNumber, juce::Graphics& g, bool isDown);
 
     bool use2x = false;
@@ -90,6 +93,14 @@ private:
         ones under kPressedKeys plus it; null while not decoded. */
     ImageFrameSet keyPictures;
     bool requested[2] = {false, false};
+    /** The shared-cache keys of the key pictures of each resolution. */
+    juce::String keyPicturesKeys[2];
+    /** The key of the prepared pictures last asked for, and which request is the latest. */
+    juce::String preparedKey;
+    int preparedRequests = 0;
+    bool awaitingPrepared = false;
+    /** Set while a layout asks for the pictures, which it prepares itself afterwards. */
+    bool isRequesting = false;
     GuiComponentRegistry* registry = nullptr;
     juce::Rectangle<float> designArea;
     juce::Rectangle<float> currentArea;
@@ -98,7 +109,7 @@ private:
     std::map<int, ResizableImageMidiKeyComp*> keyControls;
     juce::Rectangle<float> scaledBounds{1.0f, 1.0f, 1.0f, 1.0f};
     // Last: it goes first, so no decode runs while the rest of the keyboard is destroyed.
-    PictureLoader loader{"Keyboard pictures"};
+    PictureLoader loader;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KQMidiKeyboardComp)
 };

@@ -89,7 +89,6 @@ void ResizableImageFrameComp::beginShowingFrames()
 
 ResizableImageFrameComp::~ResizableImageFrameComp()
 {
-    stopTimer();
     stopLoading();
     slider.removeListener (this);
 }
@@ -138,17 +137,18 @@ void ResizableImageFrameComp::resized()
     updateImage (false);
 }
 
-FrameMap ResizableImageFrameComp::decodeFrames (bool is2x)
+SharedFrameCache::Decoder ResizableImageFrameComp::makeFramesDecoder (bool is2x) const
 {
-    const auto record = parser->getData (name);
-    const auto folder = ResourcePictures::resolve (record.image);
-    const auto shown = folder.getChildFile (is2x ? "200" : "100");
-    const auto twin = folder.getChildFile (is2x ? "100" : "200");
+    const auto frameCount = parser->getData (name).maxValue;
+    const auto folder = ResourcePictures::resolve (parser->getData (name).image);
 
-    FrameMap loaded;
-
-    if (record.maxValue > 0.0f)
+    return [frameCount, shown = folder.getChildFile (is2x ? "200" : "100"),
+            twin = folder.getChildFile (is2x ? "100" : "200")]
     {
+        FrameMap loaded;
+        if (!(frameCount > 0.0f))
+            return loaded;
+
         // n runs from 1 to the frame count rounded up ("2.5" reads frames 1 to 3).
         for (std::int64_t n = 1;; ++n)
         {
@@ -159,12 +159,11 @@ FrameMap ResizableImageFrameComp::decodeFrames (bool is2x)
                 if (auto picture = ResourcePictures::read (shown.getChildFile (fileName)); picture.isValid())
                     loaded[(int)(n - 1)] = std::move (picture);
 
-            if (!((double)n < (double)record.maxValue))
+            if (!((double)n < (double)frameCount))
                 break;
         }
-    }
-
-    return loaded;
+        return loaded;
+    };
 }
 
 juce::String ResizableImageFrameComp::framesKey (bool is2x) const

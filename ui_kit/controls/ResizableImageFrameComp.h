@@ -22,8 +22,8 @@ int frameIndexForValue (double value, double lo, double hi, double minIndex, dou
     its twin at the other resolution exists, so both resolutions hold the same keys. A control
     whose folder is missing is inert: it shows nothing and starts no loader.
 
-    Threads: message thread, except decodeFrames and framesKey on the control's loader thread,
-    which read only the record and the picture files.
+    Threads: message thread; the decoder it makes runs on a picture worker and reads only the
+    picture files.
 */
 class ResizableImageFrameComp : public ResizableImageComponent, public juce::Slider::Listener
 {
@@ -52,7 +52,7 @@ protected:
         knob and fader call it last in their constructors. */
     void beginShowingFrames();
 
-    FrameMap decodeFrames (bool is2x) override;
+    SharedFrameCache::Decoder makeFramesDecoder (bool is2x) const override;
     juce::String framesKey (bool is2x) const override;
 
     /** The record's `minValue` (0). */

@@ -135,4 +135,40 @@ juce::Image scaledForDisplay (const juce::Image& picture, float k, float scaleX,
         return {};
     return picture.rescaled (width, height, juce::Graphics::highResamplingQuality);
 }
+
+juce::String Scaling::describe() const
+{
+    if (!fixedSize.isEmpty())
+        return "size " + juce::String (fixedSize.getWidth()) + "x" + juce::String (fixedSize.getHeight());
+    // Exact: two scales that differ in the last bit make different sizes somewhere.
+    return "scale " + juce::String (k) + " " + juce::String (scaleX, 9) + " " + juce::String (scaleY, 9);
+}
+
+juce::String preparedKey (const juce::String& sourceKey, const Scaling& scaling)
+{
+    return sourceKey + "\nprepared " + scaling.describe();
+}
+
+std::function<FrameMap()> makePreparer (SharedFrames source, Scaling scaling)
+{
+    return [source = std::move (source), scaling]
+    {
+        FrameMap prepared;
+        if (source == nullptr)
+            return prepared;
+
+        std::map<const void*, juce::Image> done;
+        for (const auto& [key, picture] : *source)
+        {
+            auto& shared = done[picture.isValid() ? picture.getPixelData() : nullptr];
+            if (!shared.isValid() && picture.isValid())
+                shared = scaling.fixedSize.isEmpty()
+                             ? scaledForDisplay (picture, scaling.k, scaling.scaleX, scaling.scaleY)
+                             : picture.rescaled (scaling.fixedSize.getWidth(), scaling.fixedSize.getHeight(),
+                                                 juce::Graphics::highResamplingQuality);
+            prepared[key] = shared;
+        }
+        return prepared;
+    };
+}
 } // namespace ResourcePictures

@@ -100,7 +100,7 @@ SharedFrames publish (const std::shared_ptr<Cache>& owner, const juce::String& k
 }
 } // namespace
 
-SharedFrames obtain (const juce::String& key, const Decoder& decode)
+SharedFrames obtain (const juce::String& key, const Decoder& decode, bool countsAsDecode)
 {
     const auto cache = instance();
     std::promise<SharedFrames> result;
@@ -132,7 +132,8 @@ SharedFrames obtain (const juce::String& key, const Decoder& decode)
         // Out of memory while decoding: hand out nothing rather than leave waiters blocked.
         decoded.clear();
     }
-    cache->decodes.fetch_add (1);
+    if (countsAsDecode)
+        cache->decodes.fetch_add (1);
 
     auto frames = publish (cache, key, std::move (decoded));
     result.set_value (frames);

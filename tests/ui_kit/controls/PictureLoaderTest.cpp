@@ -2,8 +2,10 @@
 
 #include "tests/ui_kit/controls/ImageControlTestSupport.h"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 using namespace quorlin::test;
 
@@ -40,7 +42,7 @@ TEST (PictureLoader, HandsTheDecodedPictureToTheMessageThreadAndSharesIt)
 {
     const auto key = uniqueKey ("loader");
     HeldDecoder decoder;
-    PictureLoader loader ("test loader");
+    PictureLoader loader;
 
     SharedFrames received;
     EXPECT_FALSE (
@@ -54,7 +56,7 @@ TEST (PictureLoader, HandsTheDecodedPictureToTheMessageThreadAndSharesIt)
     EXPECT_FALSE (loader.isLoading());
     EXPECT_EQ (juce::Colours::red, received->at (0).getPixelAt (1, 1));
 
-    PictureLoader other ("other loader");
+    PictureLoader other;
     SharedFrames taken;
     const auto decodes = SharedFrameCache::getNumDecodes();
     EXPECT_TRUE (
@@ -63,14 +65,14 @@ TEST (PictureLoader, HandsTheDecodedPictureToTheMessageThreadAndSharesIt)
     EXPECT_EQ (decodes, SharedFrameCache::getNumDecodes());
 }
 
-// An editor closed while its pictures load: the loader waits for the decode in progress, and
-// no receiver runs afterwards (it would use a component that is gone).
+// An editor closed while its pictures load: nothing waits for the decode in progress, and no
+// receiver runs afterwards (it would use a component that is gone).
 TEST (PictureLoader, NoReceiverRunsAfterTheLoaderIsGone)
 {
     HeldDecoder decoder;
     int calls = 0;
     {
-        PictureLoader loader ("closing loader");
+        PictureLoader loader;
         loader.request (uniqueKey ("first"), decoder.make (juce::Colours::green),
                         [&] (SharedFrames) { ++calls; });
         loader.request (uniqueKey ("queued"), decoder.make (juce::Colours::green),
@@ -84,4 +86,42 @@ TEST (PictureLoader, NoReceiverRunsAfterTheLoaderIsGone)
     }
     juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
     EXPECT_EQ (0, calls);
+}
+
+namespace
+{
+int numThreadsOfProcess()
+{
+    return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
+}
+} // namespace
+
+// A panel opening for the first time: many owners load at once, on a few workers the process
+// shares, not a thread each; what is shown now is decoded before what is kept for later.
+TEST (PictureLoader, ManyOwnersShareAFewWorkersAndShownPicturesGoFirst)
+{
+    constexpr int kOwners = 40;
+    const auto threadsBefore = numThreadsOfProcess();
+
+    HeldDecoder decoder;
+    std::vector<std::unique_ptr<PictureLoader>> owners;
+    std::vector<juce::String> arrivals;
+    for (int i = 0; i < kOwners; ++i)
+    {
+        owners.push_back (std::make_unique<PictureLoader>());
+        const auto urgency = i < kOwners / 2 ? PictureLoader::Urgency::later : PictureLoader::Urgency::now;
+        const auto name = juce::String (urgency == PictureLoader::Urgency::now ? "now" : "later");
+        owners.back()->request (uniqueKey ("owner"), decoder.make (juce::Colours::green),
+                                [&arrivals, name] (SharedFrames) { arrivals.push_back (name); }, urgency);
+    }
+    EXPECT_LE (numThreadsOfProcess(), threadsBefore + PictureLoader::getNumWorkers());
+
+    decoder.released->store (true);
+    ASSERT_TRUE (pumpUntil ([&] { return (int)arrivals.size() == kOwners; }));
+
+    // The workers had taken a few "later" requests before any "now" one was made; after those,
+    // every "now" request came before the remaining "later" ones.
+    const auto lastNow = std::find (arrivals.rbegin(), arrivals.rend(), "now").base() - arrivals.begin();
+    const auto laterBeforeLastNow = std::count (arrivals.begin(), arrivals.begin() + lastNow, "later");
+    EXPECT_LE (laterBeforeLastNow, PictureLoader::getNumWorkers());
 }

@@ -139,7 +139,7 @@ TEST_F (FrameControls, KnobTakesItsRangeFromAParameterOfItsOwnName)
     EXPECT_EQ (30.0, knob.getSlider()->getMinimum());
     EXPECT_EQ (22000.0, knob.getSlider()->getMaximum());
     EXPECT_EQ (30.0, knob.getSlider()->getValue()); // 0 asked for, kept inside the range
-    EXPECT_TRUE (pumpUntil ([&] { return !knob.isTimerRunning(); }));
+    EXPECT_TRUE (pumpUntil ([&] { return !knob.isLoadingFrames(); }));
 }
 
 TEST_F (FrameControls, AnEmptyRangeShowsTheFirstFrame)
@@ -272,8 +272,8 @@ TEST_F (FrameControls, FrameCountIsRoundedUpAndAMissingFolderLeavesTheControlIne
     EXPECT_EQ (0, none->getWidth());
 
     ResizableImageKnobComp inert ("NOFOLDER", &parser, &registry);
+    layOut (inert);
     EXPECT_FALSE (inert.isLoadingFrames());
-    EXPECT_FALSE (inert.isTimerRunning());
     EXPECT_EQ (nullptr, inert.getSlider()->getParentComponent());
 }
 
@@ -300,8 +300,7 @@ TEST_F (FrameControls, ArrivingFramesTellTheOwnerAndASecondEditorUsesTheCache)
 
     // The next editor's control starts no loader and shows its frame at once.
     ResizableImageKnobComp second ("KNOB", &parser, &registry);
-    EXPECT_FALSE (second.isLoadingFrames());
-    EXPECT_FALSE (second.isTimerRunning());
     layOut (second);
+    EXPECT_FALSE (second.isLoadingFrames());
     EXPECT_EQ (1, shownFrameFile (second));
 }
