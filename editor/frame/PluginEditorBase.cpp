@@ -23,8 +23,7 @@ PluginEditorBase::PluginEditorBase (AudioProcessorBase& processorToUse,
       mainComponent (std::move (mainComponentToOwn)), midiHeader (&mainComponent->getMidiHeader()),
       mappingHeader (&mainComponent->getMappingHeader()), view (*mainComponent, processorToUse),
       header (view, mappingHeader->getMacroComponent(), *mappingHeader, processorToUse, *midiHeader),
-      statusBar (&mainComponent->getStatusBar()), presetBrowser ("PRESETS BROWSER", processorToUse),
-      saveForm (presetBrowser, processorToUse), saveDialog (saveForm), guiState (KQConstants::guiStateDefault)
+      statusBar (&mainComponent->getStatusBar()), guiState (KQConstants::guiStateDefault)
 {
     addAndMakeVisible (view);
     addAndMakeVisible (header);
@@ -34,8 +33,6 @@ PluginEditorBase::PluginEditorBase (AudioProcessorBase& processorToUse,
 
     soundOffCover.setColour (juce::Label::backgroundColourId, juce::Colour (kSoundOffCoverArgb));
     addAndMakeVisible (soundOffCover);
-
-    addChildComponent (presetBrowser);
 
     triggerAsyncUpdate();
 }
@@ -90,21 +87,56 @@ void PluginEditorBase::applyGuiState (const juce::Identifier& state)
 }
 
 //==============================================================================
+PresetBrowser& PluginEditorBase::getPresetBrowser()
+{
+    if (presetBrowser == nullptr)
+    {
+        presetBrowser = std::make_unique<PresetBrowser> ("PRESETS BROWSER", processor);
+        // Above the panel and the cover, as if it had been added with them.
+        addChildComponent (*presetBrowser);
+        if (settingsPage != nullptr)
+            settingsPage->toFront (false);
+        resized();
+    }
+    return *presetBrowser;
+}
+
+SaveComponent& PluginEditorBase::getSaveForm()
+{
+    if (saveForm == nullptr)
+    {
+        saveForm = std::make_unique<SaveComponent> (getPresetBrowser(), processor);
+        saveDialog = std::make_unique<SavePresetDialog> (*saveForm);
+    }
+    return *saveForm;
+}
+
+SavePresetDialog& PluginEditorBase::getSaveDialog()
+{
+    getSaveForm();
+    return *saveDialog;
+}
+
 void PluginEditorBase::showPresetBrowser (bool shouldBeVisible)
 {
-    presetBrowser.setVisible (shouldBeVisible);
-
     if (shouldBeVisible)
-        presetBrowser.selectCurrentPreset();
-    else
-        header.getPresetBar().switchOffBrowserAndSave();
+    {
+        auto& browser = getPresetBrowser();
+        browser.setVisible (true);
+        browser.selectCurrentPreset();
+        return;
+    }
+
+    if (presetBrowser != nullptr)
+        presetBrowser->setVisible (false);
+    header.getPresetBar().switchOffBrowserAndSave();
 }
 
 void PluginEditorBase::showSavePresetDialog()
 {
     // The dialog can end after this editor is gone (a host closing the window): the form's owner
     // is asked through a safe pointer.
-    saveDialog.open (
+    getSaveDialog().open (
         [safeThis = juce::Component::SafePointer<PluginEditorBase> (this)]
         {
             if (safeThis != nullptr)

@@ -123,7 +123,8 @@ void QuorlinAudioProcessorEditor::resized()
         settingsPage->setBounds ((int)(w - kSettingsShare * w), kHeaderHeight, (int)(kSettingsShare * w),
                                  h - kHeaderHeight);
 
-    presetBrowser.setBounds (0, kHeaderHeight + 1, w, (int)(kBrowserShare * h - kHeaderHeight));
+    if (presetBrowser != nullptr)
+        presetBrowser->setBounds (0, kHeaderHeight + 1, w, (int)(kBrowserShare * h - kHeaderHeight));
     statusBar->setBounds (0, h - kStatusBarHeight, w, kStatusBarHeight);
 
     if (constructed)
