@@ -56,7 +56,7 @@ class BrowserTestEditorFactory : public KQPluginCore::EditorFactory
 {
 public:
     juce::AudioProcessorEditor* createEditor (KQPluginCore::AudioProcessorBase& processor) override;
-    void showSplashScreen (const juce::Image&, const juce::String&) override {}
+    void showSplashScreen (const juce::File&, const juce::String&) override {}
 };
 
 /** Runs the message loop until `done` holds or `timeoutMs` passed; returns `done()`. */
