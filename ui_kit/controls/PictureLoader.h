@@ -40,8 +40,9 @@ public:
         later // kept ready; decoded once nothing shown is waiting
     };
 
-    /** What a request's decoder does: read picture files, or make pictures from decoded ones
-        (rescaled for the screen), which SharedFrameCache does not count as a decode. */
+    /** What a request's decoder makes: a set of pictures read from files, or pictures made
+        from or ahead of such a set (copies rescaled for the screen, the first frames of a
+        strip), which SharedFrameCache does not count as a decode of a set. */
     enum class Work
     {
         decode,

@@ -179,8 +179,12 @@ void ResizableImageComponent::requestPrepared (const ResourcePictures::Scaling& 
         if (registry != nullptr)
             registry->keepPrepared (name, prepared);
         show (prepared != nullptr ? *prepared : FrameMap());
+        if (!isRequestingPrepared)
+            reportIfReady();
     };
 
+    // Found ready, the pictures are shown inside this call, as part of the layout asking.
+    const juce::ScopedValueSetter<bool> requesting (isRequestingPrepared, true);
     getLoader().request (ResourcePictures::preparedKey (sourceKey (use2x), scaling),
                          ResourcePictures::makePreparer (frames.slot (use2x), scaling), std::move (apply),
                          PictureLoader::Urgency::now, PictureLoader::Work::prepare);
@@ -285,15 +289,37 @@ void ResizableImageComponent::requestFrames (bool is2x)
     }
 
     // ...or a worker will (or has just now: then they are taken as found, inside this layout).
+    // When the kind can show itself from a few of its frames, those come first and the whole
+    // set after everything else that is shown.
     awaiting[is2x] = true;
     const juce::ScopedValueSetter<bool> requesting (isRequestingFrames, true);
+    auto shownFrames = makeShownFramesDecoder (is2x);
+    isPartial[is2x] = shownFrames != nullptr;
+    if (isPartial[is2x])
+        getLoader().request (SharedFrameCache::keyFor ("shown frames\n" + juce::Uuid().toString()),
+                             std::move (shownFrames),
+                             [this, is2x] (SharedFrames arrived) { showFirstFrames (is2x, std::move (arrived)); },
+                             PictureLoader::Urgency::now, PictureLoader::Work::prepare);
+
     getLoader().request (key, makeFramesDecoder (is2x),
-                         [this, is2x] (SharedFrames arrived) { completeLoading (is2x, std::move (arrived)); });
+                         [this, is2x] (SharedFrames arrived) { completeLoading (is2x, std::move (arrived)); },
+                         isPartial[is2x] ? PictureLoader::Urgency::later : PictureLoader::Urgency::now);
+}
+
+void ResizableImageComponent::showFirstFrames (bool is2x, SharedFrames arrived)
+{
+    // The whole set came first, or nothing was found to show.
+    if (!isPartial[is2x] || frames.slot (is2x) != nullptr || arrived == nullptr || arrived->empty())
+        return;
+
+    frames.slot (is2x) = std::move (arrived);
+    placeAfterArrival (is2x);
 }
 
 void ResizableImageComponent::completeLoading (bool is2x, SharedFrames arrived)
 {
     awaiting[is2x] = false;
+    isPartial[is2x] = false;
     frames.slot (is2x) = arrived != nullptr ? std::move (arrived) : std::make_shared<const FrameMap>();
     if (registry != nullptr)
         registry->storeImageFrames (name, is2x, frames.slot (is2x));
@@ -301,6 +327,11 @@ void ResizableImageComponent::completeLoading (bool is2x, SharedFrames arrived)
     if (isRequestingFrames)
         return;
 
+    placeAfterArrival (is2x);
+}
+
+void ResizableImageComponent::placeAfterArrival (bool is2x)
+{
     // Lay out again with the areas the owner gave: the control had no picture (size 0 by 0),
     // or the other resolution's, when the owner last placed it.
     resized();
@@ -313,8 +344,31 @@ void ResizableImageComponent::completeLoading (bool is2x, SharedFrames arrived)
     }
     repaint();
 
-    if (onFramesArrived)
-        onFramesArrived (*this);
+    // Once per resolution: the whole set after its first frames changes nothing the owner placed.
+    if (!toldArrival[is2x])
+    {
+        toldArrival[is2x] = true;
+        if (onFramesArrived)
+            onFramesArrived (*this);
+    }
+    reportIfReady();
+}
+
+bool ResizableImageComponent::isWaitingToShow() const noexcept
+{
+    return awaitingPrepared || ((awaiting[0] || awaiting[1]) && frames.slot (false) == nullptr &&
+                                frames.slot (true) == nullptr);
+}
+
+void ResizableImageComponent::reportIfReady()
+{
+    if (!isWaitingToShow() && onPicturesReady)
+        onPicturesReady (*this);
+}
+
+SharedFrameCache::Decoder ResizableImageComponent::makeShownFramesDecoder (bool) const
+{
+    return nullptr;
 }
 
 void ResizableImageComponent::stopLoading()

@@ -100,10 +100,20 @@ public:
         Message thread. */
     bool isLoadingFrames() const noexcept { return awaiting[0] || awaiting[1] || awaitingPrepared; }
 
+    /** Whether the control still waits for what it needs to draw itself: a kind that shows
+        itself from its first frames waits only for those. Message thread. */
+    bool isWaitingToShow() const noexcept;
+
     /** Called on the message thread after frames from the control's loader (none, if nothing
         loaded) have arrived and the control has laid itself out again and repainted. Not
         called for frames found decoded already. */
     std::function<void (ResizableImageComponent&)> onFramesArrived;
+
+    /** Called on the message thread when pictures the control waited for (frames, or frames
+        prepared for the screen) have arrived and it has what it needs to draw itself
+        (isWaitingToShow is false). Not called for pictures found ready while it was being laid
+        out. */
+    std::function<void (ResizableImageComponent&)> onPicturesReady;
 
     // Mapping views (message thread).
     void setOverlay (ResizableImageOverlayComp* overlayToUse) noexcept { overlay = overlayToUse; }
@@ -153,6 +163,16 @@ protected:
     /** What the decoder reads, as a key of the process-wide cache (the resources folder is
         added by the cache); empty when the frames must not be shared. Message thread. */
     virtual juce::String framesKey (bool is2x) const;
+
+    /** For kinds that can show themselves from a few of their frames: a decoder, run before
+        anything kept for later, of a set that lists every frame the whole set will hold (the
+        same keys) but decodes only those needed now; the others are null pictures, which the
+        kind decodes when it must show one before the whole set has come. Null (the default)
+        when the whole set is needed at once. Message thread. */
+    virtual SharedFrameCache::Decoder makeShownFramesDecoder (bool is2x) const;
+
+    /** Whether the set of a resolution may still be the first frames only. */
+    bool isShowingFirstFramesOnly (bool is2x) const noexcept { return isPartial[is2x]; }
 
     /** Draws a picture prepared for the control's size on screen: a plain copy at whole pixels
         where the last setScaledBounds rectangle starts. One prepared for another scale (while
@@ -211,6 +231,11 @@ protected:
 private:
     /** Takes frames the loader handed over, shows them and lays the control out again. */
     void completeLoading (bool is2x, SharedFrames arrived);
+    /** Takes the first frames, unless the whole set came first. */
+    void showFirstFrames (bool is2x, SharedFrames arrived);
+    void placeAfterArrival (bool is2x);
+    /** Tells onPicturesReady, when nothing is pending any more. */
+    void reportIfReady();
     void requestFrames (bool is2x);
 
     bool loadsFrames = false;
@@ -220,13 +245,19 @@ private:
     bool isPlaced = false;
     /** Per resolution (1x, 2x): asked of the loader and not yet taken. */
     bool awaiting[2] = {false, false};
+    /** Per resolution: the set in use may be the first frames only (the whole set is coming). */
+    bool isPartial[2] = {false, false};
+    /** Per resolution: onFramesArrived was called. */
+    bool toldArrival[2] = {false, false};
     /** The shared-cache key of the frames of each resolution; empty until first needed. */
     juce::String sourceKeys[2];
     /** Counts requests for prepared pictures: only the latest is shown. */
     int preparedRequests = 0;
     bool awaitingPrepared = false;
-    /** Set while frames are asked for: frames handed over at once are taken as found. */
+    /** Set while frames, or prepared pictures, are asked for: what is handed over at once is
+        taken as found. */
     bool isRequestingFrames = false;
+    bool isRequestingPrepared = false;
     /** Made when the control first asks for pictures it cannot find ready. */
     std::unique_ptr<PictureLoader> loader;
 

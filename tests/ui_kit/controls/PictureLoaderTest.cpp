@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 using namespace quorlin::test;
@@ -97,31 +98,60 @@ int numThreadsOfProcess()
 } // namespace
 
 // A panel opening for the first time: many owners load at once, on a few workers the process
-// shares, not a thread each; what is shown now is decoded before what is kept for later.
-TEST (PictureLoader, ManyOwnersShareAFewWorkersAndShownPicturesGoFirst)
+// shares, not a thread each.
+TEST (PictureLoader, ManyOwnersShareAFewWorkers)
 {
     constexpr int kOwners = 40;
     const auto threadsBefore = numThreadsOfProcess();
 
-    HeldDecoder decoder;
+    HeldDecoder held;
     std::vector<std::unique_ptr<PictureLoader>> owners;
-    std::vector<juce::String> arrivals;
+    int arrivals = 0;
     for (int i = 0; i < kOwners; ++i)
     {
         owners.push_back (std::make_unique<PictureLoader>());
-        const auto urgency = i < kOwners / 2 ? PictureLoader::Urgency::later : PictureLoader::Urgency::now;
-        const auto name = juce::String (urgency == PictureLoader::Urgency::now ? "now" : "later");
-        owners.back()->request (uniqueKey ("owner"), decoder.make (juce::Colours::green),
-                                [&arrivals, name] (SharedFrames) { arrivals.push_back (name); }, urgency);
+        owners.back()->request (uniqueKey ("owner"), held.make (juce::Colours::green),
+                                [&arrivals] (SharedFrames) { ++arrivals; });
     }
     EXPECT_LE (numThreadsOfProcess(), threadsBefore + PictureLoader::getNumWorkers());
 
-    decoder.released->store (true);
-    ASSERT_TRUE (pumpUntil ([&] { return (int)arrivals.size() == kOwners; }));
+    held.released->store (true);
+    EXPECT_TRUE (pumpUntil ([&] { return arrivals == kOwners; }));
+}
 
-    // The workers had taken a few "later" requests before any "now" one was made; after those,
-    // every "now" request came before the remaining "later" ones.
-    const auto lastNow = std::find (arrivals.rbegin(), arrivals.rend(), "now").base() - arrivals.begin();
-    const auto laterBeforeLastNow = std::count (arrivals.begin(), arrivals.begin() + lastNow, "later");
-    EXPECT_LE (laterBeforeLastNow, PictureLoader::getNumWorkers());
+// What is shown now is decoded before what is kept for later, whatever the order asked in.
+TEST (PictureLoader, ShownPicturesAreDecodedFirst)
+{
+    // Every worker busy with a held decode; then a "later" and a "now" request wait.
+    std::vector<HeldDecoder> blockers ((size_t)PictureLoader::getNumWorkers());
+    PictureLoader busy;
+    for (auto& blocker : blockers)
+        busy.request (uniqueKey ("busy"), blocker.make (juce::Colours::red), [] (SharedFrames) {});
+
+    std::mutex lock;
+    std::vector<juce::String> started;
+    const auto recording = [&lock, &started] (const char* name) -> SharedFrameCache::Decoder
+    {
+        return [&lock, &started, name]
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            started.push_back (name);
+            return FrameMap();
+        };
+    };
+    PictureLoader waiting;
+    int arrivals = 0;
+    waiting.request (uniqueKey ("later"), recording ("later"), [&] (SharedFrames) { ++arrivals; },
+                     PictureLoader::Urgency::later);
+    waiting.request (uniqueKey ("now"), recording ("now"), [&] (SharedFrames) { ++arrivals; },
+                     PictureLoader::Urgency::now);
+
+    // One worker comes free: it takes the shown picture first.
+    blockers.front().released->store (true);
+    ASSERT_TRUE (pumpUntil ([&] { return arrivals == 2; }));
+    EXPECT_EQ ((std::vector<juce::String>{"now", "later"}), started);
+
+    for (auto& blocker : blockers)
+        blocker.released->store (true);
+    EXPECT_TRUE (pumpUntil ([&] { return !busy.isLoading(); }));
 }
