@@ -3,6 +3,7 @@
 #include "editor/frame/QuorlinAudioProcessorEditor.h"
 #include "editor/splash/KQSplashScreen.h"
 #include "ui_kit/controls/ResourcePictures.h"
+#include "ui_kit/description/ResourcesFolder.h"
 #include "ui_kit/fonts/Typefaces.h"
 
 namespace
@@ -31,6 +32,8 @@ std::unique_ptr<AnalogPluginProcessor> QuorlinEditorFactory::createProcessor()
 
 juce::AudioProcessorEditor* QuorlinEditorFactory::createEditor (KQPluginCore::AudioProcessorBase& processor)
 {
+    // Every picture the editor reads while it is built comes from one lookup of the folder.
+    const ResourcesFolder::Scope resourcesFolder;
     return new QuorlinAudioProcessorEditor (processor);
 }
 

@@ -1,6 +1,6 @@
 #include "ui_kit/controls/ResourcePictures.h"
 
-#include "plugin_core/presets/ResourceLocator.h"
+#include "ui_kit/description/ResourcesFolder.h"
 #include "ui_kit/description/SharedFrameCache.h"
 
 #include <cstring>
@@ -26,7 +26,7 @@ juce::String normalised (const juce::String& relativePath)
 
 juce::File resolve (const juce::String& relativePath)
 {
-    return join (ResourceLocator::getInstance().getResourcesFolder(), relativePath);
+    return join (ResourcesFolder::get(), relativePath);
 }
 
 juce::Image read (const juce::File& file)
@@ -92,7 +92,7 @@ SharedFrames readShared (const juce::File& file)
     if (!file.existsAsFile())
         return std::make_shared<const FrameMap>();
 
-    const auto root = ResourceLocator::getInstance().getResourcesFolder();
+    const auto root = ResourcesFolder::get();
     const auto key = SharedFrameCache::keyFor ("picture\n" + file.getRelativePathFrom (root));
     return SharedFrameCache::obtain (key,
                                      [&file]

@@ -1,9 +1,8 @@
 #include "ui_kit/description/SharedFrameCache.h"
 
-#include "plugin_core/presets/ResourceLocator.h"
+#include "ui_kit/description/ResourcesFolder.h"
 
 #include <atomic>
-#include <filesystem>
 #include <future>
 #include <map>
 #include <mutex>
@@ -150,13 +149,7 @@ SharedFrames find (const juce::String& key)
 
 juce::String keyFor (const juce::String& what)
 {
-    const auto folder = ResourceLocator::getInstance().getResourcesFolder().getFullPathName();
-
-    std::error_code error;
-    const auto canonical = std::filesystem::weakly_canonical (folder.toStdString(), error);
-    const auto root = error ? folder : juce::String (canonical.string());
-
-    return root + "\n" + what;
+    return ResourcesFolder::getCanonicalPath() + "\n" + what;
 }
 
 int getNumLiveEntries()
