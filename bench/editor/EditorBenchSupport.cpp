@@ -35,7 +35,7 @@ bool controlIsDrawn (const ResizableImageComponent& control)
     const auto style = control.getStyle();
     const auto loads = style == GuiXmlParser::imageSlider || style == GuiXmlParser::imageFader ||
                        style == GuiXmlParser::imageButton;
-    return !loads || (!control.isLoadingFrames() && control.getCurrentImage().isValid() && control.getWidth() > 0);
+    return !loads || (!control.isWaitingToShow() && control.getCurrentImage().isValid() && control.getWidth() > 0);
 }
 } // namespace
 
@@ -45,8 +45,9 @@ PanelState classify (const QuorlinAudioProcessorEditor& editor)
     if (!base.getMainView().isVisible())
         return PanelState::placeholder;
 
+    // What is on screen, not what is still kept coming for later (the knobs' whole strips).
     const auto* panel = dynamic_cast<const QuorlinMainComponent*> (&editor.getMainComponent());
-    if (panel == nullptr || editor.isLoadingPictures() || !panel->getBackgroundPicture().isValid())
+    if (panel == nullptr || panel->isWaitingToShow() || !panel->getBackgroundPicture().isValid())
         return PanelState::partial;
 
     for (const auto* control : panel->getControls())

@@ -1,6 +1,6 @@
 #include "ui_kit/controls/KQMidiKeyboardComp.h"
 
-#include "plugin_core/presets/ResourceLocator.h"
+#include "ui_kit/description/ResourcesFolder.h"
 #include "ui_kit/controls/ResourcePictures.h"
 #include "ui_kit/description/GuiComponentRegistry.h"
 
@@ -99,7 +99,7 @@ void KQMidiKeyboardComp::requestKeyPictures (bool is2x)
     for (const auto& [index, folder] : folders)
         what << "\n" << folder;
 
-    const auto root = ResourceLocator::getInstance().getResourcesFolder();
+    const auto root = ResourcesFolder::get();
     auto decode = [root, folders]
     {
         FrameMap pictures;
@@ -118,8 +118,10 @@ void KQMidiKeyboardComp::requestKeyPictures (bool is2x)
                         if (registry != nullptr)
                             registry->keepPictures ({arrived});
                         keyPictures.slot (is2x) = std::move (arrived);
-                        if (!isRequesting)
-                            prepareKeyImages();
+                        if (isRequesting)
+                            return;
+                        prepareKeyImages();
+                        reportIfReady();
                     });
 }
 
@@ -195,6 +197,7 @@ void KQMidiKeyboardComp::prepareKeyImages()
     // they come the keys are drawn from the pictures they have, stretched.
     const auto ticket = ++preparedRequests;
     awaitingPrepared = true;
+    const juce::ScopedValueSetter<bool> preparing (isPreparing, true);
     loader.request (key, ResourcePictures::makePreparer (source, scaling),
                     [this, ticket] (SharedFrames prepared)
                     {
@@ -204,8 +207,16 @@ void KQMidiKeyboardComp::prepareKeyImages()
                         if (registry != nullptr)
                             registry->keepPrepared ("keyboard", prepared);
                         showPrepared (prepared != nullptr ? *prepared : FrameMap());
+                        if (!isPreparing)
+                            reportIfReady();
                     },
                     PictureLoader::Urgency::now, PictureLoader::Work::prepare);
+}
+
+void KQMidiKeyboardComp::reportIfReady()
+{
+    if (!isLoadingPictures() && onPicturesReady)
+        onPicturesReady();
 }
 
 void KQMidiKeyboardComp::showPrepared (const FrameMap& prepared)

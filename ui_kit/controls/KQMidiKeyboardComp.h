@@ -7,6 +7,7 @@
 
 #include <juce_audio_utils/juce_audio_utils.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -65,6 +66,10 @@ public:
         screen. Message thread. */
     bool isLoadingPictures() const noexcept { return loader.isLoading() || awaitingPrepared; }
 
+    /** Called on the message thread when key pictures the keyboard waited for have arrived and
+        been prepared, and it waits for nothing more. */
+    std::function<void()> onPicturesReady;
+
     /** The prepared picture of key index k (normal or pressed); null when it has none. */
     juce::Image getPreparedImage (int keyIndex, bool pressed) const;
 
@@ -84,6 +89,7 @@ private:
     void requestKeyPictures (bool is2x);
     void prepareKeyImages();
     void showPrepared (const FrameMap& prepared);
+    void reportIfReady();
     void drawKey (int midiNoteNumber, juce::Graphics& g, bool isDown);
 
     bool use2x = false;
@@ -99,8 +105,10 @@ private:
     juce::String preparedKey;
     int preparedRequests = 0;
     bool awaitingPrepared = false;
-    /** Set while a layout asks for the pictures, which it prepares itself afterwards. */
+    /** Set while a layout asks for the pictures, which it prepares itself afterwards, and while
+        prepared pictures are asked for (found ready, they are shown inside the call). */
     bool isRequesting = false;
+    bool isPreparing = false;
     GuiComponentRegistry* registry = nullptr;
     juce::Rectangle<float> designArea;
     juce::Rectangle<float> currentArea;
