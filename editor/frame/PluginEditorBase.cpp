@@ -22,7 +22,7 @@ PluginEditorBase::PluginEditorBase (AudioProcessorBase& processorToUse,
     : juce::AudioProcessorEditor (processorToUse), processor (processorToUse),
       mainComponent (std::move (mainComponentToOwn)), midiHeader (&mainComponent->getMidiHeader()),
       mappingHeader (&mainComponent->getMappingHeader()), view (*mainComponent, processorToUse),
-      header (view, mappingHeader->getMacroComponent(), *mappingHeader, processorToUse, *midiHeader),
+      header (view, mappingHeader->getMacroComponent(), *mappingHeader, processorToUse, *midiHeader, *this),
       statusBar (&mainComponent->getStatusBar()), guiState (KQConstants::guiStateDefault)
 {
     addAndMakeVisible (view);
