@@ -653,6 +653,10 @@ void QuorlinMainComponent::buttonClicked (juce::Button* button)
 
 void QuorlinMainComponent::valueChanged (juce::Value& value)
 {
+    // Notes that came with the audio (MIDI input, the on-screen keyboard's own) are shown now.
+    if (value.refersToSameSourceAs (midiActivityValue))
+        keyboard.checkKeysNow();
+
     for (int lfo = 0; lfo < (int)lfoSyncValues.size(); ++lfo)
         if (value.refersToSameSourceAs (lfoSyncValues[(size_t)lfo]))
         {

@@ -30,16 +30,50 @@ juce::String keyFolder (const juce::String& folder, const juce::String& keyName,
 } // namespace
 
 KQMidiKeyboardComp::KQMidiKeyboardComp (juce::MidiKeyboardState& keyboardState)
-    : juce::MidiKeyboardComponent (keyboardState, juce::KeyboardComponentBase::horizontalKeyboard)
+    : juce::MidiKeyboardComponent (keyboardState, juce::KeyboardComponentBase::horizontalKeyboard),
+      stateWatch (keyboardState, *this)
 {
     for (const auto id : kHiddenColourIds)
         setColour (id, juce::Colour (kTransparentWhite));
 
     setKeyRange();
     setScrollButtonsVisible (false);
+
+    // The framework keyboard checks its state 20 times a second on a timer of its own, a
+    // private base: reached through a C-style cast (which may name an inaccessible base) only
+    // to stop it. Changes are shown as they are made instead (checkKeysNow, StateWatch).
+    ((juce::Timer*)this)->stopTimer();
 }
 
 KQMidiKeyboardComp::~KQMidiKeyboardComp() = default;
+
+void KQMidiKeyboardComp::checkKeysNow()
+{
+    juce::MidiKeyboardComponent::timerCallback();
+}
+
+KQMidiKeyboardComp::StateWatch::StateWatch (juce::MidiKeyboardState& stateToWatch, KQMidiKeyboardComp& owner)
+    : state (stateToWatch), keyboard (owner)
+{
+    state.addListener (this);
+}
+
+KQMidiKeyboardComp::StateWatch::~StateWatch()
+{
+    state.removeListener (this);
+    cancelPendingUpdate();
+}
+
+void KQMidiKeyboardComp::StateWatch::changed()
+{
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        triggerAsyncUpdate();
+}
+
+void KQMidiKeyboardComp::StateWatch::handleAsyncUpdate()
+{
+    keyboard.checkKeysNow();
+}
 
 void KQMidiKeyboardComp::setKeyRange()
 {

@@ -26,6 +26,12 @@
     or the pictures change (found ready when an editor of the processor prepared them before),
     and drawn as they are, never resampled while painting.
 
+    Keys held or released are shown without the framework's 20 Hz check of the state, which
+    woke the message thread all the time: a change made on the message thread (the mouse, the
+    computer keys, a panic) is shown in the next turn of the loop; notes that come with the
+    audio (MIDI input) are shown when the owner calls checkKeysNow, as the synth panel does on
+    the processor's MIDI activity.
+
     Message thread. The keyboard state is the framework's thread-safe one.
 */
 class KQMidiKeyboardComp : public juce::MidiKeyboardComponent
@@ -55,6 +61,9 @@ public:
     /** Stores the rectangle and sets the bounds to the smallest integer rectangle containing
         it. */
     void setScaledBounds (float x, float y, float width, float height);
+
+    /** Repaints the keys whose state changed since they were drawn. Message thread. */
+    void checkKeysNow();
 
     /** Number of keys in the range (61). */
     int getNumKeys() const noexcept { return getRangeEnd() - getRangeStart() + 1; }
@@ -116,6 +125,26 @@ private:
     std::unique_ptr<ResizableImageBackgroundComp> noteKeyPicture;
     std::map<int, ResizableImageMidiKeyComp*> keyControls;
     juce::Rectangle<float> scaledBounds{1.0f, 1.0f, 1.0f, 1.0f};
+    /** Watches the keyboard state for changes made on the message thread; registered while it
+        lives, so it leaves the state before the keyboard does. */
+    class StateWatch : public juce::MidiKeyboardState::Listener, private juce::AsyncUpdater
+    {
+    public:
+        StateWatch (juce::MidiKeyboardState& state, KQMidiKeyboardComp& keyboard);
+        ~StateWatch() override;
+
+    private:
+        void handleNoteOn (juce::MidiKeyboardState*, int, int, float) override { changed(); }
+        void handleNoteOff (juce::MidiKeyboardState*, int, int, float) override { changed(); }
+        /** Audio thread: nothing (no message may be posted from there). */
+        void changed();
+        void handleAsyncUpdate() override;
+
+        juce::MidiKeyboardState& state;
+        KQMidiKeyboardComp& keyboard;
+    };
+
+    StateWatch stateWatch;
     // Last: it goes first, so no decode runs while the rest of the keyboard is destroyed.
     PictureLoader loader;
 
