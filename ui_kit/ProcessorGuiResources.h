@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugin_core/processor/EditorServices.h"
+#include "ui_kit/controls/PictureLoader.h"
 #include "ui_kit/description/GuiComponentRegistry.h"
 #include "ui_kit/description/GuiXmlParser.h"
 
@@ -11,7 +12,8 @@ class AudioProcessorBase;
 
 /** What the UI kit keeps with a processor for the processor's whole life: the parsed GUI
     description and the component registry with its frame cache, so that an editor opened again
-    reuses the pictures the first one loaded.
+    reuses the pictures the first one loaded, and the process's picture workers, so that they
+    are not ended and started again with every editor.
 
     The processor owns it through its GuiResources slot (the plug-in core cannot see these
     types); `of` makes it on first use. Message thread.
@@ -31,5 +33,6 @@ public:
     GuiComponentRegistry& getComponentRegistry() noexcept { return componentRegistry; }
 
 private:
+    PictureLoader::KeepAlive pictureWorkers;
     GuiComponentRegistry componentRegistry;
 };

@@ -7,11 +7,10 @@
 //   before the first paint.
 // - BM_EditorRelayout: one layout of the whole editor in the MIDI-learn view, alternating
 //   between two sizes as a corner drag does; the panel's controls rescale their pictures.
+#include "bench/editor/EditorBenchSupport.h"
 #include "editor/frame/QuorlinAudioProcessorEditor.h"
 #include "plugin_core/Constants.h"
-#include "plugin_core/presets/ResourceLocator.h"
 #include "plugin_core/processor/AnalogPluginProcessor.h"
-#include "tools/resource_generator/ResourceGenerator.h"
 #include "tests/support/MessageLoop.h"
 
 #include <benchmark/benchmark.h>
@@ -21,34 +20,6 @@
 
 namespace
 {
-/** The generated resources folder, made once per run and removed at exit. */
-struct EditorResources
-{
-    EditorResources()
-    {
-        const auto resources =
-            root.getChildFile ("Kestrovan").getChildFile ("Quorlin").getChildFile ("Resources");
-        ResourceGenerator generator (resources);
-        isComplete = resources.createDirectory() && generator.generateAll();
-    }
-
-    ~EditorResources() { root.deleteRecursively(); }
-
-    static EditorResources& get()
-    {
-        static EditorResources folder;
-        return folder;
-    }
-
-    /** Points the program at the folder; each benchmark calls it, other benchmarks use their own. */
-    void use() const { ResourceLocator::setResourcesRootForTesting (root); }
-
-    juce::ScopedJuceInitialiser_GUI framework;
-    juce::File root = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getNonexistentChildFile ("quorlin-editor-bench", {}, false);
-    bool isComplete = false;
-};
-
 void runMessageLoop (int milliseconds)
 {
     quorlin::test::runDispatchLoopUntil (milliseconds);
@@ -68,13 +39,9 @@ std::unique_ptr<AnalogPluginProcessor> makeWarmProcessor()
 
 void BM_EditorOpen (benchmark::State& state)
 {
-    auto& resources = EditorResources::get();
-    if (!resources.isComplete)
-    {
-        state.SkipWithError ("the resources folder could not be generated");
-        return;
-    }
-    resources.use();
+    EditorBench::UsingGeneratedResources resources;
+    if (!resources.isComplete())
+        return state.SkipWithError ("the resources folder could not be generated");
     auto processor = makeWarmProcessor();
 
     for (auto _ : state)
@@ -85,19 +52,14 @@ void BM_EditorOpen (benchmark::State& state)
     }
 
     runMessageLoop (50);
-    ResourceLocator::setResourcesRootForTesting ({});
 }
 BENCHMARK (BM_EditorOpen)->Unit (benchmark::kMillisecond);
 
 void BM_EditorRelayout (benchmark::State& state)
 {
-    auto& resources = EditorResources::get();
-    if (!resources.isComplete)
-    {
-        state.SkipWithError ("the resources folder could not be generated");
-        return;
-    }
-    resources.use();
+    EditorBench::UsingGeneratedResources resources;
+    if (!resources.isComplete())
+        return state.SkipWithError ("the resources folder could not be generated");
     auto processor = makeWarmProcessor();
     QuorlinAudioProcessorEditor editor (*processor);
     editor.actionListenerCallback (KQConstants::guiStatePrefix + KQConstants::guiStateMidiMapping.toString());
@@ -110,7 +72,6 @@ void BM_EditorRelayout (benchmark::State& state)
     }
 
     runMessageLoop (50);
-    ResourceLocator::setResourcesRootForTesting ({});
 }
 BENCHMARK (BM_EditorRelayout)->Unit (benchmark::kMicrosecond);
 } // namespace

@@ -196,3 +196,35 @@ void framesReadyForASecondProcessor (benchmark::State& state)
 }
 BENCHMARK (framesReadyForASecondProcessor)->Unit (benchmark::kMillisecond)->UseRealTime()->Iterations (5);
 } // namespace
+
+namespace
+{
+juce::File generatedPicture (const char* relativePath)
+{
+    return GeneratedFolder::get().root.getChildFile ("Kestrovan/Quorlin/Resources").getChildFile (relativePath);
+}
+
+// Decoding single pictures of the panel on one thread: the panel picture (2880 x 1320 with
+// alpha), one knob frame, one key.
+void decodePicture (benchmark::State& state, const char* relativePath)
+{
+    if (!GeneratedFolder::get().isComplete)
+        return state.SkipWithError ("the resources folder could not be generated");
+    const auto file = generatedPicture (relativePath);
+    for (auto _ : state)
+        benchmark::DoNotOptimize (juce::ImageFileFormat::loadFrom (file).getWidth());
+}
+BENCHMARK_CAPTURE (decodePicture, panelPicture2x, "Images/Background/background_2x.png")->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (decodePicture, knobFrame2x, "Images/Knobs/KNOBS_MASTER-VOLUME/200/1.png")->Unit (benchmark::kMicrosecond);
+
+// The panel picture brought to the size it is drawn at in a 1728 x 768 editor, once.
+void rescalePanelPicture (benchmark::State& state)
+{
+    if (!GeneratedFolder::get().isComplete)
+        return state.SkipWithError ("the resources folder could not be generated");
+    const auto picture = juce::ImageFileFormat::loadFrom (generatedPicture ("Images/Background/background_2x.png"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize (picture.rescaled (1555, 713, juce::Graphics::highResamplingQuality).getWidth());
+}
+BENCHMARK (rescalePanelPicture)->Unit (benchmark::kMillisecond);
+} // namespace

@@ -22,9 +22,8 @@ PluginEditorBase::PluginEditorBase (AudioProcessorBase& processorToUse,
     : juce::AudioProcessorEditor (processorToUse), processor (processorToUse),
       mainComponent (std::move (mainComponentToOwn)), midiHeader (&mainComponent->getMidiHeader()),
       mappingHeader (&mainComponent->getMappingHeader()), view (*mainComponent, processorToUse),
-      header (view, mappingHeader->getMacroComponent(), *mappingHeader, processorToUse, *midiHeader),
-      statusBar (&mainComponent->getStatusBar()), presetBrowser ("PRESETS BROWSER", processorToUse),
-      saveForm (processorToUse), saveDialog (saveForm), guiState (KQConstants::guiStateDefault)
+      header (view, mappingHeader->getMacroComponent(), *mappingHeader, processorToUse, *midiHeader, *this),
+      statusBar (&mainComponent->getStatusBar()), guiState (KQConstants::guiStateDefault)
 {
     addAndMakeVisible (view);
     addAndMakeVisible (header);
@@ -34,9 +33,6 @@ PluginEditorBase::PluginEditorBase (AudioProcessorBase& processorToUse,
 
     soundOffCover.setColour (juce::Label::backgroundColourId, juce::Colour (kSoundOffCoverArgb));
     addAndMakeVisible (soundOffCover);
-
-    addChildComponent (presetBrowser);
-    saveForm.onPresetSaved = [this] (const PresetData&) { presetBrowser.reapplyViewMode(); };
 
     triggerAsyncUpdate();
 }
@@ -91,12 +87,54 @@ void PluginEditorBase::applyGuiState (const juce::Identifier& state)
 }
 
 //==============================================================================
+PresetBrowser& PluginEditorBase::getPresetBrowser()
+{
+    if (presetBrowser == nullptr)
+    {
+        presetBrowser = std::make_unique<PresetBrowser> ("PRESETS BROWSER", processor);
+        // Above the panel and the cover, as if it had been added with them.
+        addChildComponent (*presetBrowser);
+        if (settingsPage != nullptr)
+            settingsPage->toFront (false);
+        resized();
+    }
+    return *presetBrowser;
+}
+
+SaveComponent& PluginEditorBase::getSaveForm()
+{
+    if (saveForm == nullptr)
+    {
+        saveForm = std::make_unique<SaveComponent> (processor);
+        // A browser made later reads the lists as they are then.
+        saveForm->onPresetSaved = [this] (const PresetData&)
+        {
+            if (presetBrowser != nullptr)
+                presetBrowser->reapplyViewMode();
+        };
+        saveDialog = std::make_unique<SavePresetDialog> (*saveForm);
+    }
+    return *saveForm;
+}
+
+SavePresetDialog& PluginEditorBase::getSaveDialog()
+{
+    getSaveForm();
+    return *saveDialog;
+}
+
 void PluginEditorBase::showPresetBrowser (bool shouldBeVisible)
 {
-    presetBrowser.setVisible (shouldBeVisible);
-
     if (shouldBeVisible)
-        presetBrowser.selectCurrentPreset();
+    {
+        auto& browser = getPresetBrowser();
+        browser.setVisible (true);
+        browser.selectCurrentPreset();
+    }
+    else if (presetBrowser != nullptr)
+    {
+        presetBrowser->setVisible (false);
+    }
 
     header.getPresetBar().showBrowserOpen (shouldBeVisible);
 }
@@ -105,7 +143,7 @@ void PluginEditorBase::showSavePresetDialog()
 {
     // The dialog can end after this editor is gone (a host closing the window): the form's owner
     // is asked through a safe pointer.
-    saveDialog.open (
+    getSaveDialog().open (
         [safeThis = juce::Component::SafePointer<PluginEditorBase> (this)]
         {
             if (safeThis != nullptr)

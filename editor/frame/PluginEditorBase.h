@@ -26,8 +26,10 @@ class StandaloneSettingsSource;
 
     It owns what does not depend on the synth panel: the scrolling view around the panel, the
     header bar with the preset bar, the preset browser, the save form with its dialog, the
-    standalone program's audio/MIDI settings page (made on first request) and the cover that
-    darkens the editor while the sound is off. It holds the view state and switches the panel's
+    standalone program's audio/MIDI settings page and the cover that darkens the editor while
+    the sound is off. The browser, the save form and the settings page are made the first time
+    they are wanted, not with the editor: most editors are opened and closed without them, and
+    a host waits for whatever the editor builds before its window appears. It holds the view state and switches the panel's
     mapping modes when the state changes; the concrete editor builds the panel, hands it over,
     lays everything out and paints the backdrop.
 
@@ -102,9 +104,14 @@ public:
     const MainComponent& getMainComponent() const noexcept { return *mainComponent; }
     HeaderComponent& getHeader() noexcept { return header; }
     StatusBar& getStatusBar() noexcept { return *statusBar; }
-    PresetBrowser& getPresetBrowser() noexcept { return presetBrowser; }
-    SaveComponent& getSaveForm() noexcept { return saveForm; }
-    SavePresetDialog& getSaveDialog() noexcept { return saveDialog; }
+    /** The preset browser, made (hidden) if it was not made yet. */
+    PresetBrowser& getPresetBrowser();
+    /** The save form and its dialog, made (with the browser) if they were not made yet. */
+    SaveComponent& getSaveForm();
+    SavePresetDialog& getSaveDialog();
+    /** Whether the browser, or the save form, has been made. */
+    bool hasPresetBrowser() const noexcept { return presetBrowser != nullptr; }
+    bool hasSaveForm() const noexcept { return saveForm != nullptr; }
     juce::Component& getSoundOffCover() noexcept { return soundOffCover; }
     /** The settings page, or null while none was made. */
     juce::Component* getSettingsPage() const noexcept { return settingsPage.get(); }
@@ -118,9 +125,11 @@ protected:
     HeaderComponent header;
     StatusBar* statusBar;
     std::unique_ptr<juce::Component> settingsPage;
-    PresetBrowser presetBrowser;
-    SaveComponent saveForm;
-    SavePresetDialog saveDialog;
+    /** Made on first use (getPresetBrowser, getSaveForm); the save form refers to the browser,
+        the dialog to the form, so they go in the reverse order. */
+    std::unique_ptr<PresetBrowser> presetBrowser;
+    std::unique_ptr<SaveComponent> saveForm;
+    std::unique_ptr<SavePresetDialog> saveDialog;
     juce::Identifier guiState;
     juce::Label soundOffCover;
 

@@ -8,6 +8,7 @@
 #include "plugin_core/Constants.h"
 #include "plugin_core/processor/AudioProcessorBase.h"
 #include "ui_kit/ProcessorGuiResources.h"
+#include "ui_kit/controls/ResourcePictures.h"
 
 namespace
 {
@@ -20,6 +21,15 @@ constexpr double kBrowserShare = 0.7;              // the preset browser's part 
 QuorlinAudioProcessorEditor::QuorlinAudioProcessorEditor (KQPluginCore::AudioProcessorBase& processorToUse)
     : KQPluginCore::PluginEditorBase (processorToUse, std::make_unique<QuorlinMainComponent> (processorToUse))
 {
+    // Every pixel is painted: the backdrop, or the placeholder in its colours.
+    setOpaque (true);
+
+    // The panel comes whole: hidden until every picture of it (and the backdrop) is ready to be
+    // drawn, then shown at once; at first open the pictures are still being decoded.
+    view.setVisible (false);
+    if (auto* panel = dynamic_cast<QuorlinMainComponent*> (mainComponent.get()))
+        panel->onPicturesShown = [this] { showPanelWhenReady(); };
+
     backdropLoader.request (
         SharedFrameCache::keyFor ("editor backdrop"),
         []
@@ -31,19 +41,26 @@ QuorlinAudioProcessorEditor::QuorlinAudioProcessorEditor (KQPluginCore::AudioPro
         },
         [this, &processorToUse] (SharedFrames arrived)
         {
-            backdrop = arrived->empty() ? juce::Image() : arrived->begin()->second;
+            backdrop = ResourcePictures::pictureOf (arrived);
+            backdropSource = arrived;
             ProcessorGuiResources::of (processorToUse).getComponentRegistry().keepPictures ({arrived});
-            repaint();
+            prepareBackdrop();
+            showPanelWhenReady();
         });
 
     statusBar->setVersionText (JucePlugin_VersionString);
     header.addActionListener (this);
     fitToDisplay();
     constructed = true;
+
+    // Opened again, everything may be ready at once.
+    showPanelWhenReady();
 }
 
 QuorlinAudioProcessorEditor::~QuorlinAudioProcessorEditor()
 {
+    if (auto* panel = dynamic_cast<QuorlinMainComponent*> (mainComponent.get()))
+        panel->onPicturesShown = nullptr;
     header.removeActionListener (this);
 }
 
@@ -59,17 +76,72 @@ void QuorlinAudioProcessorEditor::actionListenerCallback (const juce::String& me
 
 void QuorlinAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    if (backdrop.isValid())
+    // Until the panel is shown, a placeholder in the backdrop's own colours, so the backdrop
+    // and the panel appear together.
+    if (!isPanelShown || !backdrop.isValid())
+    {
+        g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (EditorBackdrop::kTopArgb), 0.0f,
+                                                           juce::Colour (EditorBackdrop::kBottomArgb),
+                                                           (float)getHeight()));
+        g.fillAll();
+        return;
+    }
+
+    // Prepared at the editor's size, a plain copy; while a new size is being prepared, the
+    // decoded picture stretched.
+    if (preparedBackdrop.getBounds() == getLocalBounds())
+        g.drawImageAt (preparedBackdrop, 0, 0);
+    else
         g.drawImage (backdrop, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
 }
 
 bool QuorlinAudioProcessorEditor::isLoadingPictures() const noexcept
 {
     const auto* panel = dynamic_cast<const QuorlinMainComponent*> (&getMainComponent());
-    return backdropLoader.isLoading() || (panel != nullptr && panel->isLoadingPictures());
+    return backdropLoader.isLoading() || isPreparingBackdrop || (panel != nullptr && panel->isLoadingPictures());
 }
 
-bool QuorlinAudioProcessorEditor::isPanelShown() const
+void QuorlinAudioProcessorEditor::prepareBackdrop()
+{
+    const auto size = getLocalBounds();
+    if (backdropSource == nullptr || size.isEmpty() || preparedBackdropSize == size)
+        return;
+
+    // Rescaled once per size, on a picture worker (or found ready at this size).
+    preparedBackdropSize = size;
+    const ResourcePictures::Scaling scaling{1.0f, 1.0f, 1.0f, size};
+    const auto ticket = ++backdropRequests;
+    isPreparingBackdrop = true;
+    backdropLoader.request (
+        ResourcePictures::preparedKey (SharedFrameCache::keyFor ("editor backdrop"), scaling),
+        ResourcePictures::makePreparer (backdropSource, scaling),
+        [this, ticket] (SharedFrames prepared)
+        {
+            if (ticket != backdropRequests)
+                return; // the editor changed size meanwhile
+            isPreparingBackdrop = false;
+            preparedBackdrop = ResourcePictures::pictureOf (prepared);
+            ProcessorGuiResources::of (processor).getComponentRegistry().keepPrepared ("editor backdrop", prepared);
+            repaint();
+            showPanelWhenReady();
+        },
+        PictureLoader::Urgency::now, PictureLoader::Work::prepare);
+}
+
+void QuorlinAudioProcessorEditor::showPanelWhenReady()
+{
+    if (isPanelShown || !constructed || backdropLoader.isLoading() || isPreparingBackdrop)
+        return;
+    if (const auto* panel = dynamic_cast<const QuorlinMainComponent*> (&getMainComponent()))
+        if (panel->isWaitingToShow())
+            return;
+
+    isPanelShown = true;
+    view.setVisible (true);
+    repaint();
+}
+
+bool QuorlinAudioProcessorEditor::isMappingPanelShown() const
 {
     return guiState == KQConstants::guiStateMacroHeader || guiState == KQConstants::guiStateMacroMapping ||
            guiState == KQConstants::guiStateMacroMasterMapping;
@@ -79,7 +151,7 @@ void QuorlinAudioProcessorEditor::resized()
 {
     const int w = getWidth();
     const int h = getHeight();
-    const bool macroPanel = isPanelShown();
+    const bool macroPanel = isMappingPanelShown();
     const bool midiPanel = guiState == KQConstants::guiStateMidiMapping;
     const float panelHeight = kMappingPanelShare * (float)h;
 
@@ -123,9 +195,12 @@ void QuorlinAudioProcessorEditor::resized()
         settingsPage->setBounds ((int)(w - kSettingsShare * w), kHeaderHeight, (int)(kSettingsShare * w),
                                  h - kHeaderHeight);
 
-    presetBrowser.setBounds (0, kHeaderHeight + 1, w, (int)(kBrowserShare * h - kHeaderHeight));
+    if (presetBrowser != nullptr)
+        presetBrowser->setBounds (0, kHeaderHeight + 1, w, (int)(kBrowserShare * h - kHeaderHeight));
     statusBar->setBounds (0, h - kStatusBarHeight, w, kStatusBarHeight);
 
     if (constructed)
         processor.setEditorSize ((float)w, (float)h);
+
+    prepareBackdrop();
 }

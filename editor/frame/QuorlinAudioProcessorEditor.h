@@ -7,9 +7,13 @@
 
     It turns the "Gui_State_" messages of the header and the macro panel into view states, lays
     out the header, the mapping panels, the view, the cover, the browser, the settings page and
-    the status bar, paints the backdrop (decoded on a loader thread, painted once it is there),
-    and keeps its size in the processor so that the next
-    editor opens at the same size. Message thread only. */
+    the status bar, paints the backdrop, and keeps its size in the processor so that the next
+    editor opens at the same size.
+
+    The backdrop is decoded and rescaled to the editor's size on a picture worker. The synth
+    panel is shown whole: until it and the backdrop have every picture ready, the editor shows
+    its header over a placeholder in the backdrop's colours, then everything in one paint (an
+    editor opened again finds everything ready and shows it at once). Message thread only. */
 class QuorlinAudioProcessorEditor : public KQPluginCore::PluginEditorBase
 {
 public:
@@ -20,8 +24,12 @@ public:
     void resized() override;
     MainCompView& getMainView() override { return view; }
 
-    /** Whether the backdrop or the synth panel's own pictures are still being decoded. */
+    /** Whether the backdrop or the synth panel's own pictures are still being decoded or
+        prepared (the knobs' whole strips included, which come after the panel is shown). */
     bool isLoadingPictures() const noexcept;
+
+    /** Whether the synth panel is shown (every picture of it was ready). */
+    bool isShowingPanel() const noexcept { return isPanelShown; }
 
     /** A "Gui_State_" message switches to the state it names; other messages are ignored. */
     void actionListenerCallback (const juce::String& message) override;
@@ -30,14 +38,24 @@ public:
     static constexpr int kStatusBarHeight = 35;
 
 private:
-    bool isPanelShown() const;
+    bool isMappingPanelShown() const;
+    void prepareBackdrop();
+    /** Shows the panel, and with it the backdrop, once every picture is ready. */
+    void showPanelWhenReady();
 
     bool constructed = false;
-    /** Null until the loader has decoded it (once per process, then kept by the processor's
+    bool isPanelShown = false;
+    /** Null until a worker has decoded it (once per process, then kept by the processor's
         registry: later editors take it at once). */
     juce::Image backdrop;
+    SharedFrames backdropSource;
+    /** The backdrop rescaled to the editor's size; the size last asked for. */
+    juce::Image preparedBackdrop;
+    juce::Rectangle<int> preparedBackdropSize;
+    int backdropRequests = 0;
+    bool isPreparingBackdrop = false;
     // Last: it goes first, so its receiver never runs on an editor being destroyed.
-    PictureLoader backdropLoader{"Editor backdrop"};
+    PictureLoader backdropLoader;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuorlinAudioProcessorEditor)
 };

@@ -34,9 +34,9 @@ void setPictures (juce::ImageButton& button, const juce::Image& normal, const ju
 HeaderComponent::HeaderComponent (juce::Component& mainViewToUse, MacroComponent& macroPanelToUse,
                                   MappingHeaderComponent& mappingHeaderToUse,
                                   KQPluginCore::AudioProcessorBase& processorToUse,
-                                  juce::Component& midiHeaderToUse)
+                                  juce::Component& midiHeaderToUse, KQPluginCore::EditorPanelHost& host)
     : mainView (mainViewToUse), macroPanel (macroPanelToUse), mappingHeader (mappingHeaderToUse),
-      processor (processorToUse), midiHeader (midiHeaderToUse), presetBar (processorToUse)
+      processor (processorToUse), midiHeader (midiHeaderToUse), panelHost (host), presetBar (processorToUse)
 {
     setName ("Header");
 
@@ -123,8 +123,7 @@ void HeaderComponent::onMidiLearnClicked()
 
 void HeaderComponent::onSettingsClicked()
 {
-    if (auto* host = dynamic_cast<KQPluginCore::EditorPanelHost*> (processor.getActiveEditor()))
-        host->showSettings (settingsButton.getToggleState());
+    panelHost.showSettings (settingsButton.getToggleState());
 }
 
 void HeaderComponent::openDonatePage()
@@ -150,8 +149,8 @@ juce::String HeaderComponent::formatCpuLoad (float percent)
 
 void HeaderComponent::timerCallback()
 {
+    // Only the read-out is redrawn, and only when its text changed (the label repaints itself).
     cpuValueLabel.setText (formatCpuLoad (processor.getCpuLoadPercent()), juce::dontSendNotification);
-    repaint();
 }
 
 //==============================================================================

@@ -12,6 +12,7 @@ class MappingHeaderComponent;
 namespace KQPluginCore
 {
 class AudioProcessorBase;
+class EditorPanelHost;
 }
 
 /** The bar across the top of the editor: the sound-off switch, the preset bar, the donate
@@ -34,16 +35,19 @@ class HeaderComponent : public juce::Component,
 {
 public:
     /** The five panels the editor holds; the header keeps them all but uses only the macro panel
-        (its master button) and the processor. Message thread. */
+        (its master button) and the processor. `host` is the editor the header lives in, which
+        the settings button asks to show or hide its settings page; it must outlive the header
+        (it is only stored here). Message thread. */
     HeaderComponent (juce::Component& mainView, MacroComponent& macroPanel,
                      MappingHeaderComponent& mappingHeader, KQPluginCore::AudioProcessorBase& processor,
-                     juce::Component& midiHeader);
+                     juce::Component& midiHeader, KQPluginCore::EditorPanelHost& host);
     ~HeaderComponent() override;
 
     void resized() override;
     void paint (juce::Graphics& g) override;
 
-    /** Shows the processor's CPU load in the read-out and repaints. */
+    /** Shows the processor's CPU load in the read-out (only the read-out is redrawn, when its
+        text changes). */
     void timerCallback() override;
 
     /** A click on the preset bar closes the macro panel when it is open. */
@@ -91,6 +95,7 @@ private:
     MappingHeaderComponent& mappingHeader;
     KQPluginCore::AudioProcessorBase& processor;
     juce::Component& midiHeader;
+    KQPluginCore::EditorPanelHost& panelHost;
 
     juce::ImageButton soundOffButton;
     HeaderButtonComp macroPanelButton;

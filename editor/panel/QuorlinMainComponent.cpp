@@ -7,7 +7,7 @@
 #include "editor/lcd/LCDOscComp.h"
 #include "editor/lcd/LCDPictures.h"
 #include "editor/lcd/LCDVibratoUnisonComp.h"
-#include "plugin_core/presets/ResourceLocator.h"
+#include "ui_kit/description/ResourcesFolder.h"
 #include "plugin_core/processor/AudioProcessorBase.h"
 #include "ui_kit/ProcessorGuiResources.h"
 #include "ui_kit/controls/ResizableImageButtonComp.h"
@@ -74,19 +74,24 @@ QuorlinMainComponent::QuorlinMainComponent (KQPluginCore::AudioProcessorBase& pr
     : MainComponent (processorToUse, readDesignArea()), processor (processorToUse),
       keyboard (processorToUse.getKeyboardState())
 {
+    // Looked up once for everything this constructor reads (the base's controls were made inside
+    // the editor's own scope, or looked it up themselves).
+    const ResourcesFolder::Scope resourcesFolder;
     auto& resources = ProcessorGuiResources::of (processor);
     const auto& parser = resources.getGuiXmlParser();
     auto& registry = resources.getComponentRegistry();
 
-    if (ResourceLocator::getInstance().getResourcesFolder().getFileName() != kResourcesFolderName)
+    if (ResourcesFolder::get().getFileName() != kResourcesFolderName)
         showMissingResourcesWarning();
 
-    // The largest picture of the panel.
+    // The largest picture of the panel, asked for first: the longest to decode.
     requestPicture (kBackground2xPicture,
-                    [this] (juce::Image picture)
+                    [this] (const SharedFrames& picture, const juce::String& key)
                     {
-                        background2x = std::move (picture);
-                        repaint();
+                        background2x = ResourcePictures::pictureOf (picture);
+                        backgroundSource = picture;
+                        backgroundKey = key;
+                        prepareBackground();
                     });
 
     keyboardBackPanel =
@@ -126,7 +131,9 @@ QuorlinMainComponent::QuorlinMainComponent (KQPluginCore::AudioProcessorBase& pr
             if (auto* overlay = arrived.getOverlay())
                 overlay->setScaledBounds (1.0f, 1.0f, 1.0f, 1.0f);
         };
+        control->onPicturesReady = [this] (ResizableImageComponent&) { reportIfPicturesShown(); };
     }
+    keyboard.onPicturesReady = [this] { reportIfPicturesShown(); };
 
     for (int filter = 0; filter < 2; ++filter)
         for (int family = 0; family < (int)kFilterModeFamilies.size(); ++family)
@@ -161,7 +168,7 @@ QuorlinMainComponent::QuorlinMainComponent (KQPluginCore::AudioProcessorBase& pr
         updateLfoSyncVisibility (lfo);
     }
 
-    buildPages();
+    registerPages();
 
     for (auto* control : getButtonControls())
     {
@@ -182,12 +189,13 @@ QuorlinMainComponent::QuorlinMainComponent (KQPluginCore::AudioProcessorBase& pr
 
     selectPageFromParameter();
 
-    // Every page is built: they share the display's glass.
+    // The pages share the display's glass; a page made later is given it when made.
     requestPicture (LCDPictures::kBackground,
-                    [this] (juce::Image picture)
+                    [this] (const SharedFrames& picture, const juce::String&)
                     {
+                        displayGlass = ResourcePictures::pictureOf (picture);
                         for (auto* page : pages)
-                            page->setBackgroundPicture (picture);
+                            page->setBackgroundPicture (displayGlass);
                     });
 }
 
@@ -207,10 +215,12 @@ QuorlinMainComponent::~QuorlinMainComponent()
     auto* registry = getOverlayRegistry();
     for (auto* overlay : registry->getRegisteredOverlays())
         overlay->removeChangeListener (this);
+    keyboard.onPicturesReady = nullptr;
     for (auto* control : getControls())
     {
         control->removeChangeListener (this);
         control->onFramesArrived = nullptr;
+        control->onPicturesReady = nullptr;
     }
 
     // The LCD fields' overlays go before the pages that hold them; the registry itself goes with
@@ -220,7 +230,7 @@ QuorlinMainComponent::~QuorlinMainComponent()
     for (auto* page : pages)
         removeChildComponent (page);
     pages.clear (true);
-    pagesByButton.clear();
+    pageKeysByButton.clear();
     pagesByKey.clear();
 }
 
@@ -245,12 +255,12 @@ void QuorlinMainComponent::showMissingResourcesWarning()
 }
 
 void QuorlinMainComponent::requestPicture (const juce::String& relativePath,
-                                           std::function<void (juce::Image)> show)
+                                           std::function<void (const SharedFrames&, const juce::String&)> show)
 {
     // Read-only pictures: one decoded copy for every processor, decoded off the message thread
     // (the entry ResourcePictures::readShared uses), kept for the processor's later editors.
     const auto file = ResourcePictures::resolve (relativePath);
-    const auto root = ResourceLocator::getInstance().getResourcesFolder();
+    const auto root = ResourcesFolder::get();
     const auto key = SharedFrameCache::keyFor ("picture\n" + file.getRelativePathFrom (root));
 
     picturesLoader.request (
@@ -262,32 +272,155 @@ void QuorlinMainComponent::requestPicture (const juce::String& relativePath,
                 picture[0] = std::move (decoded);
             return picture;
         },
-        [this, show = std::move (show)] (SharedFrames arrived)
+        [this, key, show = std::move (show)] (SharedFrames arrived)
         {
             ProcessorGuiResources::of (processor).getComponentRegistry().keepPictures ({arrived});
-            show (ResourcePictures::pictureOf (arrived));
+            show (arrived, key);
             keptPictures.push_back (std::move (arrived));
+            reportIfPicturesShown();
         });
 }
 
-void QuorlinMainComponent::buildPages()
+juce::Rectangle<int> QuorlinMainComponent::getBackgroundArea() const
+{
+    if (!background2x.isValid())
+        return {};
+
+    // Centred in the current area, proportions kept, at whole pixels.
+    const auto area = juce::RectanglePlacement (backgroundPlacement)
+                          .appliedTo (background2x.getBounds().toFloat(), getCurrentArea());
+    return {juce::roundToInt (area.getX()), juce::roundToInt (area.getY()), juce::roundToInt (area.getWidth()),
+            juce::roundToInt (area.getHeight())};
+}
+
+void QuorlinMainComponent::prepareBackground()
+{
+    const auto area = getBackgroundArea();
+    if (area.isEmpty() || area.getWidth() < 1 || area.getHeight() < 1)
+        return;
+    if (preparedBackgroundSize == area.withZeroOrigin())
+        return; // prepared, or being prepared, at this size
+
+    // Rescaled once per size, on a picture worker (or found ready, prepared by an earlier
+    // editor at this size); painting draws it as it is.
+    preparedBackgroundSize = area.withZeroOrigin();
+    const ResourcePictures::Scaling scaling{1.0f, 1.0f, 1.0f, area.withZeroOrigin()};
+    const auto ticket = ++backgroundRequests;
+    isPreparingBackground = true;
+    picturesLoader.request (
+        ResourcePictures::preparedKey (backgroundKey, scaling),
+        ResourcePictures::makePreparer (backgroundSource, scaling),
+        [this, ticket] (SharedFrames prepared)
+        {
+            if (ticket != backgroundRequests)
+                return; // the panel changed size meanwhile
+            isPreparingBackground = false;
+            preparedBackground = ResourcePictures::pictureOf (prepared);
+            ProcessorGuiResources::of (processor).getComponentRegistry().keepPrepared ("panel background", prepared);
+            repaint();
+            reportIfPicturesShown();
+        },
+        PictureLoader::Urgency::now, PictureLoader::Work::prepare);
+}
+
+bool QuorlinMainComponent::isLoadingPictures() const
+{
+    if (picturesLoader.isLoading() || isPreparingBackground || keyboard.isLoadingPictures())
+        return true;
+    for (const auto* control : getControls())
+        if (control->isLoadingFrames())
+            return true;
+    return false;
+}
+
+bool QuorlinMainComponent::isWaitingToShow() const
+{
+    if (picturesLoader.isLoading() || isPreparingBackground || keyboard.isLoadingPictures())
+        return true;
+    for (const auto* control : getControls())
+        if (control->isWaitingToShow())
+            return true;
+    return false;
+}
+
+void QuorlinMainComponent::reportIfPicturesShown()
+{
+    if (onPicturesShown && !isWaitingToShow())
+        onPicturesShown();
+}
+
+void QuorlinMainComponent::registerPages()
 {
     auto& overlays = *getOverlayRegistry();
-    auto add = [this] (LCDDisplayComp* page, std::initializer_list<const char*> keys)
+    auto add = [this] (std::initializer_list<const char*> keys, std::function<LCDDisplayComp*()> make)
     {
-        pages.add (page);
         for (const auto* key : keys)
-            pagesByKey[key] = page;
+            pageMakers[key] = {*keys.begin(), make};
     };
 
-    add (new LCDOscComp ("Osc1", processor, overlays), {"Osc1"});
-    add (new LCDOscComp ("Osc2", processor, overlays), {"Osc2"});
-    add (new LCDFilterComp ("Filter1", processor, overlays), {"Filter1"});
-    add (new LCDFilterComp ("Filter2", processor, overlays), {"Filter2"});
-    add (new LCDAmpComp ("Amp1", processor, overlays), {"Amp1"});
-    add (new LCDAmpComp ("Amp2", processor, overlays), {"Amp2"});
-    add (new LCDLfoComp ("LFO1", processor, overlays), {"LFO1", "LFO2"});
-    add (new LCDVibratoUnisonComp ("Master", processor, overlays), {"Master", "Vibrato"});
+    add ({"Osc1"}, [this, &overlays] { return new LCDOscComp ("Osc1", processor, overlays); });
+    add ({"Osc2"}, [this, &overlays] { return new LCDOscComp ("Osc2", processor, overlays); });
+    add ({"Filter1"}, [this, &overlays] { return new LCDFilterComp ("Filter1", processor, overlays); });
+    add ({"Filter2"}, [this, &overlays] { return new LCDFilterComp ("Filter2", processor, overlays); });
+    add ({"Amp1"}, [this, &overlays] { return new LCDAmpComp ("Amp1", processor, overlays); });
+    add ({"Amp2"}, [this, &overlays] { return new LCDAmpComp ("Amp2", processor, overlays); });
+    add ({"LFO1", "LFO2"}, [this, &overlays] { return new LCDLfoComp ("LFO1", processor, overlays); });
+    add ({"Master", "Vibrato"},
+         [this, &overlays] { return new LCDVibratoUnisonComp ("Master", processor, overlays); });
+}
+
+LCDDisplayComp* QuorlinMainComponent::makePage (const juce::String& key)
+{
+    if (const auto built = pagesByKey.find (key); built != pagesByKey.end())
+        return built->second;
+
+    auto& overlays = *getOverlayRegistry();
+    const auto overlaysBefore = overlays.getRegisteredOverlays().size();
+
+    // A section key of no known page gets a plain, empty page of its own.
+    const auto maker = pageMakers.find (key);
+    auto* page = pages.add (maker != pageMakers.end() ? maker->second.make()
+                                                      : new LCDDisplayComp (key, processor, overlays));
+    if (maker != pageMakers.end())
+    {
+        for (const auto& [otherKey, otherMaker] : pageMakers)
+            if (otherMaker.firstKey == maker->second.firstKey)
+                pagesByKey[otherKey] = page;
+    }
+    else
+    {
+        pagesByKey[key] = page;
+    }
+
+    addChildComponent (page);
+    page->setDesignArea (getDesignArea());
+    if (displayGlass.isValid())
+        page->setBackgroundPicture (displayGlass);
+    placePage (*page);
+
+    // Its fields' overlays report their clicks, and follow the mapping view shown now.
+    const auto& registered = overlays.getRegisteredOverlays();
+    for (auto i = overlaysBefore; i < registered.size(); ++i)
+        registered[i]->addChangeListener (this);
+    if (isMidiLearnMode() || isMacroAssignMode())
+    {
+        overlays.setOverlaysMode (1);
+        if (isMidiLearnMode())
+            getMidiHeader().refresh();
+        else
+            getMappingHeader().refresh();
+    }
+    return page;
+}
+
+void QuorlinMainComponent::placePage (LCDDisplayComp& page)
+{
+    const auto area = getCurrentArea();
+    if (area.getWidth() < kMinimumAreaSide || area.getHeight() < kMinimumAreaSide || lcdDisplay == nullptr)
+        return;
+
+    page.setCurrentArea (area);
+    page.setBounds (lcdDisplay->getScaledBounds().getSmallestIntegerContainer());
 }
 
 void QuorlinMainComponent::registerGroupButton (ResizableImageComponent* control)
@@ -296,22 +429,13 @@ void QuorlinMainComponent::registerGroupButton (ResizableImageComponent* control
         return;
 
     groupButtons.push_back (control);
-    if (pagesByButton.count (control) != 0)
+    if (pageKeysByButton.count (control) != 0)
         return;
 
+    // The page is made when it is first shown.
     const auto& name = control->getName();
     const auto underscore = name.lastIndexOfChar ('_');
-    const auto key = underscore >= 0 ? name.substring (underscore + 1) : name;
-
-    LCDDisplayComp* page = nullptr;
-    if (const auto found = pagesByKey.find (key); found != pagesByKey.end())
-        page = found->second;
-    else
-        page = pages.add (new LCDDisplayComp (key, processor, *getOverlayRegistry()));
-
-    addChildComponent (page);
-    page->setDesignArea (getDesignArea());
-    pagesByButton[control] = page;
+    pageKeysByButton[control] = underscore >= 0 ? name.substring (underscore + 1) : name;
 }
 
 void QuorlinMainComponent::selectPageFromParameter()
@@ -339,8 +463,8 @@ void QuorlinMainComponent::showPageForButton (ResizableImageComponent* sectionBu
 
     // The page that stays shown is left alone: hiding it, even for a moment, would take the
     // keyboard focus from its fields and close a text edit half-way.
-    const auto found = pagesByButton.find (sectionButton);
-    auto* shown = found != pagesByButton.end() ? found->second : nullptr;
+    const auto found = pageKeysByButton.find (sectionButton);
+    auto* shown = found != pageKeysByButton.end() ? makePage (found->second) : nullptr;
     for (auto* page : pages)
         if (page != shown)
             page->setVisible (false);
@@ -357,10 +481,14 @@ LCDDisplayComp* QuorlinMainComponent::getVisiblePage() const
     return nullptr;
 }
 
-LCDDisplayComp* QuorlinMainComponent::getPage (const juce::String& key) const
+LCDDisplayComp* QuorlinMainComponent::getPage (const juce::String& key)
 {
-    const auto found = pagesByKey.find (key);
-    return found != pagesByKey.end() ? found->second : nullptr;
+    if (pageMakers.count (key) != 0 || pagesByKey.count (key) != 0)
+        return makePage (key);
+    for (const auto& [button, buttonKey] : pageKeysByButton)
+        if (buttonKey == key)
+            return makePage (key);
+    return nullptr;
 }
 
 void QuorlinMainComponent::updateFilterModeButtons()
@@ -540,6 +668,10 @@ void QuorlinMainComponent::buttonClicked (juce::Button* button)
 
 void QuorlinMainComponent::valueChanged (juce::Value& value)
 {
+    // Notes that came with the audio (MIDI input, the on-screen keyboard's own) are shown now.
+    if (value.refersToSameSourceAs (midiActivityValue))
+        keyboard.checkKeysNow();
+
     for (int lfo = 0; lfo < (int)lfoSyncValues.size(); ++lfo)
         if (value.refersToSameSourceAs (lfoSyncValues[(size_t)lfo]))
         {
@@ -616,17 +748,20 @@ void QuorlinMainComponent::resized()
                               backPanel.getHeight());
 
     layoutControl (*lcdDisplay, area);
-    const auto display = lcdDisplay->getScaledBounds().getSmallestIntegerContainer();
-    for (auto& [button, page] : pagesByButton)
-    {
-        page->setCurrentArea (area);
-        page->setBounds (display);
-    }
+    for (auto* page : pages)
+        placePage (*page);
+
+    prepareBackground();
 }
 
 void QuorlinMainComponent::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0x00000000));
-    if (background2x.isValid())
+    // Nothing but the panel picture: the editor's backdrop shows around it. Prepared at the size
+    // it is drawn at, a plain copy; while a new size is being prepared, the decoded picture
+    // scaled as it is drawn.
+    const auto area = getBackgroundArea();
+    if (preparedBackground.isValid() && preparedBackground.getBounds() == area.withZeroOrigin())
+        g.drawImageAt (preparedBackground, area.getX(), area.getY());
+    else if (background2x.isValid())
         g.drawImage (background2x, getCurrentArea(), juce::RectanglePlacement (backgroundPlacement));
 }

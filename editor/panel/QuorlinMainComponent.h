@@ -33,10 +33,16 @@ class LCDDisplayComp;
     an LCD field) goes to the armed macro, and any other click (an on/off switch) assigns
     nothing. A click on any control also selects the section whose frame holds it.
 
+    A section's page is made the first time it is shown (opening the editor builds the page on
+    show only), and from then on kept, laid out and refreshed like the others.
+
     Controls whose pictures arrive after the first layout are laid out again by the panel at
-    once. The panel picture and the display's glass are decoded on a loader thread and drawn
-    when they arrive, so opening the editor never waits for them. When the resources folder is missing the
-   user is warned with an asynchronous message box; the panel is built all the same.
+    once. The panel picture and the display's glass are decoded on a picture worker and drawn
+    when they arrive, so opening the editor never waits for them; the panel picture is rescaled
+    there too, once per size, to the size it is drawn at. onPicturesShown tells the owner when
+    the last picture has arrived, so the editor can show the whole panel at once. When the
+    resources folder is missing the user is warned with an asynchronous message box; the panel
+    is built all the same.
 
     Message thread only.
 */
@@ -77,7 +83,9 @@ public:
 
     /** The page shown now (null when none). */
     LCDDisplayComp* getVisiblePage() const;
-    LCDDisplayComp* getPage (const juce::String& key) const;
+    /** The page of a section key ("Osc1", "LFO2" ...), made if it was not made yet; null for a
+        key no page or section button knows. */
+    LCDDisplayComp* getPage (const juce::String& key);
     const std::vector<ResizableImageComponent*>& getGroupButtons() const noexcept { return groupButtons; }
     KQMidiKeyboardComp& getKeyboard() noexcept { return keyboard; }
     ResizableImageBackgroundComp* getKeyboardBackPanel() const noexcept { return keyboardBackPanel.get(); }
@@ -85,12 +93,17 @@ public:
     /** The panel picture drawn behind the controls (the 2x one, shared by every processor);
         null until its loader has decoded it. */
     const juce::Image& getBackgroundPicture() const noexcept { return background2x; }
-    /** Whether the panel picture, the display's glass or the keyboard's pictures are still
-        being decoded. */
-    bool isLoadingPictures() const noexcept
-    {
-        return picturesLoader.isLoading() || keyboard.isLoadingPictures();
-    }
+    /** Whether any picture the panel shows (the panel picture, the display's glass, the
+        keyboard's keys, any control's frames) is still being decoded or prepared for the
+        screen, including the knobs' whole strips kept for later. */
+    bool isLoadingPictures() const;
+
+    /** Whether the panel still waits for a picture it needs to draw itself whole. */
+    bool isWaitingToShow() const;
+
+    /** Called on the message thread when the last picture the panel waited for to draw itself
+        whole has arrived. */
+    std::function<void()> onPicturesShown;
 
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void sliderValueChanged (juce::Slider*) override {}
@@ -120,8 +133,20 @@ private:
     void showMissingResourcesWarning();
     /** Decodes the picture at `relativePath` on the loader (or takes it decoded) and hands it
         to `show` on the message thread. */
-    void requestPicture (const juce::String& relativePath, std::function<void (juce::Image)> show);
-    void buildPages();
+    void requestPicture (const juce::String& relativePath,
+                         std::function<void (const SharedFrames&, const juce::String&)> show);
+    /** Where the panel picture is drawn now, at whole pixels; empty without the picture. */
+    juce::Rectangle<int> getBackgroundArea() const;
+    /** Asks for the panel picture prepared at the size it is drawn at, unless it is (or is
+        being) prepared at that size. */
+    void prepareBackground();
+    void reportIfPicturesShown();
+    /** Records how each section's page is made; pages are made when first shown. */
+    void registerPages();
+    /** The page of `key`, made now if it was not made yet: placed, given the glass, its
+        overlays listened to and set for the mapping view shown. */
+    LCDDisplayComp* makePage (const juce::String& key);
+    void placePage (LCDDisplayComp& page);
     /** Places one control from the current area, as every layout does. */
     void layoutControl (ResizableImageComponent& control, juce::Rectangle<float> area);
     juce::Rectangle<float> getCurrentArea() const;
@@ -137,13 +162,29 @@ private:
     std::unique_ptr<ResizableImageBackgroundComp> keyboardBackPanel;
     KQMidiKeyboardComp keyboard;
     juce::Image background2x;
+    SharedFrames backgroundSource;
+    juce::String backgroundKey;
+    /** background2x rescaled to the size it is drawn at; the size last asked for. */
+    juce::Image preparedBackground;
+    juce::Rectangle<int> preparedBackgroundSize;
+    int backgroundRequests = 0;
+    bool isPreparingBackground = false;
     /** Keeps the shared decoded pictures the panel shows alive while it lives. */
     std::vector<SharedFrames> keptPictures;
     std::vector<ResizableImageComponent*> groupButtons;
-    std::unordered_map<ResizableImageComponent*, LCDDisplayComp*> pagesByButton;
-    /** Every distinct page, each once; owned (from the moment it is made). */
+    struct PageMaker
+    {
+        juce::String firstKey; // the key the page is made with; the others share it
+        std::function<LCDDisplayComp*()> make;
+    };
+    /** How each section key's page is made (two keys share the LFO and the master pages). */
+    std::unordered_map<juce::String, PageMaker> pageMakers;
+    /** The section key of each section button. */
+    std::unordered_map<ResizableImageComponent*, juce::String> pageKeysByButton;
+    /** Every distinct page made so far, each once; owned (from the moment it is made). */
     juce::OwnedArray<LCDDisplayComp> pages;
     std::unordered_map<juce::String, LCDDisplayComp*> pagesByKey;
+    juce::Image displayGlass;
     std::unique_ptr<ResizableImageBackgroundComp> lcdDisplay;
     std::array<LfoRateKnobs, 2> lfos;
     std::array<ResizableImageComponent*, kNumFilterModeButtons> filterModeButtons{};
@@ -154,7 +195,7 @@ private:
         loads and restores, not only clicks. */
     std::array<juce::Value, 2> lfoSyncValues;
     // Last: it goes first, so its receiver never runs on a panel being destroyed.
-    PictureLoader picturesLoader{"Panel pictures"};
+    PictureLoader picturesLoader;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuorlinMainComponent)
 };

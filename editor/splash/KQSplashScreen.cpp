@@ -2,14 +2,37 @@
 
 #include <limits>
 
-KQSplashScreen::KQSplashScreen (const juce::String& componentName, const juce::Image& pictureToShow)
-    : juce::Component (componentName), picture (pictureToShow)
+KQSplashScreen::KQSplashScreen (const juce::String& windowName, const juce::Image& pictureToShow)
+    : juce::Component (windowName), picture (pictureToShow)
 {
     setOpaque (picture.isValid() && picture.getFormat() == juce::Image::RGB);
     setWantsKeyboardFocus (false);
     setMouseClickGrabsKeyboardFocus (false);
     versionLabel.setMouseClickGrabsKeyboardFocus (false);
-    show (picture.getWidth(), picture.getHeight());
+    if (place (picture.getWidth(), picture.getHeight()))
+        reveal();
+    else
+        creationTime = juce::Time::currentTimeMillis(); // nothing shown: the time counts from now
+}
+
+KQSplashScreen::KQSplashScreen (const juce::String& windowName, juce::Rectangle<int> pictureSize)
+    : juce::Component (windowName)
+{
+    setWantsKeyboardFocus (false);
+    setMouseClickGrabsKeyboardFocus (false);
+    versionLabel.setMouseClickGrabsKeyboardFocus (false);
+    if (!place (pictureSize.getWidth(), pictureSize.getHeight()))
+        creationTime = juce::Time::currentTimeMillis();
+}
+
+void KQSplashScreen::showPicture (const juce::Image& pictureToShow)
+{
+    if (shown || !isOnDesktop())
+        return;
+
+    picture = pictureToShow;
+    setOpaque (picture.isValid() && picture.getFormat() == juce::Image::RGB);
+    reveal();
 }
 
 KQSplashScreen::~KQSplashScreen()
@@ -41,16 +64,15 @@ void KQSplashScreen::paint (juce::Graphics& g)
     g.drawImage (picture, getLocalBounds().toFloat(), juce::RectanglePlacement::fillDestination);
 }
 
-void KQSplashScreen::show (int pictureWidth, int pictureHeight)
+bool KQSplashScreen::place (int pictureWidth, int pictureHeight)
 {
     auto& desktop = juce::Desktop::getInstance();
     clickCountToDelete = desktop.getMouseButtonClickCounter();
-    creationTime = juce::Time::currentTimeMillis();
 
     // A headless system lists no display: there is nowhere to show the window.
     const auto* display = desktop.getDisplays().getPrimaryDisplay();
     if (display == nullptr)
-        return;
+        return false;
 
     const auto userArea = display->userArea;
     const int width = juce::jmin (userArea.getWidth(), pictureWidth);
@@ -62,17 +84,29 @@ void KQSplashScreen::show (int pictureWidth, int pictureHeight)
 
     // An empty window would show nothing, and some window systems refuse a window of no size.
     if (width <= 0 || height <= 0)
-        return;
+        return false;
 
     setAlwaysOnTop (true);
-    setVisible (true);
     centreWithSize (width, height);
     addToDesktop (juce::ComponentPeer::windowHasDropShadow | juce::ComponentPeer::windowIgnoresKeyPresses);
+    return true;
+}
+
+void KQSplashScreen::reveal()
+{
+    shown = true;
+    creationTime = juce::Time::currentTimeMillis();
+    clickCountToDelete = juce::jmax (clickCountToDelete, juce::Desktop::getInstance().getMouseButtonClickCounter());
+    setVisible (true);
     toFront (false);
 }
 
 void KQSplashScreen::timerCallback()
 {
+    // A window waiting for its picture has not appeared yet: its time has not begun.
+    if (!shown && isOnDesktop())
+        return;
+
     const auto now = juce::Time::currentTimeMillis();
     const auto closeTime = creationTime + (juce::int64) (minimumVisibleTime * 1000.0);
     if (now > closeTime || juce::Desktop::getInstance().getMouseButtonClickCounter() > clickCountToDelete)

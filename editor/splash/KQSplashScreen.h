@@ -11,7 +11,9 @@
     the minimum time, whatever the user clicks; a splash still open when the program ends is
     deleted at shut-down. Nobody keeps a pointer to it.
 
-    It never takes the keyboard focus and never waits: the editor opens beside it at once.
+    It never takes the keyboard focus and never waits: the editor opens beside it at once. Its
+    picture may come later (decoded off the message thread): the window is then made at the
+    picture's size but stays hidden, and its two seconds do not start, until showPicture.
     Without a picture, or on a system with no display, there is no window at all; the object
     still deletes itself after the minimum time.
 
@@ -23,7 +25,18 @@ public:
     /** Shows the window at once, sized like the picture but no larger than the main display's
         user area, centred on the screen. */
     KQSplashScreen (const juce::String& componentName, const juce::Image& picture);
+
+    /** Makes the window for a picture of `pictureSize` that is still being read, placed as the
+        other constructor places it, but hidden until showPicture. */
+    KQSplashScreen (const juce::String& componentName, juce::Rectangle<int> pictureSize);
     ~KQSplashScreen() override;
+
+    /** Hands over the picture a splash made with its size waited for and shows the window; the
+        minimum time counts from now. */
+    void showPicture (const juce::Image& pictureToShow);
+
+    /** Whether the window has been shown (its picture is there). */
+    bool isShown() const noexcept { return shown; }
 
     /** The version label's text colour and bounds (window pixels). */
     void placeVersionLabel (juce::Colour colour, juce::Rectangle<int> bounds);
@@ -42,7 +55,10 @@ public:
 private:
     static constexpr int kTimerIntervalMs = 50;
 
-    void show (int pictureWidth, int pictureHeight);
+    /** Places the window for a picture of this size, hidden; false when there is nothing to
+        show it on or nothing to show. */
+    bool place (int pictureWidth, int pictureHeight);
+    void reveal();
     void timerCallback() override;
     void repaintWindowsBelow();
 
@@ -51,6 +67,7 @@ private:
     juce::int64 creationTime = 0;
     double minimumVisibleTime = 0.0;
     int clickCountToDelete = 0;
+    bool shown = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KQSplashScreen)
 };

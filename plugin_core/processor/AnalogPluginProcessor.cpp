@@ -72,7 +72,7 @@ juce::AudioProcessorEditor* AnalogPluginProcessor::createEditor()
         const auto splashFile =
             ResourceLocator::getInstance().getResourcesFolder().getChildFile ("Images").getChildFile (
                 "Splash.png");
-        factory->showSplashScreen (juce::ImageCache::getFromFile (splashFile), versionText);
+        factory->showSplashScreen (splashFile, versionText);
     }
 
     return factory->createEditor (*this);

@@ -24,9 +24,11 @@ public:
     /** A new editor for the processor; the caller (the framework) owns and deletes it. */
     virtual juce::AudioProcessorEditor* createEditor (AudioProcessorBase& processor) = 0;
 
-    /** Shows the start-up splash (a window that owns itself) with the picture and the version
-        text; it closes itself after its minimum display time and never blocks. An empty
+    /** Shows the start-up splash (a window that owns itself) with the picture in `pictureFile`
+        and the version text; it closes itself after its minimum display time and never blocks.
+        The factory reads the picture itself, off the message thread, and shows the splash once
+        it is read: opening the first editor does not wait for it. A missing or unreadable
         picture shows nothing. Called once in a processor's life, before its first editor. */
-    virtual void showSplashScreen (const juce::Image& picture, const juce::String& versionText) = 0;
+    virtual void showSplashScreen (const juce::File& pictureFile, const juce::String& versionText) = 0;
 };
 } // namespace KQPluginCore

@@ -58,7 +58,7 @@ class BrowserTestEditorFactory : public KQPluginCore::EditorFactory
 {
 public:
     juce::AudioProcessorEditor* createEditor (KQPluginCore::AudioProcessorBase& processor) override;
-    void showSplashScreen (const juce::Image&, const juce::String&) override {}
+    void showSplashScreen (const juce::File&, const juce::String&) override {}
 };
 
 /** The message loop for a fixed time: lets what was posted arrive. */

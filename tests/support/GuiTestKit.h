@@ -9,6 +9,8 @@
 //   - artefacts: pictures written to the build folder for people to look at (writeArtefact).
 // Message thread throughout.
 
+#include "tests/support/MessageLoop.h"
+
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -40,7 +42,7 @@ inline bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 10000)
 {
     const auto end = juce::Time::getMillisecondCounterHiRes() + (double)scaledTimeoutMs (timeoutMs);
     while (!done() && juce::Time::getMillisecondCounterHiRes() < end)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        quorlin::test::runDispatchLoopUntil (5);
     return done();
 }
 
@@ -59,7 +61,7 @@ inline bool deliverPostedMessages (int timeoutMs = 10000)
     use pumpUntil. */
 inline void pumpFor (int milliseconds)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    quorlin::test::runDispatchLoopUntil (milliseconds);
 }
 
 /** Shows `window` on the desktop (if it is not yet) and waits until the framework reports it

@@ -3,6 +3,7 @@
 // window, the module's message thread is that very thread (the module's wrapper moves it there
 // when the view is attached), so a module that waits for its message thread during the call
 // never returns and the host freezes.
+#include "tests/support/MessageLoop.h"
 #include "tests/vst3/Vst3HostFixture.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -64,7 +65,7 @@ template <typename Condition> bool pumpUntil (Condition&& condition, double seco
     {
         if (juce::Time::getMillisecondCounterHiRes() > end)
             return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        quorlin::test::runDispatchLoopUntil (10);
     }
     return true;
 }
@@ -124,7 +125,7 @@ TEST (Vst3HostThreads, StateAndProgramCallsFromAWorkerCompleteWithTheEditorOpen)
 
         // The host's message thread keeps running its loop, as a host's does.
         while (!workerDone)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+            quorlin::test::runDispatchLoopUntil (10);
         worker.join();
     }
 
@@ -133,7 +134,7 @@ TEST (Vst3HostThreads, StateAndProgramCallsFromAWorkerCompleteWithTheEditorOpen)
     EXPECT_NEAR (restoredValue, changed, 1.0e-4f);
 
     // What the module left for its message thread runs once the host's loop turns again.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (400);
+    quorlin::test::runDispatchLoopUntil (400);
     window.clearContentComponent();
     window.setVisible (false);
     editor.reset();

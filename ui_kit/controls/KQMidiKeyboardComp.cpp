@@ -1,6 +1,6 @@
 #include "ui_kit/controls/KQMidiKeyboardComp.h"
 
-#include "plugin_core/presets/ResourceLocator.h"
+#include "ui_kit/description/ResourcesFolder.h"
 #include "ui_kit/controls/ResourcePictures.h"
 #include "ui_kit/description/GuiComponentRegistry.h"
 
@@ -31,7 +31,7 @@ juce::String keyFolder (const juce::String& folder, const juce::String& keyName,
 
 KQMidiKeyboardComp::KQMidiKeyboardComp (juce::MidiKeyboardState& keyboardState)
     : juce::MidiKeyboardComponent (keyboardState, juce::KeyboardComponentBase::horizontalKeyboard),
-      listenedState (keyboardState)
+      listenedState (keyboardState), stateWatch (keyboardState, *this)
 {
     // The framework keyboard starts listening to the state in its own constructor, before this
     // object is whole, and the audio thread delivers notes meanwhile. Listening again from here,
@@ -44,6 +44,11 @@ KQMidiKeyboardComp::KQMidiKeyboardComp (juce::MidiKeyboardState& keyboardState)
 
     setKeyRange();
     setScrollButtonsVisible (false);
+
+    // The framework keyboard checks its state 20 times a second on a timer of its own, a
+    // private base: reached through a C-style cast (which may name an inaccessible base) only
+    // to stop it. Changes are shown as they are made instead (checkKeysNow, StateWatch).
+    ((juce::Timer*)this)->stopTimer();
 }
 
 KQMidiKeyboardComp::~KQMidiKeyboardComp()
@@ -58,6 +63,34 @@ KQMidiKeyboardComp::~KQMidiKeyboardComp()
 juce::MidiKeyboardState::Listener* KQMidiKeyboardComp::asStateListener() noexcept
 {
     return (juce::MidiKeyboardState::Listener*)this;
+}
+
+void KQMidiKeyboardComp::checkKeysNow()
+{
+    juce::MidiKeyboardComponent::timerCallback();
+}
+
+KQMidiKeyboardComp::StateWatch::StateWatch (juce::MidiKeyboardState& stateToWatch, KQMidiKeyboardComp& owner)
+    : state (stateToWatch), keyboard (owner)
+{
+    state.addListener (this);
+}
+
+KQMidiKeyboardComp::StateWatch::~StateWatch()
+{
+    state.removeListener (this);
+    cancelPendingUpdate();
+}
+
+void KQMidiKeyboardComp::StateWatch::changed()
+{
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        triggerAsyncUpdate();
+}
+
+void KQMidiKeyboardComp::StateWatch::handleAsyncUpdate()
+{
+    keyboard.checkKeysNow();
 }
 
 void KQMidiKeyboardComp::setKeyRange()
@@ -118,7 +151,7 @@ void KQMidiKeyboardComp::requestKeyPictures (bool is2x)
     for (const auto& [index, folder] : folders)
         what << "\n" << folder;
 
-    const auto root = ResourceLocator::getInstance().getResourcesFolder();
+    const auto root = ResourcesFolder::get();
     auto decode = [root, folders]
     {
         FrameMap pictures;
@@ -130,14 +163,17 @@ void KQMidiKeyboardComp::requestKeyPictures (bool is2x)
         return pictures;
     };
 
-    loader.request (SharedFrameCache::keyFor (what), std::move (decode),
+    keyPicturesKeys[is2x] = SharedFrameCache::keyFor (what);
+    loader.request (keyPicturesKeys[is2x], std::move (decode),
                     [this, is2x] (SharedFrames arrived)
                     {
                         if (registry != nullptr)
                             registry->keepPictures ({arrived});
                         keyPictures.slot (is2x) = std::move (arrived);
+                        if (isRequesting)
+                            return;
                         prepareKeyImages();
-                        repaint();
+                        reportIfReady();
                     });
 }
 
@@ -167,7 +203,11 @@ void KQMidiKeyboardComp::resized()
 
     use2x = currentArea.getWidth() > designArea.getWidth();
     if (!currentArea.isEmpty() && !designArea.isEmpty())
+    {
+        // Pictures found decoded are prepared below, once.
+        const juce::ScopedValueSetter<bool> requesting (isRequesting, true);
         requestKeyPictures (use2x);
+    }
     prepareKeyImages();
 }
 
@@ -185,20 +225,60 @@ void KQMidiKeyboardComp::prepareKeyImages()
 
     // The resolution in use, or the other one at the new scale until it arrives.
     const auto shows2x = keyPictures.has (use2x) ? use2x : !use2x;
-    const auto& pictures = keyPictures.get (shows2x);
-    const auto f = shows2x ? 2.0f : 1.0f;
-    // At the design size the loaded pictures are drawn as they are.
-    const auto unscaled = sx == 1.0f && sy == 1.0f;
+    const auto& source = keyPictures.slot (shows2x);
+    if (source == nullptr)
+        return;
 
+    // At the design size the loaded pictures are drawn as they are.
+    if (sx == 1.0f && sy == 1.0f)
+    {
+        preparedKey = {};
+        ++preparedRequests;
+        awaitingPrepared = false;
+        showPrepared (*source);
+        return;
+    }
+
+    const ResourcePictures::Scaling scaling{shows2x ? 2.0f : 1.0f, sx, sy, {}};
+    const auto key = ResourcePictures::preparedKey (keyPicturesKeys[shows2x], scaling);
+    if (key == preparedKey)
+        return; // prepared, or being prepared, for this scale already
+    preparedKey = key;
+
+    // Rescaled on a picture worker, or found ready (an earlier editor prepared them); until
+    // they come the keys are drawn from the pictures they have, stretched.
+    const auto ticket = ++preparedRequests;
+    awaitingPrepared = true;
+    const juce::ScopedValueSetter<bool> preparing (isPreparing, true);
+    loader.request (key, ResourcePictures::makePreparer (source, scaling),
+                    [this, ticket] (SharedFrames prepared)
+                    {
+                        if (ticket != preparedRequests)
+                            return; // a newer scale was asked for meanwhile
+                        awaitingPrepared = false;
+                        if (registry != nullptr)
+                            registry->keepPrepared ("keyboard", prepared);
+                        showPrepared (prepared != nullptr ? *prepared : FrameMap());
+                        if (!isPreparing)
+                            reportIfReady();
+                    },
+                    PictureLoader::Urgency::now, PictureLoader::Work::prepare);
+}
+
+void KQMidiKeyboardComp::reportIfReady()
+{
+    if (!isLoadingPictures() && onPicturesReady)
+        onPicturesReady();
+}
+
+void KQMidiKeyboardComp::showPrepared (const FrameMap& prepared)
+{
     for (int k = 0; k <= getRangeEnd() - getRangeStart(); ++k)
     {
-        const auto normalPicture = ResourcePictures::pictureAt (pictures, k);
-        const auto downPicture = ResourcePictures::pictureAt (pictures, kPressedKeys + k);
-        scaledNormalImages[k] =
-            unscaled ? normalPicture : ResourcePictures::scaledForDisplay (normalPicture, f, sx, sy);
-        scaledDownImages[k] =
-            unscaled ? downPicture : ResourcePictures::scaledForDisplay (downPicture, f, sx, sy);
+        scaledNormalImages[k] = ResourcePictures::pictureAt (prepared, k);
+        scaledDownImages[k] = ResourcePictures::pictureAt (prepared, kPressedKeys + k);
     }
+    repaint();
 }
 
 void KQMidiKeyboardComp::drawWhiteNote (int midiNoteNumber, juce::Graphics& g, juce::Rectangle<float>,
@@ -228,6 +308,14 @@ void KQMidiKeyboardComp::drawKey (int midiNoteNumber, juce::Graphics& g, bool is
     g.reduceClipRegion (relative);
     g.setOrigin (relative.getPosition());
 
-    if (picture.isValid())
-        g.drawImage (picture, control->getScaledBoundsInControl(), juce::RectanglePlacement::stretchToFit);
+    if (!picture.isValid())
+        return;
+
+    // Prepared at its size on screen: a plain copy at whole pixels; prepared for another scale
+    // (a new one on its way), stretched.
+    const auto area = control->getScaledBoundsInControl();
+    if (picture.getWidth() == (int)area.getWidth() && picture.getHeight() == (int)area.getHeight())
+        g.drawImageAt (picture, juce::roundToInt (area.getX()), juce::roundToInt (area.getY()));
+    else
+        g.drawImage (picture, area, juce::RectanglePlacement::stretchToFit);
 }

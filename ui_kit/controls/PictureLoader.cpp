@@ -1,18 +1,198 @@
 #include "ui_kit/controls/PictureLoader.h"
 
-PictureLoader::PictureLoader (const juce::String& loaderName) : juce::Thread (loaderName) {}
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+
+namespace
+{
+// Enough to decode the panel's one large picture beside the many small ones; few enough that
+// the message thread, the host and the audio thread keep their cores.
+int chooseNumWorkers()
+{
+    return juce::jlimit (1, 3, juce::SystemStats::getNumCpus() - 1);
+}
+} // namespace
+
+/** Where a loader's finished requests wait for the message thread. A worker holds it through
+    the job, so a loader that has gone simply leaves nobody to tell. */
+struct PictureLoader::Inbox
+{
+    struct Finished
+    {
+        std::uint64_t ticket;
+        SharedFrames frames;
+    };
+
+    std::mutex lock;
+    juce::AsyncUpdater* owner = nullptr; // the loader; null once it has gone
+    std::uint64_t generation = 0;   // raised by cancelAll: older tickets are dropped
+    std::vector<Finished> finished;
+    std::vector<std::pair<std::uint64_t, Receiver>> receivers; // message thread only
+    std::uint64_t nextTicket = 0;                              // message thread only
+};
+
+namespace
+{
+struct Job
+{
+    juce::String key;
+    SharedFrameCache::Decoder decode;
+    std::weak_ptr<PictureLoader::Inbox> inbox;
+    std::uint64_t ticket;
+    std::uint64_t generation;
+    bool isDecode;
+};
+
+/** The worker threads and their two queues. */
+class DecodePool
+{
+public:
+    DecodePool()
+    {
+        for (int i = 0; i < chooseNumWorkers(); ++i)
+        {
+            workers.push_back (std::make_unique<Worker> (*this, i));
+            workers.back()->startThread (juce::Thread::Priority::normal);
+        }
+    }
+
+    ~DecodePool()
+    {
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            stopping = true;
+            urgent.clear();
+            deferred.clear();
+        }
+        wake.notify_all();
+        // A decode in progress ends first: nothing of the program may run on a worker once the
+        // module that holds its code could be gone.
+        for (auto& worker : workers)
+            worker->stopThread (-1);
+    }
+
+    void add (Job job, PictureLoader::Urgency urgency)
+    {
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            (urgency == PictureLoader::Urgency::now ? urgent : deferred).push_back (std::move (job));
+        }
+        wake.notify_one();
+    }
+
+    int getNumWorkers() const noexcept { return (int)workers.size(); }
+
+private:
+    class Worker : public juce::Thread
+    {
+    public:
+        Worker (DecodePool& poolToServe, int index)
+            : juce::Thread ("Quorlin pictures " + juce::String (index + 1)), pool (poolToServe)
+        {
+        }
+
+        void run() override
+        {
+            while (auto job = pool.next())
+                pool.perform (*job);
+        }
+
+    private:
+        DecodePool& pool;
+    };
+
+    /** The next job, waiting for one; nothing once the pool is stopping. */
+    std::optional<Job> next()
+    {
+        std::unique_lock<std::mutex> guard (lock);
+        wake.wait (guard, [this] { return stopping || !urgent.empty() || !deferred.empty(); });
+        if (stopping)
+            return std::nullopt;
+
+        auto& queue = !urgent.empty() ? urgent : deferred;
+        auto job = std::move (queue.front());
+        queue.pop_front();
+        return job;
+    }
+
+    static bool isWanted (const Job& job)
+    {
+        const auto inbox = job.inbox.lock();
+        if (inbox == nullptr)
+            return false;
+        const std::lock_guard<std::mutex> guard (inbox->lock);
+        return inbox->owner != nullptr && inbox->generation == job.generation;
+    }
+
+    void perform (Job& job)
+    {
+        // Nobody waits any more for a request cancelled before it started.
+        if (!isWanted (job))
+            return;
+
+        auto frames = SharedFrameCache::obtain (job.key, job.decode, job.isDecode);
+        job.decode = nullptr; // what it captured goes on this thread
+
+        if (const auto inbox = job.inbox.lock())
+        {
+            const std::lock_guard<std::mutex> guard (inbox->lock);
+            if (inbox->owner != nullptr && inbox->generation == job.generation)
+            {
+                inbox->finished.push_back ({job.ticket, std::move (frames)});
+                inbox->owner->triggerAsyncUpdate();
+            }
+        }
+    }
+
+    std::mutex lock;
+    std::condition_variable wake;
+    std::deque<Job> urgent;
+    std::deque<Job> deferred;
+    bool stopping = false;
+    std::vector<std::unique_ptr<Worker>> workers;
+};
+
+/** The process's pool, made when the first holder asks and ended when the last lets go. */
+std::shared_ptr<DecodePool> acquirePool()
+{
+    static std::mutex lock;
+    static std::weak_ptr<DecodePool> current;
+
+    const std::lock_guard<std::mutex> guard (lock);
+    auto pool = current.lock();
+    if (pool == nullptr)
+    {
+        pool = std::make_shared<DecodePool>();
+        current = pool;
+    }
+    return pool;
+}
+} // namespace
+
+PictureLoader::KeepAlive::KeepAlive() : pool (acquirePool()) {}
+
+PictureLoader::KeepAlive::~KeepAlive() = default;
+
+PictureLoader::PictureLoader() : pool (acquirePool()), inbox (std::make_shared<Inbox>())
+{
+    inbox->owner = this;
+}
 
 PictureLoader::~PictureLoader()
 {
     {
-        const std::lock_guard<std::mutex> guard (lock);
-        queued.clear();
+        const std::lock_guard<std::mutex> guard (inbox->lock);
+        inbox->owner = nullptr;
+        inbox->finished.clear();
     }
-    stopThread (-1);
     cancelPendingUpdate();
 }
 
-bool PictureLoader::request (const juce::String& key, SharedFrameCache::Decoder decode, Receiver receive)
+bool PictureLoader::request (const juce::String& key, SharedFrameCache::Decoder decode, Receiver receive,
+                             Urgency urgency, Work work)
 {
     if (auto live = SharedFrameCache::find (key))
     {
@@ -20,65 +200,56 @@ bool PictureLoader::request (const juce::String& key, SharedFrameCache::Decoder 
         return true;
     }
 
-    bool mustStart = false;
+    const auto ticket = inbox->nextTicket++;
+    std::uint64_t generation = 0;
     {
-        const std::lock_guard<std::mutex> guard (lock);
-        queued.push_back ({key, std::move (decode), std::move (receive), nullptr});
-        mustStart = !busy;
-        busy = true;
+        const std::lock_guard<std::mutex> guard (inbox->lock);
+        generation = inbox->generation;
     }
+    inbox->receivers.emplace_back (ticket, std::move (receive));
     ++numWaiting;
 
-    if (mustStart)
-    {
-        // A previous run may still be returning after its last job; it has no work left.
-        stopThread (-1);
-        startThread (juce::Thread::Priority::normal);
-    }
+    static_cast<DecodePool*> (pool.get())
+        ->add ({key, std::move (decode), inbox, ticket, generation, work == Work::decode}, urgency);
     return false;
 }
 
-void PictureLoader::run()
+void PictureLoader::cancelAll()
 {
-    while (!threadShouldExit())
     {
-        Job job;
-        {
-            const std::lock_guard<std::mutex> guard (lock);
-            if (queued.empty())
-            {
-                busy = false;
-                return;
-            }
-            job = std::move (queued.front());
-            queued.erase (queued.begin());
-        }
-
-        job.result = SharedFrameCache::obtain (job.key, job.decode);
-        job.decode = nullptr; // what it captured goes on this thread, not the message thread
-
-        {
-            const std::lock_guard<std::mutex> guard (lock);
-            finished.push_back (std::move (job));
-        }
-        triggerAsyncUpdate();
+        const std::lock_guard<std::mutex> guard (inbox->lock);
+        ++inbox->generation;
+        inbox->finished.clear();
     }
+    inbox->receivers.clear();
+    numWaiting = 0;
+    cancelPendingUpdate();
+}
 
-    const std::lock_guard<std::mutex> guard (lock);
-    busy = false;
+int PictureLoader::getNumWorkers()
+{
+    return acquirePool()->getNumWorkers();
 }
 
 void PictureLoader::handleAsyncUpdate()
 {
-    std::vector<Job> taken;
+    std::vector<Inbox::Finished> taken;
     {
-        const std::lock_guard<std::mutex> guard (lock);
-        taken.swap (finished);
+        const std::lock_guard<std::mutex> guard (inbox->lock);
+        taken.swap (inbox->finished);
     }
 
-    for (auto& job : taken)
+    for (auto& done : taken)
     {
+        auto& receivers = inbox->receivers;
+        const auto found = std::find_if (receivers.begin(), receivers.end(),
+                                         [&done] (const auto& entry) { return entry.first == done.ticket; });
+        if (found == receivers.end())
+            continue;
+
+        auto receive = std::move (found->second);
+        receivers.erase (found);
         --numWaiting;
-        job.receive (std::move (job.result));
+        receive (std::move (done.frames));
     }
 }

@@ -50,14 +50,12 @@ ResizableImageButtonComp::ResizableImageButtonComp (const juce::String& controlN
     setInterceptsMouseClicks (record.allowMouseClicks, record.allowMouseClicks);
     button.addMouseListener (this, true);
 
-    // Last: from here on a layout may start the loader, which runs this object's code.
+    // Last: from here on a layout may ask for frames.
     enableFrameLoading();
 }
 
 ResizableImageButtonComp::~ResizableImageButtonComp()
 {
-    // Joined before any part of this object goes: the loader runs code of the control.
-    stopTimer();
     stopLoading();
     button.removeMouseListener (this);
     button.removeListener (this);
@@ -76,25 +74,20 @@ void ResizableImageButtonComp::updateImage (bool repaintNow)
     if (scaleX == lastScaleX && scaleY == lastScaleY && use2x == lastUse2x)
         return;
 
-    const auto k = use2x ? 2.0f : 1.0f;
-    std::array<juce::Image, 4> scaled;
-    for (int key = 0; key < 4; ++key)
-    {
-        const auto picture = ResourcePictures::pictureAt (set, key);
-
-        // A held-down picture that falls back to its plain one is that very picture: rescale once.
-        const auto plainKey = key == offDownKey ? offKey : key == onDownKey ? onKey : key;
-        scaled[(size_t)key] = plainKey != key && picture == ResourcePictures::pictureAt (set, plainKey)
-                                  ? scaled[(size_t)plainKey]
-                                  : ResourcePictures::scaledForDisplay (picture, k, scaleX, scaleY);
-    }
-
     lastScaleX = scaleX;
     lastScaleY = scaleY;
     lastUse2x = use2x;
 
-    button.setStateImages (scaled[offKey], scaled[offKey], scaled[offDownKey], scaled[onKey], scaled[onKey],
-                           scaled[onDownKey]);
+    // The four pictures rescaled on a picture worker (or found ready, prepared by an earlier
+    // editor); until they come the button draws the ones it has, stretched.
+    requestPrepared ({use2x ? 2.0f : 1.0f, scaleX, scaleY, {}},
+                     [this] (const FrameMap& prepared)
+                     {
+                         const auto at = [&prepared] (int key) { return ResourcePictures::pictureAt (prepared, key); };
+                         button.setStateImages (at (offKey), at (offKey), at (offDownKey), at (onKey), at (onKey),
+                                                at (onDownKey));
+                         repaint();
+                     });
 
     if (repaintNow)
         repaint();
@@ -119,32 +112,37 @@ void ResizableImageButtonComp::paint (juce::Graphics& g)
         return;
 
     g.setOpacity (isEnabled() ? 1.0f : kDisabledOpacity);
-    g.drawImage (picture, getScaledBoundsInControl(), juce::RectanglePlacement::stretchToFit);
+    drawPrepared (g, picture);
 }
 
-FrameMap ResizableImageButtonComp::decodeFrames (bool is2x)
+SharedFrameCache::Decoder ResizableImageButtonComp::makeFramesDecoder (bool is2x) const
 {
     const auto record = parser->getData (name);
     const auto& offDownPath = record.offDownImage.isNotEmpty() ? record.offDownImage : record.offImage;
     const auto* resolution = is2x ? "200" : "100";
 
-    // The description often names one file twice (held down and not): decode it once.
-    std::map<juce::String, juce::Image> decoded;
-    const auto read = [&] (const juce::String& path)
-    {
-        const auto file = resolveAt (path, resolution);
-        const auto found = decoded.find (file.getFullPathName());
-        if (found != decoded.end())
-            return found->second;
-        return decoded[file.getFullPathName()] = ResourcePictures::read (file);
-    };
-
     // The 1x off picture decides for both resolutions, so they always agree.
-    FrameMap loaded;
-    if (resolveAt (record.offImage, "100").existsAsFile())
-        storeFour (loaded, read (record.offImage), read (record.onImage), read (offDownPath),
-                   read (record.onDownImage));
-    return loaded;
+    return [hasOff = resolveAt (record.offImage, "100").existsAsFile(), off = resolveAt (record.offImage, resolution),
+            on = resolveAt (record.onImage, resolution), offDown = resolveAt (offDownPath, resolution),
+            onDown = resolveAt (record.onDownImage, resolution)]
+    {
+        FrameMap loaded;
+        if (!hasOff)
+            return loaded;
+
+        // The description often names one file twice (held down and not): decode it once.
+        std::map<juce::String, juce::Image> decoded;
+        const auto read = [&decoded] (const juce::File& file)
+        {
+            const auto found = decoded.find (file.getFullPathName());
+            if (found != decoded.end())
+                return found->second;
+            return decoded[file.getFullPathName()] = ResourcePictures::read (file);
+        };
+
+        storeFour (loaded, read (off), read (on), read (offDown), read (onDown));
+        return loaded;
+    };
 }
 
 juce::String ResizableImageButtonComp::framesKey (bool is2x) const

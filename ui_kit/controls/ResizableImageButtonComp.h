@@ -13,8 +13,8 @@
     never drawn into). Without the 1x off picture the button has no frames and shows nothing,
     but its MidiButton still works. Only the resolution shown is decoded.
 
-    Threads: message thread, except decodeFrames and framesKey on the control's loader thread,
-    which read only the record and the picture files.
+    Threads: message thread; the decoder it makes runs on a picture worker and reads only the
+    picture files.
 */
 class ResizableImageButtonComp final : public ResizableImageComponent, public juce::Button::Listener
 {
@@ -36,7 +36,7 @@ public:
     void buttonClicked (juce::Button*) override;
 
 protected:
-    FrameMap decodeFrames (bool is2x) override;
+    SharedFrameCache::Decoder makeFramesDecoder (bool is2x) const override;
     juce::String framesKey (bool is2x) const override;
 
 private:

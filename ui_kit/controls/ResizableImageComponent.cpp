@@ -10,7 +10,6 @@
 
 namespace
 {
-constexpr int kCompletionPollMs = 100;
 constexpr double kPlainMode = 1.0;
 constexpr double kMappedMode = 4.0;
 
@@ -23,7 +22,7 @@ bool isUsable (juce::Rectangle<float> r) noexcept
 ResizableImageComponent::ResizableImageComponent (const juce::String& controlName,
                                                   const GuiXmlParser* parserToUse,
                                                   GuiComponentRegistry* registryToUse)
-    : juce::Thread (controlName), registry (registryToUse), name (controlName), parser (parserToUse)
+    : registry (registryToUse), name (controlName), parser (parserToUse)
 {
     jassert (parser != nullptr);
     const auto record = parser->getData (controlName);
@@ -46,9 +45,7 @@ ResizableImageComponent::ResizableImageComponent (const juce::String& controlNam
 
 ResizableImageComponent::~ResizableImageComponent()
 {
-    stopTimer();
     stopLoading();
-    cancelPendingUpdate();
     slider.removeMouseListener (this);
 
     if (registry != nullptr)
@@ -151,11 +148,65 @@ void ResizableImageComponent::showOverlay (bool visible, bool macroView)
 
 void ResizableImageComponent::paint (juce::Graphics& g)
 {
+    // The picture was rescaled to its size on screen: a plain copy at whole pixels, no
+    // resampling while painting.
     if (scaledImage.isValid())
     {
         g.setOpacity (1.0f);
-        g.drawImage (scaledImage, getScaledBoundsInControl(), juce::RectanglePlacement::stretchToFit);
+        drawPrepared (g, scaledImage);
     }
+}
+
+void ResizableImageComponent::drawPrepared (juce::Graphics& g, const juce::Image& picture) const
+{
+    const auto area = getScaledBoundsInControl();
+    if (picture.getWidth() == (int)area.getWidth() && picture.getHeight() == (int)area.getHeight())
+        g.drawImageAt (picture, juce::roundToInt (area.getX()), juce::roundToInt (area.getY()));
+    else
+        g.drawImage (picture, area, juce::RectanglePlacement::stretchToFit);
+}
+
+void ResizableImageComponent::requestPrepared (const ResourcePictures::Scaling& scaling,
+                                               std::function<void (const FrameMap&)> show)
+{
+    const auto ticket = ++preparedRequests;
+    awaitingPrepared = true;
+    auto apply = [this, ticket, show = std::move (show)] (SharedFrames prepared)
+    {
+        if (ticket != preparedRequests)
+            return; // a newer scale was asked for meanwhile
+        awaitingPrepared = false;
+        if (registry != nullptr)
+            registry->keepPrepared (name, prepared);
+        show (prepared != nullptr ? *prepared : FrameMap());
+        if (!isRequestingPrepared)
+            reportIfReady();
+    };
+
+    // Found ready, the pictures are shown inside this call, as part of the layout asking.
+    const juce::ScopedValueSetter<bool> requesting (isRequestingPrepared, true);
+    getLoader().request (ResourcePictures::preparedKey (sourceKey (use2x), scaling),
+                         ResourcePictures::makePreparer (frames.slot (use2x), scaling), std::move (apply),
+                         PictureLoader::Urgency::now, PictureLoader::Work::prepare);
+}
+
+const juce::String& ResizableImageComponent::sourceKey (bool is2x)
+{
+    auto& key = sourceKeys[is2x];
+    if (key.isEmpty())
+    {
+        // Frames that must not be shared get a key of their own.
+        const auto what = framesKey (is2x);
+        key = SharedFrameCache::keyFor (what.isNotEmpty() ? what : "unshared\n" + juce::Uuid().toString());
+    }
+    return key;
+}
+
+PictureLoader& ResizableImageComponent::getLoader()
+{
+    if (loader == nullptr)
+        loader = std::make_unique<PictureLoader>();
+    return *loader;
 }
 
 void ResizableImageComponent::resized()
@@ -181,26 +232,6 @@ void ResizableImageComponent::mouseDown (const juce::MouseEvent& e)
         sendChangeMessage();
 }
 
-void ResizableImageComponent::timerCallback()
-{
-    // Arrivals come through the async update, each in a message of its own; taking them all
-    // here would show every control that is ready in one long turn of the message loop.
-    bool isIdle = false;
-    {
-        const std::lock_guard<std::mutex> guard (loaderLock);
-        isIdle = !loaderBusy && arrivals.empty();
-    }
-    if (isIdle)
-        stopTimer();
-    else
-        triggerAsyncUpdate();
-}
-
-void ResizableImageComponent::handleAsyncUpdate()
-{
-    completeLoading();
-}
-
 void ResizableImageComponent::enableFrameLoading()
 {
     loadsFrames = true;
@@ -222,7 +253,6 @@ void ResizableImageComponent::followLayoutResolution()
 
     // The base's rule has just chosen the resolution the layout wants.
     wants2x = use2x;
-    loaderPrefers2x = wants2x;
 
     if (isUsable (currentArea) && isUsable (designArea))
         requestFrames (wants2x);
@@ -248,104 +278,60 @@ void ResizableImageComponent::requestFrames (bool is2x)
         }
     }
 
-    // ...or another processor of the process did.
-    const auto key = framesKey (is2x);
-    if (key.isNotEmpty())
-        if (auto shared = SharedFrameCache::find (SharedFrameCache::keyFor (key)))
-        {
-            if (registry != nullptr)
-                registry->storeImageFrames (name, is2x, shared);
-            frames.slot (is2x) = std::move (shared);
-            return;
-        }
-
-    awaiting[is2x] = true;
-    startLoader (is2x);
-}
-
-void ResizableImageComponent::startLoader (bool is2x)
-{
-    bool mustStart = false;
+    // ...or another processor of the process did...
+    const auto& key = sourceKey (is2x);
+    if (auto shared = SharedFrameCache::find (key))
     {
-        const std::lock_guard<std::mutex> guard (loaderLock);
-        requested[is2x] = true;
-        mustStart = !loaderBusy;
-        loaderBusy = true;
-    }
-
-    if (mustStart)
-    {
-        // A previous run may still be returning after its last hand-over; it has no work left.
-        stopThread (-1);
-        startThread (juce::Thread::Priority::normal);
-    }
-
-    if (!isTimerRunning())
-        startTimer (kCompletionPollMs);
-}
-
-void ResizableImageComponent::run()
-{
-    for (;;)
-    {
-        bool is2x = false;
-        {
-            const std::lock_guard<std::mutex> guard (loaderLock);
-            const bool preferred = loaderPrefers2x;
-
-            if (requested[preferred])
-                is2x = preferred;
-            else if (requested[!preferred])
-                is2x = !preferred;
-            else
-            {
-                loaderBusy = false;
-                break;
-            }
-            requested[is2x] = false;
-        }
-
-        const auto key = framesKey (is2x);
-        auto loaded = key.isEmpty() ? std::make_shared<const FrameMap> (decodeFrames (is2x))
-                                    : SharedFrameCache::obtain (SharedFrameCache::keyFor (key),
-                                                                [this, is2x] { return decodeFrames (is2x); });
-
         if (registry != nullptr)
-            registry->storeImageFrames (name, is2x, loaded);
-
-        {
-            const std::lock_guard<std::mutex> guard (loaderLock);
-            arrivals.push_back ({is2x, std::move (loaded)});
-        }
-        triggerAsyncUpdate();
+            registry->storeImageFrames (name, is2x, shared);
+        frames.slot (is2x) = std::move (shared);
+        return;
     }
 
-    // Once more, so the completion sees the loader idle and stops its timer.
-    triggerAsyncUpdate();
+    // ...or a worker will (or has just now: then they are taken as found, inside this layout).
+    // When the kind can show itself from a few of its frames, those come first and the whole
+    // set after everything else that is shown.
+    awaiting[is2x] = true;
+    const juce::ScopedValueSetter<bool> requesting (isRequestingFrames, true);
+    auto shownFrames = makeShownFramesDecoder (is2x);
+    isPartial[is2x] = shownFrames != nullptr;
+    if (isPartial[is2x])
+        getLoader().request (SharedFrameCache::keyFor ("shown frames\n" + juce::Uuid().toString()),
+                             std::move (shownFrames),
+                             [this, is2x] (SharedFrames arrived) { showFirstFrames (is2x, std::move (arrived)); },
+                             PictureLoader::Urgency::now, PictureLoader::Work::prepare);
+
+    getLoader().request (key, makeFramesDecoder (is2x),
+                         [this, is2x] (SharedFrames arrived) { completeLoading (is2x, std::move (arrived)); },
+                         isPartial[is2x] ? PictureLoader::Urgency::later : PictureLoader::Urgency::now);
 }
 
-void ResizableImageComponent::completeLoading()
+void ResizableImageComponent::showFirstFrames (bool is2x, SharedFrames arrived)
 {
-    std::vector<Arrival> taken;
-    bool isBusy = false;
-    {
-        const std::lock_guard<std::mutex> guard (loaderLock);
-        taken.swap (arrivals);
-        isBusy = loaderBusy;
-    }
-
-    if (!isBusy)
-        stopTimer();
-
-    if (taken.empty())
+    // The whole set came first, or nothing was found to show.
+    if (!isPartial[is2x] || frames.slot (is2x) != nullptr || arrived == nullptr || arrived->empty())
         return;
 
-    for (auto& arrival : taken)
-    {
-        frames.slot (arrival.is2x) = std::move (arrival.frames);
-        awaiting[arrival.is2x] = false;
-    }
+    frames.slot (is2x) = std::move (arrived);
+    placeAfterArrival (is2x);
+}
 
+void ResizableImageComponent::completeLoading (bool is2x, SharedFrames arrived)
+{
+    awaiting[is2x] = false;
+    isPartial[is2x] = false;
+    frames.slot (is2x) = arrived != nullptr ? std::move (arrived) : std::make_shared<const FrameMap>();
+    if (registry != nullptr)
+        registry->storeImageFrames (name, is2x, frames.slot (is2x));
+
+    if (isRequestingFrames)
+        return;
+
+    placeAfterArrival (is2x);
+}
+
+void ResizableImageComponent::placeAfterArrival (bool is2x)
+{
     // Lay out again with the areas the owner gave: the control had no picture (size 0 by 0),
     // or the other resolution's, when the owner last placed it.
     resized();
@@ -358,18 +344,42 @@ void ResizableImageComponent::completeLoading()
     }
     repaint();
 
-    if (onFramesArrived)
-        onFramesArrived (*this);
+    // Once per resolution: the whole set after its first frames changes nothing the owner placed.
+    if (!toldArrival[is2x])
+    {
+        toldArrival[is2x] = true;
+        if (onFramesArrived)
+            onFramesArrived (*this);
+    }
+    reportIfReady();
+}
+
+bool ResizableImageComponent::isWaitingToShow() const noexcept
+{
+    return awaitingPrepared || ((awaiting[0] || awaiting[1]) && frames.slot (false) == nullptr &&
+                                frames.slot (true) == nullptr);
+}
+
+void ResizableImageComponent::reportIfReady()
+{
+    if (!isWaitingToShow() && onPicturesReady)
+        onPicturesReady (*this);
+}
+
+SharedFrameCache::Decoder ResizableImageComponent::makeShownFramesDecoder (bool) const
+{
+    return nullptr;
 }
 
 void ResizableImageComponent::stopLoading()
 {
-    stopThread (-1);
+    loader.reset();
+    awaiting[0] = awaiting[1] = awaitingPrepared = false;
 }
 
-FrameMap ResizableImageComponent::decodeFrames (bool)
+SharedFrameCache::Decoder ResizableImageComponent::makeFramesDecoder (bool) const
 {
-    return {};
+    return [] { return FrameMap(); };
 }
 
 juce::String ResizableImageComponent::framesKey (bool) const

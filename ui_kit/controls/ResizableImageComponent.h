@@ -1,14 +1,14 @@
 #pragma once
 
 #include "ui_kit/controls/MidiFader.h"
+#include "ui_kit/controls/PictureLoader.h"
+#include "ui_kit/controls/ResourcePictures.h"
 #include "ui_kit/description/ImageFrameSet.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <atomic>
 #include <functional>
-#include <mutex>
-#include <vector>
+#include <memory>
 
 class GuiComponentRegistry;
 class GuiXmlParser;
@@ -31,18 +31,18 @@ class ResizableImageOverlayComp;
 
     Knobs, faders and buttons decode only the resolution they are laid out at, when they are
     laid out at it: from the registry (an earlier editor of the processor), from another
-    processor of the process (SharedFrameCache), or else on a worker thread of their own (named
-    after the control). The loader hands each finished map over whole and the message thread
-    takes it at once; a 100 ms timer runs while loading. Until a newly wanted
-    resolution arrives, the control keeps showing the other one at the new scale.
+    processor of the process (SharedFrameCache), or else on the process's picture workers
+    (PictureLoader), which hand each finished map over whole to the message thread. Until a
+    newly wanted resolution arrives, the control keeps showing the other one at the new scale.
+    Closing the editor while pictures load never waits for them.
 
-    Threads: message thread, except the loader's run(), decodeFrames and framesKey.
+    The shown picture is drawn at whole pixels, unscaled: it was rescaled to its size on screen
+    when the scale or the frame changed.
+
+    Threads: message thread, except the decoders the kinds make (makeFramesDecoder), which run
+    on a picture worker and use only what they captured.
 */
-class ResizableImageComponent : public juce::Component,
-                                public juce::ChangeBroadcaster,
-                                public juce::Timer,
-                                public juce::Thread,
-                                private juce::AsyncUpdater
+class ResizableImageComponent : public juce::Component, public juce::ChangeBroadcaster
 {
 public:
     /** Reads the record called `name` from `parser` (which must outlive the control) and the
@@ -96,13 +96,24 @@ public:
     std::int32_t getStyle() const noexcept { return style; }
     bool getWantsOverlay() const noexcept { return wantsOverlay; }
 
-    /** Whether frames the layout asked for are still being read. Message thread. */
-    bool isLoadingFrames() const noexcept { return awaiting[0] || awaiting[1]; }
+    /** Whether frames the layout asked for are still being read or prepared for the screen.
+        Message thread. */
+    bool isLoadingFrames() const noexcept { return awaiting[0] || awaiting[1] || awaitingPrepared; }
+
+    /** Whether the control still waits for what it needs to draw itself: a kind that shows
+        itself from its first frames waits only for those. Message thread. */
+    bool isWaitingToShow() const noexcept;
 
     /** Called on the message thread after frames from the control's loader (none, if nothing
         loaded) have arrived and the control has laid itself out again and repainted. Not
         called for frames found decoded already. */
     std::function<void (ResizableImageComponent&)> onFramesArrived;
+
+    /** Called on the message thread when pictures the control waited for (frames, or frames
+        prepared for the screen) have arrived and it has what it needs to draw itself
+        (isWaitingToShow is false). Not called for pictures found ready while it was being laid
+        out. */
+    std::function<void (ResizableImageComponent&)> onPicturesReady;
 
     // Mapping views (message thread).
     void setOverlay (ResizableImageOverlayComp* overlayToUse) noexcept { overlay = overlayToUse; }
@@ -126,36 +137,53 @@ public:
     void setIsButton (bool button) noexcept { isButtonMark = button; }
     bool isButton() const noexcept { return isButtonMark; }
 
+    /** Draws the prepared picture at whole pixels where the control's rectangle starts. */
     void paint (juce::Graphics& g) override;
     /** Recomputes the scale from the design and current areas and picks 1x or 2x. */
     void resized() override;
     /** Sends a change message unless the right button is down. */
     void mouseDown (const juce::MouseEvent& e) override;
-    /** Runs every 100 ms while loading, so isTimerRunning() tells that frames are on the way;
-        stops once the loader is idle and everything it handed over was taken. */
-    void timerCallback() override;
-    /** The loader's body: decodes each resolution asked for, then hands it over. Loader
-        thread. */
-    void run() override;
 
 protected:
     /** Makes this control one that loads frames, taking what the registry has cached for it.
-        Called last by the constructor of the most derived kind: the loader calls the kind's
-        virtual decodeFrames, so nothing may load before the object is complete. */
+        Called last by the constructor of the most derived kind, which makes the decoders. */
     void enableFrameLoading();
     /** For kinds that load frames, right after the base's resized(): asks for the frames of
         the resolution the layout chose and keeps the other resolution shown until they are
         there. Message thread. */
     void followLayoutResolution();
-    /** Waits, without a time limit, for a running loader. Each kind calls it first in its own
-        destructor, so no loader runs while a part of the control it uses is being destroyed. */
+    /** Drops the requests still waiting; a decode in progress finishes into the shared cache
+        without the control. Never waits. Message thread. */
     void stopLoading();
 
-    /** Reads the frames of one resolution from the picture files. Loader thread. */
-    virtual FrameMap decodeFrames (bool is2x);
-    /** What decodeFrames reads, as a key of the process-wide cache (the resources folder is
-        added by the cache); empty when the frames must not be shared. Any thread. */
+    /** A decoder of the frames of one resolution from the picture files, made on the message
+        thread, run on a picture worker: it captures what it reads by value (record, resolved
+        folder) and never uses the control. None in the base. Message thread. */
+    virtual SharedFrameCache::Decoder makeFramesDecoder (bool is2x) const;
+    /** What the decoder reads, as a key of the process-wide cache (the resources folder is
+        added by the cache); empty when the frames must not be shared. Message thread. */
     virtual juce::String framesKey (bool is2x) const;
+
+    /** For kinds that can show themselves from a few of their frames: a decoder, run before
+        anything kept for later, of a set that lists every frame the whole set will hold (the
+        same keys) but decodes only those needed now; the others are null pictures, which the
+        kind decodes when it must show one before the whole set has come. Null (the default)
+        when the whole set is needed at once. Message thread. */
+    virtual SharedFrameCache::Decoder makeShownFramesDecoder (bool is2x) const;
+
+    /** Whether the set of a resolution may still be the first frames only. */
+    bool isShowingFirstFramesOnly (bool is2x) const noexcept { return isPartial[is2x]; }
+
+    /** Draws a picture prepared for the control's size on screen: a plain copy at whole pixels
+        where the last setScaledBounds rectangle starts. One prepared for another scale (while
+        the new one is on its way) is stretched into the rectangle instead. */
+    void drawPrepared (juce::Graphics& g, const juce::Image& picture) const;
+
+    /** Asks for the frames in use prepared with `scaling` (rescaled to their size on screen) and
+        hands them to `show`: at once when an editor prepared them before (the registry keeps
+        the last ones), else later from a picture worker; only the latest request is shown.
+        Message thread. */
+    void requestPrepared (const ResourcePictures::Scaling& scaling, std::function<void (const FrameMap&)> show);
 
     /** The frames of the resolution shown. */
     const FrameMap& framesInUse() const noexcept;
@@ -201,32 +229,40 @@ protected:
     juce::Rectangle<int> pictureSizes[2];
 
 private:
-    struct Arrival
-    {
-        bool is2x;
-        SharedFrames frames;
-    };
-
-    void handleAsyncUpdate() override;
-    /** Takes the frames the loader handed over, shows them and lays the control out again. */
-    void completeLoading();
+    /** Takes frames the loader handed over, shows them and lays the control out again. */
+    void completeLoading (bool is2x, SharedFrames arrived);
+    /** Takes the first frames, unless the whole set came first. */
+    void showFirstFrames (bool is2x, SharedFrames arrived);
+    void placeAfterArrival (bool is2x);
+    /** Tells onPicturesReady, when nothing is pending any more. */
+    void reportIfReady();
     void requestFrames (bool is2x);
-    void startLoader (bool is2x);
 
     bool loadsFrames = false;
     /** The resolution the layout chose; `use2x` follows it once its frames are there. */
     bool wants2x = false;
     /** Set by the first setScaledBounds: from then on the control has a place to return to. */
     bool isPlaced = false;
-    /** Per resolution (1x, 2x): asked of the loader and not yet taken. Message thread. */
+    /** Per resolution (1x, 2x): asked of the loader and not yet taken. */
     bool awaiting[2] = {false, false};
+    /** Per resolution: the set in use may be the first frames only (the whole set is coming). */
+    bool isPartial[2] = {false, false};
+    /** Per resolution: onFramesArrived was called. */
+    bool toldArrival[2] = {false, false};
+    /** The shared-cache key of the frames of each resolution; empty until first needed. */
+    juce::String sourceKeys[2];
+    /** Counts requests for prepared pictures: only the latest is shown. */
+    int preparedRequests = 0;
+    bool awaitingPrepared = false;
+    /** Set while frames, or prepared pictures, are asked for: what is handed over at once is
+        taken as found. */
+    bool isRequestingFrames = false;
+    bool isRequestingPrepared = false;
+    /** Made when the control first asks for pictures it cannot find ready. */
+    std::unique_ptr<PictureLoader> loader;
 
-    // Shared with the loader thread, under loaderLock.
-    std::mutex loaderLock;
-    bool requested[2] = {false, false};
-    bool loaderBusy = false;
-    std::vector<Arrival> arrivals;
-    std::atomic<bool> loaderPrefers2x{false};
+    const juce::String& sourceKey (bool is2x);
+    PictureLoader& getLoader();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ResizableImageComponent)
 };

@@ -8,9 +8,4 @@ ResizableImageFaderComp::ResizableImageFaderComp (const juce::String& controlNam
     beginShowingFrames();
 }
 
-ResizableImageFaderComp::~ResizableImageFaderComp()
-{
-    // Joined before any part of this object goes: the loader runs code of the control.
-    stopTimer();
-    stopLoading();
-}
+ResizableImageFaderComp::~ResizableImageFaderComp() = default;

@@ -3,7 +3,7 @@
 #include "ui_kit/controls/ResizableImageFrameComp.h"
 
 /** A fader (wheel) of the synth panel (style "imageFader"): a vertical linear slider starting at
-    0. No mapping overlay. Message thread; loads its frames on a thread of its own (see
+    0. No mapping overlay. Message thread; its frames are decoded on the picture workers (see
     ResizableImageFrameComp).
 */
 class ResizableImageFaderComp final : public ResizableImageFrameComp

@@ -89,7 +89,6 @@ void ResizableImageFrameComp::beginShowingFrames()
 
 ResizableImageFrameComp::~ResizableImageFrameComp()
 {
-    stopTimer();
     stopLoading();
     slider.removeListener (this);
 }
@@ -124,6 +123,10 @@ void ResizableImageFrameComp::updateImage (bool repaintNow)
     // A frame whose pictures failed to load has no key: nothing is shown for it.
     currentImage = ResourcePictures::pictureAt (set, frameIndex);
 
+    // Before the whole set has come, a frame other than the first ones is read now.
+    if (!currentImage.isValid() && set.count (frameIndex) != 0 && isShowingFirstFramesOnly (use2x))
+        currentImage = readFrameNow (frameIndex);
+
     rescaleIfChanged();
 
     if (repaintNow)
@@ -138,17 +141,18 @@ void ResizableImageFrameComp::resized()
     updateImage (false);
 }
 
-FrameMap ResizableImageFrameComp::decodeFrames (bool is2x)
+SharedFrameCache::Decoder ResizableImageFrameComp::makeFramesDecoder (bool is2x) const
 {
-    const auto record = parser->getData (name);
-    const auto folder = ResourcePictures::resolve (record.image);
-    const auto shown = folder.getChildFile (is2x ? "200" : "100");
-    const auto twin = folder.getChildFile (is2x ? "100" : "200");
+    const auto frameCount = parser->getData (name).maxValue;
+    const auto folder = ResourcePictures::resolve (parser->getData (name).image);
 
-    FrameMap loaded;
-
-    if (record.maxValue > 0.0f)
+    return [frameCount, shown = folder.getChildFile (is2x ? "200" : "100"),
+            twin = folder.getChildFile (is2x ? "100" : "200")]
     {
+        FrameMap loaded;
+        if (!(frameCount > 0.0f))
+            return loaded;
+
         // n runs from 1 to the frame count rounded up ("2.5" reads frames 1 to 3).
         for (std::int64_t n = 1;; ++n)
         {
@@ -159,12 +163,63 @@ FrameMap ResizableImageFrameComp::decodeFrames (bool is2x)
                 if (auto picture = ResourcePictures::read (shown.getChildFile (fileName)); picture.isValid())
                     loaded[(int)(n - 1)] = std::move (picture);
 
-            if (!((double)n < (double)record.maxValue))
+            if (!((double)n < (double)frameCount))
                 break;
         }
-    }
+        return loaded;
+    };
+}
 
-    return loaded;
+juce::File ResizableImageFrameComp::frameFile (bool is2x, int key) const
+{
+    return ResourcePictures::resolve (parser->getData (name).image)
+        .getChildFile (is2x ? "200" : "100")
+        .getChildFile (juce::String (key + 1) + ".png");
+}
+
+juce::Image ResizableImageFrameComp::readFrameNow (int key)
+{
+    auto picture = ResourcePictures::read (frameFile (use2x, key));
+    if (picture.isValid())
+    {
+        auto withFrame = std::make_shared<FrameMap> (framesInUse());
+        (*withFrame)[key] = picture;
+        frames.slot (use2x) = std::move (withFrame);
+    }
+    return picture;
+}
+
+SharedFrameCache::Decoder ResizableImageFrameComp::makeShownFramesDecoder (bool is2x) const
+{
+    const auto frameCount = parser->getData (name).maxValue;
+    const auto folder = ResourcePictures::resolve (parser->getData (name).image);
+    const auto lo = slider.getMinimum();
+    const auto hi = juce::jmax (slider.getMaximum(), lo);
+
+    // The frames the whole set will hold (both resolutions' files are there), listed without
+    // decoding, and the one for the value now decoded.
+    return [frameCount, shown = folder.getChildFile (is2x ? "200" : "100"),
+            twin = folder.getChildFile (is2x ? "100" : "200"), value = slider.getValue(), lo, hi,
+            first = minIndex, last = maxIndex]
+    {
+        FrameMap listed;
+        if (!(frameCount > 0.0f))
+            return listed;
+
+        for (std::int64_t n = 1;; ++n)
+        {
+            const auto fileName = juce::String (n) + ".png";
+            if (twin.getChildFile (fileName).existsAsFile() && shown.getChildFile (fileName).existsAsFile())
+                listed[(int)(n - 1)] = juce::Image();
+            if (!((double)n < (double)frameCount))
+                break;
+        }
+
+        const auto index = ImageFrames::frameIndexForValue (value, lo, hi, first, last, (int)listed.size());
+        if (listed.count (index) != 0)
+            listed[index] = ResourcePictures::read (shown.getChildFile (juce::String (index + 1) + ".png"));
+        return listed;
+    };
 }
 
 juce::String ResizableImageFrameComp::framesKey (bool is2x) const

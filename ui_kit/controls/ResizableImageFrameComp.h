@@ -22,8 +22,14 @@ int frameIndexForValue (double value, double lo, double hi, double minIndex, dou
     its twin at the other resolution exists, so both resolutions hold the same keys. A control
     whose folder is missing is inert: it shows nothing and starts no loader.
 
-    Threads: message thread, except decodeFrames and framesKey on the control's loader thread,
-    which read only the record and the picture files.
+    The first time a resolution is read the frame for the value comes first (with the list of
+    frames, so the value maps onto the same frame as it will with the whole strip) and the whole
+    strip after every other picture shown: an editor opening for the first time shows each
+    control after one decode. A value moved to another frame before the strip has come reads
+    that frame on the spot.
+
+    Threads: message thread; the decoder it makes runs on a picture worker and reads only the
+    picture files.
 */
 class ResizableImageFrameComp : public ResizableImageComponent, public juce::Slider::Listener
 {
@@ -52,8 +58,11 @@ protected:
         knob and fader call it last in their constructors. */
     void beginShowingFrames();
 
-    FrameMap decodeFrames (bool is2x) override;
+    SharedFrameCache::Decoder makeFramesDecoder (bool is2x) const override;
     juce::String framesKey (bool is2x) const override;
+    /** The frame for the value now, decoded before anything kept for later; the whole strip
+        comes after everything shown. */
+    SharedFrameCache::Decoder makeShownFramesDecoder (bool is2x) const override;
 
     /** The record's `minValue` (0). */
     double minIndex = 0.0;
@@ -61,6 +70,11 @@ protected:
     double maxIndex = 0.0;
 
 private:
+    juce::File frameFile (bool is2x, int key) const;
+    /** Decodes a frame of the resolution in use on the message thread and adds it to the set
+        in use: the value moved to a frame not decoded yet, before the whole set came. */
+    juce::Image readFrameNow (int key);
+
     bool hasFrameFolder = false;
 
     static juce::Slider::SliderStyle knobStyleFor (std::int32_t dragType) noexcept;

@@ -8,9 +8,4 @@ ResizableImageKnobComp::ResizableImageKnobComp (const juce::String& controlName,
     beginShowingFrames();
 }
 
-ResizableImageKnobComp::~ResizableImageKnobComp()
-{
-    // Joined before any part of this object goes: the loader runs code of the control.
-    stopTimer();
-    stopLoading();
-}
+ResizableImageKnobComp::~ResizableImageKnobComp() = default;

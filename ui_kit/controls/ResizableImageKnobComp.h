@@ -4,8 +4,8 @@
 
 /** A knob of the synth panel (style "imageSlider"): a rotary slider whose drag style follows the
     record's `mouseDragType` (vertical drag by default), 100 pixels of drag for the whole range.
-    It asks the editor for a mapping overlay. Message thread; loads its frames on a thread of
-    its own (see ResizableImageFrameComp).
+    It asks the editor for a mapping overlay. Message thread; its frames are decoded on the
+    picture workers (see ResizableImageFrameComp).
 */
 class ResizableImageKnobComp final : public ResizableImageFrameComp
 {

@@ -1,6 +1,6 @@
 #include "ui_kit/controls/ResourcePictures.h"
 
-#include "plugin_core/presets/ResourceLocator.h"
+#include "ui_kit/description/ResourcesFolder.h"
 #include "ui_kit/description/SharedFrameCache.h"
 
 #include <cstring>
@@ -26,7 +26,7 @@ juce::String normalised (const juce::String& relativePath)
 
 juce::File resolve (const juce::String& relativePath)
 {
-    return join (ResourceLocator::getInstance().getResourcesFolder(), relativePath);
+    return join (ResourcesFolder::get(), relativePath);
 }
 
 juce::Image read (const juce::File& file)
@@ -92,7 +92,7 @@ SharedFrames readShared (const juce::File& file)
     if (!file.existsAsFile())
         return std::make_shared<const FrameMap>();
 
-    const auto root = ResourceLocator::getInstance().getResourcesFolder();
+    const auto root = ResourcesFolder::get();
     const auto key = SharedFrameCache::keyFor ("picture\n" + file.getRelativePathFrom (root));
     return SharedFrameCache::obtain (key,
                                      [&file]
@@ -134,5 +134,41 @@ juce::Image scaledForDisplay (const juce::Image& picture, float k, float scaleX,
     if (width <= 0 || height <= 0)
         return {};
     return picture.rescaled (width, height, juce::Graphics::highResamplingQuality);
+}
+
+juce::String Scaling::describe() const
+{
+    if (!fixedSize.isEmpty())
+        return "size " + juce::String (fixedSize.getWidth()) + "x" + juce::String (fixedSize.getHeight());
+    // Exact: two scales that differ in the last bit make different sizes somewhere.
+    return "scale " + juce::String (k) + " " + juce::String (scaleX, 9) + " " + juce::String (scaleY, 9);
+}
+
+juce::String preparedKey (const juce::String& sourceKey, const Scaling& scaling)
+{
+    return sourceKey + "\nprepared " + scaling.describe();
+}
+
+std::function<FrameMap()> makePreparer (SharedFrames source, Scaling scaling)
+{
+    return [source = std::move (source), scaling]
+    {
+        FrameMap prepared;
+        if (source == nullptr)
+            return prepared;
+
+        std::map<const void*, juce::Image> done;
+        for (const auto& [key, picture] : *source)
+        {
+            auto& shared = done[picture.isValid() ? picture.getPixelData() : nullptr];
+            if (!shared.isValid() && picture.isValid())
+                shared = scaling.fixedSize.isEmpty()
+                             ? scaledForDisplay (picture, scaling.k, scaling.scaleX, scaling.scaleY)
+                             : picture.rescaled (scaling.fixedSize.getWidth(), scaling.fixedSize.getHeight(),
+                                                 juce::Graphics::highResamplingQuality);
+            prepared[key] = shared;
+        }
+        return prepared;
+    };
 }
 } // namespace ResourcePictures

@@ -4,6 +4,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <functional>
 #include <map>
 
 /*  Finding, reading and sizing the pictures of the image controls.
@@ -61,4 +62,24 @@ juce::Image pictureAt (const std::map<int, juce::Image>& pictures, int key);
     size truncated toward zero, with high resampling quality; the picture itself when that is
     its size, and a null image when it is null or would shrink below one pixel. */
 juce::Image scaledForDisplay (const juce::Image& picture, float k, float scaleX, float scaleY);
+
+/** How a set of pictures is brought to its size on screen: every picture as scaledForDisplay
+    does, or, with a fixed size, every picture to exactly that size. */
+struct Scaling
+{
+    float k = 1.0f;
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    juce::Rectangle<int> fixedSize; // used when not empty
+
+    /** A key part naming the scaling, for the shared cache. */
+    juce::String describe() const;
+};
+
+/** The cache key of `source` (pictures under `sourceKey`) prepared with `scaling`. */
+juce::String preparedKey (const juce::String& sourceKey, const Scaling& scaling);
+
+/** A decoder, for a picture worker, that prepares every picture of `source` with `scaling` (a
+    picture two keys share is prepared once and shared too). It holds `source` until it runs. */
+std::function<FrameMap()> makePreparer (SharedFrames source, Scaling scaling);
 } // namespace ResourcePictures

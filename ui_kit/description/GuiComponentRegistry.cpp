@@ -84,3 +84,9 @@ void GuiComponentRegistry::keepPictures (const std::vector<SharedFrames>& pictur
         if (picture != nullptr && !picture->empty())
             keptPictures.insert (picture);
 }
+
+void GuiComponentRegistry::keepPrepared (const juce::String& owner, SharedFrames prepared)
+{
+    if (prepared != nullptr && !prepared->empty())
+        keptPrepared[owner] = std::move (prepared);
+}

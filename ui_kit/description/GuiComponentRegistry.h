@@ -79,6 +79,12 @@ public:
         them decoded instead of reading them on the message thread again. Message thread. */
     void keepPictures (const std::vector<SharedFrames>& pictures);
 
+    /** Holds the pictures `owner` (a control's name, or the keyboard, panel or editor) last
+        prepared for its size on screen, replacing what it held before for that owner, so that
+        an editor opened again at the same size finds them ready instead of rescaling them.
+        Message thread. */
+    void keepPrepared (const juce::String& owner, SharedFrames prepared);
+
     /** The registry's description; read-only after setParser. Any thread. */
     const GuiXmlParser& getGuiXmlParser() const noexcept { return guiXmlParser; }
 
@@ -98,6 +104,7 @@ private:
     std::map<juce::String, ImageFrameSet> imageFrames;
 
     std::set<SharedFrames> keptPictures;
+    std::map<juce::String, SharedFrames> keptPrepared;
 
     JUCE_DECLARE_NON_COPYABLE (GuiComponentRegistry)
 };

@@ -1,9 +1,8 @@
 #include "ui_kit/description/SharedFrameCache.h"
 
-#include "plugin_core/presets/ResourceLocator.h"
+#include "ui_kit/description/ResourcesFolder.h"
 
 #include <atomic>
-#include <filesystem>
 #include <future>
 #include <map>
 #include <mutex>
@@ -100,7 +99,7 @@ SharedFrames publish (const std::shared_ptr<Cache>& owner, const juce::String& k
 }
 } // namespace
 
-SharedFrames obtain (const juce::String& key, const Decoder& decode)
+SharedFrames obtain (const juce::String& key, const Decoder& decode, bool countsAsDecode)
 {
     const auto cache = instance();
     std::promise<SharedFrames> result;
@@ -132,7 +131,8 @@ SharedFrames obtain (const juce::String& key, const Decoder& decode)
         // Out of memory while decoding: hand out nothing rather than leave waiters blocked.
         decoded.clear();
     }
-    cache->decodes.fetch_add (1);
+    if (countsAsDecode)
+        cache->decodes.fetch_add (1);
 
     auto frames = publish (cache, key, std::move (decoded));
     result.set_value (frames);
@@ -149,13 +149,7 @@ SharedFrames find (const juce::String& key)
 
 juce::String keyFor (const juce::String& what)
 {
-    const auto folder = ResourceLocator::getInstance().getResourcesFolder().getFullPathName();
-
-    std::error_code error;
-    const auto canonical = std::filesystem::weakly_canonical (folder.toStdString(), error);
-    const auto root = error ? folder : juce::String (canonical.string());
-
-    return root + "\n" + what;
+    return ResourcesFolder::getCanonicalPath() + "\n" + what;
 }
 
 int getNumLiveEntries()

@@ -28,8 +28,9 @@ using Decoder = std::function<FrameMap()>;
 
 /** The live frames under `key`, decoding them with `decode` when there are none. Blocks while
     another thread decodes the same key, so the message thread asks only for keys that no
-    loader thread decodes (single pictures read where they are shown). Any thread. */
-SharedFrames obtain (const juce::String& key, const Decoder& decode);
+    loader thread decodes (single pictures read where they are shown). Pictures made from others
+    already decoded (rescaled for the screen) do not count as a decode. Any thread. */
+SharedFrames obtain (const juce::String& key, const Decoder& decode, bool countsAsDecode = true);
 
 /** The live frames under `key`, or null; never decodes and never waits. Any thread. */
 SharedFrames find (const juce::String& key);
@@ -45,7 +46,8 @@ int getNumLiveEntries();
 /** Bytes of pixel data of the live entries. Any thread. */
 std::int64_t getLiveBytes();
 
-/** Frame sets decoded since the process started (one per decoder run). Any thread. */
+/** Frame sets decoded from files since the process started (one per decoder run that counts
+    as a decode). Any thread. */
 std::int64_t getNumDecodes();
 
 /** Pixel bytes of one picture as the framework stores it (4 for ARGB, 3 for RGB, 1 for

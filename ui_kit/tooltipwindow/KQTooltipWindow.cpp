@@ -10,11 +10,60 @@ KQTooltipWindow::KQTooltipWindow (juce::Component* parent, TooltipHelper& toolti
 {
     jassert (parent != nullptr); // without one it could not tell its own editor's components
     setLookAndFeel (&lookAndFeel);
+
+    // The editor's own components are all it acts on: listening to them, rather than the whole
+    // desktop, spares the framework's polling of the mouse.
+    juce::Desktop::getInstance().removeGlobalMouseListener (this);
+    listenedTo = parent;
+    if (parent != nullptr)
+        parent->addMouseListener (this, true);
+
+    hoverPoll().stopTimer(); // until the mouse comes over the editor
+    restTimer.onRest = [this]
+    {
+        restTimer.stopTimer();
+        hoverPoll().stopTimer();
+    };
 }
 
 KQTooltipWindow::~KQTooltipWindow()
 {
+    restTimer.stopTimer();
+    if (listenedTo != nullptr)
+        listenedTo->removeMouseListener (this);
+    cancelPendingUpdate();
     setLookAndFeel (nullptr);
+}
+
+juce::Timer& KQTooltipWindow::hoverPoll()
+{
+    // The C-style cast may name an inaccessible base; nothing but starting and stopping the
+    // framework's polling is done through it.
+    return *(juce::Timer*)this;
+}
+
+void KQTooltipWindow::followMouse()
+{
+    // The interval the framework's window polls at, and how long the mouse must rest before the
+    // window stops looking (its tips come after 10 ms, so they are long shown or hidden by then).
+    constexpr int kHoverPollMs = 123;
+    constexpr int kRestMs = 1500;
+
+    if (!isInsideOwnEditor (getPointer().componentUnderMouse))
+        return;
+    if (!hoverPoll().isTimerRunning())
+        hoverPoll().startTimer (kHoverPollMs);
+    restTimer.startTimer (kRestMs);
+}
+
+void KQTooltipWindow::handleAsyncUpdate()
+{
+    if (isInsideOwnEditor (getPointer().componentUnderMouse))
+        return;
+
+    hideTip();
+    hoverPoll().stopTimer();
+    restTimer.stopTimer();
 }
 
 KQTooltipWindow::Pointer KQTooltipWindow::getPointer() const
@@ -88,8 +137,14 @@ void KQTooltipWindow::setHelperText (const juce::String& text)
 // a shown tip on a press or a wheel move) are replaced, not extended.
 void KQTooltipWindow::mouseEnter (const juce::MouseEvent&)
 {
+    followMouse();
     updateTip (false);
     showDescription();
+}
+
+void KQTooltipWindow::mouseMove (const juce::MouseEvent&)
+{
+    followMouse();
 }
 
 void KQTooltipWindow::mouseExit (const juce::MouseEvent& e)
@@ -101,20 +156,26 @@ void KQTooltipWindow::mouseExit (const juce::MouseEvent& e)
     shownTip.clear();
     hideTip();
     setHelperText ({});
+
+    // The component the mouse goes to is known once this exit has been handled.
+    triggerAsyncUpdate();
 }
 
 void KQTooltipWindow::mouseDown (const juce::MouseEvent&)
 {
+    followMouse();
     updateTip (true);
 }
 
 void KQTooltipWindow::mouseDrag (const juce::MouseEvent&)
 {
+    followMouse();
     updateTip (true);
 }
 
 void KQTooltipWindow::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&)
 {
+    followMouse();
     updateTip (true);
 }
 } // namespace KQPluginCore

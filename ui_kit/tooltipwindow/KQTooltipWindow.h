@@ -13,6 +13,12 @@
     inside its own parent (the editor's main component): with several plug-in editors open, none
     shows another's values or writes another's status bar.
 
+    The framework's window listens to the whole desktop (which makes the framework poll the
+    mouse ten times a second) and looks at the mouse eight times a second for as long as it
+    lives. This one listens to its own editor's components only, and looks at the mouse only
+    while the mouse moves over them and a moment after, so an editor left alone, the mouse resting
+    on it or not, does not wake the message thread.
+
     Message thread only.
 */
 
@@ -24,7 +30,7 @@ class TooltipHelper;
 
 namespace KQPluginCore
 {
-class KQTooltipWindow : public juce::TooltipWindow
+class KQTooltipWindow : public juce::TooltipWindow, private juce::AsyncUpdater
 {
 public:
     /** Hover delay of the framework's tips. */
@@ -43,6 +49,7 @@ public:
     const juce::String& getShownTip() const noexcept { return shownTip; }
 
     void mouseEnter (const juce::MouseEvent& e) override;
+    void mouseMove (const juce::MouseEvent& e) override;
     void mouseExit (const juce::MouseEvent& e) override;
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
@@ -65,6 +72,13 @@ private:
         touch: (component, its parent), else nulls. */
     std::pair<juce::Component*, juce::Component*> findControlUnderMouse (const Pointer& pointer) const;
     bool isInsideOwnEditor (const juce::Component* component) const;
+    /** The framework window's own timer (a private base), started while the mouse moves over
+        the editor and stopped once it has rested or left. */
+    juce::Timer& hoverPoll();
+    /** The mouse did something over one of the editor's components: look at it until it rests. */
+    void followMouse();
+    /** After the mouse left one of the editor's components: stops looking once it is outside. */
+    void handleAsyncUpdate() override;
     void updateTip (bool showNow);
     void showDescription();
     void setHelperText (const juce::String& text);
@@ -73,6 +87,14 @@ private:
     TooltipHelper& helper;
     KQTooltipWindowLookAndFeel lookAndFeel;
     juce::String shownTip;
+    juce::Component::SafePointer<juce::Component> listenedTo;
+
+    /** Stops looking at the mouse once it has rested for a while. */
+    struct RestTimer : juce::Timer
+    {
+        std::function<void()> onRest;
+        void timerCallback() override { onRest(); }
+    } restTimer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KQTooltipWindow)
 };

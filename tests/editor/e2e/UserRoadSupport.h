@@ -148,7 +148,7 @@ struct HostedEditor
     bool framesLoaded()
     {
         for (auto* control : panel().getControls())
-            if (control->isLoadingFrames() || control->isTimerRunning())
+            if (control->isLoadingFrames())
                 return false;
         return true;
     }

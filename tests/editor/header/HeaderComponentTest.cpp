@@ -146,6 +146,19 @@ TEST_F (PanelTest, HeaderButtonsCarryTheirPictureSetsAndTheLogo)
     EXPECT_EQ (button.getType(), HeaderButtonComp::kSettings) << "an unknown type changes nothing";
 }
 
+// The settings button asks the editor it was handed (whatever the processor's active editor
+// is) to show its settings page, and to hide it again.
+TEST_F (PanelTest, SettingsButtonAsksTheEditorItWasGiven)
+{
+    TestEditor editor (processor);
+    auto& settings = editor.header.getSettingsButton();
+    settings.triggerClick();
+    settings.triggerClick();
+    EXPECT_TRUE (pumpUntil ([&] { return editor.settingsRequests.size() == 2; }, 3000));
+    EXPECT_EQ ((juce::Array<bool>{true, false}), editor.settingsRequests);
+    EXPECT_EQ (nullptr, processor.getActiveEditor());
+}
+
 /** A held note, rendered block by block at 44.1 kHz. */
 class SoundOffTest : public PanelTest
 {

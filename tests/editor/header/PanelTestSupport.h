@@ -173,7 +173,7 @@ public:
     explicit TestEditor (AnalogPluginProcessor& processorToUse)
         : processor (processorToUse), synthPanel (processorToUse),
           header (mainView, synthPanel.mappingHeader.getMacroComponent(), synthPanel.mappingHeader,
-                  processorToUse, midiHeader)
+                  processorToUse, midiHeader, *this)
     {
         addAndMakeVisible (synthPanel);
         addAndMakeVisible (header);

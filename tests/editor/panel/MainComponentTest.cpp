@@ -143,6 +143,44 @@ TEST_F (SynthPanelTest, LearnViewArmsTheClickedKnobOrField)
     learn.setLearnMode (false);
 }
 
+// A section's page is made when it is first shown. Made while the learn view is shown, its
+// fields' overlays show as the others do, a click on one arms its learn, and leaving the view
+// hides them.
+TEST_F (SynthPanelTest, APageFirstShownInTheLearnViewShowsItsFieldsOverlays)
+{
+    auto& p = openPanel();
+    auto& learn = processor.getMidiMappingManager();
+    learn.setLearnMode (true);
+    p.setMappingMode (true, false, false);
+    const auto madeBefore = p.getOverlayRegistry()->getRegisteredOverlays().size();
+
+    auto m = mouse();
+    m.click (control ("1group_Selection_Osc2"));
+    pump();
+    ASSERT_EQ (p.getPage ("Osc2"), p.getVisiblePage());
+    const auto overlays = p.getOverlayRegistry()->getRegisteredOverlays();
+    ASSERT_GT (overlays.size(), madeBefore) << "the Osc2 page's fields";
+
+    ExtendedUIOverlayComp* field = nullptr;
+    for (auto i = madeBefore; i < overlays.size(); ++i)
+    {
+        // Visible itself (a field the page hides keeps its overlay out of sight with it).
+        EXPECT_TRUE (overlays[i]->isVisible()) << overlays[i]->getMappingName();
+        EXPECT_GE (overlays[i]->getMode(), 1) << overlays[i]->getMappingName();
+        if (field == nullptr && overlays[i]->isShowing() && overlays[i]->getMappingName().isNotEmpty())
+            field = overlays[i];
+    }
+    ASSERT_NE (nullptr, field);
+    m.click (*field);
+    pump();
+    EXPECT_EQ (field->getMappingName(), learn.getLearnTarget());
+
+    p.setMappingMode (false, false, false);
+    for (auto i = madeBefore; i < overlays.size(); ++i)
+        EXPECT_FALSE (overlays[i]->isVisible()) << overlays[i]->getMappingName();
+    learn.setLearnMode (false);
+}
+
 TEST_F (SynthPanelTest, MacroViewHandsTheClickedKnobOrFieldToTheArmedMacroAndNoSwitch)
 {
     auto& p = openPanel();
@@ -211,9 +249,10 @@ TEST_F (SynthPanelTest, TwoPanelsKeepTheirOwnOverlayRegistries)
     auto* mine = panel->getOverlayRegistry();
     auto* theirs = other->getOverlayRegistry();
     ASSERT_NE (mine, theirs);
+    // Each holds the overlays of the pages its panel has made (the page shown, so far).
     const auto numMine = mine->getNumLiveOverlays();
     EXPECT_GT (numMine, 0);
-    EXPECT_EQ (numMine, theirs->getNumLiveOverlays());
+    EXPECT_GT (theirs->getNumLiveOverlays(), 0);
     const auto inProcess = ExtendedCompMappingManager::getNumLiveOverlaysInProcess();
 
     window.reset();

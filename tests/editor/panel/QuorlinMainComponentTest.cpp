@@ -2,6 +2,7 @@
 #include "ui_kit/description/SharedFrameCache.h"
 
 #include <cmath>
+#include <thread>
 
 using namespace quorlin::test;
 
@@ -82,6 +83,53 @@ TEST_F (SynthPanelTest, KeyboardDrawsItsKeysOverTheBackPanel)
     for (const auto key : {'a', 'w', 's', 'k'})
         EXPECT_FALSE (p.keyPressed (juce::KeyPress (key), &p)) << key;
     EXPECT_FALSE (p.keyStateChanged (true, &p));
+}
+
+// Held and released keys are redrawn as they change, with no timer looking at the keyboard
+// state: a note played on the message thread (as the mouse plays) at once, a note that comes
+// with the audio (MIDI input, on the audio thread) once the processor reports MIDI activity.
+TEST_F (SynthPanelTest, KeyboardRedrawsKeysAsNotesComeFromTheMouseOrWithTheAudio)
+{
+    auto& p = openPanel();
+    auto& keyboard = p.getKeyboard();
+
+    // Counts the paints of the screen where a key lies.
+    struct PaintProbe : juce::Component
+    {
+        void paint (juce::Graphics&) override { ++paints; }
+        int paints = 0;
+    };
+    auto probeOver = [&keyboard] (PaintProbe& probe, int note)
+    {
+        probe.setInterceptsMouseClicks (false, false);
+        keyboard.addAndMakeVisible (probe);
+        probe.setBounds (keyboard.getRectangleForKey (note).getSmallestIntegerContainer().reduced (2));
+    };
+    PaintProbe mouseKey, audioKey;
+    probeOver (mouseKey, 48);
+    probeOver (audioKey, 60);
+    pump();
+    const auto mousePaints = mouseKey.paints, audioPaints = audioKey.paints;
+
+    processor.getKeyboardState().noteOn (1, 48, 1.0f);
+    EXPECT_TRUE (pumpUntil ([&] { return mouseKey.paints > mousePaints; }, 5000)) << "a note from the mouse";
+    processor.getKeyboardState().noteOff (1, 48, 0.0f);
+
+    std::thread audio (
+        [this]
+        {
+            juce::AudioBuffer<float> buffer (2, 512);
+            juce::MidiBuffer midi;
+            midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8)100), 0);
+            processor.processBlock (buffer, midi);
+        });
+    audio.join();
+    EXPECT_TRUE (pumpUntil ([&] { return audioKey.paints > audioPaints; }, 5000)) << "a note with the audio";
+    EXPECT_TRUE (processor.getKeyboardState().isNoteOn (1, 60));
+
+    keyboard.removeChildComponent (&mouseKey);
+    keyboard.removeChildComponent (&audioKey);
+    processor.allNotesOff();
 }
 
 // Sections: each of the ten frames is bound to one value of "1group_Selection" and shows its

@@ -76,7 +76,7 @@ protected:
         if (p.isLoadingPictures())
             return false;
         for (auto* control : p.getControls())
-            if (control->isLoadingFrames() || control->isTimerRunning())
+            if (control->isLoadingFrames())
                 return false;
         return true;
     }

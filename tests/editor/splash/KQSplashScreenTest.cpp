@@ -87,7 +87,8 @@ TEST_F (SplashScreen, ComesWithTheFirstEditorOfEachProcessorOnly)
     // It deletes itself once its time is up, which a slow build may reach within this test.
     const juce::Component::SafePointer<KQSplashScreen> splash (shown.front());
     EXPECT_EQ (splash->getBounds(), userArea().withSizeKeepingCentre (720, 660));
-    EXPECT_TRUE (splash->isVisible());
+    // Shown once its picture is decoded, off the message thread.
+    EXPECT_TRUE (pumpUntil ([&] { return splash->isVisible(); }));
     EXPECT_TRUE (splash->isAlwaysOnTop());
     EXPECT_NE (splash->getPeer(), nullptr);
     const auto& label = splash->getVersionLabel();
@@ -145,12 +146,22 @@ TEST_F (SplashScreen, ClosesTwoSecondsAfterItAppearedWhateverIsClicked)
     below.setVisible (true);
     ASSERT_TRUE (pumpUntil ([&] { return below.paints > 0; }));
 
+    // The window comes with the editor and is shown once its picture is decoded: its appearing
+    // is bracketed by the poll.
     auto processor = QuorlinEditorFactory::createProcessor();
-    const auto beforeShown = juce::Time::currentTimeMillis();
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditor());
-    const auto afterShown = juce::Time::currentTimeMillis();
     ASSERT_EQ (splashesOnDesktop().size(), 1u);
     juce::Component::SafePointer<KQSplashScreen> splash (splashesOnDesktop().front());
+    auto beforeShown = juce::Time::currentTimeMillis();
+    ASSERT_TRUE (pumpUntil (
+        [&]
+        {
+            if (splash->isVisible())
+                return true;
+            beforeShown = juce::Time::currentTimeMillis();
+            return false;
+        }));
+    const auto afterShown = juce::Time::currentTimeMillis();
 
     auto& desktop = juce::Desktop::getInstance();
     for (const int atMs : {300, 900})

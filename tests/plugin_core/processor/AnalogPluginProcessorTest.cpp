@@ -382,7 +382,7 @@ public:
     struct Log
     {
         int editors = 0;
-        juce::Array<juce::Image> pictures;
+        juce::Array<juce::File> pictureFiles;
         juce::StringArray versionTexts;
     };
 
@@ -394,9 +394,9 @@ public:
         return new juce::GenericAudioProcessorEditor (processor);
     }
 
-    void showSplashScreen (const juce::Image& picture, const juce::String& versionText) override
+    void showSplashScreen (const juce::File& pictureFile, const juce::String& versionText) override
     {
-        log.pictures.add (picture);
+        log.pictureFiles.add (pictureFile);
         log.versionTexts.add (versionText);
     }
 
@@ -429,8 +429,8 @@ TEST_F (SynthProcessor, EditorsComeFromTheFactoryAndOnlyTheFirstBringsTheSplash)
         }
 
         EXPECT_EQ (log.editors, 2 * processorNumber);
-        ASSERT_EQ (log.pictures.size(), processorNumber);
-        EXPECT_EQ (log.pictures.getLast().getBounds(), juce::Rectangle<int> (30, 20));
+        ASSERT_EQ (log.pictureFiles.size(), processorNumber);
+        EXPECT_EQ (log.pictureFiles.getLast(), splashFile);
         EXPECT_EQ (log.versionTexts[processorNumber - 1], "Version 1.0.1+128");
     }
 }

@@ -70,7 +70,7 @@ TEST_F (Factory, CreatesTheKindOfEachStyleAndRegistersIt)
     // A style word outside the table reads as a knob.
     EXPECT_TRUE (isExactly<ResizableImageKnobComp> (make ("odd")));
 
-    pumpUntil ([&] { return !made[2]->isTimerRunning(); }); // the button's loader
+    pumpUntil ([&] { return !made[2]->isLoadingFrames(); }); // the button's loader
 }
 
 TEST_F (Factory, StylesWithoutAKindMakeNothing)
@@ -144,27 +144,32 @@ TEST_F (Factory, APanelOfLoadingControlsShowsEveryFrameSetWhole)
         ASSERT_NE (nullptr, control);
         control->onFramesArrived = [&arrivals] (ResizableImageComponent& c) { ++arrivals[c.getName()]; };
         layOut (*control); // before any frame is there: the layout asks for the 1x frames
-        if (control->isLoadingFrames())
-            wentToFiles.insert (name);
+        if (control->isLoadingFrames() && !control->getCurrentImage().isValid())
+            wentToFiles.insert (name); // not found decoded
         panel[name] = std::move (control);
     }
 
-    // Closing a control waits for its loader, which still publishes its set.
+    // Closing a control never waits for its pictures: a request not started yet is dropped, a
+    // decode in progress still publishes its set.
+    const std::set<juce::String> closedKnobs{"K3", "K11"};
     for (const auto* closed : {"K3", "B7", "K11"})
         panel.erase (closed);
 
     const auto allLoaded = [&]
     {
         for (const auto& entry : panel)
-            if (entry.second->isLoadingFrames() || entry.second->isTimerRunning())
+            if (entry.second->isLoadingFrames())
                 return false;
         return true;
     };
     ASSERT_TRUE (pumpUntil (allLoaded, 30000));
     quorlin::test::runDispatchLoopUntil (250); // no second arrival follows
 
-    // One decode per distinct picture set: the buttons all show the same two pictures.
-    EXPECT_EQ (kKnobs + 1, SharedFrameCache::getNumDecodes() - decodesBefore);
+    // One decode per distinct picture set (the buttons all show the same two pictures), the
+    // closed knobs' sets perhaps not at all.
+    const auto decodes = SharedFrameCache::getNumDecodes() - decodesBefore;
+    EXPECT_LE (kKnobs + 1 - (int)closedKnobs.size(), decodes);
+    EXPECT_GE (kKnobs + 1, decodes);
 
     // Each control laid itself out again when its frames came: nobody lays out here. A button
     // made after another had decoded the shared pictures took them at once.
@@ -188,8 +193,11 @@ TEST_F (Factory, APanelOfLoadingControlsShowsEveryFrameSetWhole)
     for (int i = 0; i < kKnobs; ++i)
     {
         const auto frames = registry.getImageFrames ("K" + juce::String (i));
-        EXPECT_EQ ((size_t)kFrames, frames.get (false).size()) << i;
+        if (closedKnobs.count ("K" + juce::String (i)) == 0)
+        {
+            EXPECT_EQ ((size_t)kFrames, frames.get (false).size()) << i;
+        }
         EXPECT_EQ (nullptr, frames.frames2x) << i;
     }
-    EXPECT_EQ (4u, registry.getImageFrames ("B7").get (false).size());
+    EXPECT_EQ (4u, registry.getImageFrames ("B8").get (false).size());
 }

@@ -117,7 +117,7 @@ inline void layOut (ResizableImageComponent& control, juce::Rectangle<float> cur
 /** Runs the message loop until the control has no frames on the way. */
 inline bool pumpUntilLoaded (const ResizableImageComponent& control)
 {
-    return pumpUntil ([&] { return !control.isLoadingFrames() && !control.isTimerRunning(); });
+    return pumpUntil ([&] { return !control.isLoadingFrames(); });
 }
 
 /** A control made as the registry makes it, laid out at scale 1 (which asks for its 1x

@@ -173,9 +173,9 @@ TEST_F (Keyboard, DecodesTheResolutionInUseOnItsLoaderOnly)
 
     layOutAt ({0, 0, 2000, 1000}, false);
     ASSERT_TRUE (keyboard.isLoadingPictures());
-    EXPECT_EQ (80, keyboard.getPreparedImage (0, false).getWidth()) << "the 1x picture at the new scale";
-    EXPECT_EQ (kWhiteNormal, pixelOfKey (0));
+    EXPECT_EQ (kWhiteNormal, pixelOfKey (0)) << "the 1x picture, stretched, until the 2x one is ready";
     ASSERT_TRUE (pumpUntil ([&] { return !keyboard.isLoadingPictures(); }));
+    EXPECT_EQ (80, keyboard.getPreparedImage (0, false).getWidth());
     EXPECT_EQ (decodesBefore + 2, SharedFrameCache::getNumDecodes());
 
     juce::MidiKeyboardState otherState;

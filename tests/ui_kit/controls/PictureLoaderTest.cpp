@@ -3,8 +3,11 @@
 #include "tests/ui_kit/controls/ImageControlTestSupport.h"
 #include "tests/support/MessageLoop.h"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 using namespace quorlin::test;
 
@@ -41,7 +44,7 @@ TEST (PictureLoader, HandsTheDecodedPictureToTheMessageThreadAndSharesIt)
 {
     const auto key = uniqueKey ("loader");
     HeldDecoder decoder;
-    PictureLoader loader ("test loader");
+    PictureLoader loader;
 
     SharedFrames received;
     EXPECT_FALSE (
@@ -55,7 +58,7 @@ TEST (PictureLoader, HandsTheDecodedPictureToTheMessageThreadAndSharesIt)
     EXPECT_FALSE (loader.isLoading());
     EXPECT_EQ (juce::Colours::red, received->at (0).getPixelAt (1, 1));
 
-    PictureLoader other ("other loader");
+    PictureLoader other;
     SharedFrames taken;
     const auto decodes = SharedFrameCache::getNumDecodes();
     EXPECT_TRUE (
@@ -64,14 +67,14 @@ TEST (PictureLoader, HandsTheDecodedPictureToTheMessageThreadAndSharesIt)
     EXPECT_EQ (decodes, SharedFrameCache::getNumDecodes());
 }
 
-// An editor closed while its pictures load: the loader waits for the decode in progress, and
-// no receiver runs afterwards (it would use a component that is gone).
+// An editor closed while its pictures load: nothing waits for the decode in progress, and no
+// receiver runs afterwards (it would use a component that is gone).
 TEST (PictureLoader, NoReceiverRunsAfterTheLoaderIsGone)
 {
     HeldDecoder decoder;
     int calls = 0;
     {
-        PictureLoader loader ("closing loader");
+        PictureLoader loader;
         loader.request (uniqueKey ("first"), decoder.make (juce::Colours::green),
                         [&] (SharedFrames) { ++calls; });
         loader.request (uniqueKey ("queued"), decoder.make (juce::Colours::green),
@@ -85,4 +88,71 @@ TEST (PictureLoader, NoReceiverRunsAfterTheLoaderIsGone)
     }
     quorlin::test::runDispatchLoopUntil (100);
     EXPECT_EQ (0, calls);
+}
+
+namespace
+{
+int numThreadsOfProcess()
+{
+    return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
+}
+} // namespace
+
+// A panel opening for the first time: many owners load at once, on a few workers the process
+// shares, not a thread each.
+TEST (PictureLoader, ManyOwnersShareAFewWorkers)
+{
+    constexpr int kOwners = 40;
+    const auto threadsBefore = numThreadsOfProcess();
+
+    HeldDecoder held;
+    std::vector<std::unique_ptr<PictureLoader>> owners;
+    int arrivals = 0;
+    for (int i = 0; i < kOwners; ++i)
+    {
+        owners.push_back (std::make_unique<PictureLoader>());
+        owners.back()->request (uniqueKey ("owner"), held.make (juce::Colours::green),
+                                [&arrivals] (SharedFrames) { ++arrivals; });
+    }
+    EXPECT_LE (numThreadsOfProcess(), threadsBefore + PictureLoader::getNumWorkers());
+
+    held.released->store (true);
+    EXPECT_TRUE (pumpUntil ([&] { return arrivals == kOwners; }));
+}
+
+// What is shown now is decoded before what is kept for later, whatever the order asked in.
+TEST (PictureLoader, ShownPicturesAreDecodedFirst)
+{
+    // Every worker busy with a held decode; then a "later" and a "now" request wait.
+    std::vector<HeldDecoder> blockers ((size_t)PictureLoader::getNumWorkers());
+    PictureLoader busy;
+    for (auto& blocker : blockers)
+        busy.request (uniqueKey ("busy"), blocker.make (juce::Colours::red), [] (SharedFrames) {});
+
+    std::mutex lock;
+    std::vector<juce::String> started;
+    const auto recording = [&lock, &started] (const char* name) -> SharedFrameCache::Decoder
+    {
+        return [&lock, &started, name]
+        {
+            const std::lock_guard<std::mutex> guard (lock);
+            started.push_back (name);
+            return FrameMap();
+        };
+    };
+    PictureLoader waiting;
+    int arrivals = 0;
+    waiting.request (uniqueKey ("later"), recording ("later"), [&] (SharedFrames) { ++arrivals; },
+                     PictureLoader::Urgency::later);
+    waiting.request (uniqueKey ("now"), recording ("now"), [&] (SharedFrames) { ++arrivals; },
+                     PictureLoader::Urgency::now);
+
+    // One worker comes free: it takes the shown picture first.
+    blockers.front().released->store (true);
+    ASSERT_TRUE (pumpUntil ([&] { return arrivals == 2; }));
+    EXPECT_EQ ((std::vector<juce::String>{"now", "later"}), started);
+
+    for (auto& blocker : blockers)
+        blocker.released->store (true);
+    EXPECT_TRUE (pumpUntil ([&] { return !busy.isLoading(); }));
 }

@@ -115,7 +115,7 @@ TEST_F (ButtonControls, WithoutItsOffPictureShowsNothingButStillToggles)
 {
     auto control = makeLoaded ("NOOFF");
     EXPECT_TRUE (registry.getImageFrames ("NOOFF").isEmpty());
-    EXPECT_FALSE (control->isTimerRunning());
+    EXPECT_FALSE (control->isLoadingFrames());
     EXPECT_EQ (0, control->getWidth());
 
     auto& button = *control->getButton();
@@ -128,8 +128,7 @@ TEST_F (ButtonControls, ASecondEditorsButtonShowsTheCachedPicturesAtOnce)
     makeLoaded ("BTN");
 
     ResizableImageButtonComp again ("BTN", &parser, &registry);
-    EXPECT_FALSE (again.isLoadingFrames());
-    EXPECT_FALSE (again.isTimerRunning());
     layOut (again);
+    EXPECT_FALSE (again.isLoadingFrames());
     EXPECT_EQ (kOff, shownPicture (again));
 }

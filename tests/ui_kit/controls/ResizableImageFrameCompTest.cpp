@@ -1,10 +1,15 @@
 #include "ui_kit/controls/ResizableImageFaderComp.h"
 #include "ui_kit/controls/ResizableImageKnobComp.h"
 
+#include "ui_kit/controls/PictureLoader.h"
+
 #include "tests/ui_kit/controls/ImageControlTestSupport.h"
 
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 using namespace quorlin::test;
 
@@ -139,7 +144,7 @@ TEST_F (FrameControls, KnobTakesItsRangeFromAParameterOfItsOwnName)
     EXPECT_EQ (30.0, knob.getSlider()->getMinimum());
     EXPECT_EQ (22000.0, knob.getSlider()->getMaximum());
     EXPECT_EQ (30.0, knob.getSlider()->getValue()); // 0 asked for, kept inside the range
-    EXPECT_TRUE (pumpUntil ([&] { return !knob.isTimerRunning(); }));
+    EXPECT_TRUE (pumpUntil ([&] { return !knob.isLoadingFrames(); }));
 }
 
 TEST_F (FrameControls, AnEmptyRangeShowsTheFirstFrame)
@@ -272,8 +277,8 @@ TEST_F (FrameControls, FrameCountIsRoundedUpAndAMissingFolderLeavesTheControlIne
     EXPECT_EQ (0, none->getWidth());
 
     ResizableImageKnobComp inert ("NOFOLDER", &parser, &registry);
+    layOut (inert);
     EXPECT_FALSE (inert.isLoadingFrames());
-    EXPECT_FALSE (inert.isTimerRunning());
     EXPECT_EQ (nullptr, inert.getSlider()->getParentComponent());
 }
 
@@ -300,8 +305,68 @@ TEST_F (FrameControls, ArrivingFramesTellTheOwnerAndASecondEditorUsesTheCache)
 
     // The next editor's control starts no loader and shows its frame at once.
     ResizableImageKnobComp second ("KNOB", &parser, &registry);
-    EXPECT_FALSE (second.isLoadingFrames());
-    EXPECT_FALSE (second.isTimerRunning());
     layOut (second);
+    EXPECT_FALSE (second.isLoadingFrames());
     EXPECT_EQ (1, shownFrameFile (second));
+}
+
+namespace
+{
+/** A decode that waits until released: keeps one picture worker busy. */
+struct HeldWork
+{
+    std::shared_ptr<std::atomic<bool>> released = std::make_shared<std::atomic<bool>> (false);
+
+    SharedFrameCache::Decoder make() const
+    {
+        return [flag = released]
+        {
+            while (!flag->load())
+                juce::Thread::sleep (1);
+            return FrameMap();
+        };
+    }
+};
+
+juce::String uniqueWorkKey()
+{
+    return SharedFrameCache::keyFor ("held\n" + juce::Uuid().toString());
+}
+} // namespace
+
+// The first editor of a process: a knob shows the frame of its value after one decode, before
+// anything kept for later; its whole strip comes after everything shown. A value moved before
+// the strip came shows its frame at once.
+TEST_F (FrameControls, AKnobShowsItsFrameFirstAndItsWholeStripAfterEverythingShown)
+{
+    // Every worker busy; one will come free for the knob's first frame, then meet more work
+    // that is shown now (held too), so the strip waits.
+    std::vector<HeldWork> busy ((size_t)PictureLoader::getNumWorkers());
+    PictureLoader others;
+    for (auto& work : busy)
+        others.request (uniqueWorkKey(), work.make(), [] (SharedFrames) {});
+
+    ResizableImageKnobComp knob ("KNOB", &parser, &registry);
+    knob.getSlider()->setValue (20, juce::dontSendNotification);
+    layOut (knob);
+    EXPECT_TRUE (knob.isWaitingToShow());
+
+    HeldWork shownLater;
+    others.request (uniqueWorkKey(), shownLater.make(), [] (SharedFrames) {});
+    busy.front().released->store (true);
+
+    ASSERT_TRUE (pumpUntil ([&] { return !knob.isWaitingToShow(); }));
+    EXPECT_TRUE (knob.isLoadingFrames()) << "the strip is still to come";
+    EXPECT_EQ (21, shownFrameFile (knob));
+    EXPECT_EQ (juce::Rectangle<int> (100, 50, 20, 20), knob.getBounds());
+
+    knob.getSlider()->setValue (41, juce::sendNotificationSync);
+    EXPECT_EQ (42, shownFrameFile (knob)) << "read on the spot";
+
+    shownLater.released->store (true);
+    for (auto& work : busy)
+        work.released->store (true);
+    ASSERT_TRUE (pumpUntilLoaded (knob));
+    EXPECT_EQ (42, shownFrameFile (knob));
+    EXPECT_EQ (64u, registry.getImageFrames ("KNOB").get (false).size()) << "the whole strip, kept";
 }

@@ -59,7 +59,7 @@ struct ShippedPanel : ::testing::Test
     static bool allLoaded (const Panel& panel)
     {
         for (const auto& entry : panel)
-            if (entry.second->isLoadingFrames() || entry.second->isTimerRunning())
+            if (entry.second->isLoadingFrames())
                 return false;
         return true;
     }

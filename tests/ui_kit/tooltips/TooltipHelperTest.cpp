@@ -176,5 +176,5 @@ TEST_F (Tooltips, UpdateTooltipLabelsTheControlUnderTheMouse)
 
     juce::Slider loose;
     EXPECT_TRUE (helper.updateTooltip (&loose).isEmpty());
-    pumpUntil ([&] { return !knob.isTimerRunning() && !button.isTimerRunning(); });
+    pumpUntil ([&] { return !knob.isLoadingFrames() && !button.isLoadingFrames(); });
 }
