@@ -116,7 +116,7 @@ struct OpenEditor
         if (editor->isLoadingPictures())
             return false;
         for (auto* control : panel().getControls())
-            if (control->isLoadingFrames() || control->isTimerRunning())
+            if (control->isLoadingFrames())
                 return false;
         return true;
     }
