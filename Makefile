@@ -60,8 +60,15 @@ test: build
 # tests are long single-threaded renders (seven minutes under ThreadSanitizer) whose threads the
 # processor's tests drive too, so the thread run leaves them out; the address run keeps them.
 # Binaries run whole, SANITIZER_JOBS at a time, each on an X server of its own.
+# The standalone tests that open a JACK device inside the test process stay out of the thread
+# run: the JACK library closes a client by cancelling its process thread, wherever it is. Under the
+# sanitizer that thread is often inside the runtime (slowed down, handling the framework's
+# suppressed JACK channel race, see tsan.supp), and a cancellation unwinding through the runtime
+# aborts the process. They run in the other two runs; the program tests drive JACK in a process
+# of their own and stay.
 TSAN_TESTS ?= quorlin_plugin_core_tests quorlin_ui_kit_tests quorlin_preset_browser_tests \
-	quorlin_editor_tests quorlin_standalone_tests quorlin_vst3_tests
+	quorlin_editor_tests quorlin_standalone_tests=-Holder.PlaysOnTheDefaultDeviceAndStoresAChosenSetup:SettingsPage.* \
+	quorlin_vst3_tests
 ASAN_TESTS ?= quorlin_engine_tests quorlin_plugin_core_tests quorlin_ui_kit_tests \
 	quorlin_preset_browser_tests quorlin_editor_tests quorlin_standalone_tests quorlin_vst3_tests
 SANITIZER_JOBS ?= 2
