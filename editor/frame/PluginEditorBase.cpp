@@ -30,12 +30,14 @@ PluginEditorBase::PluginEditorBase (AudioProcessorBase& processorToUse,
     soundOffCover.setColour (juce::Label::backgroundColourId, juce::Colour (Palette::soundOffCover));
     addAndMakeVisible (soundOffCover);
 
+    mappingHeader->getMacroComponent().setPanelHost (this);
     triggerAsyncUpdate();
 }
 
 PluginEditorBase::~PluginEditorBase()
 {
     cancelPendingUpdate();
+    mappingHeader->getMacroComponent().setPanelHost (nullptr);
 
     // Learning follows the MIDI-learn view; with the view gone, a controller must not silently
     // rebind the armed parameter.

@@ -29,9 +29,9 @@ class StandaloneSettingsSource;
     standalone program's audio/MIDI settings page and the cover that darkens the editor while
     the sound is off. The browser, the save form and the settings page are made the first time
     they are wanted, not with the editor: most editors are opened and closed without them, and
-    a host waits for whatever the editor builds before its window appears. It holds the view state and switches the panel's
-    mapping modes when the state changes; the concrete editor builds the panel, hands it over,
-    lays everything out and paints the backdrop.
+    a host waits for whatever the editor builds before its window appears. It holds the view
+    state and switches the panel's mapping modes when the state changes; the concrete editor
+    builds the panel, hands it over, lays everything out and paints the backdrop.
 
     The mapping panels and the status bar live in the synth panel but are children of the editor,
     drawn over the view. The processor reaches the editor through PresetEditorRequests; the header

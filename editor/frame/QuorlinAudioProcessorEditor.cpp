@@ -90,8 +90,8 @@ void QuorlinAudioProcessorEditor::paint (juce::Graphics& g)
 
     // Prepared at the editor's size, a plain copy; while a new size is being prepared, the
     // decoded picture stretched.
-    if (preparedBackdrop.getBounds() == getLocalBounds())
-        g.drawImageAt (preparedBackdrop, 0, 0);
+    if (const auto prepared = sizedBackdrop.at (getLocalBounds()); prepared.isValid())
+        g.drawImageAt (prepared, 0, 0);
     else
         g.drawImage (backdrop, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
 }
@@ -99,39 +99,23 @@ void QuorlinAudioProcessorEditor::paint (juce::Graphics& g)
 bool QuorlinAudioProcessorEditor::isLoadingPictures() const noexcept
 {
     const auto* panel = dynamic_cast<const QuorlinMainComponent*> (&getMainComponent());
-    return backdropLoader.isLoading() || isPreparingBackdrop || (panel != nullptr && panel->isLoadingPictures());
+    return backdropLoader.isLoading() || sizedBackdrop.isPreparing() || (panel != nullptr && panel->isLoadingPictures());
 }
 
 void QuorlinAudioProcessorEditor::prepareBackdrop()
 {
-    const auto size = getLocalBounds();
-    if (backdropSource == nullptr || size.isEmpty() || preparedBackdropSize == size)
-        return;
-
-    // Rescaled once per size, on a picture worker (or found ready at this size).
-    preparedBackdropSize = size;
-    const ResourcePictures::Scaling scaling{1.0f, 1.0f, 1.0f, size};
-    const auto ticket = ++backdropRequests;
-    isPreparingBackdrop = true;
-    backdropLoader.request (
-        ResourcePictures::preparedKey (SharedFrameCache::keyFor ("editor backdrop"), scaling),
-        ResourcePictures::makePreparer (backdropSource, scaling),
-        [this, ticket] (SharedFrames prepared)
-        {
-            if (ticket != backdropRequests)
-                return; // the editor changed size meanwhile
-            isPreparingBackdrop = false;
-            preparedBackdrop = ResourcePictures::pictureOf (prepared);
-            ProcessorGuiResources::of (processor).getComponentRegistry().keepPrepared ("editor backdrop", prepared);
-            repaint();
-            showPanelWhenReady();
-        },
-        PictureLoader::Urgency::now, PictureLoader::Work::prepare);
+    sizedBackdrop.prepare (backdropSource, SharedFrameCache::keyFor ("editor backdrop"), getLocalBounds(),
+                           ProcessorGuiResources::of (processor).getComponentRegistry(),
+                           [this]
+                           {
+                               repaint();
+                               showPanelWhenReady();
+                           });
 }
 
 void QuorlinAudioProcessorEditor::showPanelWhenReady()
 {
-    if (isPanelShown || !constructed || backdropLoader.isLoading() || isPreparingBackdrop)
+    if (isPanelShown || !constructed || backdropLoader.isLoading() || sizedBackdrop.isPreparing())
         return;
     if (const auto* panel = dynamic_cast<const QuorlinMainComponent*> (&getMainComponent()))
         if (panel->isWaitingToShow())

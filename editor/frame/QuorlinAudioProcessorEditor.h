@@ -2,6 +2,7 @@
 
 #include "editor/frame/PluginEditorBase.h"
 #include "ui_kit/controls/PictureLoader.h"
+#include "ui_kit/controls/SizedPicture.h"
 
 /** The synthesizer's editor: the frame with the synth panel (QuorlinMainComponent) handed in.
 
@@ -49,13 +50,10 @@ private:
         registry: later editors take it at once). */
     juce::Image backdrop;
     SharedFrames backdropSource;
-    /** The backdrop rescaled to the editor's size; the size last asked for. */
-    juce::Image preparedBackdrop;
-    juce::Rectangle<int> preparedBackdropSize;
-    int backdropRequests = 0;
-    bool isPreparingBackdrop = false;
-    // Last: it goes first, so its receiver never runs on an editor being destroyed.
+    // Last: they go first, so their receivers never run on an editor being destroyed.
     PictureLoader backdropLoader;
+    /** The backdrop rescaled to the editor's size. */
+    SizedPicture sizedBackdrop{backdropLoader, "editor backdrop"};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuorlinAudioProcessorEditor)
 };

@@ -6,9 +6,8 @@ namespace KQPluginCore
 {
 /** What the header bar and the macro panel need of the editor they live in.
 
-    The editor base implements it and hands it to the header it builds; the macro panel finds it
-    among its parent components with a dynamic cast, and without one changes nothing beyond its
-    own buttons. Message thread.
+    The editor base implements it and hands it to the header and the macro panel it builds; a
+    macro panel without one changes nothing beyond its own buttons. Message thread.
 */
 class EditorPanelHost
 {

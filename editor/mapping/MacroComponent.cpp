@@ -128,18 +128,19 @@ void MacroComponent::showAssignButtons (bool shouldBeShown)
     }
 }
 
-void MacroComponent::registerEditor()
+void MacroComponent::setPanelHost (KQPluginCore::EditorPanelHost* host)
 {
-    if (auto* editor = findParentComponentOfClass<KQPluginCore::EditorPanelHost>())
-        addActionListener (&editor->getViewStateListener()); // a second registration is ignored
+    if (panelHost != nullptr)
+        removeActionListener (&panelHost->getViewStateListener());
+    panelHost = host;
+    if (panelHost != nullptr)
+        addActionListener (&panelHost->getViewStateListener());
 }
 
 void MacroComponent::onAssignClicked (int macroIndex)
 {
-    auto* editor = findParentComponentOfClass<KQPluginCore::EditorPanelHost>();
-    if (editor == nullptr)
+    if (panelHost == nullptr)
         return;
-    addActionListener (&editor->getViewStateListener());
 
     const auto& button = assignButtons[(size_t)macroIndex];
     sendToggleGuiState (button, KQConstants::guiStateMacroMapping, KQConstants::guiStateMacroHeader, *this);
@@ -151,8 +152,6 @@ void MacroComponent::onAssignClicked (int macroIndex)
 
 void MacroComponent::onMasterClicked()
 {
-    registerEditor();
-
     if (!masterButton.getToggleState())
         for (auto& button : assignButtons)
             button.setToggleState (false, juce::sendNotification);

@@ -16,7 +16,8 @@ class MappingPanelHost;
 namespace KQPluginCore
 {
 class AudioProcessorBase;
-}
+class EditorPanelHost;
+} // namespace KQPluginCore
 
 /** The row of four macro dials in the macro panel.
 
@@ -28,9 +29,8 @@ class AudioProcessorBase;
     the synth panel then hands clicked controls to that macro.
 
     The buttons change the view only by sending "Gui_State_" messages through this panel's
-    action broadcaster to the editor, which the panel finds among its parents when a button is
-    clicked; without one, a click changes only the button. Arming a macro also broadcasts a
-    change (to the mapping header).
+    action broadcaster to the editor the panel is handed (setPanelHost); without one, a click
+    changes only the button. Arming a macro also broadcasts a change (to the mapping header).
 
     Message thread only. */
 class MacroComponent : public juce::Component,
@@ -44,6 +44,10 @@ public:
     /** Both must outlive the panel. Message thread. */
     MacroComponent (KQPluginCore::AudioProcessorBase& processor, MappingPanelHost& mainComponent);
     ~MacroComponent() override;
+
+    /** The editor that applies the view-state messages of the buttons; it must outlive the
+        panel or be replaced (nullptr: none). Message thread. */
+    void setPanelHost (KQPluginCore::EditorPanelHost* host);
 
     /** Each label from the macro model: the macro's name, or its default name + "(NA)" while it
         has no target. No notification. */
@@ -78,11 +82,11 @@ private:
     static constexpr float kInitialFontHeight = 12.0f;
 
     juce::String currentName (int macroIndex) const;
-    void registerEditor();
     void applyMasterView();
 
     KQPluginCore::AudioProcessorBase& processor;
     MappingPanelHost& mainComponent;
+    KQPluginCore::EditorPanelHost* panelHost = nullptr;
 
     MacroDialLAF dialLookAndFeel; // outlives the dials that draw with it
     MacroButtonComp masterButton;

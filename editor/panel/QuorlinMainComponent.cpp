@@ -296,37 +296,18 @@ juce::Rectangle<int> QuorlinMainComponent::getBackgroundArea() const
 
 void QuorlinMainComponent::prepareBackground()
 {
-    const auto area = getBackgroundArea();
-    if (area.isEmpty() || area.getWidth() < 1 || area.getHeight() < 1)
-        return;
-    if (preparedBackgroundSize == area.withZeroOrigin())
-        return; // prepared, or being prepared, at this size
-
-    // Rescaled once per size, on a picture worker (or found ready, prepared by an earlier
-    // editor at this size); painting draws it as it is.
-    preparedBackgroundSize = area.withZeroOrigin();
-    const ResourcePictures::Scaling scaling{1.0f, 1.0f, 1.0f, area.withZeroOrigin()};
-    const auto ticket = ++backgroundRequests;
-    isPreparingBackground = true;
-    picturesLoader.request (
-        ResourcePictures::preparedKey (backgroundKey, scaling),
-        ResourcePictures::makePreparer (backgroundSource, scaling),
-        [this, ticket] (SharedFrames prepared)
-        {
-            if (ticket != backgroundRequests)
-                return; // the panel changed size meanwhile
-            isPreparingBackground = false;
-            preparedBackground = ResourcePictures::pictureOf (prepared);
-            ProcessorGuiResources::of (processor).getComponentRegistry().keepPrepared ("panel background", prepared);
-            repaint();
-            reportIfPicturesShown();
-        },
-        PictureLoader::Urgency::now, PictureLoader::Work::prepare);
+    sizedBackground.prepare (backgroundSource, backgroundKey, getBackgroundArea(),
+                             ProcessorGuiResources::of (processor).getComponentRegistry(),
+                             [this]
+                             {
+                                 repaint();
+                                 reportIfPicturesShown();
+                             });
 }
 
 bool QuorlinMainComponent::isLoadingPictures() const
 {
-    if (picturesLoader.isLoading() || isPreparingBackground || keyboard.isLoadingPictures())
+    if (picturesLoader.isLoading() || sizedBackground.isPreparing() || keyboard.isLoadingPictures())
         return true;
     for (const auto* control : getControls())
         if (control->isLoadingFrames())
@@ -336,7 +317,7 @@ bool QuorlinMainComponent::isLoadingPictures() const
 
 bool QuorlinMainComponent::isWaitingToShow() const
 {
-    if (picturesLoader.isLoading() || isPreparingBackground || keyboard.isLoadingPictures())
+    if (picturesLoader.isLoading() || sizedBackground.isPreparing() || keyboard.isLoadingPictures())
         return true;
     for (const auto* control : getControls())
         if (control->isWaitingToShow())
@@ -761,8 +742,8 @@ void QuorlinMainComponent::paint (juce::Graphics& g)
     // it is drawn at, a plain copy; while a new size is being prepared, the decoded picture
     // scaled as it is drawn.
     const auto area = getBackgroundArea();
-    if (preparedBackground.isValid() && preparedBackground.getBounds() == area.withZeroOrigin())
-        g.drawImageAt (preparedBackground, area.getX(), area.getY());
+    if (const auto prepared = sizedBackground.at (area); prepared.isValid())
+        g.drawImageAt (prepared, area.getX(), area.getY());
     else if (background2x.isValid())
         g.drawImage (background2x, getCurrentArea(), juce::RectanglePlacement (backgroundPlacement));
 }

@@ -4,6 +4,7 @@
 #include "ui_kit/controls/KQMidiKeyboardComp.h"
 #include "ui_kit/controls/PictureLoader.h"
 #include "ui_kit/controls/ResizableImageBackgroundComp.h"
+#include "ui_kit/controls/SizedPicture.h"
 #include "ui_kit/description/ImageFrameSet.h"
 
 #include <array>
@@ -164,11 +165,6 @@ private:
     juce::Image background2x;
     SharedFrames backgroundSource;
     juce::String backgroundKey;
-    /** background2x rescaled to the size it is drawn at; the size last asked for. */
-    juce::Image preparedBackground;
-    juce::Rectangle<int> preparedBackgroundSize;
-    int backgroundRequests = 0;
-    bool isPreparingBackground = false;
     /** Keeps the shared decoded pictures the panel shows alive while it lives. */
     std::vector<SharedFrames> keptPictures;
     std::vector<ResizableImageComponent*> groupButtons;
@@ -194,8 +190,10 @@ private:
         thread after any change of the parameter, so the rate knobs follow automation, preset
         loads and restores, not only clicks. */
     std::array<juce::Value, 2> lfoSyncValues;
-    // Last: it goes first, so its receiver never runs on a panel being destroyed.
+    // Last: they go first, so their receivers never run on a panel being destroyed.
     PictureLoader picturesLoader;
+    /** background2x rescaled to the size it is drawn at. */
+    SizedPicture sizedBackground{picturesLoader, "panel background"};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuorlinMainComponent)
 };

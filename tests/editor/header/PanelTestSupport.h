@@ -178,10 +178,15 @@ public:
         addAndMakeVisible (synthPanel);
         addAndMakeVisible (header);
         header.addActionListener (this);
+        synthPanel.mappingHeader.getMacroComponent().setPanelHost (this);
         setSize (1728, 768);
     }
 
-    ~TestEditor() override { header.removeActionListener (this); }
+    ~TestEditor() override
+    {
+        synthPanel.mappingHeader.getMacroComponent().setPanelHost (nullptr);
+        header.removeActionListener (this);
+    }
 
     juce::ActionListener& getViewStateListener() override { return *this; }
     void showSettings (bool shouldBeShown) override { settingsRequests.add (shouldBeShown); }

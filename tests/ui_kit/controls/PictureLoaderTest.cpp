@@ -7,6 +7,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 using namespace quorlin::test;
@@ -73,13 +74,16 @@ TEST (PictureLoader, NoReceiverRunsAfterTheLoaderIsGone)
 {
     HeldDecoder decoder;
     int calls = 0;
+    std::thread releaser;
     {
         PictureLoader loader;
         loader.request (uniqueKey ("first"), decoder.make (juce::Colours::green),
                         [&] (SharedFrames) { ++calls; });
         loader.request (uniqueKey ("queued"), decoder.make (juce::Colours::green),
                         [&] (SharedFrames) { ++calls; });
-        juce::Thread::launch (
+        // A plain thread, joined below: the framework's self-deleting launched thread can free
+        // its own lock while the launching thread still releases it.
+        releaser = std::thread (
             [flag = decoder.released]
             {
                 juce::Thread::sleep (30);
@@ -87,6 +91,7 @@ TEST (PictureLoader, NoReceiverRunsAfterTheLoaderIsGone)
             });
     }
     quorlin::test::runDispatchLoopUntil (100);
+    releaser.join();
     EXPECT_EQ (0, calls);
 }
 

@@ -299,6 +299,9 @@ TEST_F (FrameControls, ArrivingFramesTellTheOwnerAndASecondEditorUsesTheCache)
         ASSERT_TRUE (pumpUntil ([&] { return arrivals > 0; }));
         EXPECT_EQ (juce::Rectangle<int> (100, 50, 20, 20), first.getBounds()); // placed itself
         EXPECT_EQ (1, shownFrameFile (first));
+        // The frame of its value comes first; the whole strip, which the next editor finds in
+        // the cache, after it.
+        ASSERT_TRUE (pumpUntil ([&] { return !first.isLoadingFrames(); }));
     }
     EXPECT_EQ (1, arrivals);
     EXPECT_EQ (juce::Rectangle<float> (100, 50, 20, 20), boundsWhenTold);
