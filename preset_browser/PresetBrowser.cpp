@@ -4,6 +4,7 @@
 #include "preset_browser/BrowserMessages.h"
 #include "preset_browser/BrowserPictures.h"
 #include "ui_kit/fonts/Typefaces.h"
+#include "ui_kit/lookandfeel/Palette.h"
 
 namespace
 {
@@ -37,16 +38,18 @@ PresetBrowser::PresetBrowser (const juce::String& name, KQPresetHandler& presetH
 {
     setName (name);
 
-    centreBackground.setColour (juce::Label::backgroundColourId, juce::Colour (kCentreArgb));
+    centreBackground.setColour (juce::Label::backgroundColourId,
+                                juce::Colour (Palette::browserCentreBackground));
     centreBackground.setInterceptsMouseClicks (false, false);
 
-    searchFrame.setColour (juce::Label::backgroundColourId, juce::Colour (kSearchArgb));
-    searchFrame.setColour (juce::Label::outlineColourId, juce::Colour (kSearchOutlineArgb));
+    searchFrame.setColour (juce::Label::backgroundColourId, juce::Colour (Palette::browserSearchBackground));
+    searchFrame.setColour (juce::Label::outlineColourId, juce::Colour (Palette::browserSearchOutline));
 
-    searchBox.setColour (juce::TextEditor::backgroundColourId, juce::Colour (kSearchArgb));
-    searchBox.setColour (juce::TextEditor::outlineColourId, juce::Colour (kSearchOutlineArgb));
+    searchBox.setColour (juce::TextEditor::backgroundColourId,
+                         juce::Colour (Palette::browserSearchBackground));
+    searchBox.setColour (juce::TextEditor::outlineColourId, juce::Colour (Palette::browserSearchOutline));
     searchBox.setPopupMenuEnabled (false);
-    searchBox.setTextToShowWhenEmpty ("Search", juce::Colours::white);
+    searchBox.setTextToShowWhenEmpty ("Search", juce::Colour (Palette::browserSearchHint));
     searchBox.addListener (this);
 
     searchIcon.setImage (BrowserPictures::cached (kFolder + "search-icon.png"));
@@ -464,10 +467,10 @@ void PresetBrowser::valueChanged (juce::Value&)
 //==============================================================================
 void PresetBrowser::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (kBackgroundArgb));
+    g.fillAll (juce::Colour (Palette::browserBackground));
 
     const auto library = libraryPanel.getBounds();
-    g.setColour (juce::Colours::black);
+    g.setColour (juce::Colour (Palette::browserPanelDivider));
     g.fillRect (library);
     g.fillRect (library.getRight(), 0, 1, getHeight());
     g.fillRect (centreBackground.getRight(), 0, 1, getHeight());

@@ -131,11 +131,6 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-    static constexpr juce::uint32 kBackgroundArgb = 0xff2d2d2d;
-    static constexpr juce::uint32 kCentreArgb = 0xff313131;
-    static constexpr juce::uint32 kSearchArgb = 0xff2d2d2d;
-    static constexpr juce::uint32 kSearchOutlineArgb = 0xff242424;
-
 private:
     void showDetails (const PresetData& preset);
     void hideSuggestions();

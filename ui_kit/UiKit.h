@@ -7,7 +7,7 @@
     - image controls: picture-drawn knobs, faders, buttons, backgrounds, overlays and keys,
       each holding an invisible framework slider or button bound to its host parameter.
     - look-and-feels, embedded typefaces and the ordinary widgets of the editor, the preset
-      browser and the standalone shell.
+      browser and the standalone shell; the colours of all of these in `lookandfeel/Palette.h`.
 
     Threads: message thread only, except the image loaders (one worker thread per control
     whose frames are not cached yet) that publish finished frame sets into the registry.

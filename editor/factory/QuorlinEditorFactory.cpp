@@ -5,6 +5,7 @@
 #include "ui_kit/controls/ResourcePictures.h"
 #include "ui_kit/description/ResourcesFolder.h"
 #include "ui_kit/fonts/Typefaces.h"
+#include "ui_kit/lookandfeel/Palette.h"
 
 namespace
 {
@@ -55,7 +56,7 @@ void QuorlinEditorFactory::showSplashScreen (const juce::File& pictureFile, cons
     // The splash owns itself: its timer deletes it, or the framework at shut-down.
     auto* splash = new KQSplashScreen ({}, size);
     splash->setVersionText (versionText);
-    splash->placeVersionLabel (juce::Colour (kVersionTextArgb), getVersionLabelBounds());
+    splash->placeVersionLabel (juce::Colour (Palette::splashVersionText), getVersionLabelBounds());
     splash->scheduleClose (kSplashSeconds);
     pendingSplash = splash;
 

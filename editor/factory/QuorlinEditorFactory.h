@@ -40,7 +40,6 @@ public:
         file is missing or does not decode; a splash still hidden goes with the processor). */
     void showSplashScreen (const juce::File& pictureFile, const juce::String& versionText) override;
 
-    static constexpr juce::uint32 kVersionTextArgb = 0xff212020;
     static constexpr double kSplashSeconds = 2.0;
     /** Where the version text sits on the splash picture, in window pixels. */
     static juce::Rectangle<int> getVersionLabelBounds() noexcept { return {453, 624, 235, 20}; }

@@ -9,9 +9,4 @@
 namespace EditorBackdrop
 {
 juce::Image get();
-
-/** The backdrop's colours at its top and its bottom (it is a graphite gradient between them),
-    for a placeholder that looks like it. */
-constexpr juce::uint32 kTopArgb = 0xFF26292E;
-constexpr juce::uint32 kBottomArgb = 0xFF16181B;
 } // namespace EditorBackdrop

@@ -7,16 +7,12 @@
 #include "editor/statusbar/StatusBar.h"
 #include "plugin_core/Constants.h"
 #include "plugin_core/processor/AudioProcessorBase.h"
+#include "ui_kit/lookandfeel/Palette.h"
 
 #include <algorithm>
 
 namespace KQPluginCore
 {
-namespace
-{
-constexpr juce::uint32 kSoundOffCoverArgb = 0x80000000; // black at half alpha
-} // namespace
-
 PluginEditorBase::PluginEditorBase (AudioProcessorBase& processorToUse,
                                     std::unique_ptr<MainComponent> mainComponentToOwn)
     : juce::AudioProcessorEditor (processorToUse), processor (processorToUse),
@@ -31,7 +27,7 @@ PluginEditorBase::PluginEditorBase (AudioProcessorBase& processorToUse,
     addAndMakeVisible (*midiHeader);
     addAndMakeVisible (*statusBar);
 
-    soundOffCover.setColour (juce::Label::backgroundColourId, juce::Colour (kSoundOffCoverArgb));
+    soundOffCover.setColour (juce::Label::backgroundColourId, juce::Colour (Palette::soundOffCover));
     addAndMakeVisible (soundOffCover);
 
     mappingHeader->getMacroComponent().setPanelHost (this);

@@ -9,6 +9,7 @@
 #include "plugin_core/processor/AudioProcessorBase.h"
 #include "ui_kit/ProcessorGuiResources.h"
 #include "ui_kit/controls/ResourcePictures.h"
+#include "ui_kit/lookandfeel/Palette.h"
 
 namespace
 {
@@ -80,9 +81,9 @@ void QuorlinAudioProcessorEditor::paint (juce::Graphics& g)
     // and the panel appear together.
     if (!isPanelShown || !backdrop.isValid())
     {
-        g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (EditorBackdrop::kTopArgb), 0.0f,
-                                                           juce::Colour (EditorBackdrop::kBottomArgb),
-                                                           (float)getHeight()));
+        g.setGradientFill (juce::ColourGradient::vertical (
+            juce::Colour (Palette::backdropPlaceholderTop), 0.0f,
+            juce::Colour (Palette::backdropPlaceholderBottom), (float)getHeight()));
         g.fillAll();
         return;
     }

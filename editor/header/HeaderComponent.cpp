@@ -6,6 +6,7 @@
 #include "plugin_core/Constants.h"
 #include "plugin_core/processor/AudioProcessorBase.h"
 #include "ui_kit/controls/ResourcePictures.h"
+#include "ui_kit/lookandfeel/Palette.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
@@ -210,7 +211,7 @@ void HeaderComponent::paint (juce::Graphics& g)
 {
     const auto w = (float)getWidth();
     const auto h = (float)getHeight();
-    g.setColour (juce::Colour (kBottomLineArgb));
+    g.setColour (juce::Colour (Palette::headerBottomLine));
     g.drawLine (0.0f, h, w, h, 2.0f); // only its upper half falls inside
 
     if (logo.isValid())

@@ -84,7 +84,6 @@ private:
     static constexpr int kDonateWidth = 76;
     static constexpr int kDonateGap = 98; // from the donate button's left edge to the macro button's
     static constexpr int kPresetBarGap = 10;
-    static constexpr juce::uint32 kBottomLineArgb = 0xFF3D3D3D;
 
     bool isStandalone() const;
     void layOutStandaloneGroup (int y, int size, double right, int& x0);

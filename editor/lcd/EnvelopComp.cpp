@@ -1,6 +1,7 @@
 #include "editor/lcd/EnvelopComp.h"
 
 #include "editor/lcd/HandleGrip.h"
+#include "ui_kit/lookandfeel/Palette.h"
 
 #include <cmath>
 
@@ -123,7 +124,7 @@ void EnvelopComp::paint (juce::Graphics& g)
     }
     curve.lineTo (endPoint);
 
-    g.setColour (juce::Colours::white);
+    g.setColour (juce::Colour (Palette::lcdEnvelopeCurve));
     g.strokePath (curve,
                   juce::PathStrokeType (1.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 

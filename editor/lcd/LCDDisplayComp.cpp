@@ -4,6 +4,7 @@
 #include "editor/lcd/LCDDisplayNumberBox.h"
 #include "editor/lcd/LCDPictures.h"
 #include "plugin_core/processor/AudioProcessorBase.h"
+#include "ui_kit/lookandfeel/Palette.h"
 
 #include <algorithm>
 
@@ -16,7 +17,7 @@ LCDDisplayComp::LCDDisplayComp (const juce::String& pageKey, KQPluginCore::Audio
                                 ExtendedCompMappingManager& overlayRegistry)
     : processor (processorToUse), overlays (overlayRegistry), key (pageKey)
 {
-    cover.setColour (juce::Label::backgroundColourId, juce::Colour (kCoverArgb));
+    cover.setColour (juce::Label::backgroundColourId, juce::Colour (Palette::lcdSectionCover));
     addAndMakeVisible (cover);
     setLookAndFeel (&lookAndFeel);
 

@@ -47,8 +47,6 @@ class LCDDisplayComp : public juce::Component,
                        public juce::Value::Listener
 {
 public:
-    /** Black at alpha 76 of 255 over a section that is switched off. */
-    static constexpr juce::uint32 kCoverArgb = 0x4C000000;
     /** Centred, uniformly scaled: how the design area is placed into the current area. */
     static constexpr int kDefaultPlacement = juce::RectanglePlacement::centred;
 

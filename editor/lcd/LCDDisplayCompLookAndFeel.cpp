@@ -2,6 +2,7 @@
 
 #include "ui_kit/fonts/Typefaces.h"
 #include "ui_kit/lookandfeel/ComboBoxDrawing.h"
+#include "ui_kit/lookandfeel/Palette.h"
 
 namespace
 {
@@ -14,10 +15,10 @@ constexpr float kPopupCornerSize = 2.0f;
 
 LCDDisplayCompLookAndFeel::LCDDisplayCompLookAndFeel()
 {
-    setColour (juce::PopupMenu::backgroundColourId, juce::Colour (kPopupBackgroundArgb));
-    setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (kPopupHighlightArgb));
-    setColour (juce::TextButton::textColourOnId, juce::Colour (kButtonTextOnArgb));
-    setColour (juce::TextButton::textColourOffId, juce::Colour (kButtonTextOffArgb));
+    setColour (juce::PopupMenu::backgroundColourId, juce::Colour (Palette::lcdPopupMenuBackground));
+    setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (Palette::lcdPopupMenuHighlight));
+    setColour (juce::TextButton::textColourOnId, juce::Colour (Palette::lcdButtonTextOn));
+    setColour (juce::TextButton::textColourOffId, juce::Colour (Palette::lcdButtonTextOff));
 }
 
 juce::Font LCDDisplayCompLookAndFeel::pixelFont (float height)
@@ -38,7 +39,7 @@ juce::Font LCDDisplayCompLookAndFeel::getTextButtonFont (juce::TextButton&, int 
 void LCDDisplayCompLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button,
                                                       const juce::Colour&, bool, bool)
 {
-    g.setColour (juce::Colours::white);
+    g.setColour (juce::Colour (Palette::lcdButtonFrame));
     if (button.getToggleState())
         g.fillRect (button.getLocalBounds());
     else
@@ -53,7 +54,7 @@ juce::Font LCDDisplayCompLookAndFeel::getPopupMenuFont()
 void LCDDisplayCompLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
 {
     g.fillAll (findColour (juce::PopupMenu::backgroundColourId));
-    g.setColour (juce::Colours::white);
+    g.setColour (juce::Colour (Palette::lcdPopupMenuOutline));
     g.drawRoundedRectangle (juce::Rectangle<int> (width, height).toFloat(), kPopupCornerSize, 1.0f);
 }
 

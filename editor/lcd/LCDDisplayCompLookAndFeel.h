@@ -9,12 +9,6 @@
 class LCDDisplayCompLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
-    static constexpr juce::uint32 kPopupBackgroundArgb = 0xFF23629F;
-    static constexpr juce::uint32 kPopupHighlightArgb = 0xFF2C68A3;
-    /** Text of a button that is on: the popup blue, readable on the white fill. */
-    static constexpr juce::uint32 kButtonTextOnArgb = 0xFF23629F;
-    static constexpr juce::uint32 kButtonTextOffArgb = 0xFFFFFFFF;
-
     LCDDisplayCompLookAndFeel();
 
     /** The pixel face at `height`. */

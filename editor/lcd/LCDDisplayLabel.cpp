@@ -1,5 +1,7 @@
 #include "editor/lcd/LCDDisplayLabel.h"
 
+#include "ui_kit/lookandfeel/Palette.h"
+
 namespace
 {
 constexpr int kBorder = 6;
@@ -11,7 +13,7 @@ LCDDisplayLabel::LCDDisplayLabel (const juce::String& name) : LCDDisplayChildCom
     label.setJustificationType (juce::Justification::centredLeft);
     label.setFontName ("FreePixel");
     label.setBorderSize (juce::BorderSize<int> (kBorder));
-    label.setColour (juce::Label::textColourId, juce::Colour (kTextArgb));
+    label.setColour (juce::Label::textColourId, juce::Colour (Palette::lcdLabelText));
     label.setColour (juce::Label::backgroundColourId, juce::Colours::transparentBlack);
     addAndMakeVisible (label);
 }

@@ -8,8 +8,6 @@
 class LCDDisplayLabel : public LCDDisplayChildComp
 {
 public:
-    static constexpr juce::uint32 kTextArgb = 0xFFB7BFCF;
-
     explicit LCDDisplayLabel (const juce::String& name);
 
     KQLabel& getLabel() noexcept { return label; }

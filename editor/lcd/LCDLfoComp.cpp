@@ -6,6 +6,7 @@
 #include "plugin_core/parameters/EngineParameterUtilities.h"
 #include "plugin_core/processor/AudioProcessorBase.h"
 #include "ui_kit/description/TooltipDescription.h"
+#include "ui_kit/lookandfeel/Palette.h"
 #include "ui_kit/tooltips/TooltipHelper.h"
 
 namespace
@@ -72,7 +73,7 @@ LCDLfoComp::LCDLfoComp (const juce::String& pageKey, KQPluginCore::AudioProcesso
 
     for (auto& half : halves)
     {
-        half.cover.setColour (juce::Label::backgroundColourId, juce::Colour (kCoverArgb));
+        half.cover.setColour (juce::Label::backgroundColourId, juce::Colour (Palette::lcdSectionCover));
         addAndMakeVisible (half.cover);
     }
     for (auto& half : halves)

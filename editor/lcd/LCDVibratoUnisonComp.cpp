@@ -4,6 +4,7 @@
 #include "editor/lcd/LCDDisplayNumberBox.h"
 #include "editor/lcd/LCDDisplayTimeNumberBox.h"
 #include "editor/lcd/LCDDisplayVerticalSeparator.h"
+#include "ui_kit/lookandfeel/Palette.h"
 
 #include <algorithm>
 
@@ -116,7 +117,7 @@ LCDVibratoUnisonComp::LCDVibratoUnisonComp (const juce::String& pageKey,
 
     for (auto& sectionCover : covers)
     {
-        sectionCover.setColour (juce::Label::backgroundColourId, juce::Colour (kCoverArgb));
+        sectionCover.setColour (juce::Label::backgroundColourId, juce::Colour (Palette::lcdSectionCover));
         addAndMakeVisible (sectionCover);
     }
     for (size_t i = 0; i < kSwitchIds.size(); ++i)

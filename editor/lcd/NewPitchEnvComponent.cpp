@@ -2,6 +2,7 @@
 
 #include "editor/lcd/HandleGrip.h"
 #include "editor/lcd/LCDDisplayCompLookAndFeel.h"
+#include "ui_kit/lookandfeel/Palette.h"
 
 namespace
 {
@@ -56,13 +57,13 @@ void NewPitchEnvComponent::paint (juce::Graphics& g)
     const auto markY = (int)(centreY - 6.0f);
     const auto width = juce::jmax ((float)getWidth() - kMargin, 0.0f);
 
-    g.setColour (juce::Colour (kAxisArgb));
+    g.setColour (juce::Colour (Palette::lcdPitchEnvelopeAxis));
     g.setFont (font);
     g.drawText ("0", 0, markY, kMarkSize, kMarkSize, juce::Justification::centredLeft);
     g.drawText ("0", (int)(width - 10.0f), markY, kMarkSize, kMarkSize, juce::Justification::centredLeft);
     g.drawLine (startX, centreY, usableWidth, centreY);
 
-    g.setColour (juce::Colours::white);
+    g.setColour (juce::Colour (Palette::lcdPitchEnvelopeCurve));
     g.drawLine (p2.x, centreY, usableWidth, centreY);
     g.drawLine ({p1, p2});
     g.drawRect (HandleGrip::squareAround (p1), 1.0f);

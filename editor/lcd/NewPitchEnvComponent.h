@@ -26,8 +26,6 @@ struct PitchEnvelopeValues
 class NewPitchEnvComponent : public juce::Component
 {
 public:
-    static constexpr juce::uint32 kAxisArgb = 0xFFB7BFCF;
-
     enum Handle
     {
         initialLevelHandle = 1,

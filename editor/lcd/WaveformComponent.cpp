@@ -1,5 +1,7 @@
 #include "editor/lcd/WaveformComponent.h"
 
+#include "ui_kit/lookandfeel/Palette.h"
+
 #include <cmath>
 
 namespace
@@ -95,7 +97,7 @@ void WaveformComponent::paint (juce::Graphics& g)
     for (int i = 0; i < w; ++i, phi += step)
         wave.lineTo ((float)i, h - valueAt (phi) * h * 0.5f);
 
-    g.setColour (juce::Colour (kWaveArgb));
+    g.setColour (juce::Colour (Palette::lcdWaveform));
     g.strokePath (
         wave, juce::PathStrokeType (kStrokeWidth, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
 }

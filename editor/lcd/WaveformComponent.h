@@ -14,7 +14,6 @@
 class WaveformComponent : public juce::Component
 {
 public:
-    static constexpr juce::uint32 kWaveArgb = 0xFF00FFFF;
     static constexpr int kTableSize = 500;
 
     enum WaveType

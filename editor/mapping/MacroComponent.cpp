@@ -6,6 +6,7 @@
 #include "plugin_core/Constants.h"
 #include "plugin_core/processor/AudioProcessorBase.h"
 #include "ui_kit/fonts/Typefaces.h"
+#include "ui_kit/lookandfeel/Palette.h"
 
 namespace
 {
@@ -39,7 +40,7 @@ MacroComponent::MacroComponent (KQPluginCore::AudioProcessorBase& processorToUse
         label.setName (name);
         label.setText (name, juce::dontSendNotification);
         label.setJustificationType (juce::Justification::centred);
-        label.setColour (juce::Label::textColourId, juce::Colour (kTextArgb));
+        label.setColour (juce::Label::textColourId, juce::Colour (Palette::macroNameText));
         label.setFont (labelFont.withHeight (kInitialFontHeight));
         label.onTextChange = [this, k] { storeMacroNames (k); };
         addAndMakeVisible (label);
@@ -171,8 +172,8 @@ void MacroComponent::applyMasterView()
         // Clicked, a name keeps the keyboard focus also where it cannot be edited, so keys typed
         // at it (Return) reach no button the framework would pass the focus on to.
         label.setWantsKeyboardFocus (true);
-        label.setColour (juce::Label::outlineColourId,
-                         isMasterView ? juce::Colour (kTextArgb) : juce::Colours::transparentBlack);
+        label.setColour (juce::Label::outlineColourId, isMasterView ? juce::Colour (Palette::macroNameFrame)
+                                                                    : juce::Colours::transparentBlack);
     }
 }
 
@@ -218,5 +219,5 @@ void MacroComponent::resized()
 
 void MacroComponent::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (kBackgroundArgb));
+    g.fillAll (juce::Colour (Palette::macroDialsBackground));
 }

@@ -80,8 +80,6 @@ private:
     static constexpr double kDialStep = 0.01;
     static constexpr int kAssignRadioGroup = 1;
     static constexpr float kInitialFontHeight = 12.0f;
-    static constexpr juce::uint32 kTextArgb = 0xFFDEDEDE;
-    static constexpr juce::uint32 kBackgroundArgb = 0xFF1D1D1D; // black brightened by 0.13
 
     juce::String currentName (int macroIndex) const;
     void applyMasterView();

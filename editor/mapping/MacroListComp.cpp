@@ -6,12 +6,8 @@
 #include "plugin_core/processor/AudioProcessorBase.h"
 #include "ui_kit/controls/ResizableImageComponent.h"
 #include "ui_kit/fonts/Typefaces.h"
+#include "ui_kit/lookandfeel/Palette.h"
 #include "ui_kit/overlays/ExtendedCompMappingManager.h"
-
-namespace
-{
-constexpr juce::uint32 kSeparatorArgb = 0x40DEDEDE; // the headings' colour at alpha 0x40
-} // namespace
 
 MacroListComp::MacroListComp (int rowIndexToShow, KQPluginCore::AudioProcessorBase& processorToUse,
                               MacroListOwner& ownerToUse)
@@ -200,7 +196,7 @@ void MacroListComp::resized()
 void MacroListComp::paint (juce::Graphics& g)
 {
     // A separator along the row's bottom edge.
-    g.setColour (juce::Colour (kSeparatorArgb));
+    g.setColour (juce::Colour (Palette::mappingRowSeparator));
     const auto bottom = (float)getHeight() - 0.5f;
     g.drawLine (0.0f, bottom, (float)getWidth(), bottom, 1.0f);
 }

@@ -2,13 +2,9 @@
 
 #include "editor/mapping/MacroListComp.h"
 #include "plugin_core/processor/AudioProcessorBase.h"
+#include "ui_kit/lookandfeel/Palette.h"
 
 #include <cmath>
-
-namespace
-{
-constexpr juce::uint32 kSelectedRowArgb = 0xffadd8e6; // light blue
-} // namespace
 
 MacroListboxContents::MacroListboxContents (KQPluginCore::AudioProcessorBase& processorToUse,
                                             MacroLabelsView& macroPanelToUse,
@@ -29,7 +25,7 @@ int MacroListboxContents::getNumRows()
 void MacroListboxContents::paintListBoxItem (int, juce::Graphics& g, int, int, bool rowIsSelected)
 {
     if (rowIsSelected)
-        g.fillAll (juce::Colour (kSelectedRowArgb));
+        g.fillAll (juce::Colour (Palette::macroListSelectedRow));
 }
 
 juce::Component* MacroListboxContents::refreshComponentForRow (int rowNumber, bool,

@@ -6,6 +6,7 @@
 #include "ui_kit/controls/ResizableImageComponent.h"
 #include "ui_kit/controls/ResizableImageOverlayComp.h"
 #include "ui_kit/fonts/Typefaces.h"
+#include "ui_kit/lookandfeel/Palette.h"
 #include "ui_kit/overlays/ExtendedCompMappingManager.h"
 
 #include <algorithm>
@@ -50,7 +51,7 @@ MappingHeaderComponent::MappingHeaderComponent (KQPluginCore::AudioProcessorBase
         auto& heading = headings[i];
         heading.setText (kHeadingTexts[i], juce::dontSendNotification);
         heading.setJustificationType (juce::Justification::centred);
-        heading.setColour (juce::Label::textColourId, juce::Colour (kTextArgb));
+        heading.setColour (juce::Label::textColourId, juce::Colour (Palette::mappingHeadingText));
         heading.setFont (headingFont);
         addAndMakeVisible (heading);
     }
@@ -234,8 +235,8 @@ void MappingHeaderComponent::paint (juce::Graphics& g)
                          .toFloat(),
                      juce::RectanglePlacement::stretchToFit);
 
-    g.setColour (juce::Colour (kListAreaArgb));
+    g.setColour (juce::Colour (Palette::mappingPanelBackground));
     g.fillRect (listArea);
-    g.setColour (juce::Colour (kInnerListArgb));
+    g.setColour (juce::Colour (Palette::mappingListBackground));
     g.fillRect (innerListArea);
 }

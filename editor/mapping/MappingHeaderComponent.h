@@ -73,9 +73,6 @@ private:
     // The dials' panel, the lowest part, in shares of the layout width: its top and height.
     static constexpr double kPanelTopShare = 0.01;
     static constexpr double kPanelHeightShare = 0.07;
-    static constexpr juce::uint32 kTextArgb = 0xFFDEDEDE;
-    static constexpr juce::uint32 kListAreaArgb = 0xFF1D1D1D; // black brightened by 0.13
-    static constexpr juce::uint32 kInnerListArgb = 0xFF2B2B2B;
 
     void selectMacro();
     juce::StringArray targetsOfSelectedMacro();

@@ -5,17 +5,14 @@
 #include "plugin_core/processor/AudioProcessorBase.h"
 #include "ui_kit/controls/ResizableImageComponent.h"
 #include "ui_kit/fonts/Typefaces.h"
+#include "ui_kit/lookandfeel/Palette.h"
 #include "ui_kit/overlays/ExtendedCompMappingManager.h"
 
 #include <set>
 
 namespace
 {
-constexpr juce::uint32 kHeadingTextArgb = 0xffdedede;
-constexpr juce::uint32 kPanelArgb = 0xff1d1d1d; // black brightened by 0.13
-constexpr juce::uint32 kInnerArgb = 0xff2b2b2b;
-constexpr juce::uint32 kRuleArgb = 0x40dedede; // the headings' colour at alpha 0x40
-constexpr int kGap = 2;                        // pixels between neighbouring headings
+constexpr int kGap = 2; // pixels between neighbouring headings
 } // namespace
 
 MidiHeaderComponent::MidiHeaderComponent (KQPluginCore::AudioProcessorBase& processorToUse,
@@ -27,7 +24,7 @@ MidiHeaderComponent::MidiHeaderComponent (KQPluginCore::AudioProcessorBase& proc
     list.setModel (&model);
     // No bars, but the wheel still scrolls.
     list.getViewport()->setScrollBarsShown (false, false, true, false);
-    list.setColour (juce::ListBox::backgroundColourId, juce::Colour (0x00000000));
+    list.setColour (juce::ListBox::backgroundColourId, juce::Colours::transparentBlack);
 
     static const std::array<const char*, numHeadings> texts{"Channel", "CC Number", "Param Name", "Minimum",
                                                             "Maximum"};
@@ -37,7 +34,7 @@ MidiHeaderComponent::MidiHeaderComponent (KQPluginCore::AudioProcessorBase& proc
         addAndMakeVisible (heading);
         heading.setText (texts[i], juce::dontSendNotification);
         heading.setJustificationType (juce::Justification::centred);
-        heading.setColour (juce::Label::textColourId, juce::Colour (kHeadingTextArgb));
+        heading.setColour (juce::Label::textColourId, juce::Colour (Palette::mappingHeadingText));
     }
 }
 
@@ -173,14 +170,14 @@ void MidiHeaderComponent::paint (juce::Graphics& g)
                       (float)(int)(0.06f * w * 0.03f)},
                      juce::RectanglePlacement::stretchToFit);
 
-    g.setColour (juce::Colour (kPanelArgb));
+    g.setColour (juce::Colour (Palette::mappingPanelBackground));
     g.fillRect (panelBox);
-    g.setColour (juce::Colour (kInnerArgb));
+    g.setColour (juce::Colour (Palette::mappingListBackground));
     g.fillRect (innerBox);
 
     // Column rules: at the left edge of every heading and the right edges of the two range
     // headings, from the inner box's top to its bottom; one line under the headings.
-    g.setColour (juce::Colour (kRuleArgb));
+    g.setColour (juce::Colour (Palette::midiColumnRule));
     const auto ruleTop = innerBox.getY();
     const auto ruleBottom = innerBox.getBottom();
     for (const auto& heading : headings)

@@ -7,14 +7,14 @@
 #include "plugin_core/processor/AudioProcessorBase.h"
 #include "ui_kit/controls/ResizableImageComponent.h"
 #include "ui_kit/fonts/Typefaces.h"
+#include "ui_kit/lookandfeel/Palette.h"
 #include "ui_kit/overlays/ExtendedCompMappingManager.h"
 
 #include <cmath>
 
 namespace
 {
-constexpr juce::uint32 kSeparatorArgb = 0x40DEDEDE; // the headings' colour at alpha 0x40
-constexpr int kGap = 2;                             // pixels between neighbouring columns
+constexpr int kGap = 2; // pixels between neighbouring columns
 } // namespace
 
 bool MidiListComp::RangeBoxField::keyPressed (const juce::KeyPress& key)
@@ -255,7 +255,7 @@ void MidiListComp::resized()
 void MidiListComp::paint (juce::Graphics& g)
 {
     // A separator along the row's bottom edge.
-    g.setColour (juce::Colour (kSeparatorArgb));
+    g.setColour (juce::Colour (Palette::mappingRowSeparator));
     const auto bottom = (float)getHeight() - 0.5f;
     g.drawLine (0.0f, bottom, (float)getWidth(), bottom, 1.0f);
 }

@@ -4,11 +4,7 @@
 #include "editor/mapping/MidiListComp.h"
 #include "plugin_core/mapping/MappingTrees.h"
 #include "plugin_core/processor/AudioProcessorBase.h"
-
-namespace
-{
-constexpr juce::uint32 kSelectedRowArgb = 0x26FFA700; // the accent colour at alpha 0x26
-} // namespace
+#include "ui_kit/lookandfeel/Palette.h"
 
 MidiListboxContents::MidiListboxContents (KQPluginCore::AudioProcessorBase& processorToUse,
                                           MidiListOwner& ownerToUse)
@@ -29,7 +25,7 @@ int MidiListboxContents::getNumRows()
 void MidiListboxContents::paintListBoxItem (int, juce::Graphics& g, int, int, bool rowIsSelected)
 {
     if (rowIsSelected)
-        g.fillAll (juce::Colour (kSelectedRowArgb));
+        g.fillAll (juce::Colour (Palette::midiListSelectedRow));
 }
 
 juce::Component* MidiListboxContents::refreshComponentForRow (int rowNumber, bool,

@@ -15,6 +15,7 @@
 #include "ui_kit/controls/ResizableImageOverlayComp.h"
 #include "ui_kit/controls/ResourcePictures.h"
 #include "ui_kit/description/SharedFrameCache.h"
+#include "ui_kit/lookandfeel/Palette.h"
 #include "ui_kit/macros/MacroAssignment.h"
 #include "ui_kit/overlays/ExtendedCompMappingManager.h"
 
@@ -236,8 +237,8 @@ QuorlinMainComponent::~QuorlinMainComponent()
 
 void QuorlinMainComponent::showMissingResourcesWarning()
 {
-    juce::LookAndFeel::getDefaultLookAndFeel().setColour (juce::AlertWindow::backgroundColourId,
-                                                          juce::Colour (0xff000000));
+    juce::LookAndFeel::getDefaultLookAndFeel().setColour (
+        juce::AlertWindow::backgroundColourId, juce::Colour (Palette::missingResourcesAlertBackground));
     // Posted, never shown from here: a plug-in host may build the editor on its own thread while
     // holding the message thread's lock, and showing a box from such a thread waits for the
     // message thread, which waits for the lock. No completion callback: nothing refers back to

@@ -1,6 +1,7 @@
 #include "editor/statusbar/StatusBar.h"
 
 #include "ui_kit/fonts/Typefaces.h"
+#include "ui_kit/lookandfeel/Palette.h"
 
 StatusBar::StatusBar() : labelFont (getMyriadRegularTypeface())
 {
@@ -9,7 +10,7 @@ StatusBar::StatusBar() : labelFont (getMyriadRegularTypeface())
         addAndMakeVisible (*label);
         label->setFont (labelFont);
         label->setFontHeight (kFontHeight);
-        label->setColour (juce::Label::textColourId, juce::Colour (kTextArgb));
+        label->setColour (juce::Label::textColourId, juce::Colour (Palette::statusBarText));
     }
     versionLabel.setJustificationType (juce::Justification::centred);
     helperLabel.setJustificationType (juce::Justification::centredLeft);
@@ -35,7 +36,7 @@ void StatusBar::resized()
 
 void StatusBar::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (kBackgroundArgb));
-    g.setColour (juce::Colour (kTopEdgeArgb));
+    g.fillAll (juce::Colour (Palette::statusBarBackground));
+    g.setColour (juce::Colour (Palette::statusBarTopEdge));
     g.drawLine (0.0f, 0.0f, (float)getWidth(), 0.0f, 2.0f); // its lower half: a 1-pixel dark edge
 }

@@ -29,9 +29,6 @@ public:
 
 private:
     static constexpr float kFontHeight = 12.0f;
-    static constexpr juce::uint32 kTextArgb = 0xFFA7A7A7;
-    static constexpr juce::uint32 kBackgroundArgb = 0xFF222121;
-    static constexpr juce::uint32 kTopEdgeArgb = 0xFF1A1A1A;
 
     juce::String versionString{"1.0.0"};
     KQLabel versionLabel{"_versionLabel", "V " + versionString};

@@ -27,7 +27,6 @@ public:
     /** The open dialog window; null when none is open. */
     juce::DialogWindow* getWindow() const noexcept { return lent.getWindow(); }
 
-    static constexpr juce::uint32 kBackgroundArgb = LentDialog::kBackgroundArgb;
     static constexpr int kTitleBarHeight = LentDialog::kTitleBarHeight;
 
 private:

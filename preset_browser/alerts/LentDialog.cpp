@@ -1,5 +1,7 @@
 #include "preset_browser/alerts/LentDialog.h"
 
+#include "ui_kit/lookandfeel/Palette.h"
+
 LentDialog::~LentDialog()
 {
     closeOpenWindow();
@@ -42,7 +44,7 @@ juce::DialogWindow* LentDialog::launch (const juce::String& title)
 
     juce::DialogWindow::LaunchOptions options;
     options.dialogTitle = title;
-    options.dialogBackgroundColour = juce::Colour (kBackgroundArgb);
+    options.dialogBackgroundColour = juce::Colour (Palette::browserDialogBackground);
     options.content.setNonOwned (&panel);
     options.escapeKeyTriggersCloseButton = true;
     options.useNativeTitleBar = false;

@@ -10,7 +10,7 @@
     ends, so that one panel serves every time that dialog opens. The alert panel's dialogs
     (AlertDialog) and the "Save New Preset" dialog (SavePresetDialog) both open through this.
 
-    The window is launched asynchronously in the program's dialog look (background 0xff484848,
+    The window is launched asynchronously in the program's dialog look (a grey background,
     escape closes it, no native title bar, not resizable, a 32-pixel title bar), centred on the
     screen, and deletes itself when it is dismissed; it never owns (or deletes) the panel. The
     owner keeps the panel and this object as members, the panel declared first: when the owner
@@ -33,7 +33,6 @@ public:
     /** The open dialog window; null when none is open. */
     juce::DialogWindow* getWindow() const noexcept { return window.getComponent(); }
 
-    static constexpr juce::uint32 kBackgroundArgb = 0xff484848;
     static constexpr int kTitleBarHeight = 32;
 
 private:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui_kit/lookandfeel/Palette.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The toggle chip of the chip groups (tag groups, type chips, the save form's groups): a small
@@ -22,17 +24,13 @@ public:
     void paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted,
                       bool shouldDrawButtonAsDown) override;
 
-    static constexpr juce::uint32 kOutlineOffArgb = 0xffd3d3d3;
-    static constexpr juce::uint32 kAccentArgb = 0xffffa918; // outline and text while on
-    static constexpr juce::uint32 kTextOffArgb = 0xffffffff;
-
 private:
     bool isDrawnDisabled() const;
 
     juce::Font font;
-    juce::Colour fillOff{0x00000000}, fillOn{0x00000000};
-    juce::Colour outlineOff{kOutlineOffArgb}, outlineOn{kAccentArgb};
-    juce::Colour textOff{kTextOffArgb}, textOn{kAccentArgb};
+    juce::Colour fillOff{juce::Colours::transparentBlack}, fillOn{juce::Colours::transparentBlack};
+    juce::Colour outlineOff{Palette::chipOutlineOff}, outlineOn{Palette::chipAccentOn};
+    juce::Colour textOff{Palette::chipTextOff}, textOn{Palette::chipAccentOn};
     juce::Justification textJustification{juce::Justification::centredLeft};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Item)

@@ -1,12 +1,11 @@
 #include "preset_browser/chips/SearchItem.h"
 
 #include "ui_kit/fonts/Typefaces.h"
+#include "ui_kit/lookandfeel/Palette.h"
 
 namespace
 {
 constexpr float kHeightScale = 1.2f; // heights are given in the design's points
-const juce::Colour kChipFill{0xff000000};
-const juce::Colour kChipAccent{0xffffa918};
 } // namespace
 
 SearchItem::SearchItem (const juce::String& term, const juce::String& tooltip)
@@ -31,9 +30,9 @@ void SearchItem::paintButton (juce::Graphics& g, bool, bool)
 {
     const auto area = juce::Rectangle<float> (0.5f, 0.5f, juce::jmax (0.0f, (float)getWidth() - 1.0f),
                                               juce::jmax (0.0f, (float)getHeight() - 1.0f));
-    g.setColour (kChipFill);
+    g.setColour (juce::Colour (Palette::searchChipFill));
     g.fillRoundedRectangle (area, 2.0f);
-    g.setColour (kChipAccent);
+    g.setColour (juce::Colour (Palette::searchChipOutline));
     g.drawRoundedRectangle (area, 2.0f, 1.0f);
 
     const auto y = juce::jmin (4, juce::roundToInt ((float)getHeight() * 0.3f));

@@ -3,10 +3,10 @@
 #include "plugin_core/presets/KQPresetHandler.h"
 #include "preset_browser/BrowserMessages.h"
 #include "preset_browser/PresetBrowserHost.h"
+#include "ui_kit/lookandfeel/Palette.h"
 
 namespace
 {
-constexpr juce::uint32 kNameArgb = 0xffffa918;
 constexpr int kMargin = 10;
 constexpr int kLineHeight = 20;
 constexpr int kButtonHeight = 22;
@@ -25,7 +25,7 @@ RightPanel::RightPanel (KQPresetHandler& presetHandler, PresetBrowserHost& owner
       messagePanel (3, "Delete Preset...", deleteQuestion)
 {
     nameLabel.setFontHeight (14.0f);
-    nameLabel.setColour (juce::Label::textColourId, juce::Colour (kNameArgb));
+    nameLabel.setColour (juce::Label::textColourId, juce::Colour (Palette::browserDetailsName));
 
     for (auto* button : {&loadButton, &deleteButton, &saveAsButton})
     {
@@ -75,7 +75,7 @@ int RightPanel::getRequiredHeight (int width) const
 
 void RightPanel::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (kBackgroundArgb));
+    g.fillAll (juce::Colour (Palette::browserDetailsBackground));
 }
 
 void RightPanel::resized()

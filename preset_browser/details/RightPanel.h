@@ -53,7 +53,6 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-    static constexpr juce::uint32 kBackgroundArgb = 0xff2d2d2d;
     /** Below this text width "Delete Preset" moves to a second line. */
     static constexpr int kOneLineWidth = 205;
 

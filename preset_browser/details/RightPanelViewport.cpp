@@ -1,5 +1,7 @@
 #include "preset_browser/details/RightPanelViewport.h"
 
+#include "ui_kit/lookandfeel/Palette.h"
+
 RightPanelViewport::RightPanelViewport (KQPresetHandler& handler, PresetBrowserHost& browser)
     : panel (handler, browser)
 {
@@ -10,7 +12,7 @@ RightPanelViewport::RightPanelViewport (KQPresetHandler& handler, PresetBrowserH
 
 void RightPanelViewport::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (RightPanel::kBackgroundArgb));
+    g.fillAll (juce::Colour (Palette::browserDetailsBackground));
 }
 
 void RightPanelViewport::resized()

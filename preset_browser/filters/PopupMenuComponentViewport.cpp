@@ -1,5 +1,7 @@
 #include "preset_browser/filters/PopupMenuComponentViewport.h"
 
+#include "ui_kit/lookandfeel/Palette.h"
+
 PopupMenuComponentViewport::PopupMenuComponentViewport (KQPresetHandler& handler, PresetBrowserHost& browser)
     : popup (handler, browser)
 {
@@ -16,7 +18,7 @@ void PopupMenuComponentViewport::showMatches (const juce::String& text)
 
 void PopupMenuComponentViewport::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (kBackgroundArgb));
+    g.fillAll (juce::Colour (Palette::browserFilterMenuBackground));
 }
 
 void PopupMenuComponentViewport::resized()

@@ -21,8 +21,6 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-    static constexpr juce::uint32 kBackgroundArgb = 0xff202020;
-
 private:
     juce::Viewport viewport;
     PopupMenuComponent popup;

@@ -2,6 +2,7 @@
 
 #include "preset_browser/BrowserPictures.h"
 #include "preset_browser/PresetBrowserHost.h"
+#include "ui_kit/lookandfeel/Palette.h"
 
 #include <atomic>
 
@@ -78,7 +79,7 @@ void LeftPanel::buttonClicked (juce::Button* button)
 
 void LeftPanel::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (kBackgroundArgb));
+    g.fillAll (juce::Colour (Palette::browserLibraryBackground));
 }
 
 void LeftPanel::resized()

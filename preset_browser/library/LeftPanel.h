@@ -29,8 +29,6 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-    static constexpr juce::uint32 kBackgroundArgb = 0xff202020;
-
 private:
     struct Entry
     {

@@ -2,8 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** The look of the preset bar's preset menu: the framework's look on a black ground, the
-    highlighted item 0xff17181b, the program's regular interface typeface at a height of 18.
+/** The look of the preset bar's preset menu: the framework's look in the popup-menu colours of
+    the palette, the program's regular interface typeface at a height of 18.
     Message thread.
 */
 class PopupMenuLookAndFeel : public juce::LookAndFeel_V4
@@ -11,9 +11,6 @@ class PopupMenuLookAndFeel : public juce::LookAndFeel_V4
 public:
     /** The popup-menu font height in points. */
     static constexpr float menuFontHeight = 18.0f;
-
-    static constexpr juce::uint32 kBackgroundArgb = 0xff000000;
-    static constexpr juce::uint32 kHighlightArgb = 0xff17181b;
 
     PopupMenuLookAndFeel();
 

@@ -3,17 +3,17 @@
 #include "plugin_core/presets/KQPresetHandler.h"
 #include "plugin_core/presets/PresetPaths.h"
 #include "ui_kit/fonts/Typefaces.h"
+#include "ui_kit/lookandfeel/Palette.h"
 
 namespace
 {
-constexpr juce::uint32 kFieldArgb = 0xff2d2d2d;
 const juce::String kDefaultBank{"User"};
 } // namespace
 
 BankUserOptionHolderComp::BankUserOptionHolderComp (const juce::String& title, KQPresetHandler& presetHandler)
     : handler (presetHandler), titleLabel ({}, title), font (getMyriadRegularTypeface())
 {
-    bankBox.setColour (juce::ComboBox::backgroundColourId, juce::Colour (kFieldArgb));
+    bankBox.setColour (juce::ComboBox::backgroundColourId, juce::Colour (Palette::saveFieldBackground));
 
     addButton.setTextJustification (juce::Justification::centred);
     addButton.setClickingTogglesState (false);

@@ -5,10 +5,10 @@
 #include "preset_browser/BrowserPictures.h"
 #include "preset_browser/filters/TypeCategories.h"
 #include "ui_kit/fonts/Typefaces.h"
+#include "ui_kit/lookandfeel/Palette.h"
 
 namespace
 {
-constexpr juce::uint32 kFieldArgb = 0xff2d2d2d;
 const juce::String kRemovedCharacters{"/:*?<>|"};
 const juce::String kDefaultDesigner{"Kestrovan"};
 const juce::String kAlertTitle{"Save Preset"};
@@ -62,12 +62,12 @@ SaveComponent::SaveComponent (KQPresetHandler& presetHandler)
     for (auto* field : {nameField.get(), designerField.get()})
     {
         field->setEditable (true, false, false);
-        field->setColour (juce::Label::backgroundColourId, juce::Colour (kFieldArgb));
+        field->setColour (juce::Label::backgroundColourId, juce::Colour (Palette::saveFieldBackground));
         field->limitInputLength(); // 32 characters
     }
     designerField->setText (kDefaultDesigner, juce::dontSendNotification);
 
-    typesBox->setColour (juce::ComboBox::backgroundColourId, juce::Colour (kFieldArgb));
+    typesBox->setColour (juce::ComboBox::backgroundColourId, juce::Colour (Palette::saveFieldBackground));
     const auto categories = TypeCategories::ordered (handler.getTypeMap());
     for (int i = 0; i < categories.size(); ++i)
         if (categories[i].isNotEmpty())
@@ -75,8 +75,10 @@ SaveComponent::SaveComponent (KQPresetHandler& presetHandler)
     typesBox->setSelectedItemIndex (0, juce::dontSendNotification);
 
     descriptionEditor.setFont (font);
-    descriptionEditor.setColour (juce::TextEditor::backgroundColourId, juce::Colour (kFieldArgb));
-    descriptionEditor.setTextToShowWhenEmpty ("Add the description here.", juce::Colours::white);
+    descriptionEditor.setColour (juce::TextEditor::backgroundColourId,
+                                 juce::Colour (Palette::saveFieldBackground));
+    descriptionEditor.setTextToShowWhenEmpty ("Add the description here.",
+                                              juce::Colour (Palette::saveDescriptionHint));
     descriptionEditor.setMultiLine (true, true);
     descriptionEditor.setReturnKeyStartsNewLine (true);
     descriptionEditor.setInputRestrictions (kMaxDescriptionLength);

@@ -1,17 +1,16 @@
 #include "preset_browser/table/KQTableListBoxLookAndFeel.h"
 
 #include "ui_kit/fonts/Typefaces.h"
+#include "ui_kit/lookandfeel/Palette.h"
 
 namespace
 {
-constexpr juce::uint32 kSortMarkArgb = 0x99000000;
-constexpr juce::uint32 kScrollThumbArgb = 0xff5a5a5a; // quiet on the dark rows
 constexpr int kTextInset = 4;
 } // namespace
 
 KQTableListBoxLookAndFeel::KQTableListBoxLookAndFeel() : headerFont (getMyriadBoldTypeface())
 {
-    setColour (juce::ScrollBar::thumbColourId, juce::Colour (kScrollThumbArgb));
+    setColour (juce::ScrollBar::thumbColourId, juce::Colour (Palette::browserTableScrollThumb));
 }
 
 void KQTableListBoxLookAndFeel::drawTableHeaderColumn (juce::Graphics& g, juce::TableHeaderComponent& header,
@@ -37,7 +36,7 @@ void KQTableListBoxLookAndFeel::drawTableHeaderColumn (juce::Graphics& g, juce::
             area.removeFromRight (juce::jmin (area.getWidth(), height / 2)).reduced (2).toFloat();
         juce::Path triangle;
         triangle.addTriangle (0.0f, 0.0f, 0.5f, forwards ? -0.8f : 0.8f, 1.0f, 0.0f);
-        g.setColour (juce::Colour (kSortMarkArgb));
+        g.setColour (juce::Colour (Palette::tableHeaderSortMark));
         g.fillPath (triangle, triangle.getTransformToScaleToFit (strip, true));
     }
 

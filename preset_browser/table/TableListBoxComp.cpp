@@ -4,12 +4,11 @@
 #include "plugin_core/presets/PresetDataColumnComparator.h"
 #include "preset_browser/BrowserPictures.h"
 #include "ui_kit/fonts/Typefaces.h"
+#include "ui_kit/lookandfeel/Palette.h"
 #include "ui_kit/widgets/KQImageButton.h"
 
 namespace
 {
-constexpr juce::uint32 kTableArgb = 0xff2d2d2d;
-constexpr juce::uint32 kHeaderArgb = 0xff646464;
 constexpr int kTableInset = 8;
 constexpr float kRowHeightRatio = 0.066f; // of the component's height, header and rows alike
 constexpr int kHeartInset = 2;
@@ -71,9 +70,9 @@ TableListBoxComp::TableListBoxComp (KQPresetHandler& presetHandler)
 
     addAndMakeVisible (table);
     table.setModel (this);
-    table.setColour (juce::ListBox::outlineColourId, juce::Colour (0x00000000));
-    table.setColour (juce::ListBox::backgroundColourId, juce::Colour (kTableArgb));
-    table.setColour (juce::ListBox::textColourId, juce::Colours::white);
+    table.setColour (juce::ListBox::outlineColourId, juce::Colours::transparentBlack);
+    table.setColour (juce::ListBox::backgroundColourId, juce::Colour (Palette::browserTableBackground));
+    table.setColour (juce::ListBox::textColourId, juce::Colour (Palette::browserTableText));
     table.setOutlineThickness (0);
     table.setMultipleSelectionEnabled (true);
 
@@ -83,8 +82,10 @@ TableListBoxComp::TableListBoxComp (KQPresetHandler& presetHandler)
     for (const auto id : {nameColumn, typeColumn, designerColumn})
         header.addColumn (getColumnName (id), id, kTextColumnWidth, kTextColumnMinimum, kTextColumnMaximum,
                           kTextColumnFlags);
-    header.setColour (juce::TableHeaderComponent::backgroundColourId, juce::Colour (kHeaderArgb));
-    header.setColour (juce::TableHeaderComponent::textColourId, juce::Colours::white);
+    header.setColour (juce::TableHeaderComponent::backgroundColourId,
+                      juce::Colour (Palette::browserTableHeaderBackground));
+    header.setColour (juce::TableHeaderComponent::textColourId,
+                      juce::Colour (Palette::browserTableHeaderText));
     // The text columns share the width the heart leaves, so the table never ends in a gap.
     header.setStretchToFitActive (true);
     table.getViewport()->setScrollBarsShown (true, false);
@@ -276,15 +277,16 @@ juce::String TableListBoxComp::getCellText (int row, int columnId) const
 void TableListBoxComp::paintRowBackground (juce::Graphics& g, int /*row*/, int width, int height,
                                            bool isSelected)
 {
-    g.fillAll (juce::Colour (isSelected ? kSelectedRowArgb : kRowArgb));
-    g.setColour (juce::Colour (kRowLineArgb));
+    g.fillAll (
+        juce::Colour (isSelected ? Palette::browserRowSelectedBackground : Palette::browserRowBackground));
+    g.setColour (juce::Colour (Palette::browserRowLine));
     g.fillRect (0, height - 1, width, 1);
 }
 
 void TableListBoxComp::paintCell (juce::Graphics& g, int row, int columnId, int width, int height,
                                   bool isSelected)
 {
-    g.setColour (isSelected ? juce::Colours::black : juce::Colours::white);
+    g.setColour (juce::Colour (isSelected ? Palette::browserRowSelectedText : Palette::browserRowText));
     cellFont.setHeight ((float)height * 0.5f);
     g.setFont (cellFont);
     g.drawText (getCellText (row, columnId), 2, 0, width - 4, height, juce::Justification::centredLeft, true);

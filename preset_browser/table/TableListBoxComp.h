@@ -133,10 +133,6 @@ public:
 
     void resized() override;
 
-    static constexpr juce::uint32 kSelectedRowArgb = 0xffffa918;
-    static constexpr juce::uint32 kRowArgb = 0xff343434;
-    static constexpr juce::uint32 kRowLineArgb = 0xff242424;
-
 private:
     enum class Event
     {

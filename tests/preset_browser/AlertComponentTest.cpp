@@ -1,6 +1,7 @@
 #include "preset_browser/alerts/AlertDialog.h"
 
 #include "tests/preset_browser/BrowserTestSupport.h"
+#include "ui_kit/lookandfeel/Palette.h"
 
 #include <optional>
 
@@ -131,7 +132,7 @@ TEST_F (AlertTest, ADialogShownAgainReplacesTheOpenOneAndLendsTheSamePanel)
     auto* window = dialog.getWindow();
     const auto image = snapshot (*window, "preset-browser-alert.png");
     const auto inPanel = window->getLocalPoint (&panel, juce::Point<int> (5, 5));
-    EXPECT_NE (image.getPixelAt (inPanel.x, inPanel.y), juce::Colour (AlertDialog::kBackgroundArgb))
+    EXPECT_NE (image.getPixelAt (inPanel.x, inPanel.y), juce::Colour (Palette::browserDialogBackground))
         << "the dialog background picture is drawn";
 
     Gestures::clickCentre (panel.getYesButton());
@@ -152,7 +153,7 @@ TEST_F (AlertTest, WithoutItsPictureThePanelStillAsksAndAnswers)
     ask (dialog);
     const auto image = dialog.getWindow()->createComponentSnapshot (dialog.getWindow()->getLocalBounds());
     const auto centre = dialog.getWindow()->getLocalPoint (&panel, juce::Point<int> (5, 5));
-    EXPECT_EQ (image.getPixelAt (centre.x, centre.y), juce::Colour (AlertDialog::kBackgroundArgb))
+    EXPECT_EQ (image.getPixelAt (centre.x, centre.y), juce::Colour (Palette::browserDialogBackground))
         << "the dialog's own background shows";
 
     Gestures::clickCentre (panel.getYesButton());

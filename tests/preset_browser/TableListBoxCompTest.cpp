@@ -1,5 +1,7 @@
 #include "tests/preset_browser/BrowserTestSupport.h"
 
+#include "ui_kit/lookandfeel/Palette.h"
+
 namespace quorlin::test
 {
 namespace
@@ -201,7 +203,7 @@ TEST_F (TableTest, CellsShowTheirRecordsAndAutoSizeToTheWidestText)
     const auto rowArea = table->getLocalArea (&table->getTableListBox(),
                                               table->getTableListBox().getRowPosition (selected, true));
     EXPECT_EQ (image.getPixelAt (rowArea.getRight() - 30, rowArea.getY() + 3),
-               juce::Colour (TableListBoxComp::kSelectedRowArgb));
+               juce::Colour (Palette::browserRowSelectedBackground));
 }
 } // namespace
 } // namespace quorlin::test

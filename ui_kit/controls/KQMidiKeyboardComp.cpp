@@ -12,7 +12,6 @@ namespace
 // key-down shading, scroll buttons and the shadow.
 constexpr int kHiddenColourIds[] = {0x1005005, 0x1005000, 0x1005001, 0x1005002, 0x1005003,
                                     0x1005004, 0x1004000, 0x1004001, 0x1005006};
-constexpr juce::uint32 kTransparentWhite = 0x00FFFFFF;
 
 // Pressed pictures are stored under this offset plus the key index.
 constexpr int kPressedKeys = 1000;
@@ -40,7 +39,7 @@ KQMidiKeyboardComp::KQMidiKeyboardComp (juce::MidiKeyboardState& keyboardState)
     listenedState.addListener (asStateListener());
 
     for (const auto id : kHiddenColourIds)
-        setColour (id, juce::Colour (kTransparentWhite));
+        setColour (id, juce::Colours::transparentWhite);
 
     setKeyRange();
     setScrollButtonsVisible (false);

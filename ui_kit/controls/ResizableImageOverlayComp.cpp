@@ -1,6 +1,7 @@
 #include "ui_kit/controls/ResizableImageOverlayComp.h"
 
 #include "ui_kit/description/GuiXmlParser.h"
+#include "ui_kit/lookandfeel/Palette.h"
 
 namespace
 {
@@ -16,7 +17,7 @@ ResizableImageOverlayComp::ResizableImageOverlayComp (const juce::String& contro
     : ResizableImageComponent (controlName, parserToUse, registryToUse),
       glow (std::make_unique<juce::GlowEffect>())
 {
-    glow->setGlowProperties (kGlowRadius, juce::Colour (kOutlineArgb), {0, 0});
+    glow->setGlowProperties (kGlowRadius, juce::Colour (Palette::mappingMarkOutline), {0, 0});
     setInterceptsMouseClicks (false, false);
 }
 
@@ -74,15 +75,15 @@ void ResizableImageOverlayComp::paint (juce::Graphics& g)
 
     if (rectangleShape)
     {
-        g.fillAll (juce::Colour (kFillArgb));
-        g.setColour (juce::Colour (kOutlineArgb));
+        g.fillAll (juce::Colour (Palette::mappingMarkFill));
+        g.setColour (juce::Colour (Palette::mappingMarkOutline));
         g.drawRect (bounds, thickness);
         return;
     }
 
-    g.setColour (juce::Colour (kFillArgb));
+    g.setColour (juce::Colour (Palette::mappingMarkFill));
     g.fillEllipse (bounds);
-    g.setColour (juce::Colour (kOutlineArgb));
+    g.setColour (juce::Colour (Palette::mappingMarkOutline));
     g.drawEllipse (thickness, thickness, juce::jmax (0.0f, bounds.getWidth() - 2.0f * thickness),
                    juce::jmax (0.0f, bounds.getHeight() - 2.0f * thickness), thickness);
 }

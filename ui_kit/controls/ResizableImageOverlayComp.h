@@ -14,10 +14,6 @@
 class ResizableImageOverlayComp : public ResizableImageComponent, public juce::Slider::Listener
 {
 public:
-    /** Fill 0x33DA00ED; outline and glow 0xFFDA00ED. */
-    static constexpr juce::uint32 kFillArgb = 0x33DA00ED;
-    static constexpr juce::uint32 kOutlineArgb = 0xFFDA00ED;
-
     ResizableImageOverlayComp (const juce::String& name, const GuiXmlParser* parser,
                                GuiComponentRegistry* registry);
     ~ResizableImageOverlayComp() override;

@@ -1,6 +1,7 @@
 #include "ui_kit/generic/EnvelopGenerator.h"
 
 #include "ui_kit/generic/EnvelopPanelComp.h"
+#include "ui_kit/lookandfeel/Palette.h"
 
 namespace rui_components
 {
@@ -10,13 +11,12 @@ constexpr float kMargin = 5.0f;     // plot inset on every side
 constexpr float kHandleHalf = 5.0f; // handles are 10 x 10 squares
 constexpr float kUnitsPerSegment = 99.0f;
 constexpr int kSegments = 5; // attack, decay, slope, sustain, release
-const juce::Colour kBackground{0xff1e1e1e};
 } // namespace
 
 EnvelopGenerator::EnvelopGenerator (int envelopeMode, EnvelopPanelComp* owner)
     : mode (envelopeMode), panel (owner)
 {
-    readout.setColour (juce::Label::textColourId, juce::Colours::white);
+    readout.setColour (juce::Label::textColourId, juce::Colour (Palette::envelopeGraphReadout));
     readout.setFont (juce::Font (10.0f));
     readout.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (readout);
@@ -95,17 +95,17 @@ juce::Rectangle<float> EnvelopGenerator::squareAround (juce::Point<float> p)
 
 void EnvelopGenerator::paint (juce::Graphics& g)
 {
-    g.fillAll (kBackground);
+    g.fillAll (juce::Colour (Palette::envelopeGraphBackground));
 
     juce::Path line;
     line.startNewSubPath (startPoint);
     for (auto p : {pointA, pointD, pointS, pointS2, pointR, endPoint})
         line.lineTo (p);
-    g.setColour (juce::Colour (0xffb7b7b7));
+    g.setColour (juce::Colour (Palette::envelopeGraphLine));
     g.strokePath (line,
                   juce::PathStrokeType (1.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 
-    g.setColour (juce::Colours::white);
+    g.setColour (juce::Colour (Palette::envelopeGraphEndPoint));
     g.fillEllipse (startPoint.x - 4.0f, startPoint.y - 2.0f, 4.0f, 4.0f);
     g.fillEllipse (pointS2.x - 4.0f, pointS2.y - 2.0f, 4.0f, 4.0f);
 
@@ -116,11 +116,13 @@ void EnvelopGenerator::paint (juce::Graphics& g)
     const auto drawHandle = [&g] (juce::Point<float> at, const char* letter, bool isSelected)
     {
         const auto square = squareAround (at);
-        g.setColour (isSelected ? juce::Colours::white : kBackground);
+        g.setColour (juce::Colour (isSelected ? Palette::envelopeHandleSelectedFill
+                                              : Palette::envelopeGraphBackground));
         g.fillRect (square);
-        g.setColour (juce::Colours::white);
+        g.setColour (juce::Colour (Palette::envelopeHandleFrame));
         g.drawRect (square, 1.0f);
-        g.setColour (isSelected ? juce::Colours::black : juce::Colours::white);
+        g.setColour (juce::Colour (isSelected ? Palette::envelopeHandleSelectedLetter
+                                              : Palette::envelopeHandleLetter));
         g.drawText (letter, square, juce::Justification::centred, false);
     };
 

@@ -1,5 +1,7 @@
 #include "ui_kit/generic/EnvelopPanelComp.h"
 
+#include "ui_kit/lookandfeel/Palette.h"
+
 namespace rui_components
 {
 namespace
@@ -58,7 +60,7 @@ void EnvelopPanelComp::removeListener (Listener* l)
 
 void EnvelopPanelComp::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff424242));
+    g.fillAll (juce::Colour (Palette::envelopePanelBackground));
 }
 
 void EnvelopPanelComp::resized()

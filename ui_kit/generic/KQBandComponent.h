@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui_kit/lookandfeel/Palette.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace rui_components
@@ -8,8 +10,9 @@ namespace rui_components
 class KQBandComponent : public juce::Component
 {
 public:
-    KQBandComponent (const juce::String& text = {}, juce::Colour background = juce::Colour (0xff2d2d2d),
-                     juce::Colour textColour = juce::Colour (0xffffffff),
+    KQBandComponent (const juce::String& text = {},
+                     juce::Colour background = juce::Colour (Palette::bandBackground),
+                     juce::Colour textColour = juce::Colour (Palette::bandText),
                      juce::Justification justification = juce::Justification::centredLeft,
                      int textXOffset = 10);
 

@@ -1,5 +1,7 @@
 #include "ui_kit/generic/KQCombiModeComp.h"
 
+#include "ui_kit/lookandfeel/Palette.h"
+
 namespace rui_components
 {
 KQCombiModeComp::KQCombiModeComp (const juce::String& modeText) : text (modeText) {}
@@ -12,8 +14,8 @@ void KQCombiModeComp::setText (const juce::String& newText)
 
 void KQCombiModeComp::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff424242));
-    g.setColour (juce::Colour (0xff68a1d5));
+    g.fillAll (juce::Colour (Palette::combiModeBackground));
+    g.setColour (juce::Colour (Palette::combiModeText));
     g.drawText (text, 10, 10, 200, 20, juce::Justification::centredLeft, true);
 }
 } // namespace rui_components

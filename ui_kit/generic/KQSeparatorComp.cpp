@@ -1,9 +1,11 @@
 #include "ui_kit/generic/KQSeparatorComp.h"
 
+#include "ui_kit/lookandfeel/Palette.h"
+
 namespace rui_components
 {
 void KQSeparatorComp::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff000000));
+    g.fillAll (juce::Colour (Palette::separator));
 }
 } // namespace rui_components

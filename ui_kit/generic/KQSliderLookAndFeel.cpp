@@ -1,5 +1,7 @@
 #include "ui_kit/generic/KQSliderLookAndFeel.h"
 
+#include "ui_kit/lookandfeel/Palette.h"
+
 namespace rui_components
 {
 namespace
@@ -12,8 +14,10 @@ struct BarColours
 BarColours coloursFor (const juce::Slider& slider)
 {
     if (slider.getComponentID() == "Type2")
-        return {juce::Colour (0xff191919), juce::Colour (0xff2d2d2d), juce::Colour (0xffffa700)};
-    return {juce::Colour (0xff2d2d2d), juce::Colour (0xff151515), juce::Colour (0xff00aaee)};
+        return {juce::Colour (Palette::sliderBarType2Background), juce::Colour (Palette::sliderBarType2Track),
+                juce::Colour (Palette::sliderBarType2Fill)};
+    return {juce::Colour (Palette::sliderBarBackground), juce::Colour (Palette::sliderBarTrack),
+            juce::Colour (Palette::sliderBarFill)};
 }
 
 bool isBipolar (const juce::Slider& slider)
@@ -79,21 +83,21 @@ void KQSliderLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int
 
     juce::Path track;
     track.addPieSegment (square, rotaryStartAngle, rotaryEndAngle, kInnerProportion);
-    g.setColour (juce::Colour (0xff191919));
+    g.setColour (juce::Colour (Palette::rotaryTrack));
     g.fillPath (track);
 
     juce::Path valueArc;
     valueArc.addPieSegment (square, originAngle, angle, kInnerProportion);
-    g.setColour (juce::Colour (0xff68a1d5));
+    g.setColour (juce::Colour (Palette::rotaryValue));
     g.fillPath (valueArc);
 
     const auto knob = radius * 0.65f;
-    g.setColour (juce::Colour (0xff656565));
+    g.setColour (juce::Colour (Palette::rotaryKnob));
     g.fillEllipse (cx - knob, cy - knob, knob * 2.0f, knob * 2.0f);
 
     juce::Path pointer;
     pointer.addRoundedRectangle (-0.15f * knob, -knob, 0.3f * knob, 0.92f * knob, 2.0f);
-    g.setColour (juce::Colour (0xff191919));
+    g.setColour (juce::Colour (Palette::rotaryPointer));
     g.fillPath (pointer, juce::AffineTransform::rotation (angle).translated (cx, cy));
 }
 } // namespace rui_components

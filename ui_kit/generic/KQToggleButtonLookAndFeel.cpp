@@ -1,6 +1,7 @@
 #include "ui_kit/generic/KQToggleButtonLookAndFeel.h"
 
 #include "ui_kit/fonts/Typefaces.h"
+#include "ui_kit/lookandfeel/Palette.h"
 
 namespace rui_components
 {
@@ -16,7 +17,7 @@ void KQToggleButtonLookAndFeel::drawTickBox (juce::Graphics& g, juce::Component&
 
     if (ticked)
     {
-        g.setColour (juce::Colour (0xffffffff));
+        g.setColour (juce::Colour (Palette::toggleTickFill));
         g.fillRect (box);
     }
 

@@ -1,5 +1,7 @@
 #include "ui_kit/generic/TimePolarityComp.h"
 
+#include "ui_kit/lookandfeel/Palette.h"
+
 #include <algorithm>
 
 namespace rui_components
@@ -52,7 +54,7 @@ TimePolarityComp::~TimePolarityComp()
 
 void TimePolarityComp::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff424242));
+    g.fillAll (juce::Colour (Palette::timePolarityBackground));
 }
 
 void TimePolarityComp::resized()

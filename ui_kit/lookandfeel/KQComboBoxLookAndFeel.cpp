@@ -2,13 +2,14 @@
 
 #include "ui_kit/fonts/Typefaces.h"
 #include "ui_kit/lookandfeel/ComboBoxDrawing.h"
+#include "ui_kit/lookandfeel/Palette.h"
 
 namespace rui_components
 {
 KQComboBoxLookAndFeel::KQComboBoxLookAndFeel() : font (getMyriadRegularTypeface())
 {
-    setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xff000000));
-    setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xff17181b));
+    setColour (juce::PopupMenu::backgroundColourId, juce::Colour (Palette::popupMenuBackground));
+    setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (Palette::popupMenuHighlight));
 }
 
 juce::Font KQComboBoxLookAndFeel::getPopupMenuFont()

@@ -2,20 +2,20 @@
 
 #include "ui_kit/fonts/Typefaces.h"
 #include "ui_kit/lookandfeel/ComboBoxDrawing.h"
+#include "ui_kit/lookandfeel/Palette.h"
 
 namespace
 {
 constexpr float kMaxFontHeight = 14.0f;
-const juce::Colour kBoxBackground{0xff242424};
 } // namespace
 
 KQDefaultLookAndFeel::KQDefaultLookAndFeel() : font (getMyriadRegularTypeface())
 {
-    setColour (juce::ComboBox::backgroundColourId, kBoxBackground);
-    setColour (juce::TextEditor::highlightColourId, juce::Colour (0xff464646));
-    setColour (juce::ListBox::backgroundColourId, kBoxBackground);
-    setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xff000000));
-    setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xff17181b));
+    setColour (juce::ComboBox::backgroundColourId, juce::Colour (Palette::defaultBoxBackground));
+    setColour (juce::TextEditor::highlightColourId, juce::Colour (Palette::defaultTextHighlight));
+    setColour (juce::ListBox::backgroundColourId, juce::Colour (Palette::defaultBoxBackground));
+    setColour (juce::PopupMenu::backgroundColourId, juce::Colour (Palette::popupMenuBackground));
+    setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (Palette::popupMenuHighlight));
 }
 
 juce::Font KQDefaultLookAndFeel::getTextButtonFont (juce::TextButton&, int buttonHeight)
@@ -33,7 +33,7 @@ void KQDefaultLookAndFeel::drawComboBox (juce::Graphics& g, int width, int heigh
                                          juce::ComboBox& box)
 {
     // The fixed grey, not the box's own background colour: the settings page's boxes all match.
-    ComboBoxDrawing::drawBody (g, width, height, box, kBoxBackground);
+    ComboBoxDrawing::drawBody (g, width, height, box, juce::Colour (Palette::defaultBoxBackground));
 }
 
 juce::Font KQDefaultLookAndFeel::getComboBoxFont (juce::ComboBox& box)
@@ -69,7 +69,7 @@ void KQDefaultLookAndFeel::drawTableHeaderColumn (juce::Graphics& g, juce::Table
         const bool forwards = (columnFlags & juce::TableHeaderComponent::sortedForwards) != 0;
         juce::Path sortArrow;
         sortArrow.addTriangle (0.0f, 0.0f, 0.5f, forwards ? -0.8f : 0.8f, 1.0f, 0.0f);
-        g.setColour (juce::Colour (0x99000000));
+        g.setColour (juce::Colour (Palette::tableHeaderSortMark));
         const auto arrowArea = area.removeFromRight (height / 2).reduced (2).toFloat();
         g.fillPath (sortArrow, sortArrow.getTransformToScaleToFit (arrowArea, true));
     }

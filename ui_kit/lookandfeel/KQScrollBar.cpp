@@ -1,5 +1,7 @@
 #include "ui_kit/lookandfeel/KQScrollBar.h"
 
+#include "ui_kit/lookandfeel/Palette.h"
+
 void KQScrollBar::drawScrollbar (juce::Graphics& g, juce::ScrollBar&, int x, int y, int width, int height,
                                  bool isScrollbarVertical, int thumbStartPosition, int thumbSize,
                                  bool isMouseOver, bool)
@@ -8,7 +10,7 @@ void KQScrollBar::drawScrollbar (juce::Graphics& g, juce::ScrollBar&, int x, int
                                             : juce::Rectangle<int> (thumbStartPosition, y, thumbSize, height))
                            .reduced (1);
 
-    auto colour = juce::Colour (0xffdedede).withAlpha (0.25f);
+    auto colour = juce::Colour (Palette::scrollBarThumb).withAlpha (0.25f);
     if (isMouseOver)
         colour = colour.brighter (0.25f);
 

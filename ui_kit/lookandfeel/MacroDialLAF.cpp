@@ -1,9 +1,9 @@
 #include "ui_kit/lookandfeel/MacroDialLAF.h"
 
+#include "ui_kit/lookandfeel/Palette.h"
+
 namespace
 {
-const juce::Colour kTrack{0xff363636};
-const juce::Colour kValue{0xffffb608};
 constexpr float kMinRadius = 10.0f; // the body never shrinks below this, however small the dial
 
 void strokeArc (juce::Graphics& g, float cx, float cy, float radius, float from, float to, float thickness)
@@ -25,7 +25,7 @@ void MacroDialLAF::drawRotarySlider (juce::Graphics& g, int x, int y, int width,
     const float arcRadius = radius - 1.1f * lineW;
     const float angle = rotaryStartAngle + sliderPos * (rotaryEndAngle - rotaryStartAngle);
 
-    g.setColour (kTrack);
+    g.setColour (juce::Colour (Palette::macroDialTrack));
     strokeArc (g, cx, cy, arcRadius, rotaryStartAngle, rotaryEndAngle, lineW);
 
     const float bodyRadius = juce::jmax (kMinRadius, radius - 3.0f * lineW);
@@ -33,15 +33,15 @@ void MacroDialLAF::drawRotarySlider (juce::Graphics& g, int x, int y, int width,
         juce::Graphics::ScopedSaveState state (g);
         // Disabled: the track colour set above stays, so the body is flat.
         if (slider.isEnabled())
-            g.setGradientFill (juce::ColourGradient (juce::Colour (0xff696969), cx - 5.0f * lineW,
-                                                     cy - 5.0f * lineW, juce::Colour (0xff424242),
-                                                     cx + bodyRadius, cy + bodyRadius, true));
+            g.setGradientFill (juce::ColourGradient (
+                juce::Colour (Palette::macroDialBodyLight), cx - 5.0f * lineW, cy - 5.0f * lineW,
+                juce::Colour (Palette::macroDialBodyDark), cx + bodyRadius, cy + bodyRadius, true));
         g.fillEllipse (cx - bodyRadius, cy - bodyRadius, bodyRadius * 2.0f, bodyRadius * 2.0f);
     }
 
     const float innerRadius = juce::jmax (kMinRadius, bodyRadius - 4.0f);
 
-    g.setColour (kValue);
+    g.setColour (juce::Colour (Palette::macroDialValue));
     strokeArc (g, cx, cy, arcRadius, rotaryStartAngle, angle, lineW);
 
     const auto pointAt = [&] (float distance)

@@ -1,5 +1,7 @@
 #include "ui_kit/lookandfeel/TextButtonLAF.h"
 
+#include "ui_kit/lookandfeel/Palette.h"
+
 namespace
 {
 constexpr float kCornerRadius = 3.0f;
@@ -13,17 +15,18 @@ void TextButtonLAF::drawButtonBackground (juce::Graphics& g, juce::Button& butto
     const auto height = (float)button.getHeight();
 
     if (button.getToggleState())
-        g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff424242), 0.0f,
-                                                           juce::Colour (0xff505050), height));
+        g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (Palette::pillButtonFillOnTop), 0.0f,
+                                                           juce::Colour (Palette::pillButtonFillOnBottom),
+                                                           height));
     else
-        g.setColour (juce::Colour (0xff656565));
+        g.setColour (juce::Colour (Palette::pillButtonFillOff));
 
     const auto fillW = (float)(button.getWidth() * kFillProportion);
     const auto fillH = (float)(button.getHeight() * kFillProportion);
     g.fillRoundedRectangle (juce::Rectangle<float> (fillW, fillH).withCentre ({width * 0.5f, height * 0.5f}),
                             kCornerRadius);
 
-    g.setColour (juce::Colour (0xff000000));
+    g.setColour (juce::Colour (Palette::pillButtonOutline));
     g.drawRoundedRectangle (juce::Rectangle<float> (width, height), kCornerRadius, 0.25f);
 }
 

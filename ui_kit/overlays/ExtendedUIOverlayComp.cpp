@@ -1,5 +1,7 @@
 #include "ui_kit/overlays/ExtendedUIOverlayComp.h"
 
+#include "ui_kit/lookandfeel/Palette.h"
+
 namespace
 {
 constexpr float kGlowRadius = 1.5f;
@@ -11,7 +13,7 @@ constexpr int kFirstGlowingMode = 2;
 
 ExtendedUIOverlayComp::ExtendedUIOverlayComp() : glow (std::make_unique<juce::GlowEffect>())
 {
-    glow->setGlowProperties (kGlowRadius, juce::Colour (kOutlineArgb), {0, 0});
+    glow->setGlowProperties (kGlowRadius, juce::Colour (Palette::mappingMarkOutline), {0, 0});
     setInterceptsMouseClicks (false, false);
 }
 
@@ -59,8 +61,8 @@ void ExtendedUIOverlayComp::paint (juce::Graphics& g)
     if (mode <= 0)
         return;
 
-    g.fillAll (juce::Colour (kFillArgb));
-    g.setColour (juce::Colour (kOutlineArgb));
+    g.fillAll (juce::Colour (Palette::mappingMarkFill));
+    g.setColour (juce::Colour (Palette::mappingMarkOutline));
     g.drawRect (getLocalBounds().toFloat(), mode >= kFirstGlowingMode ? kStrongOutline : kPlainOutline);
 }
 

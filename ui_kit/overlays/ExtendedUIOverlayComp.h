@@ -24,9 +24,6 @@ class ExtendedUIOverlayComp : public juce::Component,
                               public juce::ChangeBroadcaster
 {
 public:
-    /** Fill 0x33DA00ED (the outline colour at alpha 0.2); outline and glow 0xFFDA00ED. */
-    static constexpr juce::uint32 kFillArgb = 0x33DA00ED;
-    static constexpr juce::uint32 kOutlineArgb = 0xFFDA00ED;
     /** The editor's mode for a target that is mapped or assigned. */
     static constexpr int kAssignedMode = 4;
 

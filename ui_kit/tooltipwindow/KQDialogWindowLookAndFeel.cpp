@@ -2,6 +2,7 @@
 
 #include "ui_kit/controls/ResourcePictures.h"
 #include "ui_kit/fonts/Typefaces.h"
+#include "ui_kit/lookandfeel/Palette.h"
 #include "ui_kit/widgets/KQImageButton.h"
 
 namespace
@@ -44,9 +45,9 @@ void KQDialogWindowLookAndFeel::drawCornerResizer (juce::Graphics& g, int w, int
     // Counted in single precision: 0, 0.3 and 0.6; the fourth step lands just above 0.9.
     for (float i = 0.0f; i < 0.9f; i += 0.3f)
     {
-        g.setColour (juce::Colour (kResizerLightArgb));
+        g.setColour (juce::Colour (Palette::dialogResizerLight));
         g.drawLine (width * i, height + 1.0f, width + 1.0f, height * i, thickness);
-        g.setColour (juce::Colour (kResizerDarkArgb));
+        g.setColour (juce::Colour (Palette::dialogResizerDark));
         g.drawLine (width * i + thickness, height + 1.0f, width + 1.0f, height * i + thickness, thickness);
     }
 }
@@ -54,7 +55,7 @@ void KQDialogWindowLookAndFeel::drawCornerResizer (juce::Graphics& g, int w, int
 void KQDialogWindowLookAndFeel::drawResizableFrame (juce::Graphics& g, int w, int h,
                                                     const juce::BorderSize<int>&)
 {
-    g.setColour (juce::Colour (kTitleBarArgb));
+    g.setColour (juce::Colour (Palette::dialogTitleBar));
     g.drawRoundedRectangle (0.0f, 0.0f, (float)w, (float)h, kFrameCornerRadius, kFrameThickness);
 }
 
@@ -62,14 +63,14 @@ void KQDialogWindowLookAndFeel::fillResizableWindowBackground (juce::Graphics& g
                                                                const juce::BorderSize<int>&,
                                                                juce::ResizableWindow&)
 {
-    fillTopRoundedWindow (g, w, h, kBackgroundArgb);
+    fillTopRoundedWindow (g, w, h, Palette::dialogWindowBackground);
 }
 
 void KQDialogWindowLookAndFeel::drawResizableWindowBorder (juce::Graphics& g, int w, int h,
                                                            const juce::BorderSize<int>&,
                                                            juce::ResizableWindow&)
 {
-    fillTopRoundedWindow (g, w, h, kTitleBarArgb);
+    fillTopRoundedWindow (g, w, h, Palette::dialogTitleBar);
 }
 
 void KQDialogWindowLookAndFeel::drawDocumentWindowTitleBar (juce::DocumentWindow& window, juce::Graphics& g,
@@ -79,7 +80,7 @@ void KQDialogWindowLookAndFeel::drawDocumentWindowTitleBar (juce::DocumentWindow
     if (w * h == 0)
         return;
 
-    fillTopRoundedWindow (g, w, h, kTitleBarArgb);
+    fillTopRoundedWindow (g, w, h, Palette::dialogTitleBar);
 
     auto font = getMyriadRegularTypeface();
     font.setHeight (kTitleFontHeight);
@@ -94,11 +95,11 @@ void KQDialogWindowLookAndFeel::drawDocumentWindowTitleBar (juce::DocumentWindow
         textX = kTextXWithIcon;
     }
 
-    g.setColour (juce::Colour (kTitleTextArgb));
+    g.setColour (juce::Colour (Palette::dialogTitleText));
     g.drawText (window.getName(), textX, 0, w - textX - kButtonArea, h, juce::Justification::centredLeft,
                 true);
 
-    g.setColour (juce::Colour (kSeparatorArgb));
+    g.setColour (juce::Colour (Palette::dialogTitleSeparator));
     if (h - kSeparatorInset > kSeparatorInset)
         g.drawVerticalLine (w - kButtonArea, (float)kSeparatorInset, (float)(h - kSeparatorInset));
 }

@@ -9,14 +9,6 @@
 class KQDialogWindowLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
-    static constexpr juce::uint32 kTitleBarArgb = 0xff484848;
-    /** Painted under the border; shows only where the border does not cover it. */
-    static constexpr juce::uint32 kBackgroundArgb = 0xffff0000;
-    static constexpr juce::uint32 kTitleTextArgb = 0xffffffff;
-    static constexpr juce::uint32 kSeparatorArgb = 0xff343434;
-    static constexpr juce::uint32 kResizerLightArgb = 0xffd3d3d3;
-    static constexpr juce::uint32 kResizerDarkArgb = 0xff555555;
-
     void drawCornerResizer (juce::Graphics& g, int w, int h, bool isMouseOver, bool isMouseDragging) override;
     void drawResizableFrame (juce::Graphics& g, int w, int h, const juce::BorderSize<int>& border) override;
     void fillResizableWindowBackground (juce::Graphics& g, int w, int h, const juce::BorderSize<int>& border,

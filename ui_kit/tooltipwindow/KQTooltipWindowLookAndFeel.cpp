@@ -1,6 +1,7 @@
 #include "ui_kit/tooltipwindow/KQTooltipWindowLookAndFeel.h"
 
 #include "ui_kit/fonts/Typefaces.h"
+#include "ui_kit/lookandfeel/Palette.h"
 
 namespace
 {
@@ -17,11 +18,11 @@ KQTooltipWindowLookAndFeel::KQTooltipWindowLookAndFeel() : font (getMyriadBoldTy
 void KQTooltipWindowLookAndFeel::drawTooltip (juce::Graphics& g, const juce::String& text, int width,
                                               int height)
 {
-    g.setColour (juce::Colour (kFillArgb));
+    g.setColour (juce::Colour (Palette::tooltipFill));
     g.fillRoundedRectangle (0.0f, 0.0f, (float)width, (float)height, kCornerRadius);
 
     // Half a pixel in, so the 1-pixel outline falls on whole pixels.
-    g.setColour (juce::Colour (kOutlineArgb));
+    g.setColour (juce::Colour (Palette::tooltipOutline));
     g.drawRoundedRectangle (0.5f, 0.5f, (float)juce::jmax (0, width - 1), (float)juce::jmax (0, height - 1),
                             kCornerRadius, kOutlineThickness);
 
@@ -33,7 +34,7 @@ void KQTooltipWindowLookAndFeel::drawTooltip (juce::Graphics& g, const juce::Str
 
     juce::AttributedString layoutText;
     layoutText.setJustification (juce::Justification::centred);
-    layoutText.append (text, textFont, juce::Colour (kTextArgb));
+    layoutText.append (text, textFont, juce::Colour (Palette::tooltipText));
 
     juce::TextLayout layout;
     layout.createLayoutWithBalancedLineLengths (layoutText, kMaxLineWidth);

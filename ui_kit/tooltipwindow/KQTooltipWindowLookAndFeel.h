@@ -10,10 +10,6 @@ namespace KQPluginCore
 class KQTooltipWindowLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
-    static constexpr juce::uint32 kFillArgb = 0xff202020;
-    static constexpr juce::uint32 kOutlineArgb = 0xff000000;
-    static constexpr juce::uint32 kTextArgb = 0xffffffff;
-
     KQTooltipWindowLookAndFeel();
 
     void drawTooltip (juce::Graphics& g, const juce::String& text, int width, int height) override;

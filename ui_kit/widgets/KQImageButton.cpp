@@ -5,7 +5,7 @@ KQImageButton::KQImageButton (const juce::String& name) : juce::ImageButton (nam
 void KQImageButton::setButtonImages (const juce::Image& normal, const juce::Image& over,
                                      const juce::Image& down)
 {
-    const juce::Colour none (0x00000000);
+    const auto none = juce::Colours::transparentBlack;
     setImages (false, true, true, normal, 1.0f, none, over, 1.0f, none, down, 1.0f, none, 0.0f);
 }
 

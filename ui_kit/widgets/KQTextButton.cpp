@@ -1,6 +1,7 @@
 #include "ui_kit/widgets/KQTextButton.h"
 
 #include "ui_kit/fonts/Typefaces.h"
+#include "ui_kit/lookandfeel/Palette.h"
 
 namespace
 {
@@ -20,9 +21,12 @@ void KQTextButton::setColourType (int type)
     colourType = type;
 
     if (type == 1 || type == 2)
-        setColours (type == 1 ? juce::Colour (0x00000000) : juce::Colour (0xff424242),
-                    juce::Colour (0xffffa700), juce::Colour (0x00000000), juce::Colour (0x00000000),
-                    juce::Colour (0xffffffff), juce::Colour (0xff000000));
+    {
+        const auto none = juce::Colours::transparentBlack;
+        setColours (type == 1 ? none : juce::Colour (Palette::textButtonFillOff),
+                    juce::Colour (Palette::textButtonFillOn), none, none,
+                    juce::Colour (Palette::textButtonTextOff), juce::Colour (Palette::textButtonTextOn));
+    }
 }
 
 void KQTextButton::setColours (juce::Colour newFillOff, juce::Colour newFillOn, juce::Colour newOutlineOff,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui_kit/lookandfeel/Palette.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** A toggleable text button that paints itself: flat fill, outline and text in one colour set per
@@ -35,9 +37,9 @@ private:
     juce::Image iconOff, iconOn;
     int iconMargin = 10;
     int colourType = 2;
-    juce::Colour fillOff{0xff424242}, fillOn{0xffffa700};
-    juce::Colour outlineOff{0x00000000}, outlineOn{0x00000000};
-    juce::Colour textOff{0xffffffff}, textOn{0xff000000};
+    juce::Colour fillOff{Palette::textButtonFillOff}, fillOn{Palette::textButtonFillOn};
+    juce::Colour outlineOff{juce::Colours::transparentBlack}, outlineOn{juce::Colours::transparentBlack};
+    juce::Colour textOff{Palette::textButtonTextOff}, textOn{Palette::textButtonTextOn};
     juce::String fontStyle{"Regular"};
     juce::Font font;
     int textJustification = juce::Justification::centred;

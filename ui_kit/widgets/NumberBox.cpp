@@ -1,5 +1,7 @@
 #include "ui_kit/widgets/NumberBox.h"
 
+#include "ui_kit/lookandfeel/Palette.h"
+
 #include <cmath>
 
 NumberBox::NumberBox()
@@ -17,11 +19,10 @@ void NumberBox::applyFieldStyle (juce::Slider& slider)
     // Sliders decline the focus by default; the field takes it when the mouse enters.
     slider.setWantsKeyboardFocus (true);
 
-    slider.setColour (juce::Slider::trackColourId, juce::Colour (0x00000000));
-    slider.setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0x00000000));
-    slider.setColour (juce::Slider::textBoxTextColourId, juce::Colour (0xfff5f5f5));
-    // Cornflower blue (100, 149, 237) at half brightness per channel.
-    slider.setColour (juce::Slider::thumbColourId, juce::Colour (0xff324a76));
+    slider.setColour (juce::Slider::trackColourId, juce::Colours::transparentBlack);
+    slider.setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
+    slider.setColour (juce::Slider::textBoxTextColourId, juce::Colour (Palette::numberBoxText));
+    slider.setColour (juce::Slider::thumbColourId, juce::Colour (Palette::numberBoxThumb));
 }
 
 NumberBox::~NumberBox()

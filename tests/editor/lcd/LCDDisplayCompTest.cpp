@@ -4,6 +4,7 @@
 #include "editor/lcd/LCDDisplayLabel.h"
 
 #include "tests/editor/lcd/LcdTestSupport.h"
+#include "ui_kit/lookandfeel/Palette.h"
 
 using namespace quorlin::test;
 
@@ -97,7 +98,7 @@ TEST_F (LCDDisplayCompTest, SectionSwitchCoversThePageAndItsClicks)
     EXPECT_FALSE (page.isSectionEnabled());
     EXPECT_EQ (page.getLocalBounds(), page.getCover().getBounds());
     EXPECT_EQ (&page.getCover(), page.getComponentAt (page.caption->getBounds().getCentre()));
-    EXPECT_EQ (juce::Colour (LCDDisplayComp::kCoverArgb),
+    EXPECT_EQ (juce::Colour (Palette::lcdSectionCover),
                page.getCover().findColour (juce::Label::backgroundColourId));
     const auto covered = brightness (page.createComponentSnapshot (page.getLocalBounds(), true, 1.0f));
 

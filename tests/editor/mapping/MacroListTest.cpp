@@ -4,6 +4,8 @@
 // labels follow, and filling the list writes nothing.
 #include "tests/editor/mapping/MappingPanelTestSupport.h"
 
+#include "ui_kit/lookandfeel/Palette.h"
+
 namespace quorlin::test
 {
 namespace
@@ -220,9 +222,10 @@ TEST_F (MacroListTest, ListPictureShowsTheRows)
     EXPECT_EQ (3, frame.macroListModel().getNumRows());
     // The list area beside the dials, and its inner area behind the rows.
     const auto area = header.getListArea();
-    EXPECT_EQ (juce::Colour (0xff1d1d1d), image.getPixelAt ((int)area.getX() + 1, (int)area.getY() + 1));
+    EXPECT_EQ (juce::Colour (Palette::mappingPanelBackground),
+               image.getPixelAt ((int)area.getX() + 1, (int)area.getY() + 1));
     const auto inner = header.getInnerListArea();
-    EXPECT_EQ (juce::Colour (0xff2b2b2b),
+    EXPECT_EQ (juce::Colour (Palette::mappingListBackground),
                image.getPixelAt ((int)inner.getRight() - 2, (int)inner.getY() + 2));
 }
 } // namespace quorlin::test

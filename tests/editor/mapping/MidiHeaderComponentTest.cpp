@@ -3,6 +3,8 @@
 // boxes edit, clamp, swap and remove; a refresh writes nothing.
 #include "tests/editor/mapping/MappingPanelTestSupport.h"
 
+#include "ui_kit/lookandfeel/Palette.h"
+
 namespace quorlin::test
 {
 namespace
@@ -413,10 +415,12 @@ TEST_F (MidiHeaderComponentTest, PanelPictureShowsTheRows)
 
     const auto w = frame.midiHeader.getWidth();
     // The panel box at its left end and the inner box inside it.
-    EXPECT_EQ (juce::Colour (0xff1d1d1d), image.getPixelAt ((int)(0.231 * w), (int)(0.011 * w)));
+    EXPECT_EQ (juce::Colour (Palette::mappingPanelBackground),
+               image.getPixelAt ((int)(0.231 * w), (int)(0.011 * w)));
     // The grip under the panel once there are rows.
     EXPECT_GT (image.getPixelAt ((int)(0.5 * w), (int)(0.95 * frame.midiHeader.getHeight())).getAlpha(), 0);
-    EXPECT_EQ (juce::Colour (0xff2b2b2b), image.getPixelAt ((int)(0.238 * w), (int)(0.0107 * w)));
+    EXPECT_EQ (juce::Colour (Palette::mappingListBackground),
+               image.getPixelAt ((int)(0.238 * w), (int)(0.0107 * w)));
     // The selected (waiting) third row is tinted.
     auto& list = frame.midiHeader.getListBox();
     const auto selectedRow = list.getRowPosition (2, false).translated (list.getX(), list.getY());

@@ -1,5 +1,7 @@
 #include "tests/editor/header/PanelTestSupport.h"
 
+#include "ui_kit/lookandfeel/Palette.h"
+
 using namespace quorlin::test;
 
 // Pictures of the header bar, the open macro panel and the status bar, kept in the build folder
@@ -31,9 +33,11 @@ TEST_F (PanelTest, HeaderMacroPanelAndStatusBarPictures)
 
     // The macro panel's own background, the list area beside it, the header's bottom line and
     // the status bar.
-    EXPECT_EQ (panel.getPixelAt (2, 2).getARGB(), 0xFF1D1D1Du);
+    EXPECT_EQ (panel.getPixelAt (2, 2).getARGB(), Palette::macroDialsBackground);
     const auto inner = editor.synthPanel.mappingHeader.getInnerListArea();
-    EXPECT_EQ (whole.getPixelAt ((int)inner.getCentreX(), 40 + (int)inner.getY() + 2).getARGB(), 0xFF2B2B2Bu);
-    EXPECT_EQ (header.getPixelAt (header.getWidth() / 4, 39).getARGB(), 0xFF3D3D3Du);
-    EXPECT_EQ (whole.getPixelAt (editor.getWidth() - 5, editor.getHeight() - 5).getARGB(), 0xFF222121u);
+    EXPECT_EQ (whole.getPixelAt ((int)inner.getCentreX(), 40 + (int)inner.getY() + 2).getARGB(),
+               Palette::mappingListBackground);
+    EXPECT_EQ (header.getPixelAt (header.getWidth() / 4, 39).getARGB(), Palette::headerBottomLine);
+    EXPECT_EQ (whole.getPixelAt (editor.getWidth() - 5, editor.getHeight() - 5).getARGB(),
+               Palette::statusBarBackground);
 }

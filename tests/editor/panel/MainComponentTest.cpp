@@ -2,6 +2,7 @@
 
 #include "editor/mapping/MacroComponent.h"
 #include "tests/support/TempFolder.h"
+#include "ui_kit/lookandfeel/Palette.h"
 
 using namespace quorlin::test;
 
@@ -303,7 +304,8 @@ TEST (SynthPanelWithoutResources, WarnsWithAMessageBoxAndBuildsThePanel)
         ASSERT_TRUE (pumpUntil ([&] { return findAlert() != nullptr; }, 5000));
         auto* alert = findAlert();
         EXPECT_EQ (juce::String ("Kestrovan: ALERT!"), alert->getName());
-        EXPECT_EQ (juce::Colour (0xff000000), alert->findColour (juce::AlertWindow::backgroundColourId));
+        EXPECT_EQ (juce::Colour (Palette::missingResourcesAlertBackground),
+                   alert->findColour (juce::AlertWindow::backgroundColourId));
 
         juce::StringArray texts;
         std::vector<juce::Button*> buttons;

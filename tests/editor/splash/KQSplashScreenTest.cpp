@@ -7,6 +7,7 @@
 #include "tests/support/GeneratedResources.h"
 #include "tests/support/GuiTestKit.h"
 #include "tests/support/TempFolder.h"
+#include "ui_kit/lookandfeel/Palette.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,7 @@ TEST_F (SplashScreen, ComesWithTheFirstEditorOfEachProcessorOnly)
     EXPECT_NE (splash->getPeer(), nullptr);
     const auto& label = splash->getVersionLabel();
     EXPECT_EQ (label.getText(), "Version 1.0.1+128");
-    EXPECT_EQ (label.findColour (juce::Label::textColourId), juce::Colour (0xff212020));
+    EXPECT_EQ (label.findColour (juce::Label::textColourId), juce::Colour (Palette::splashVersionText));
     EXPECT_EQ (label.getBounds(), juce::Rectangle<int> (453, 624, 235, 20));
     {
         // The version is drawn, dark on the picture's light band.

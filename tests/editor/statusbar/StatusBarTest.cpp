@@ -1,5 +1,7 @@
 #include "tests/editor/header/PanelTestSupport.h"
 
+#include "ui_kit/lookandfeel/Palette.h"
+
 using namespace quorlin::test;
 
 namespace
@@ -46,6 +48,6 @@ TEST (StatusBarPaint, DarkBarWithADarkerTopEdge)
     StatusBar bar;
     bar.setSize (400, 35);
     const auto image = bar.createComponentSnapshot (bar.getLocalBounds());
-    EXPECT_EQ (image.getPixelAt (200, 0).getARGB(), 0xFF1A1A1Au);
-    EXPECT_EQ (image.getPixelAt (390, 20).getARGB(), 0xFF222121u);
+    EXPECT_EQ (image.getPixelAt (200, 0).getARGB(), Palette::statusBarTopEdge);
+    EXPECT_EQ (image.getPixelAt (390, 20).getARGB(), Palette::statusBarBackground);
 }

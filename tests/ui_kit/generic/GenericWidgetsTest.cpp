@@ -9,6 +9,7 @@
 #include "ui_kit/generic/KQSliderWithLabels.h"
 #include "ui_kit/generic/KQToggleButton.h"
 #include "ui_kit/generic/TimePolarityComp.h"
+#include "ui_kit/lookandfeel/Palette.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/MessageLoop.h"
 
@@ -57,12 +58,16 @@ TEST_P (KQSliderBars, ColoursByIdAndBipolarBarsGrowFromTheMiddle)
 
 INSTANTIATE_TEST_SUITE_P (
     Cases, KQSliderBars,
-    ::testing::Values (
-        BarCase{"type2", "Type2", 0.0, 0.5, 0xff191919, 0xff2d2d2d, 0xffffa700, 10, 80},
-        BarCase{"lowerCaseId", "type2", 0.0, 0.5, 0xff2d2d2d, 0xff151515, 0xff00aaee, 10, 80},
-        BarCase{"bipolarZeroIsALine", "", -1.0, 0.0, 0xff2d2d2d, 0xff151515, 0xff00aaee, 50, 52},
-        BarCase{"bipolarZeroLeftOfLine", "", -1.0, 0.0, 0xff2d2d2d, 0xff151515, 0xff00aaee, 50, 48},
-        BarCase{"bipolarNegativeGrowsLeft", "", -1.0, -0.5, 0xff2d2d2d, 0xff151515, 0xff00aaee, 30, 55}),
+    ::testing::Values (BarCase{"type2", "Type2", 0.0, 0.5, Palette::sliderBarType2Background,
+                               Palette::sliderBarType2Track, Palette::sliderBarType2Fill, 10, 80},
+                       BarCase{"lowerCaseId", "type2", 0.0, 0.5, Palette::sliderBarBackground,
+                               Palette::sliderBarTrack, Palette::sliderBarFill, 10, 80},
+                       BarCase{"bipolarZeroIsALine", "", -1.0, 0.0, Palette::sliderBarBackground,
+                               Palette::sliderBarTrack, Palette::sliderBarFill, 50, 52},
+                       BarCase{"bipolarZeroLeftOfLine", "", -1.0, 0.0, Palette::sliderBarBackground,
+                               Palette::sliderBarTrack, Palette::sliderBarFill, 50, 48},
+                       BarCase{"bipolarNegativeGrowsLeft", "", -1.0, -0.5, Palette::sliderBarBackground,
+                               Palette::sliderBarTrack, Palette::sliderBarFill, 30, 55}),
     [] (const ::testing::TestParamInfo<BarCase>& testCase) { return std::string (testCase.param.label); });
 
 struct Counter : rui_components::KQSlider::Listener
@@ -108,7 +113,7 @@ TEST (KQToggleButton, FillsItsTickBoxWhiteOnlyWhenTicked)
     EXPECT_EQ (renderComponent (button).getPixelAt (4, 10), juce::Colour (juce::Colours::red)) << "outline";
 
     button.setToggleState (true, juce::dontSendNotification);
-    EXPECT_EQ (renderComponent (button).getPixelAt (12, 10), juce::Colour (juce::Colours::white));
+    EXPECT_EQ (renderComponent (button).getPixelAt (12, 10), juce::Colour (Palette::toggleTickFill));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "ui_kit/lookandfeel/KQDefaultLookAndFeel.h"
 #include "ui_kit/lookandfeel/KQScrollBar.h"
 #include "ui_kit/lookandfeel/MacroDialLAF.h"
+#include "ui_kit/lookandfeel/Palette.h"
 #include "ui_kit/lookandfeel/TextButtonLAF.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ using quorlin::test::hex;
 using quorlin::test::isNear;
 using quorlin::test::renderImage;
 
-const juce::Colour kBoxGrey{0xff242424};
+const juce::Colour kBoxGrey{Palette::defaultBoxBackground};
 
 // A choice property with nothing to choose, only to be a parent of a combo box.
 struct BareChoiceProperty : juce::ChoicePropertyComponent
@@ -38,9 +39,12 @@ TEST (KQDefaultLookAndFeel, SetsItsColoursAndCapsFontsAt14)
     KQDefaultLookAndFeel look;
     EXPECT_EQ (look.findColour (juce::ComboBox::backgroundColourId), kBoxGrey);
     EXPECT_EQ (look.findColour (juce::ListBox::backgroundColourId), kBoxGrey);
-    EXPECT_EQ (look.findColour (juce::TextEditor::highlightColourId), juce::Colour (0xff464646));
-    EXPECT_EQ (look.findColour (juce::PopupMenu::backgroundColourId), juce::Colour (0xff000000));
-    EXPECT_EQ (look.findColour (juce::PopupMenu::highlightedBackgroundColourId), juce::Colour (0xff17181b));
+    EXPECT_EQ (look.findColour (juce::TextEditor::highlightColourId),
+               juce::Colour (Palette::defaultTextHighlight));
+    EXPECT_EQ (look.findColour (juce::PopupMenu::backgroundColourId),
+               juce::Colour (Palette::popupMenuBackground));
+    EXPECT_EQ (look.findColour (juce::PopupMenu::highlightedBackgroundColourId),
+               juce::Colour (Palette::popupMenuHighlight));
 
     juce::TextButton button;
     EXPECT_FLOAT_EQ (look.getTextButtonFont (button, 40).getHeight(), 14.0f); // not 24
@@ -168,9 +172,10 @@ TEST (TextButtonLAF, FillsNinetyPercentGreyOffAndAGradientOn)
     };
 
     const auto off = background();
-    EXPECT_EQ (off.getPixelAt (50, 20), juce::Colour (0xff656565)) << "state and colour arguments ignored";
+    EXPECT_EQ (off.getPixelAt (50, 20), juce::Colour (Palette::pillButtonFillOff))
+        << "state and colour arguments ignored";
     EXPECT_EQ (off.getPixelAt (3, 20).getAlpha(), 0) << "the fill starts 5 pixels in";
-    EXPECT_EQ (off.getPixelAt (6, 20), juce::Colour (0xff656565));
+    EXPECT_EQ (off.getPixelAt (6, 20), juce::Colour (Palette::pillButtonFillOff));
 
     button.setToggleState (true, juce::dontSendNotification);
     const auto on = background();
@@ -230,7 +235,7 @@ juce::Image drawDial (int size, bool isEnabled)
 
 TEST (MacroDialLAF, HundredPixelDialPlacesArcsBodyAndPointer)
 {
-    const juce::Colour orange (0xffffb608), track (0xff363636);
+    const juce::Colour orange (Palette::macroDialValue), track (Palette::macroDialTrack);
 
     for (const bool isEnabled : {true, false})
     {

@@ -1,4 +1,5 @@
 #include "ui_kit/overlays/ExtendedCompMappingManager.h"
+#include "ui_kit/lookandfeel/Palette.h"
 #include "ui_kit/overlays/ExtendedUIOverlayComp.h"
 
 #include "tests/ui_kit/lookandfeel/RenderProbe.h"
@@ -101,8 +102,8 @@ TEST (ExtendedUIOverlay, ModesTintOutlineAndGlow)
 {
     ExtendedUIOverlayComp overlay;
     overlay.setBounds (0, 0, 100, 20);
-    const juce::Colour fill (ExtendedUIOverlayComp::kFillArgb);
-    const juce::Colour outline (ExtendedUIOverlayComp::kOutlineArgb);
+    const juce::Colour fill (Palette::mappingMarkFill);
+    const juce::Colour outline (Palette::mappingMarkOutline);
 
     overlay.setMode (1);
     EXPECT_FALSE (overlay.isGlowing());

@@ -1,4 +1,5 @@
 #include "ui_kit/tooltipwindow/KQDialogWindowLookAndFeel.h"
+#include "ui_kit/lookandfeel/Palette.h"
 #include "ui_kit/tooltipwindow/KQTooltipWindowLookAndFeel.h"
 #include "ui_kit/widgets/KQImageButton.h"
 
@@ -15,8 +16,8 @@ using quorlin::test::renderImage;
 
 namespace
 {
-const juce::Colour kTitleBar (KQDialogWindowLookAndFeel::kTitleBarArgb);
-const juce::Colour kSeparator (KQDialogWindowLookAndFeel::kSeparatorArgb);
+const juce::Colour kTitleBar (Palette::dialogTitleBar);
+const juce::Colour kSeparator (Palette::dialogTitleSeparator);
 
 // Text pixels: near white on the grey bar (the icon's colour is never near white).
 bool isBright (juce::Colour c)
@@ -56,11 +57,11 @@ TEST (KQTooltipWindowLookAndFeel, DrawsARoundedDarkBoxWithCentredWhiteText)
     KQPluginCore::KQTooltipWindowLookAndFeel look;
     const auto empty = renderImage (60, 20, [&] (juce::Graphics& g) { look.drawTooltip (g, {}, 60, 20); });
 
-    const juce::Colour fill (KQPluginCore::KQTooltipWindowLookAndFeel::kFillArgb);
+    const juce::Colour fill (Palette::tooltipFill);
     EXPECT_TRUE (isNear (fill, empty.getPixelAt (30, 10))) << hex (empty.getPixelAt (30, 10));
     EXPECT_TRUE (isNear (fill, empty.getPixelAt (1, 10)));
     for (const auto& edge : {juce::Point<int> (0, 10), {59, 10}, {30, 0}, {30, 19}})
-        EXPECT_TRUE (isNear (juce::Colours::black, empty.getPixelAt (edge.x, edge.y)))
+        EXPECT_TRUE (isNear (juce::Colour (Palette::tooltipOutline), empty.getPixelAt (edge.x, edge.y)))
             << edge.toString() << " " << hex (empty.getPixelAt (edge.x, edge.y));
     EXPECT_LT (empty.getPixelAt (0, 0).getAlpha(), 64) << "corner radius 5";
 
@@ -117,7 +118,8 @@ TEST (KQDialogWindowLookAndFeel, WindowBordersRoundOnlyTheTopCorners)
         100, 50,
         [&] (juce::Graphics& g) { look.fillResizableWindowBackground (g, 100, 50, border, window); });
     for (const auto& [image, colour] :
-         {std::pair (frame, kTitleBar), std::pair (background, juce::Colours::red)})
+         {std::pair (frame, kTitleBar),
+          std::pair (background, juce::Colour (Palette::dialogWindowBackground))})
     {
         EXPECT_LT (image.getPixelAt (0, 0).getAlpha(), 64);
         EXPECT_TRUE (isNear (colour, image.getPixelAt (0, 49), 3));
@@ -139,8 +141,8 @@ TEST (KQDialogWindowLookAndFeel, CornerResizerDrawsThreePairsOfGrips)
 
     // Thickness 3; along the bottom row the light grips cross at x + y = 41, 53 and 65, each
     // followed by its dark twin 3 pixels on. A fourth pair would start at x + y = 77.
-    EXPECT_EQ (juce::Colour (KQDialogWindowLookAndFeel::kResizerLightArgb), grips.getPixelAt (24, 39));
-    EXPECT_EQ (juce::Colour (KQDialogWindowLookAndFeel::kResizerDarkArgb), grips.getPixelAt (28, 39));
+    EXPECT_EQ (juce::Colour (Palette::dialogResizerLight), grips.getPixelAt (24, 39));
+    EXPECT_EQ (juce::Colour (Palette::dialogResizerDark), grips.getPixelAt (28, 39));
     EXPECT_EQ (juce::Colours::transparentBlack, grips.getPixelAt (38, 39));
     EXPECT_EQ (juce::Colours::transparentBlack, grips.getPixelAt (5, 5));
 }
