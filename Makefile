@@ -84,9 +84,14 @@ ASAN_OPTIONS ?= halt_on_error=1 detect_stack_use_after_return=1 strict_init_orde
 LSAN_OPTIONS ?= suppressions=$(SANITIZER_SUPPRESSIONS)/lsan.supp
 UBSAN_OPTIONS ?= halt_on_error=1 print_stacktrace=1 suppressions=$(SANITIZER_SUPPRESSIONS)/ubsan.supp
 
+# Sanitizer trees build at -O1, as the sanitizers recommend: the framework's largest files take
+# half the time to compile that -O3 takes, and the tests run nearly as fast.
+SANITIZER_OPTIMISATION := -DCMAKE_C_FLAGS_RELEASE="-O1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG"
+
 # $(call sanitizer-tests,build folder,sanitizer,test binaries,environment)
 define sanitizer-tests
-	cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=Release -DQUORLIN_SANITIZER=$(2) -DQUORLIN_BUILD_BENCHMARKS=OFF
+	cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=Release $(SANITIZER_OPTIMISATION) -DQUORLIN_SANITIZER=$(2) \
+		-DQUORLIN_BUILD_BENCHMARKS=OFF
 	cmake --build $(1) -j $(JOBS) --target $(foreach t,$(3),$(firstword $(subst =, ,$(t))))
 	env $(4) tools/sanitizers/run-tests.sh $(1)/tests $(SANITIZER_JOBS) $(3)
 endef
