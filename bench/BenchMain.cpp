@@ -7,28 +7,15 @@
 #include "bench/editor/EditorBenchSupport.h"
 #include "bench/editor/EditorProbe.h"
 
+#include "tests/support/HostXErrorHandler.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 
-#include <dlfcn.h>
-
-namespace
-{
-void installHostXErrorHandler()
-{
-    using Handler = int (*) (void*, void*);
-    using SetHandler = Handler (*) (Handler);
-
-    if (auto* xlib = ::dlopen ("libX11.so.6", RTLD_LAZY | RTLD_GLOBAL))
-        if (auto setHandler = reinterpret_cast<SetHandler> (::dlsym (xlib, "XSetErrorHandler")))
-            setHandler ([] (void*, void*) { return 0; });
-}
-} // namespace
-
 int main (int argc, char** argv)
 {
-    installHostXErrorHandler();
+    quorlin::test::installHostXErrorHandler();
 
     // Probes inherit the benchmark's temporary home.
     if (EditorProbe::isProbe (argc, argv))

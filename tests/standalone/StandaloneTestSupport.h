@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/splash/KQSplashScreen.h"
+#include "tests/support/SplashWindows.h"
 #include "plugin_core/presets/ResourceLocator.h"
 #include "plugin_core/processor/AnalogPluginProcessor.h"
 #include "tests/support/GeneratedResources.h"
@@ -26,16 +27,6 @@ extern char** environ;
 
 namespace quorlin::test
 {
-/** Whether a splash screen of this process is on the desktop. */
-inline bool isSplashOnDesktop()
-{
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (dynamic_cast<KQSplashScreen*> (desktop.getComponent (i)) != nullptr)
-            return true;
-    return false;
-}
-
 /** The component's centre in screen coordinates. */
 inline juce::Point<int> screenCentreOf (juce::Component& component)
 {

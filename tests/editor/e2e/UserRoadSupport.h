@@ -7,6 +7,7 @@
 #include "editor/factory/QuorlinEditorFactory.h"
 #include "editor/panel/QuorlinMainComponent.h"
 #include "editor/splash/KQSplashScreen.h"
+#include "tests/support/SplashWindows.h"
 #include "ui_kit/ProcessorGuiResources.h"
 #include "ui_kit/controls/ResizableImageOverlayComp.h"
 
@@ -18,15 +19,6 @@
 
 namespace quorlin::test
 {
-inline bool isSplashOnDesktop()
-{
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (dynamic_cast<KQSplashScreen*> (desktop.getComponent (i)) != nullptr)
-            return true;
-    return false;
-}
-
 /** The top-level windows of this process whose name is `name`. */
 inline int countWindowsNamed (const juce::String& name)
 {
