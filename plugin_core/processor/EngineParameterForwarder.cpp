@@ -52,9 +52,9 @@ void EngineParameterForwarder::process (KQEngine& engine, HookFunction hook, voi
 
 bool EngineParameterForwarder::getUnforwardedValue (int engineIndex, float& normalisedValue) const noexcept
 {
-    // While a load holds the block the parameters already hold the load's values, or a host
-    // change made after it, which the block hands on once the load lets go: either is what the
-    // engine will have.
+    if (held.load())
+        return false;
+
     for (size_t i = 0; i < entries.size(); ++i)
     {
         const auto& record = *entries[i].record;

@@ -62,8 +62,8 @@ public:
     bool isHeld() const noexcept { return held.load(); }
 
     /** The engine's normalised value for `engineIndex` as the host holds it, when it changed
-        since the block last handed it on: what the engine will have after the next block that
-        is not held, for a save that comes before it. False otherwise. */
+        since the block last handed it on and no load holds the block: what the engine will
+        have after the next block, for a save that comes before it. False otherwise. */
     bool getUnforwardedValue (int engineIndex, float& normalisedValue) const noexcept;
 
 private:
