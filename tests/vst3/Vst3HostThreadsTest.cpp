@@ -57,6 +57,25 @@ private:
     std::thread thread;
 };
 
+/** The engine's master volume as the module saved it in a host state ("" when unreadable): the
+    host wraps the module's own state, base64-encoded, in its XML. */
+juce::String savedMasterVolume (const juce::MemoryBlock& hostState)
+{
+    const auto host = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int)hostState.getSize());
+    if (host == nullptr)
+        return {};
+    juce::MemoryBlock component;
+    if (!component.fromBase64Encoding (host->getChildElementAllSubText ("IComponent", {})))
+        return {};
+    const auto module = juce::AudioProcessor::getXmlFromBinary (component.getData(), (int)component.getSize());
+    if (module == nullptr)
+        return {};
+    if (auto* engine = module->getChildByName ("EngineData"))
+        if (auto* common = engine->getChildByName ("CommonData"))
+            return common->getStringAttribute ("MasterVolume");
+    return {};
+}
+
 /** Runs the host's message loop until `condition` holds or `seconds` pass. */
 template <typename Condition> bool pumpUntil (Condition&& condition, double seconds = 30.0)
 {
@@ -93,8 +112,22 @@ TEST (Vst3HostThreads, StateAndProgramCallsFromAWorkerCompleteWithTheEditorOpen)
     const float original = volume->getValue();
     const float changed = original > 0.5f ? 0.25f : 0.75f;
 
+    // Two states to restore: the module's own, and one with the volume changed. The module's
+    // state carries the change once its first load has let the host's edits through.
+    juce::MemoryBlock before, changedState, after;
+    plugin->getStateInformation (before);
+    const auto beforeVolume = savedMasterVolume (before);
+    ASSERT_TRUE (beforeVolume.isNotEmpty());
+    volume->setValueNotifyingHost (changed);
+    ASSERT_TRUE (pumpUntil (
+        [&]
+        {
+            changedState.reset();
+            plugin->getStateInformation (changedState);
+            return savedMasterVolume (changedState) != beforeVolume;
+        }));
+
     std::atomic<bool> workerDone{false};
-    juce::MemoryBlock before, after;
     float restoredValue = -1.0f;
     {
         const Watchdog watchdog (std::chrono::seconds (120), "a host worker's state call with the editor open");
@@ -102,10 +135,8 @@ TEST (Vst3HostThreads, StateAndProgramCallsFromAWorkerCompleteWithTheEditorOpen)
             [&]
             {
                 // The framework's host locks its message manager inside each state call.
-                plugin->getStateInformation (before);
-                volume->setValueNotifyingHost (changed);
-                juce::MemoryBlock changedState;
-                plugin->getStateInformation (changedState);
+                juce::MemoryBlock saved;
+                plugin->getStateInformation (saved);
 
                 plugin->setStateInformation (before.getData(), (int)before.getSize());
                 plugin->setStateInformation (changedState.getData(), (int)changedState.getSize());
