@@ -4,10 +4,8 @@
 #include "editor/mapping/MappingPictures.h"
 #include "editor/mapping/MacroListHosts.h"
 #include "plugin_core/processor/AudioProcessorBase.h"
-#include "ui_kit/controls/ResizableImageComponent.h"
 #include "ui_kit/fonts/Typefaces.h"
 #include "ui_kit/lookandfeel/Palette.h"
-#include "ui_kit/overlays/ExtendedCompMappingManager.h"
 
 MacroListComp::MacroListComp (int rowIndexToShow, KQPluginCore::AudioProcessorBase& processorToUse,
                               MacroListOwner& ownerToUse)
@@ -141,20 +139,7 @@ void MacroListComp::removeFromMacro()
         if (removal.emptied[(size_t)macro])
             emptiedMacros[(size_t)macro] = true;
 
-    auto& host = owner.getPanelHost();
-    if (auto* control = host.findControl (parameterId))
-    {
-        control->setMacroMapped (false);
-        control->setOverlayMode ((float)MappingMarks::kPlainMode);
-    }
-    else if (auto* registry = host.getOverlayRegistry())
-    {
-        if (auto* overlay = registry->findOverlay (parameterId))
-        {
-            overlay->setAssigned (false);
-            overlay->setMode (MappingMarks::kPlainMode);
-        }
-    }
+    owner.getPanelHost().clearMappingMark (parameterId, MappingPanelHost::Mapping::macro);
 }
 
 void MacroListComp::removeAndRefresh()

@@ -70,4 +70,15 @@ public:
 
     /** This editor's registry of LCD-field overlays; null when it has none. */
     virtual ExtendedCompMappingManager* getOverlayRegistry() = 0;
+
+    /** The kinds of mapping a target's mark shows. */
+    enum class Mapping
+    {
+        midi,
+        macro
+    };
+
+    /** Takes the mark of a removed `mapping` off the control bound to `parameterId`, or else off
+        the LCD field's overlay of that parameter, and shows it plain. */
+    void clearMappingMark (const juce::String& parameterId, Mapping mapping);
 };

@@ -5,10 +5,8 @@
 #include "editor/mapping/MappingUnits.h"
 #include "editor/mapping/MidiListHosts.h"
 #include "plugin_core/processor/AudioProcessorBase.h"
-#include "ui_kit/controls/ResizableImageComponent.h"
 #include "ui_kit/fonts/Typefaces.h"
 #include "ui_kit/lookandfeel/Palette.h"
-#include "ui_kit/overlays/ExtendedCompMappingManager.h"
 
 #include <cmath>
 
@@ -195,21 +193,7 @@ void MidiListComp::swapRange()
 
 void MidiListComp::removeMapping()
 {
-    auto& host = owner.getPanelHost();
-    if (auto* control = host.findControl (parameterId))
-    {
-        control->setMidiMapped (false);
-        control->setOverlayMode ((float)MappingMarks::kPlainMode);
-    }
-    else if (auto* registry = host.getOverlayRegistry())
-    {
-        if (auto* overlay = registry->findOverlay (parameterId))
-        {
-            overlay->setMidiMapped (false);
-            overlay->setMode (MappingMarks::kPlainMode);
-        }
-    }
-
+    owner.getPanelHost().clearMappingMark (parameterId, MappingPanelHost::Mapping::midi);
     processor.getMidiMappingManager().removeMapping (parameterId);
 }
 
