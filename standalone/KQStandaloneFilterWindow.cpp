@@ -3,6 +3,7 @@
 #include "editor/frame/PluginEditorBase.h"
 #include "standalone/SettingsComponent.h"
 #include "standalone/SettingsKeys.h"
+#include "standalone/XDisplayConnection.h"
 
 namespace
 {
@@ -48,6 +49,7 @@ KQStandaloneFilterWindow::KQStandaloneFilterWindow (const juce::String& title, j
         setResizable (editor->isResizable(), false);
 
     setBoundsConstrained (getInitialBounds());
+    lastKnownPosition = getPosition();
 }
 
 KQStandaloneFilterWindow::~KQStandaloneFilterWindow()
@@ -56,8 +58,8 @@ KQStandaloneFilterWindow::~KQStandaloneFilterWindow()
 
     if (auto* settings = pluginHolder->getSettings())
     {
-        settings->setValue (SettingsKeys::windowX, getX());
-        settings->setValue (SettingsKeys::windowY, getY());
+        settings->setValue (SettingsKeys::windowX, lastKnownPosition.x);
+        settings->setValue (SettingsKeys::windowY, lastKnownPosition.y);
     }
 
     pluginHolder->stopPlaying();
@@ -65,6 +67,14 @@ KQStandaloneFilterWindow::~KQStandaloneFilterWindow()
     setConstrainer (nullptr);
     clearContentComponent();
     pluginHolder = nullptr;
+}
+
+void KQStandaloneFilterWindow::moved()
+{
+    juce::DocumentWindow::moved();
+    // Once the X server is gone the framework reads the window back at 0,0: keep what was true.
+    if (!XDisplayConnection::isLost())
+        lastKnownPosition = getPosition();
 }
 
 juce::Rectangle<int> KQStandaloneFilterWindow::getInitialBounds() const

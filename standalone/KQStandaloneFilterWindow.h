@@ -87,6 +87,8 @@ public:
     // KQPluginCore::StandaloneSettingsSource
     std::unique_ptr<juce::Component> createSettingsPage() override;
 
+    void moved() override;
+
 private:
     juce::Rectangle<int> getInitialBounds() const;
 
@@ -95,6 +97,8 @@ private:
     std::unique_ptr<KQStandalonePluginHolder> pluginHolder;
     bool isSelfMaximised = false;
     juce::Rectangle<int> restoreBounds;
+    /** Where the window was while the X connection lasted: what quitting stores. */
+    juce::Point<int> lastKnownPosition;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KQStandaloneFilterWindow)
 };

@@ -39,6 +39,11 @@ int handleIOError (::Display* display)
 void keepRunning (::Display*, void*) {}
 } // namespace
 
+bool isLost() noexcept
+{
+    return lossSeen.load();
+}
+
 std::optional<juce::String> findMissingDisplay()
 {
     // Xlib would refuse too; the framework instead tries ":0.0", which is rarely what a user

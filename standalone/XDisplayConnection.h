@@ -19,6 +19,10 @@ namespace XDisplayConnection
     Opens the framework's connection if it was not open yet. */
 std::optional<juce::String> findMissingDisplay();
 
+/** Whether a LossHandler saw the connection break: from then on the framework reads nothing
+    true from the server (positions and sizes come back as zeros). */
+bool isLost() noexcept;
+
 /** While it lives, a broken connection to the X server no longer ends the process where Xlib
     noticed it: Xlib gives the connection up (later calls on it return at once) and `onLost` is
     called with the display's name later on the message thread, once, so that the program can
