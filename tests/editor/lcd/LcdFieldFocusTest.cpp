@@ -73,6 +73,26 @@ protected:
         }
     }
 
+    /** Notes whether a text editor lost the keyboard focus while it lives: another test's
+        window on the shared X server may take it, which closes an edit as the fault did. */
+    struct FocusLossWatch : juce::TextEditor::Listener
+    {
+        explicit FocusLossWatch (juce::TextEditor* watched) : editor (watched)
+        {
+            if (editor != nullptr)
+                editor->addListener (this);
+        }
+        ~FocusLossWatch() override
+        {
+            if (editor != nullptr)
+                editor->removeListener (this);
+        }
+        void textEditorFocusLost (juce::TextEditor&) override { lost = true; }
+
+        juce::Component::SafePointer<juce::TextEditor> editor;
+        bool lost = false;
+    };
+
     static juce::Label* textBoxOf (juce::Slider& slider)
     {
         for (auto* child : slider.getChildren())
@@ -158,6 +178,7 @@ TEST_F (LcdFieldFocus, TypingSurvivesOtherParametersMovingMeanwhile)
             continue;
         ASSERT_TRUE (textBox->isBeingEdited());
         textBox->getCurrentTextEditor()->selectAll();
+        const FocusLossWatch watch (textBox->getCurrentTextEditor());
 
         // Automation while the user types.
         type ("12");
@@ -168,6 +189,8 @@ TEST_F (LcdFieldFocus, TypingSurvivesOtherParametersMovingMeanwhile)
                 setHostValue ("PitchBend", 700.0f - (float)attempt);
             });
         const bool stillEditing = textBox->isBeingEdited();
+        // Lost before Return, which ends the edit itself.
+        const bool editorKeptFocus = !watch.lost;
         const auto typed = stillEditing ? textBox->getCurrentTextEditor()->getText() : juce::String();
         // Each attempt types a value of its own, so that its Return changes the parameter.
         const auto rest = juce::String (30 + attempt);
@@ -177,7 +200,7 @@ TEST_F (LcdFieldFocus, TypingSurvivesOtherParametersMovingMeanwhile)
             changeAndAwait ([&] { press (juce::KeyPress (juce::KeyPress::returnKey)); });
         }
 
-        if (!focusKept && attempt < kAttempts)
+        if ((!focusKept || !editorKeptFocus) && attempt < kAttempts)
             continue;
         ASSERT_TRUE (stillEditing) << "the edit was closed half-way";
         EXPECT_EQ (juce::String ("12"), typed);
