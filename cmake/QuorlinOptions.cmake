@@ -7,6 +7,9 @@ target_compile_features (quorlin_options INTERFACE cxx_std_17)
 target_include_directories (quorlin_options INTERFACE "${PROJECT_SOURCE_DIR}")
 target_compile_options (quorlin_options INTERFACE
     -Wall -Wextra -Wshadow -Wno-unused-parameter
+    # A test fixture in an anonymous namespace is private to its file; in a unity batch the
+    # compiler sees the test classes GoogleTest derives from it in a named namespace and warns.
+    -Wno-subobject-linkage
     # Renders must be bit-reproducible: no contraction into FMA, no fast-math, and the
     # plain x86-64 (SSE2) baseline rather than the build machine's own instruction set.
     -ffp-contract=off

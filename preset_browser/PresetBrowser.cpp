@@ -8,7 +8,7 @@
 
 namespace
 {
-const juce::String kFolder{"Images/PresetBrowser/"};
+const juce::String kBrowserPictures{"Images/PresetBrowser/"};
 
 // Layout, in pixels unless a ratio.
 constexpr float kSideRatio = 0.2f; // each side column, of the browser's width
@@ -52,11 +52,11 @@ PresetBrowser::PresetBrowser (const juce::String& name, KQPresetHandler& presetH
     searchBox.setTextToShowWhenEmpty ("Search", juce::Colour (Palette::browserSearchHint));
     searchBox.addListener (this);
 
-    searchIcon.setImage (BrowserPictures::cached (kFolder + "search-icon.png"));
+    searchIcon.setImage (BrowserPictures::cached (kBrowserPictures + "search-icon.png"));
 
     for (auto* tab : {&typeTab, &styleTab, &bankTab})
     {
-        const auto stem = kFolder + "btn-" + tab->getName().toLowerCase() + "-";
+        const auto stem = kBrowserPictures + "btn-" + tab->getName().toLowerCase() + "-";
         tab->setButtonImages (BrowserPictures::cached (stem + "default.png"),
                               BrowserPictures::cached (stem + "hover.png"),
                               BrowserPictures::cached (stem + "active.png"));
@@ -76,7 +76,7 @@ PresetBrowser::PresetBrowser (const juce::String& name, KQPresetHandler& presetH
 
     table->addListener (this);
 
-    const auto clearPicture = BrowserPictures::cached (kFolder + "btn-clear-default.png");
+    const auto clearPicture = BrowserPictures::cached (kBrowserPictures + "btn-clear-default.png");
     clearButton.setButtonImages (clearPicture, clearPicture, clearPicture);
     clearButton.addListener (this);
 

@@ -36,7 +36,7 @@ constexpr int kEditorWidth = 1728;
 constexpr int kEditorHeight = 768;
 constexpr double kDrawTimeoutMs = 30000.0;
 constexpr double kPaintTimeoutMs = 5000.0;
-constexpr int kRuns = 5;
+constexpr int kDrawingRuns = 5;
 const juce::String kKnobParameter ("Filter1 Frequency");
 
 /** An editor on a fresh processor, in a window, with every picture drawn. */
@@ -139,7 +139,7 @@ BENCHMARK (BM_RepaintKeyboardStep)->Unit (benchmark::kMillisecond);
 void reportShare (benchmark::State& state, const char* mode)
 {
     juce::String error;
-    const auto figures = EditorProbe::runRepeatedly (mode, kRuns, error);
+    const auto figures = EditorProbe::runRepeatedly (mode, kDrawingRuns, error);
     if (error.isNotEmpty())
         return state.SkipWithError (error.toRawUTF8());
     for (auto _ : state)
@@ -162,8 +162,8 @@ BENCHMARK (BM_GlissandoCpuShare)->Unit (benchmark::kMillisecond)->Iterations (1)
 void BM_IdleWakeups (benchmark::State& state)
 {
     juce::String error;
-    const auto withEditor = EditorProbe::runRepeatedly ("idle", kRuns, error);
-    const auto emptyWindow = error.isEmpty() ? EditorProbe::runRepeatedly ("idle-empty", kRuns, error)
+    const auto withEditor = EditorProbe::runRepeatedly ("idle", kDrawingRuns, error);
+    const auto emptyWindow = error.isEmpty() ? EditorProbe::runRepeatedly ("idle-empty", kDrawingRuns, error)
                                              : EditorProbe::Figures();
     if (error.isNotEmpty())
         return state.SkipWithError (error.toRawUTF8());

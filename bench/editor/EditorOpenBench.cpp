@@ -24,12 +24,12 @@
 
 namespace
 {
-constexpr int kRuns = 5;
+constexpr int kOpenRuns = 5;
 
 const EditorProbe::Figures& openFigures (juce::String& error)
 {
     static juce::String failure;
-    static const auto figures = EditorProbe::runRepeatedly ("open", kRuns, failure);
+    static const auto figures = EditorProbe::runRepeatedly ("open", kOpenRuns, failure);
     error = failure;
     return figures;
 }
@@ -85,7 +85,7 @@ BENCHMARK (BM_SecondInstanceEditor)->Unit (benchmark::kMillisecond)->UseManualTi
 void BM_AddRemoveCycles (benchmark::State& state)
 {
     juce::String error;
-    const auto figures = EditorProbe::runRepeatedly ("cycles", kRuns, error);
+    const auto figures = EditorProbe::runRepeatedly ("cycles", kOpenRuns, error);
     if (error.isNotEmpty())
         return state.SkipWithError (error.toRawUTF8());
 

@@ -2,12 +2,12 @@
 
 namespace
 {
-juce::Rectangle<int> caption (int x, int y, int width = 84)
+juce::Rectangle<int> ampCaption (int x, int y, int width = 84)
 {
     return {x, y, width, 24};
 }
 
-juce::Rectangle<int> field (int x)
+juce::Rectangle<int> ampField (int x)
 {
     return {x, 150, 84, 24};
 }
@@ -21,17 +21,17 @@ LCDAmpComp::LCDAmpComp (const juce::String& pageKey, KQPluginCore::AudioProcesso
 
     addWidget<LCDDisplayVerticalSeparator> ({365, 10, 5, 106}, "67%", 4);
 
-    addWidget<LCDDisplayLabel> (caption (551, 94), "Pan Mod");
-    addWidget<LCDDisplayLabel> (caption (551, 122), "LFO");
-    addModulationField (field (551), "26%", parameterId ("Pan Mod " + lfo));
-    addWidget<LCDDisplayLabel> (caption (641, 122), "Key");
-    addModulationField (field (641), "26%", parameterId ("Pan Mod Keyboard"));
-    addWidget<LCDDisplayLabel> (caption (731, 122), "Env");
-    addModulationField (field (731), "26%", parameterId ("Pan Mod Env"));
+    addWidget<LCDDisplayLabel> (ampCaption (551, 94), "Pan Mod");
+    addWidget<LCDDisplayLabel> (ampCaption (551, 122), "LFO");
+    addModulationField (ampField (551), "26%", parameterId ("Pan Mod " + lfo));
+    addWidget<LCDDisplayLabel> (ampCaption (641, 122), "Key");
+    addModulationField (ampField (641), "26%", parameterId ("Pan Mod Keyboard"));
+    addWidget<LCDDisplayLabel> (ampCaption (731, 122), "Env");
+    addModulationField (ampField (731), "26%", parameterId ("Pan Mod Env"));
 
-    addWidget<LCDDisplayLabel> (caption (821, 94, 150), "Level Mod");
-    addWidget<LCDDisplayLabel> (caption (821, 122), "LFO");
-    addModulationField (field (821), "26%", parameterId ("Level Mod " + lfo));
-    addWidget<LCDDisplayLabel> (caption (911, 122), "Key");
-    addModulationField (field (911), "26%", parameterId ("Level Mod Keyboard"));
+    addWidget<LCDDisplayLabel> (ampCaption (821, 94, 150), "Level Mod");
+    addWidget<LCDDisplayLabel> (ampCaption (821, 122), "LFO");
+    addModulationField (ampField (821), "26%", parameterId ("Level Mod " + lfo));
+    addWidget<LCDDisplayLabel> (ampCaption (911, 122), "Key");
+    addModulationField (ampField (911), "26%", parameterId ("Level Mod Keyboard"));
 }

@@ -9,7 +9,7 @@ namespace
 constexpr float kShortestTimeMs = 5.0f;
 constexpr float kTimeRangeMs = 14995.0f; // 5 ms to 15 s
 constexpr float kTimeSkew = 0.3f;
-constexpr float kMillisecondsPerSecond = 1000.0f;
+constexpr float kMsPerSecond = 1000.0f;
 // The sustain time parameter is 0..1000; the view draws value / 1000 of a segment.
 constexpr float kSustainTimeRange = 1000.0f;
 
@@ -22,12 +22,12 @@ constexpr int kFieldWidth = 84;
 constexpr int kListWidth = 70;
 constexpr int kRowHeight = 24;
 
-juce::Rectangle<int> caption (int x, int y = kRowTop, int width = kFieldWidth)
+juce::Rectangle<int> envelopeCaption (int x, int y = kRowTop, int width = kFieldWidth)
 {
     return {x, y, width, kRowHeight};
 }
 
-juce::Rectangle<int> field (int x, int y = kFieldTop)
+juce::Rectangle<int> envelopeField (int x, int y = kFieldTop)
 {
     return {x, y, kFieldWidth, kRowHeight};
 }
@@ -58,22 +58,22 @@ LCDEnvelopePageComp::LCDEnvelopePageComp (const juce::String& pageKey,
     for (const auto x : {545, 815})
         addWidget<LCDDisplayVerticalSeparator> ({x, 95, 5, 80}, "67%", 3);
 
-    addWidget<LCDDisplayLabel> (caption (371), "Att<Vel");
-    attackVelocity = addWidget<LCDDisplayNumberBox> (field (371), "67%");
-    addWidget<LCDDisplayLabel> (caption (371, 66), "Env<Vel");
-    envelopeVelocity = addWidget<LCDDisplayNumberBox> (field (371, 94), "26%");
-    addWidget<LCDDisplayLabel> (caption (551), "Attack");
-    attackTime = addWidget<LCDDisplayTimeNumberBox> (field (551), "67%");
-    addWidget<LCDDisplayLabel> (caption (641), "Decay");
-    decayTime = addWidget<LCDDisplayTimeNumberBox> (field (641), "67%");
-    addWidget<LCDDisplayLabel> (caption (731), "Sustain");
-    sustainLevel = addWidget<LCDDisplayNumberBox> (field (731), "67%");
-    addWidget<LCDDisplayLabel> (caption (821), "S.Time");
+    addWidget<LCDDisplayLabel> (envelopeCaption (371), "Att<Vel");
+    attackVelocity = addWidget<LCDDisplayNumberBox> (envelopeField (371), "67%");
+    addWidget<LCDDisplayLabel> (envelopeCaption (371, 66), "Env<Vel");
+    envelopeVelocity = addWidget<LCDDisplayNumberBox> (envelopeField (371, 94), "26%");
+    addWidget<LCDDisplayLabel> (envelopeCaption (551), "Attack");
+    attackTime = addWidget<LCDDisplayTimeNumberBox> (envelopeField (551), "67%");
+    addWidget<LCDDisplayLabel> (envelopeCaption (641), "Decay");
+    decayTime = addWidget<LCDDisplayTimeNumberBox> (envelopeField (641), "67%");
+    addWidget<LCDDisplayLabel> (envelopeCaption (731), "Sustain");
+    sustainLevel = addWidget<LCDDisplayNumberBox> (envelopeField (731), "67%");
+    addWidget<LCDDisplayLabel> (envelopeCaption (821), "S.Time");
     sustainTime =
-        addWidget<LCDDisplayTimeNumberBox> (field (821), LCDDisplayTimeNumberBox::kSecondsFieldName);
-    addWidget<LCDDisplayLabel> (caption (911), "Release");
-    releaseTime = addWidget<LCDDisplayTimeNumberBox> (field (911), "67%");
-    addWidget<LCDDisplayLabel> (caption (1001), "Loop");
+        addWidget<LCDDisplayTimeNumberBox> (envelopeField (821), LCDDisplayTimeNumberBox::kSecondsFieldName);
+    addWidget<LCDDisplayLabel> (envelopeCaption (911), "Release");
+    releaseTime = addWidget<LCDDisplayTimeNumberBox> (envelopeField (911), "67%");
+    addWidget<LCDDisplayLabel> (envelopeCaption (1001), "Loop");
     loopList =
         addWidget<LCDDisplayComboBox> (juce::Rectangle<int> (1001, kFieldTop, kListWidth, kRowHeight), "67%");
     envelopeView = addWidget<LCDAdsrComponent> ({14, 10, 330, 166}, "ADSR Component");
@@ -137,11 +137,11 @@ void LCDEnvelopePageComp::showSustainTimeAsEngineTime()
         {[record] (double value)
          {
              const auto seconds = record.fromLinear (record.applySkew (record.toLinear ((float)value)));
-             return (double)seconds * kMillisecondsPerSecond;
+             return (double)seconds * kMsPerSecond;
          },
          [record] (double milliseconds)
          {
-             const auto seconds = (float)(milliseconds / kMillisecondsPerSecond);
+             const auto seconds = (float)(milliseconds / kMsPerSecond);
              return (double)record.fromLinear (record.removeSkew (record.toLinear (seconds)));
          },
          true});

@@ -6,7 +6,7 @@
 
 namespace
 {
-constexpr float kMargin = 10.0f;     // drawing width and height: the component's less this
+constexpr float kPitchMargin = 10.0f;     // drawing width and height: the component's less this
 constexpr float kLeftColumn = 15.0f; // room for the "0" mark at the left
 constexpr float kFontHeight = 14.0f;
 constexpr int kMarkSize = 15;
@@ -33,8 +33,8 @@ void NewPitchEnvComponent::setInitialLevel (float level)
 
 void NewPitchEnvComponent::resized()
 {
-    const auto width = juce::jmax ((float)getWidth() - kMargin, 0.0f);
-    const auto height = juce::jmax ((float)getHeight() - kMargin, 0.0f);
+    const auto width = juce::jmax ((float)getWidth() - kPitchMargin, 0.0f);
+    const auto height = juce::jmax ((float)getHeight() - kPitchMargin, 0.0f);
     const auto leftColumn = juce::jmin (width, kLeftColumn);
     startX = leftColumn + 5.0f;
     usableWidth = width - leftColumn;
@@ -55,7 +55,7 @@ void NewPitchEnvComponent::updateShape()
 void NewPitchEnvComponent::paint (juce::Graphics& g)
 {
     const auto markY = (int)(centreY - 6.0f);
-    const auto width = juce::jmax ((float)getWidth() - kMargin, 0.0f);
+    const auto width = juce::jmax ((float)getWidth() - kPitchMargin, 0.0f);
 
     g.setColour (juce::Colour (Palette::lcdPitchEnvelopeAxis));
     g.setFont (font);

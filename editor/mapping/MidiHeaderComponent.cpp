@@ -12,7 +12,7 @@
 
 namespace
 {
-constexpr int kGap = 2; // pixels between neighbouring headings
+constexpr int kHeadingGap = 2; // pixels between neighbouring headings
 } // namespace
 
 MidiHeaderComponent::MidiHeaderComponent (KQPluginCore::AudioProcessorBase& processorToUse,
@@ -133,9 +133,9 @@ void MidiHeaderComponent::resized()
     const int narrow = (int)(0.08 * w);
     const int height = (int)(0.01 * w);
     headings[channel].setBounds ((int)(x0 + 0.25 * w), top, narrow, height);
-    headings[controller].setBounds (headings[channel].getRight() + kGap, top, narrow, height);
-    headings[parameter].setBounds (headings[controller].getRight() + kGap, top, (int)(0.16 * w), height);
-    headings[minimum].setBounds (headings[parameter].getRight() + kGap, top, narrow, height);
+    headings[controller].setBounds (headings[channel].getRight() + kHeadingGap, top, narrow, height);
+    headings[parameter].setBounds (headings[controller].getRight() + kHeadingGap, top, (int)(0.16 * w), height);
+    headings[minimum].setBounds (headings[parameter].getRight() + kHeadingGap, top, narrow, height);
     headings[maximum].setBounds ((int)(headings[minimum].getX() + 1.25 * headings[minimum].getWidth()), top,
                                  narrow, height);
 
@@ -184,5 +184,5 @@ void MidiHeaderComponent::paint (juce::Graphics& g)
         g.drawVerticalLine (heading.getX(), ruleTop, ruleBottom);
     g.drawVerticalLine (headings[minimum].getRight(), ruleTop, ruleBottom);
     g.drawVerticalLine (headings[maximum].getRight(), ruleTop, ruleBottom);
-    g.drawHorizontalLine (headings[channel].getBottom() + kGap, innerBox.getX(), innerBox.getRight());
+    g.drawHorizontalLine (headings[channel].getBottom() + kHeadingGap, innerBox.getX(), innerBox.getRight());
 }

@@ -12,7 +12,7 @@
 
 namespace
 {
-constexpr int kGap = 2; // pixels between neighbouring columns
+constexpr int kColumnGap = 2; // pixels between neighbouring columns
 } // namespace
 
 bool MidiListComp::RangeBoxField::keyPressed (const juce::KeyPress& key)
@@ -214,11 +214,11 @@ void MidiListComp::resized()
     const int column = (int)(0.18 * rw * 0.84);
 
     rowNumberLabel.setBounds ((int)(0.03 * rw * 0.14), y, (int)(0.03 * rw * 0.81), e);
-    channelLabel.setBounds (rowNumberLabel.getRight() + kGap, y, column, e);
-    controllerLabel.setBounds (channelLabel.getRight() + kGap, y, column, e);
-    parameterLabel.setBounds (controllerLabel.getRight() + kGap, y, (int)(0.18 * rw * 1.68), e);
-    minimumBox.setBounds (parameterLabel.getRight() + kGap, y, column, e);
-    maximumBox.setBounds ((int)(minimumBox.getX() + 1.23 * minimumBox.getWidth() + kGap), y,
+    channelLabel.setBounds (rowNumberLabel.getRight() + kColumnGap, y, column, e);
+    controllerLabel.setBounds (channelLabel.getRight() + kColumnGap, y, column, e);
+    parameterLabel.setBounds (controllerLabel.getRight() + kColumnGap, y, (int)(0.18 * rw * 1.68), e);
+    minimumBox.setBounds (parameterLabel.getRight() + kColumnGap, y, column, e);
+    maximumBox.setBounds ((int)(minimumBox.getX() + 1.23 * minimumBox.getWidth() + kColumnGap), y,
                           (int)(0.18 * rw * 0.83), e);
 
     const int removeSize = (int)(0.025 * rw);

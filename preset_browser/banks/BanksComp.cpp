@@ -11,7 +11,7 @@ constexpr float kMarginRatio = 0.02f;
 constexpr float kGapRatio = 0.005f; // between a tile and its label
 constexpr float kTileRatio = 0.09f;
 constexpr float kLabelRatio = 0.027f;
-constexpr float kFontRatio = 0.15f; // of the tile size, in design points
+constexpr float kTileFontRatio = 0.15f; // of the tile size, in design points
 
 constexpr int kDeleteItem = 1;
 
@@ -108,7 +108,7 @@ BanksComp::Layout BanksComp::layoutFor (int width)
     const auto w = (float)width;
     const auto tile = (int)(w * kTileRatio);
     return {(int)(w * kMarginRatio), (int)(w * kGapRatio), tile, (int)(w * kLabelRatio),
-            (float)tile * kFontRatio};
+            (float)tile * kTileFontRatio};
 }
 
 int BanksComp::rowsFor (int width, int numBanks)

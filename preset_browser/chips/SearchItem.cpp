@@ -5,12 +5,12 @@
 
 namespace
 {
-constexpr float kHeightScale = 1.2f; // heights are given in the design's points
+constexpr float kSearchHeightScale = 1.2f; // heights are given in the design's points
 } // namespace
 
 SearchItem::SearchItem (const juce::String& term, const juce::String& tooltip)
     : juce::TextButton (term, tooltip),
-      font (getMyriadRegularTypeface().withTypefaceStyle ("Regular").withHeight (14.4f * kHeightScale))
+      font (getMyriadRegularTypeface().withTypefaceStyle ("Regular").withHeight (14.4f * kSearchHeightScale))
 {
     setClickingTogglesState (true);
 }
@@ -22,7 +22,7 @@ int SearchItem::getRequiredWidth() const
 
 void SearchItem::setFontHeight (float h)
 {
-    font.setHeight (h * kHeightScale);
+    font.setHeight (h * kSearchHeightScale);
     repaint();
 }
 

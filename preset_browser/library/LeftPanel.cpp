@@ -17,14 +17,14 @@ int nextRadioGroupId()
 }
 
 constexpr float kButtonHeightRatio = 0.085f; // of the panel's width
-constexpr float kFontRatio = 0.6f;           // of the button height, in design points
+constexpr float kButtonFontRatio = 0.6f;           // of the button height, in design points
 constexpr float kIconRatio = 0.6f;           // of the button height
 
-const juce::String kFolder{"Images/PresetBrowser/"};
+const juce::String kPanelPictures{"Images/PresetBrowser/"};
 
 juce::Image icon (const char* name)
 {
-    return BrowserPictures::cached (kFolder + name);
+    return BrowserPictures::cached (kPanelPictures + name);
 }
 } // namespace
 
@@ -96,7 +96,7 @@ void LeftPanel::resized()
 
     for (auto* button :
          {title.get(), explore.get(), myLibrary.get(), liked.get(), saved.get(), myBanks.get()})
-        button->setFontHeight ((float)b * kFontRatio);
+        button->setFontHeight ((float)b * kButtonFontRatio);
 
     scaleIcons ((int)((float)b * kIconRatio));
 }

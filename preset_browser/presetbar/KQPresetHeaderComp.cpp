@@ -5,11 +5,11 @@
 
 namespace
 {
-const juce::String kFolder{"Images/HeaderComp/"};
+const juce::String kHeaderPictures{"Images/HeaderComp/"};
 
 juce::Image picture (const juce::String& fileName)
 {
-    return ResourcePictures::read (ResourcePictures::resolve (kFolder + fileName));
+    return ResourcePictures::read (ResourcePictures::resolve (kHeaderPictures + fileName));
 }
 
 void setPictures (juce::ImageButton& button, const juce::Image& normal, const juce::Image& over,

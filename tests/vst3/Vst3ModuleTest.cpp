@@ -330,7 +330,9 @@ TEST (Vst3Module, ProgramsAreTheInstalledFactoryPresets)
     for (const auto& name : names)
         EXPECT_TRUE (name.isNotEmpty());
     if (numFactory == 0)
+    {
         EXPECT_EQ (names[0], "Default");
+    }
 
     if (numFactory > 1)
     {

@@ -5,7 +5,7 @@
 
 namespace
 {
-constexpr float kPi = juce::MathConstants<float>::pi;
+constexpr float kInterfacePi = juce::MathConstants<float>::pi;
 
 juce::Colour iconColour (InterfaceArt::ButtonState state)
 {
@@ -70,10 +70,10 @@ void InterfaceArt::drawIcon (juce::Graphics& g, Icon icon, juce::Rectangle<float
             p.closeSubPath();
             g.fillPath (p);
             p.clear();
-            p.addCentredArc (x + w * 0.52f, y + h * 0.5f, w * 0.2f, h * 0.2f, 0.0f, kPi * 0.25f, kPi * 0.75f,
+            p.addCentredArc (x + w * 0.52f, y + h * 0.5f, w * 0.2f, h * 0.2f, 0.0f, kInterfacePi * 0.25f, kInterfacePi * 0.75f,
                              true);
-            p.addCentredArc (x + w * 0.52f, y + h * 0.5f, w * 0.36f, h * 0.36f, 0.0f, kPi * 0.25f,
-                             kPi * 0.75f, true);
+            p.addCentredArc (x + w * 0.52f, y + h * 0.5f, w * 0.36f, h * 0.36f, 0.0f, kInterfacePi * 0.25f,
+                             kInterfacePi * 0.75f, true);
             g.strokePath (p, stroke);
             return;
         case Icon::gear:
@@ -83,7 +83,7 @@ void InterfaceArt::drawIcon (juce::Graphics& g, Icon icon, juce::Rectangle<float
             for (int i = 0; i < 8; ++i)
             {
                 p.addRectangle (-w * 0.07f, -h * 0.45f, w * 0.14f, h * 0.2f);
-                p.applyTransform (juce::AffineTransform::rotation (kPi * 0.25f));
+                p.applyTransform (juce::AffineTransform::rotation (kInterfacePi * 0.25f));
             }
             p.applyTransform (juce::AffineTransform::translation (c.x, c.y));
             g.fillPath (p);
@@ -100,7 +100,7 @@ void InterfaceArt::drawIcon (juce::Graphics& g, Icon icon, juce::Rectangle<float
                            stroke.getStrokeThickness());
             for (int i = 0; i < 5; ++i)
             {
-                const auto angle = kPi * (0.75f + 0.25f * (float)i);
+                const auto angle = kInterfacePi * (0.75f + 0.25f * (float)i);
                 const auto pin = c.translated (std::cos (angle) * w * 0.24f, std::sin (angle) * h * 0.24f);
                 g.fillEllipse (juce::Rectangle<float> (w * 0.1f, h * 0.1f).withCentre (pin));
             }
@@ -325,8 +325,8 @@ void InterfaceArt::drawSplash (juce::Graphics& g, float width, float height)
     {
         juce::Path ring;
         const auto radius = height * (0.12f + 0.045f * (float)i);
-        ring.addCentredArc (centre.x, centre.y, radius, radius, 0.0f, -0.75f * kPi,
-                            -0.75f * kPi + 1.5f * kPi * (1.0f - 0.12f * (float)i), true);
+        ring.addCentredArc (centre.x, centre.y, radius, radius, 0.0f, -0.75f * kInterfacePi,
+                            -0.75f * kInterfacePi + 1.5f * kInterfacePi * (1.0f - 0.12f * (float)i), true);
         g.setColour (Palette::amber.withAlpha (0.85f - 0.12f * (float)i));
         g.strokePath (ring, juce::PathStrokeType (height * 0.012f, juce::PathStrokeType::curved,
                                                   juce::PathStrokeType::rounded));

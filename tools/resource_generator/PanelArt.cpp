@@ -5,10 +5,10 @@
 
 namespace
 {
-constexpr float kPi = juce::MathConstants<float>::pi;
+constexpr float kPanelPi = juce::MathConstants<float>::pi;
 // A knob turns through 270 degrees, from lower left (-135) to lower right (+135).
-constexpr float kStartAngle = -0.75f * kPi;
-constexpr float kEndAngle = 0.75f * kPi;
+constexpr float kStartAngle = -0.75f * kPanelPi;
+constexpr float kEndAngle = 0.75f * kPanelPi;
 
 juce::Path arc (float centre, float radius, float from, float to)
 {
@@ -199,7 +199,7 @@ void PanelArt::drawWaveButton (juce::Graphics& g, float width, float height, Wav
             {
                 const auto t = (float)i / 24.0f;
                 path.lineTo (box.getX() + t * box.getWidth(),
-                             box.getCentreY() - std::sin (t * 2.0f * kPi) * box.getHeight() * 0.5f);
+                             box.getCentreY() - std::sin (t * 2.0f * kPanelPi) * box.getHeight() * 0.5f);
             }
             break;
         case Wave::saw:

@@ -6,7 +6,7 @@
 // so a click on any control selects the section whose frame contains it.
 namespace
 {
-const char* const kDescription = R"QUORLINGUI(<?xml version="1.0" encoding="UTF-8"?>
+const char* const kGuiDescription = R"QUORLINGUI(<?xml version="1.0" encoding="UTF-8"?>
 
 <mainNode>
 
@@ -197,5 +197,5 @@ const char* const kDescription = R"QUORLINGUI(<?xml version="1.0" encoding="UTF-
 
 const char* GuiDescription::getText() noexcept
 {
-    return kDescription;
+    return kGuiDescription;
 }

@@ -5,7 +5,7 @@
 // names differ from the parameter IDs; those entries are never looked up.
 namespace
 {
-const char* const kDescription = R"QUORLINTIPS(<?xml version="1.0" encoding="UTF-8"?>
+const char* const kTooltipDescription = R"QUORLINTIPS(<?xml version="1.0" encoding="UTF-8"?>
 
 <mainNode>
   <!-- ToolTip Helper Quorlin Data -->
@@ -179,5 +179,5 @@ const char* const kDescription = R"QUORLINTIPS(<?xml version="1.0" encoding="UTF
 
 const char* TooltipDescription::getText() noexcept
 {
-    return kDescription;
+    return kTooltipDescription;
 }

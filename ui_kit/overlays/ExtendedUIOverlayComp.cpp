@@ -4,7 +4,7 @@
 
 namespace
 {
-constexpr float kGlowRadius = 1.5f;
+constexpr float kOverlayGlowRadius = 1.5f;
 constexpr float kPlainOutline = 1.0f;
 constexpr float kStrongOutline = 2.0f;
 // Glow and the thicker outline from this mode on.
@@ -13,7 +13,7 @@ constexpr int kFirstGlowingMode = 2;
 
 ExtendedUIOverlayComp::ExtendedUIOverlayComp() : glow (std::make_unique<juce::GlowEffect>())
 {
-    glow->setGlowProperties (kGlowRadius, juce::Colour (Palette::mappingMarkOutline), {0, 0});
+    glow->setGlowProperties (kOverlayGlowRadius, juce::Colour (Palette::mappingMarkOutline), {0, 0});
     setInterceptsMouseClicks (false, false);
 }
 

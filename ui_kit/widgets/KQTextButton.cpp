@@ -5,7 +5,7 @@
 
 namespace
 {
-constexpr float kHeightScale = 1.2f; // heights are given in the design's points
+constexpr float kButtonHeightScale = 1.2f; // heights are given in the design's points
 constexpr int kIconGap = 10;         // between an icon and the text
 } // namespace
 
@@ -56,7 +56,7 @@ void KQTextButton::setTextJustification (juce::Justification justification)
 
 void KQTextButton::setFontHeight (float h)
 {
-    font.setHeight (h * kHeightScale);
+    font.setHeight (h * kButtonHeightScale);
     repaint();
 }
 

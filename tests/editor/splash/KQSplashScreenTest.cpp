@@ -114,7 +114,9 @@ TEST_F (SplashScreen, ComesWithTheFirstEditorOfEachProcessorOnly)
     quorlin::test::pumpFor (100); // time for the splash to take the focus, which it must not
     EXPECT_FALSE (isInsideSplash (juce::Component::getCurrentlyFocusedComponent()));
     if (splash != nullptr)
+    {
         EXPECT_FALSE (splash->getPeer()->isFocused());
+    }
 
     editor.reset();
     const auto splashesBefore = splashesOnDesktop().size();

@@ -13,7 +13,7 @@ namespace
 {
 const juce::Rectangle<float> kDesign (0.0f, 0.0f, 1000.0f, 500.0f);
 
-const char* const kControls = R"(
+const char* const kLateFrameControls = R"(
   <uiControl name="KNOB" style="imageSlider" x="100" y="50" maxValue="8" image="Images/Knobs/KNOB/"/>
   <uiControl name="BTN" style="imageButton" x="300" y="50"
              offImage="Images/Buttons/_x_/Off.png" onImage="Images/Buttons/_x_/On.png"/>
@@ -77,7 +77,7 @@ protected:
             pictures.write ("Images/Buttons/200/" + juce::String (file) + ".png", 60, 40,
                             PictureFolder::frameColour (red, kBlue2x));
         }
-        registry.setParser (parserFor (kControls));
+        registry.setParser (parserFor (kLateFrameControls));
     }
 
     PictureFolder pictures;

@@ -6,7 +6,7 @@ using namespace quorlin::test;
 
 namespace
 {
-const char* const kControls = R"(
+const char* const kButtonControls = R"(
   <uiControl name="BTN" style="imageButton" x="40" y="30" radioGrpId="1001"
              offImage="Images/Buttons/_x_/B_Off.png" onImage="Images/Buttons/_x_/B_On.png"
              offDownImage="Images/Buttons/_x_/B_OffDown.png" onDownImage="Images/Buttons/_x_/B_OnDown.png"/>
@@ -41,7 +41,7 @@ struct ButtonControls : ::testing::Test
     }
 
     PictureFolder pictures;
-    GuiXmlParser parser = parserFor (kControls);
+    GuiXmlParser parser = parserFor (kButtonControls);
     GuiComponentRegistry::ParameterMap parameters;
     GuiComponentRegistry registry{parameters};
 };

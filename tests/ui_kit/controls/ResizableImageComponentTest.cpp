@@ -14,7 +14,7 @@ using namespace quorlin::test;
 
 namespace
 {
-const char* const kControls = R"(
+const char* const kImageControls = R"(
   <uiControl name="PLAIN" style="imageComponent" x="10" y="20" image="Images/plain_2x.png"/>
   <uiControl name="FOLDER" style="imageComponent" image="Images/Knobs/"/>
   <uiControl name="QUIET" style="imageComponent" image="Images/plain_2x.png" allowMouseClicks="no"/>
@@ -41,7 +41,7 @@ struct ImageControls : ::testing::Test
     }
 
     PictureFolder pictures;
-    GuiXmlParser parser = parserFor (kControls);
+    GuiXmlParser parser = parserFor (kImageControls);
 };
 
 struct ScaleCase

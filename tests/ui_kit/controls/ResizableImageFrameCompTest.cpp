@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P (
                        IndexCase{1.0e300, 0, 63, 64, 63}, IndexCase{-1.0e300, 0, 63, 64, 0},
                        IndexCase{kNaN, 0, 63, 64, 0}, IndexCase{3, 0, 63, 0, 0}));
 
-const char* const kControls = R"(
+const char* const kFrameControls = R"(
   <uiControl name="KNOB" style="imageSlider" x="100" y="50" maxValue="64" image="Images/Knobs/KNOB/"/>
   <uiControl name="HOLES" style="imageSlider" x="100" y="50" maxValue="64" image="Images/Knobs/HOLES/"/>
   <uiControl name="FADER" style="imageFader" x="10" y="20" maxValue="63" image="Images/Knobs/KNOB/"/>
@@ -77,7 +77,7 @@ struct FrameControls : ::testing::Test
     }
 
     PictureFolder pictures;
-    GuiXmlParser parser = parserFor (kControls);
+    GuiXmlParser parser = parserFor (kFrameControls);
     GuiComponentRegistry::ParameterMap parameters;
     GuiComponentRegistry registry{parameters};
 };

@@ -4,7 +4,7 @@
 
 namespace
 {
-struct FaceCase
+struct TypefaceCase
 {
     const char* label;
     juce::Font (*accessor)();
@@ -12,7 +12,7 @@ struct FaceCase
     const char* style;
 };
 
-class EmbeddedTypefaces : public ::testing::TestWithParam<FaceCase>
+class EmbeddedTypefaces : public ::testing::TestWithParam<TypefaceCase>
 {
 };
 
@@ -51,11 +51,11 @@ TEST_P (EmbeddedTypefaces, CopiesShareOneTypefaceButNotTheirHeight)
 }
 
 INSTANTIATE_TEST_SUITE_P (All, EmbeddedTypefaces,
-                          ::testing::Values (FaceCase{"regular", &getMyriadRegularTypeface, "Myriad",
+                          ::testing::Values (TypefaceCase{"regular", &getMyriadRegularTypeface, "Myriad",
                                                       "Regular"},
-                                             FaceCase{"bold", &getMyriadBoldTypeface, "Myriad", "Bold"},
-                                             FaceCase{"pixel", &getPixelTypeface, "FreePixel", "Regular"}),
-                          [] (const ::testing::TestParamInfo<FaceCase>& testCase)
+                                             TypefaceCase{"bold", &getMyriadBoldTypeface, "Myriad", "Bold"},
+                                             TypefaceCase{"pixel", &getPixelTypeface, "FreePixel", "Regular"}),
+                          [] (const ::testing::TestParamInfo<TypefaceCase>& testCase)
                           { return std::string (testCase.param.label); });
 
 TEST (EmbeddedTypefaces, RestatingTheirOwnStyleKeepsTheEmbeddedFace)

@@ -18,13 +18,7 @@
 namespace
 {
 using quorlin::test::renderComponent;
-
-juce::Image solidImage (int w, int h, juce::Colour colour)
-{
-    juce::Image image (juce::Image::ARGB, w, h, false, juce::SoftwareImageType());
-    image.clear (image.getBounds(), colour);
-    return image;
-}
+using quorlin::test::solidImage;
 
 // ---------------------------------------------------------------------------------------------
 struct BarCase

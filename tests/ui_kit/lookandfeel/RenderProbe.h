@@ -15,6 +15,14 @@ inline juce::Image renderImage (int width, int height, const std::function<void 
     return image;
 }
 
+/** An opaque picture of the given size in one colour. */
+inline juce::Image solidImage (int width, int height, juce::Colour colour)
+{
+    juce::Image image (juce::Image::ARGB, width, height, false, juce::SoftwareImageType());
+    image.clear (image.getBounds(), colour);
+    return image;
+}
+
 /** The component painted (with its children) into a transparent picture of its size. */
 inline juce::Image renderComponent (juce::Component& component)
 {

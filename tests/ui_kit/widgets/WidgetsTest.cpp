@@ -13,13 +13,7 @@ namespace
 using quorlin::test::hex;
 using quorlin::test::isNear;
 using quorlin::test::renderComponent;
-
-juce::Image solidImage (int w, int h, juce::Colour colour)
-{
-    juce::Image image (juce::Image::ARGB, w, h, false, juce::SoftwareImageType());
-    image.clear (image.getBounds(), colour);
-    return image;
-}
+using quorlin::test::solidImage;
 
 // ---------------------------------------------------------------------------------------------
 TEST (KQLabel, SwitchesFamiliesByExactNameAndKeepsEachFamilysHeight)
