@@ -5,6 +5,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <unistd.h>
+
 namespace quorlin::test
 {
 /** Which pictures a generated resources folder holds. The whole set takes many seconds to draw,
@@ -27,6 +29,12 @@ enum class GeneratedPictures
 
     Point the program at it with ResourceLocator::setResourcesRootForTesting (root()).
     Message thread (the generator draws with the framework's graphics classes).
+
+    CTest runs every test in a process of its own, and drawing the pictures takes seconds, so the
+    first process of a test binary keeps what it drew in the build tree (QUORLIN_TEST_STORE_DIR)
+    and later processes of the same binary copy it. The stored copy is named after the binary's
+    size and time, so a rebuilt generator draws afresh; each process still gets a folder of its
+    own to change as it likes.
 */
 template <GeneratedPictures pictures> class BasicGeneratedResources
 {
@@ -52,8 +60,7 @@ private:
     {
         const auto folder =
             rootFolder.getChildFile ("Kestrovan").getChildFile ("Quorlin").getChildFile ("Resources");
-        ResourceGenerator generator (folder);
-        complete = folder.createDirectory() && generate (generator);
+        complete = folder.createDirectory() && (copyStored (folder) || generateAndStore (folder));
 
         const auto factory = juce::File (QUORLIN_SOURCE_DIR)
                                  .getChildFile ("resources")
@@ -61,6 +68,68 @@ private:
                                  .getChildFile ("Factory");
         complete =
             complete && factory.copyDirectoryTo (folder.getChildFile ("Presets").getChildFile ("Factory"));
+    }
+
+    static bool generateAndStore (const juce::File& folder)
+    {
+        ResourceGenerator generator (folder);
+        if (! generate (generator))
+            return false;
+
+        // Written beside its final name and renamed, so a process copying never sees half of it.
+        // Losing the race to another process of the same binary is fine: both drew the same.
+        const auto stored = storedCopy();
+        if (stored != juce::File() && ! stored.isDirectory())
+        {
+            const auto partial = stored.getSiblingFile (stored.getFileName() + ".partial-"
+                                                        + juce::String ((int) ::getpid()));
+            if (folder.copyDirectoryTo (partial) && ! partial.moveFileTo (stored))
+                partial.deleteRecursively();
+
+            // What an earlier build of this binary kept is of no more use.
+            const auto prefix = stored.getFileName().upToLastOccurrenceOf ("-", false, false)
+                                    .upToLastOccurrenceOf ("-", true, false);
+            for (const auto& old : stored.getParentDirectory().findChildFiles (
+                     juce::File::findDirectories, false, prefix + "*"))
+                if (old != stored && ! old.getFileName().contains (".partial-"))
+                    old.deleteRecursively();
+        }
+        return true;
+    }
+
+    static bool copyStored (const juce::File& folder)
+    {
+        const auto stored = storedCopy();
+        return stored.isDirectory() && stored.copyDirectoryTo (folder);
+    }
+
+    static juce::File storedCopy()
+    {
+#ifdef QUORLIN_TEST_STORE_DIR
+        const auto binary = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+        const auto store = juce::File (QUORLIN_TEST_STORE_DIR);
+        if (! binary.existsAsFile() || ! store.createDirectory())
+            return {};
+        return store.getChildFile (binary.getFileName() + "-" + kindName() + "-"
+                                   + juce::String (binary.getSize()) + "-"
+                                   + juce::String (binary.getLastModificationTime().toMilliseconds()));
+#else
+        return {};
+#endif
+    }
+
+    static const char* kindName()
+    {
+        switch (pictures)
+        {
+            case GeneratedPictures::interface:
+                return "interface";
+            case GeneratedPictures::display:
+                return "display";
+            case GeneratedPictures::all:
+                break;
+        }
+        return "all";
     }
 
     static bool generate (ResourceGenerator& generator)
