@@ -174,8 +174,22 @@ inline pid_t spawnProcess (const juce::StringArray& arguments, const juce::Strin
         ::posix_spawn_file_actions_adddup2 (&actions, STDERR_FILENO, STDOUT_FILENO);
     }
 
+    // The child starts with the quit signals at their defaults and none blocked, whatever this
+    // process inherited: run under nohup, the program would ignore the hang-up a test sends it.
+    posix_spawnattr_t attributes;
+    ::posix_spawnattr_init (&attributes);
+    sigset_t defaults, none;
+    sigemptyset (&defaults);
+    for (const int quitSignal : { SIGHUP, SIGINT, SIGQUIT, SIGTERM })
+        sigaddset (&defaults, quitSignal);
+    sigemptyset (&none);
+    ::posix_spawnattr_setsigdefault (&attributes, &defaults);
+    ::posix_spawnattr_setsigmask (&attributes, &none);
+    ::posix_spawnattr_setflags (&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
     pid_t pid = -1;
-    const auto result = ::posix_spawn (&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    const auto result = ::posix_spawn (&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
+    ::posix_spawnattr_destroy (&attributes);
     ::posix_spawn_file_actions_destroy (&actions);
     return result == 0 ? pid : -1;
 }
