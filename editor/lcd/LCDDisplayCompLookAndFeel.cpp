@@ -6,9 +6,8 @@
 
 namespace
 {
-// Widget texts take 0.4 of the widget's height in design points, which are 1.2 pixels.
+// Widget texts take 0.4 of the widget's height, in design points.
 constexpr float kTextToWidgetHeight = 0.4f;
-constexpr float kPointsToPixels = 1.2f;
 constexpr float kPopupFontHeight = 10.0f;
 constexpr float kPopupCornerSize = 2.0f;
 } // namespace
@@ -28,7 +27,7 @@ juce::Font LCDDisplayCompLookAndFeel::pixelFont (float height)
 
 juce::Font LCDDisplayCompLookAndFeel::pixelFontForHeight (int componentHeight)
 {
-    return pixelFont ((float)componentHeight * kTextToWidgetHeight * kPointsToPixels);
+    return pixelFont ((float)componentHeight * kTextToWidgetHeight * kDesignPointsToFontHeight);
 }
 
 juce::Font LCDDisplayCompLookAndFeel::getTextButtonFont (juce::TextButton&, int buttonHeight)

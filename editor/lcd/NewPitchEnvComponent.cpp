@@ -6,8 +6,8 @@
 
 namespace
 {
-constexpr float kPitchMargin = 10.0f;     // drawing width and height: the component's less this
-constexpr float kLeftColumn = 15.0f; // room for the "0" mark at the left
+constexpr float kPitchMargin = 10.0f; // drawing width and height: the component's less this
+constexpr float kLeftColumn = 15.0f;  // room for the "0" mark at the left
 constexpr float kFontHeight = 14.0f;
 constexpr int kMarkSize = 15;
 

@@ -134,7 +134,8 @@ void MidiHeaderComponent::resized()
     const int height = (int)(0.01 * w);
     headings[channel].setBounds ((int)(x0 + 0.25 * w), top, narrow, height);
     headings[controller].setBounds (headings[channel].getRight() + kHeadingGap, top, narrow, height);
-    headings[parameter].setBounds (headings[controller].getRight() + kHeadingGap, top, (int)(0.16 * w), height);
+    headings[parameter].setBounds (headings[controller].getRight() + kHeadingGap, top, (int)(0.16 * w),
+                                   height);
     headings[minimum].setBounds (headings[parameter].getRight() + kHeadingGap, top, narrow, height);
     headings[maximum].setBounds ((int)(headings[minimum].getX() + 1.25 * headings[minimum].getWidth()), top,
                                  narrow, height);

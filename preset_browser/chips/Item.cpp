@@ -4,15 +4,14 @@
 
 namespace
 {
-constexpr float kHeightScale = 1.2f;   // heights are given in the design's points
 constexpr float kDesignHeight = 14.4f; // the chips' text height before scaling
 constexpr float kCornerSize = 2.0f;
 } // namespace
 
 Item::Item (const juce::String& chipText, const juce::String& tooltip)
     : juce::TextButton (chipText, tooltip),
-      font (
-          getMyriadRegularTypeface().withTypefaceStyle ("Regular").withHeight (kDesignHeight * kHeightScale))
+      font (getMyriadRegularTypeface().withTypefaceStyle ("Regular").withHeight (kDesignHeight *
+                                                                                 kDesignPointsToFontHeight))
 {
     setClickingTogglesState (true);
 }
@@ -24,7 +23,7 @@ int Item::getRequiredWidth() const
 
 void Item::setFontHeight (float h)
 {
-    font.setHeight (h * kHeightScale);
+    font.setHeight (h * kDesignPointsToFontHeight);
     repaint();
 }
 

@@ -3,14 +3,10 @@
 #include "ui_kit/fonts/Typefaces.h"
 #include "ui_kit/lookandfeel/Palette.h"
 
-namespace
-{
-constexpr float kSearchHeightScale = 1.2f; // heights are given in the design's points
-} // namespace
-
 SearchItem::SearchItem (const juce::String& term, const juce::String& tooltip)
     : juce::TextButton (term, tooltip),
-      font (getMyriadRegularTypeface().withTypefaceStyle ("Regular").withHeight (14.4f * kSearchHeightScale))
+      font (getMyriadRegularTypeface().withTypefaceStyle ("Regular").withHeight (14.4f *
+                                                                                 kDesignPointsToFontHeight))
 {
     setClickingTogglesState (true);
 }
@@ -22,7 +18,7 @@ int SearchItem::getRequiredWidth() const
 
 void SearchItem::setFontHeight (float h)
 {
-    font.setHeight (h * kSearchHeightScale);
+    font.setHeight (h * kDesignPointsToFontHeight);
     repaint();
 }
 

@@ -17,7 +17,7 @@ int nextRadioGroupId()
 }
 
 constexpr float kButtonHeightRatio = 0.085f; // of the panel's width
-constexpr float kButtonFontRatio = 0.6f;           // of the button height, in design points
+constexpr float kButtonFontRatio = 0.6f;     // of the button height, in design points
 constexpr float kIconRatio = 0.6f;           // of the button height
 
 const juce::String kPanelPictures{"Images/PresetBrowser/"};

@@ -73,25 +73,23 @@ private:
     static bool generateAndStore (const juce::File& folder)
     {
         ResourceGenerator generator (folder);
-        if (! generate (generator))
+        if (!generate (generator))
             return false;
 
         // Written beside its final name and renamed, so a process copying never sees half of it.
         // Losing the race to another process of the same binary is fine: both drew the same.
         const auto stored = storedCopy();
-        if (stored != juce::File() && ! stored.isDirectory())
+        if (stored != juce::File() && !stored.isDirectory())
         {
-            const auto partial = stored.getSiblingFile (stored.getFileName() + ".partial-"
-                                                        + juce::String ((int) ::getpid()));
-            if (folder.copyDirectoryTo (partial) && ! partial.moveFileTo (stored))
+            const auto partial =
+                stored.getSiblingFile (stored.getFileName() + ".partial-" + juce::String ((int)::getpid()));
+            if (folder.copyDirectoryTo (partial) && !partial.moveFileTo (stored))
                 partial.deleteRecursively();
 
             // What an earlier build of this binary kept is of no more use.
-            const auto prefix = stored.getFileName().upToLastOccurrenceOf ("-", false, false)
-                                    .upToLastOccurrenceOf ("-", true, false);
             for (const auto& old : stored.getParentDirectory().findChildFiles (
-                     juce::File::findDirectories, false, prefix + "*"))
-                if (old != stored && ! old.getFileName().contains (".partial-"))
+                     juce::File::findDirectories, false, storedNamePrefix() + "*"))
+                if (old != stored && !old.getFileName().contains (".partial-"))
                     old.deleteRecursively();
         }
         return true;
@@ -108,14 +106,20 @@ private:
 #ifdef QUORLIN_TEST_STORE_DIR
         const auto binary = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
         const auto store = juce::File (QUORLIN_TEST_STORE_DIR);
-        if (! binary.existsAsFile() || ! store.createDirectory())
+        if (!binary.existsAsFile() || !store.createDirectory())
             return {};
-        return store.getChildFile (binary.getFileName() + "-" + kindName() + "-"
-                                   + juce::String (binary.getSize()) + "-"
-                                   + juce::String (binary.getLastModificationTime().toMilliseconds()));
+        return store.getChildFile (storedNamePrefix() + juce::String (binary.getSize()) + "-" +
+                                   juce::String (binary.getLastModificationTime().toMilliseconds()));
 #else
         return {};
 #endif
+    }
+
+    /** What every stored copy of this binary and kind is named with, whichever its build. */
+    static juce::String storedNamePrefix()
+    {
+        const auto binary = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+        return binary.getFileName() + "-" + kindName() + "-";
     }
 
     static const char* kindName()

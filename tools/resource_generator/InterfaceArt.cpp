@@ -70,8 +70,8 @@ void InterfaceArt::drawIcon (juce::Graphics& g, Icon icon, juce::Rectangle<float
             p.closeSubPath();
             g.fillPath (p);
             p.clear();
-            p.addCentredArc (x + w * 0.52f, y + h * 0.5f, w * 0.2f, h * 0.2f, 0.0f, kInterfacePi * 0.25f, kInterfacePi * 0.75f,
-                             true);
+            p.addCentredArc (x + w * 0.52f, y + h * 0.5f, w * 0.2f, h * 0.2f, 0.0f, kInterfacePi * 0.25f,
+                             kInterfacePi * 0.75f, true);
             p.addCentredArc (x + w * 0.52f, y + h * 0.5f, w * 0.36f, h * 0.36f, 0.0f, kInterfacePi * 0.25f,
                              kInterfacePi * 0.75f, true);
             g.strokePath (p, stroke);

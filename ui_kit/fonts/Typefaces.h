@@ -21,6 +21,10 @@
     Thread: any (the statics are initialised thread-safely).
 */
 
+/** The design gives text sizes in points; a size in points times this is the framework's font
+    height (ascent plus descent). */
+constexpr float kDesignPointsToFontHeight = 1.2f;
+
 /** A font (height 14) on the embedded sans-serif regular typeface, family "Myriad". Any thread. */
 juce::Font getMyriadRegularTypeface();
 

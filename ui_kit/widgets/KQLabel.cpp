@@ -6,7 +6,6 @@ namespace
 {
 const juce::String kSansName{"Myriad"};
 const juce::String kPixelName{"FreePixel"};
-constexpr float kHeightScale = 1.2f; // heights are given in the design's points
 } // namespace
 
 KQLabel::KQLabel (const juce::String& name, const juce::String& labelText)
@@ -31,7 +30,7 @@ void KQLabel::setFontName (const juce::String& name)
 
 void KQLabel::setFontHeight (float h)
 {
-    const auto scaled = h * kHeightScale;
+    const auto scaled = h * kDesignPointsToFontHeight;
 
     if (fontName == kSansName)
     {

@@ -5,8 +5,7 @@
 
 namespace
 {
-constexpr float kButtonHeightScale = 1.2f; // heights are given in the design's points
-constexpr int kIconGap = 10;         // between an icon and the text
+constexpr int kIconGap = 10; // between an icon and the text
 } // namespace
 
 KQTextButton::KQTextButton (const juce::String& buttonName, const juce::String& toolTip)
@@ -56,7 +55,7 @@ void KQTextButton::setTextJustification (juce::Justification justification)
 
 void KQTextButton::setFontHeight (float h)
 {
-    font.setHeight (h * kButtonHeightScale);
+    font.setHeight (h * kDesignPointsToFontHeight);
     repaint();
 }
 

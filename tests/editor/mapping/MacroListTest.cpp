@@ -10,8 +10,6 @@ namespace quorlin::test
 {
 namespace
 {
-const juce::String kVolume ("Master Volume");        // -80 .. 6 dB
-const juce::String kResonance ("Filter1 Resonance"); // 0 .. 100 %
 const std::array<bool, 4> kMacro1{true, false, false, false};
 const std::array<bool, 4> kMacro2{false, true, false, false};
 } // namespace

@@ -22,6 +22,10 @@
 
 namespace quorlin::test
 {
+// The two parameters the mapping tests learn and assign: ranges in dB and in percent.
+inline const juce::String kVolume ("Master Volume");        // -80 .. 6 dB
+inline const juce::String kResonance ("Filter1 Resonance"); // 0 .. 100 %
+
 /** Stands in for the editor frame and the synth panel around the mapping panels, as the main
     component and the editor base will be: it owns two knobs of the synth panel (with their
     overlays, bound to their parameters by component ID), an LCD field's overlay in its own

@@ -7,12 +7,6 @@
 
 namespace quorlin::test
 {
-namespace
-{
-const juce::String kVolumeId ("Master Volume");        // -80 .. 6 dB
-const juce::String kResonanceId ("Filter1 Resonance"); // 0 .. 100 %
-} // namespace
-
 using MidiHeaderComponentTest = MappingPanelTest;
 
 // The synth panel that arms a learn by a click is not built yet: the test arms through the
@@ -21,16 +15,16 @@ TEST_F (MidiHeaderComponentTest, LearnedControllerAppearsInItsRowAndDrivesThePar
 {
     auto& frame = openEditor();
     learn().setLearnMode (true); // the editor base does this when it enters "MidiMapping"
-    learn().armLearn (kVolumeId);
+    learn().armLearn (kVolume);
     frame.midiHeader.refresh();
 
     auto* row = frame.midiRow (0);
     ASSERT_NE (nullptr, row);
     EXPECT_EQ (juce::String ("-"), row->getChannelText());
     EXPECT_EQ (juce::String ("-"), row->getControllerText());
-    EXPECT_EQ (kVolumeId, row->getParameterText());
+    EXPECT_EQ (kVolume, row->getParameterText());
     EXPECT_TRUE (frame.midiHeader.getListBox().isRowSelected (0));
-    EXPECT_FALSE (frame.knob (kVolumeId).isMidiMapped()) << "a waiting row marks nothing";
+    EXPECT_FALSE (frame.knob (kVolume).isMidiMapped()) << "a waiting row marks nothing";
 
     // Controller 74 on channel 3 completes the learn on the audio side; the activity value
     // reaches the panel on the message thread.
@@ -38,42 +32,42 @@ TEST_F (MidiHeaderComponentTest, LearnedControllerAppearsInItsRowAndDrivesThePar
     ASSERT_TRUE (pumpUntil ([&] { return frame.midiRow (0)->getControllerText() == "74"; }));
     EXPECT_GT (frame.activityRefreshes, 0);
     EXPECT_EQ (juce::String ("3"), frame.midiRow (0)->getChannelText());
-    EXPECT_TRUE (frame.knob (kVolumeId).isMidiMapped());
-    EXPECT_EQ (4, frame.overlayMode (kVolumeId));
-    EXPECT_EQ (1, frame.overlayMode (kResonanceId));
+    EXPECT_TRUE (frame.knob (kVolume).isMidiMapped());
+    EXPECT_EQ (4, frame.overlayMode (kVolume));
+    EXPECT_EQ (1, frame.overlayMode (kResonance));
     learn().setLearnMode (false);
 
     // The controller now drives the host parameter over its full range...
     sendController (3, 74, 127);
-    EXPECT_NEAR (6.0f, hostValue (kVolumeId), 0.01f);
+    EXPECT_NEAR (6.0f, hostValue (kVolume), 0.01f);
     const auto loudDb = noteLevelDb();
     sendController (3, 74, 0);
-    EXPECT_NEAR (-80.0f, hostValue (kVolumeId), 0.01f);
+    EXPECT_NEAR (-80.0f, hostValue (kVolume), 0.01f);
     const auto quietDb = noteLevelDb();
     EXPECT_GT (loudDb, quietDb + 40.0) << "the render follows the controller";
 
     // ...and within the range typed into the row: the top of the controller is now -20 dB.
     typeInto (frame.midiRow (0)->getMaximumBox(), "-20");
-    EXPECT_FLOAT_EQ (-20.0f, record (kVolumeId).maximum);
+    EXPECT_FLOAT_EQ (-20.0f, record (kVolume).maximum);
     sendController (3, 74, 127);
-    EXPECT_NEAR (-20.0f, hostValue (kVolumeId), 0.01f);
+    EXPECT_NEAR (-20.0f, hostValue (kVolume), 0.01f);
     EXPECT_NEAR (loudDb - 26.0, noteLevelDb(), 2.0);
 
     // Another channel or controller number does not reach it.
     sendController (4, 74, 0);
     sendController (3, 75, 0);
-    EXPECT_NEAR (-20.0f, hostValue (kVolumeId), 0.01f);
+    EXPECT_NEAR (-20.0f, hostValue (kVolume), 0.01f);
 }
 
 TEST_F (MidiHeaderComponentTest, RearmingAMappedParameterSelectsItsRowAndKeepsItsController)
 {
     auto& frame = openEditor();
     learn().setLearnMode (true);
-    learn().armLearn (kVolumeId);
+    learn().armLearn (kVolume);
     sendController (1, 20, 0);
-    learn().armLearn (kResonanceId);
+    learn().armLearn (kResonance);
     sendController (1, 21, 0);
-    learn().armLearn (kVolumeId);
+    learn().armLearn (kVolume);
     pump (60);
     frame.midiHeader.refresh();
 
@@ -82,7 +76,7 @@ TEST_F (MidiHeaderComponentTest, RearmingAMappedParameterSelectsItsRowAndKeepsIt
     EXPECT_FALSE (frame.midiHeader.getListBox().isRowSelected (1));
     EXPECT_EQ (juce::String ("20"), frame.midiRow (0)->getControllerText());
     EXPECT_EQ (juce::String ("21"), frame.midiRow (1)->getControllerText());
-    EXPECT_TRUE (frame.knob (kResonanceId).isMidiMapped());
+    EXPECT_TRUE (frame.knob (kResonance).isMidiMapped());
 }
 
 //==============================================================================
@@ -117,10 +111,10 @@ TEST_P (MidiRangeEdits, StoreWhatTheBoxesShowWithinTheParametersBounds)
 {
     const auto& c = GetParam();
     learn().setLearnMode (true);
-    learn().armLearn (kVolumeId);
+    learn().armLearn (kVolume);
     sendController (1, 7, 0);
-    record (kVolumeId).minimum = c.storedMinimum;
-    record (kVolumeId).maximum = c.storedMaximum;
+    record (kVolume).minimum = c.storedMinimum;
+    record (kVolume).maximum = c.storedMaximum;
 
     auto& frame = openEditor();
     frame.midiHeader.refresh();
@@ -143,8 +137,8 @@ TEST_P (MidiRangeEdits, StoreWhatTheBoxesShowWithinTheParametersBounds)
     else
         Mouse (*window).click (row->getSwapButton());
 
-    EXPECT_FLOAT_EQ (c.expectedMinimum, record (kVolumeId).minimum) << c.what;
-    EXPECT_FLOAT_EQ (c.expectedMaximum, record (kVolumeId).maximum) << c.what;
+    EXPECT_FLOAT_EQ (c.expectedMinimum, record (kVolume).minimum) << c.what;
+    EXPECT_FLOAT_EQ (c.expectedMaximum, record (kVolume).maximum) << c.what;
     EXPECT_FLOAT_EQ (c.expectedMinimum, (float)row->getMinimumBox().getValue()) << c.what;
     EXPECT_FLOAT_EQ (c.expectedMaximum, (float)row->getMaximumBox().getValue()) << c.what;
 
@@ -152,8 +146,8 @@ TEST_P (MidiRangeEdits, StoreWhatTheBoxesShowWithinTheParametersBounds)
     pump();
     frame.midiHeader.refresh();
     pump();
-    EXPECT_FLOAT_EQ (c.expectedMinimum, record (kVolumeId).minimum) << c.what;
-    EXPECT_FLOAT_EQ (c.expectedMaximum, record (kVolumeId).maximum) << c.what;
+    EXPECT_FLOAT_EQ (c.expectedMinimum, record (kVolume).minimum) << c.what;
+    EXPECT_FLOAT_EQ (c.expectedMaximum, record (kVolume).maximum) << c.what;
     EXPECT_NEAR (c.expectedMinimum, shownValue (frame.midiRow (0)->getMinimumBox()), 0.05) << c.what;
     EXPECT_NEAR (c.expectedMaximum, shownValue (frame.midiRow (0)->getMaximumBox()), 0.05) << c.what;
 }
@@ -266,9 +260,9 @@ TEST_F (MidiHeaderComponentTest, FineStepsAndArrowKeysStoreWhatTheBoxesShow)
 TEST_F (MidiHeaderComponentTest, RemoveTakesTheRowAndTheMarkAway)
 {
     learn().setLearnMode (true);
-    learn().armLearn (kVolumeId);
+    learn().armLearn (kVolume);
     sendController (1, 20, 0);
-    learn().armLearn (kResonanceId);
+    learn().armLearn (kResonance);
     sendController (1, 21, 0);
     learn().armLearn ("Osc1 Pulse Width"); // an LCD field, waiting for a controller
     auto& frame = openEditor();
@@ -281,11 +275,11 @@ TEST_F (MidiHeaderComponentTest, RemoveTakesTheRowAndTheMarkAway)
     ASSERT_TRUE (pumpUntil ([&] { return frame.midiHeader.getModel().getNumRows() == 2; }));
 
     ASSERT_EQ (2u, learn().getEntries().size());
-    EXPECT_EQ (kResonanceId, learn().getEntries()[0].parameterId);
-    EXPECT_EQ (kResonanceId, frame.midiRow (0)->getParameterText());
-    EXPECT_FALSE (frame.knob (kVolumeId).isMidiMapped());
-    EXPECT_EQ (1, frame.overlayMode (kVolumeId));
-    EXPECT_TRUE (frame.knob (kResonanceId).isMidiMapped());
+    EXPECT_EQ (kResonance, learn().getEntries()[0].parameterId);
+    EXPECT_EQ (kResonance, frame.midiRow (0)->getParameterText());
+    EXPECT_FALSE (frame.knob (kVolume).isMidiMapped());
+    EXPECT_EQ (1, frame.overlayMode (kVolume));
+    EXPECT_TRUE (frame.knob (kResonance).isMidiMapped());
     // The last learned row index (2) now lies past the end: nothing is selected.
     EXPECT_EQ (0, frame.midiHeader.getListBox().getNumSelectedRows());
 
@@ -297,9 +291,9 @@ TEST_F (MidiHeaderComponentTest, RemoveTakesTheRowAndTheMarkAway)
 
     // The controller of a removed mapping no longer reaches its parameter.
     learn().setLearnMode (false);
-    const auto before = hostValue (kVolumeId);
+    const auto before = hostValue (kVolume);
     sendController (1, 20, 127);
-    EXPECT_EQ (before, hostValue (kVolumeId));
+    EXPECT_EQ (before, hostValue (kVolume));
 }
 
 TEST_F (MidiHeaderComponentTest, EmptyTableShowsNothingAndSelectsNothing)
@@ -323,11 +317,11 @@ TEST_F (MidiHeaderComponentTest, RowsForMissingParametersCanBeRemovedAndRowsAreR
     parameters.setProperty ("param0", "No Such Parameter", nullptr);
     channels.setProperty ("channel1", 1, nullptr);
     controllers.setProperty ("cc1", 20, nullptr);
-    parameters.setProperty ("param1", kVolumeId, nullptr);
+    parameters.setProperty ("param1", kVolume, nullptr);
     for (auto& tree : {channels, controllers, parameters})
         state.appendChild (tree, nullptr);
     learn().loadFromState (state);
-    record (kVolumeId).minimum = -75.0f;
+    record (kVolume).minimum = -75.0f;
 
     auto& frame = openEditor();
     frame.midiHeader.refresh();
@@ -347,13 +341,13 @@ TEST_F (MidiHeaderComponentTest, RowsForMissingParametersCanBeRemovedAndRowsAreR
     Mouse (*window).click (row->getRemoveButton());
     ASSERT_TRUE (pumpUntil ([&] { return frame.midiHeader.getModel().getNumRows() == 1; }));
     ASSERT_EQ (1u, learn().getEntries().size());
-    EXPECT_EQ (kVolumeId, learn().getEntries()[0].parameterId);
+    EXPECT_EQ (kVolume, learn().getEntries()[0].parameterId);
     EXPECT_EQ (0, learn().getChannelsTree().getProperty ("channel0").toString().compare ("1"));
 
     // The component shows "Master Volume" now, with its boxes.
     ASSERT_EQ (row, frame.midiRow (0));
     EXPECT_FALSE (row->isParameterMissing());
-    EXPECT_EQ (kVolumeId, row->getParameterLabel().getText());
+    EXPECT_EQ (kVolume, row->getParameterLabel().getText());
     EXPECT_TRUE (row->getMinimumBox().isVisible());
     EXPECT_TRUE (row->getSwapButton().isVisible());
     EXPECT_DOUBLE_EQ (-80.0, row->getMinimumBox().getMinimum());
@@ -367,9 +361,9 @@ TEST_F (MidiHeaderComponentTest, OpeningAndRefreshingWritesNoParameterAndNoTree)
     // a saved state: anything a refresh wrongly wrote would show in the host state or reach the
     // host as automation.
     learn().setLearnMode (true);
-    learn().armLearn (kVolumeId);
+    learn().armLearn (kVolume);
     sendController (2, 30, 0);
-    learn().armLearn (kResonanceId); // waiting
+    learn().armLearn (kResonance); // waiting
     learn().setLearnMode (false);
     (void)macros().assignParameter ("Filter1 Resonance", {true, false, false, false});
     (void)macros().assignParameter ("Osc1 Pulse Width", {true, false, false, false});
@@ -400,12 +394,12 @@ TEST_F (MidiHeaderComponentTest, OpeningAndRefreshingWritesNoParameterAndNoTree)
 TEST_F (MidiHeaderComponentTest, PanelPictureShowsTheRows)
 {
     learn().setLearnMode (true);
-    learn().armLearn (kVolumeId);
+    learn().armLearn (kVolume);
     sendController (1, 74, 0);
-    learn().armLearn (kResonanceId);
+    learn().armLearn (kResonance);
     sendController (16, 127, 0);
     learn().armLearn ("Osc1 Pulse Width");
-    record (kVolumeId).maximum = -12.0f;
+    record (kVolume).maximum = -12.0f;
     auto& frame = openEditor();
     frame.midiHeader.refresh();
     pump (100);

@@ -50,13 +50,13 @@ TEST_P (EmbeddedTypefaces, CopiesShareOneTypefaceButNotTheirHeight)
     EXPECT_EQ (first.getTypefacePtr(), second.getTypefacePtr());
 }
 
-INSTANTIATE_TEST_SUITE_P (All, EmbeddedTypefaces,
-                          ::testing::Values (TypefaceCase{"regular", &getMyriadRegularTypeface, "Myriad",
-                                                      "Regular"},
-                                             TypefaceCase{"bold", &getMyriadBoldTypeface, "Myriad", "Bold"},
-                                             TypefaceCase{"pixel", &getPixelTypeface, "FreePixel", "Regular"}),
-                          [] (const ::testing::TestParamInfo<TypefaceCase>& testCase)
-                          { return std::string (testCase.param.label); });
+INSTANTIATE_TEST_SUITE_P (
+    All, EmbeddedTypefaces,
+    ::testing::Values (TypefaceCase{"regular", &getMyriadRegularTypeface, "Myriad", "Regular"},
+                       TypefaceCase{"bold", &getMyriadBoldTypeface, "Myriad", "Bold"},
+                       TypefaceCase{"pixel", &getPixelTypeface, "FreePixel", "Regular"}),
+    [] (const ::testing::TestParamInfo<TypefaceCase>& testCase)
+    { return std::string (testCase.param.label); });
 
 TEST (EmbeddedTypefaces, RestatingTheirOwnStyleKeepsTheEmbeddedFace)
 {
