@@ -115,6 +115,10 @@ protected:
     // Building a page. Everything a page binds goes through these, so that the attachments, which
     // the base owns, go before what they are attached to.
 
+    /** The design rectangle of one row's cell (a caption, a field or a list): 24 high and, unless
+        said otherwise, 84 wide. */
+    static juce::Rectangle<int> rowCell (int x, int y, int width = 84) { return {x, y, width, 24}; }
+
     /** Makes a widget, gives it its design rectangle, adds it visible and to the scaled list. */
     template <typename Widget, typename... Args>
     std::shared_ptr<Widget> addWidget (juce::Rectangle<int> designBounds, Args&&... args)

@@ -58,6 +58,8 @@ protected:
 
     /** A field for a modulation amount (-1..1 before binding, 2 decimals), bound to `id`. */
     void addModulationField (juce::Rectangle<int> design, const juce::String& name, const juce::String& id);
+    /** The design rectangle of a modulation field: the row under the envelope's fields. */
+    static juce::Rectangle<int> modulationField (int x) { return rowCell (x, 150); }
 
 private:
     void bindEnvelope();

@@ -13,16 +13,6 @@ constexpr int kLastMode = 10;
 constexpr int kLowPassFirst = 1;
 constexpr int kHighPassFirst = 7;
 
-juce::Rectangle<int> filterCaption (int x, int y, int width = 84)
-{
-    return {x, y, width, 24};
-}
-
-juce::Rectangle<int> filterField (int x)
-{
-    return {x, 150, 84, 24};
-}
-
 juce::Rectangle<int> list (int x)
 {
     return {x, 150, 70, 24};
@@ -44,27 +34,27 @@ LCDFilterComp::LCDFilterComp (const juce::String& pageKey, KQPluginCore::AudioPr
 
     addWidget<LCDDisplayVerticalSeparator> ({365, 10, 5, 164}, "67%", 6);
 
-    addWidget<LCDDisplayLabel> (filterCaption (371, 122), "Drive");
+    addWidget<LCDDisplayLabel> (rowCell (371, 122), "Drive");
     driveList = addWidget<LCDDisplayComboBox> (list (371), "67%");
     driveList->setItems (kDrives, kInitialDriveIndex);
-    addWidget<LCDDisplayLabel> (filterCaption (461, 122), "SVF Slope");
+    addWidget<LCDDisplayLabel> (rowCell (461, 122), "SVF Slope");
     slopeList = addWidget<LCDDisplayComboBox> (list (461), "67%");
 
-    addWidget<LCDDisplayLabel> (filterCaption (551, 94), "Cutoff Mod");
-    addWidget<LCDDisplayLabel> (filterCaption (551, 122), "LFO");
-    addModulationField (filterField (551), "26%", parameterId ("Freq Mod " + lfo));
-    addWidget<LCDDisplayLabel> (filterCaption (641, 122), "Key");
-    addModulationField (filterField (641), "26%", parameterId ("Freq Mod Keyboard"));
-    addWidget<LCDDisplayLabel> (filterCaption (731, 122), "Env");
-    addModulationField (filterField (731), "26%", parameterId ("Freq Mod Env"));
+    addWidget<LCDDisplayLabel> (rowCell (551, 94), "Cutoff Mod");
+    addWidget<LCDDisplayLabel> (rowCell (551, 122), "LFO");
+    addModulationField (modulationField (551), "26%", parameterId ("Freq Mod " + lfo));
+    addWidget<LCDDisplayLabel> (rowCell (641, 122), "Key");
+    addModulationField (modulationField (641), "26%", parameterId ("Freq Mod Keyboard"));
+    addWidget<LCDDisplayLabel> (rowCell (731, 122), "Env");
+    addModulationField (modulationField (731), "26%", parameterId ("Freq Mod Env"));
 
-    addWidget<LCDDisplayLabel> (filterCaption (821, 94, 150), "Res Mod");
-    addWidget<LCDDisplayLabel> (filterCaption (821, 122), "LFO");
-    addModulationField (filterField (821), "26%", parameterId ("Res Mod " + lfo));
-    addWidget<LCDDisplayLabel> (filterCaption (911, 122), "Key");
-    addModulationField (filterField (911), "26%", parameterId ("Res Mod Keyboard"));
-    addWidget<LCDDisplayLabel> (filterCaption (1001, 122), "Env");
-    addModulationField (filterField (1001), "26%", parameterId ("Res Mod Env"));
+    addWidget<LCDDisplayLabel> (rowCell (821, 94, 150), "Res Mod");
+    addWidget<LCDDisplayLabel> (rowCell (821, 122), "LFO");
+    addModulationField (modulationField (821), "26%", parameterId ("Res Mod " + lfo));
+    addWidget<LCDDisplayLabel> (rowCell (911, 122), "Key");
+    addModulationField (modulationField (911), "26%", parameterId ("Res Mod Keyboard"));
+    addWidget<LCDDisplayLabel> (rowCell (1001, 122), "Env");
+    addModulationField (modulationField (1001), "26%", parameterId ("Res Mod Env"));
 
     driveValue = &addHiddenSlider ("_driveValue", parameterId ("Drive"));
     bindList (*driveList, parameterId ("Drive"));

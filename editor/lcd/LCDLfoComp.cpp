@@ -22,11 +22,6 @@ constexpr std::array<int, LCDLfoComp::kNumLfos> kCaptionTop{10, 122};
 constexpr std::array<int, LCDLfoComp::kNumLfos> kPictureTop{10, 100};
 constexpr int kFieldBelowCaption = 28;
 
-juce::Rectangle<int> lfoCell (int x, int y, int width = 84)
-{
-    return {x, y, width, 24};
-}
-
 /** The read-out rules of a synchronised rate: its note lengths ("1/4", "1/8t" ...), the words the
     panel's knob shows. Read once from the compiled-in description. */
 const TooltipEntry& syncRateEntry (const juce::String& id)
@@ -89,36 +84,36 @@ void LCDLfoComp::buildHalf (Half& half, int lfo)
 
     half.picture = addWidget<LCDWaveformSelComponent> ({10, kPictureTop[(size_t)lfo], 340, 80},
                                                        "Waveform Selection" + n);
-    addWidget<LCDDisplayLabel> (lfoCell (371, top), "Wave");
-    half.waveList = addWidget<LCDDisplayComboBox> (lfoCell (371, fieldTop, 70), "67%");
+    addWidget<LCDDisplayLabel> (rowCell (371, top), "Wave");
+    half.waveList = addWidget<LCDDisplayComboBox> (rowCell (371, fieldTop, 70), "67%");
     half.waveList->setItems (kWaves, kInitialWaveIndex);
 
-    addWidget<LCDDisplayLabel> (lfoCell (461, top, 176), "Width");
-    half.pulseWidth = addWidget<LCDDisplayNumberBox> (lfoCell (461, fieldTop), "67%");
+    addWidget<LCDDisplayLabel> (rowCell (461, top, 176), "Width");
+    half.pulseWidth = addWidget<LCDDisplayNumberBox> (rowCell (461, fieldTop), "67%");
     half.pulseWidth->setSuffix ("%");
 
     addWidget<LCDDisplayVerticalSeparator> ({545, top, 5, 51}, "67%", 2);
     // The free and the synchronised rate share one place; the sync switch shows one of them.
-    addWidget<LCDDisplayLabel> (lfoCell (551, top), "Rate");
-    half.freeRate = addWidget<LCDDisplayNumberBox> (lfoCell (551, fieldTop), "67%");
+    addWidget<LCDDisplayLabel> (rowCell (551, top), "Rate");
+    half.freeRate = addWidget<LCDDisplayNumberBox> (rowCell (551, fieldTop), "67%");
     half.freeRate->setSuffix ("Hz");
-    half.syncRate = addWidget<LCDDisplayNumberBox> (lfoCell (551, fieldTop), "67%");
+    half.syncRate = addWidget<LCDDisplayNumberBox> (rowCell (551, fieldTop), "67%");
 
     addWidget<LCDDisplayVerticalSeparator> ({635, top, 5, 51}, "67%", 2);
-    addWidget<LCDDisplayLabel> (lfoCell (641, top, 176), "Retrig");
+    addWidget<LCDDisplayLabel> (rowCell (641, top, 176), "Retrig");
     half.retrigger = addWidget<LCDDisplayButton> (juce::Rectangle<int> (645, fieldTop + 2, 20, 20), "R");
 
     addWidget<LCDDisplayVerticalSeparator> ({725, top, 5, 51}, "67%", 2);
-    addWidget<LCDDisplayLabel> (lfoCell (731, top, 176), "Offset");
-    half.offset = addWidget<LCDDisplayNumberBox> (lfoCell (731, fieldTop), "67%");
+    addWidget<LCDDisplayLabel> (rowCell (731, top, 176), "Offset");
+    half.offset = addWidget<LCDDisplayNumberBox> (rowCell (731, fieldTop), "67%");
 
     addWidget<LCDDisplayVerticalSeparator> ({815, top, 5, 51}, "67%", 2);
-    addWidget<LCDDisplayLabel> (lfoCell (821, top), "Delay");
-    auto delay = addWidget<LCDDisplayTimeNumberBox> (lfoCell (821, fieldTop), "67%");
+    addWidget<LCDDisplayLabel> (rowCell (821, top), "Delay");
+    auto delay = addWidget<LCDDisplayTimeNumberBox> (rowCell (821, fieldTop), "67%");
 
     addWidget<LCDDisplayVerticalSeparator> ({905, top, 5, 51}, "67%", 2);
-    addWidget<LCDDisplayLabel> (lfoCell (911, top), "Attack");
-    auto attack = addWidget<LCDDisplayTimeNumberBox> (lfoCell (911, fieldTop), "67%");
+    addWidget<LCDDisplayLabel> (rowCell (911, top), "Attack");
+    auto attack = addWidget<LCDDisplayTimeNumberBox> (rowCell (911, fieldTop), "67%");
 
     bindField (*delay, half.name + " Delay");
     bindField (*attack, half.name + " Attack");

@@ -9,11 +9,6 @@ constexpr int kSyncMode = 2;
 // The envelope time is 0..100 % of the view's width.
 constexpr double kTimeToPercent = 100.0;
 
-juce::Rectangle<int> oscCell (int x, int y, int width = 84)
-{
-    return {x, y, width, 24};
-}
-
 /** A percentage field: 0 decimals, suffix "%". */
 void setPercent (LCDDisplayNumberBox& box, double minimum, double maximum)
 {
@@ -39,43 +34,43 @@ LCDOscComp::LCDOscComp (const juce::String& pageKey, KQPluginCore::AudioProcesso
     pitchView = addWidget<LCDPitchEnvComponent> ({38, 20, 300, 154}, "Pitch Envelope");
 
     addWidget<LCDDisplayVerticalSeparator> ({365, 10, 5, 51}, "67%", 2);
-    addWidget<LCDDisplayLabel> (oscCell (371, 10, 176), "Pitch Env Initial");
-    initialPitch = addWidget<LCDDisplayNumberBox> (oscCell (371, 38), "67%");
+    addWidget<LCDDisplayLabel> (rowCell (371, 10, 176), "Pitch Env Initial");
+    initialPitch = addWidget<LCDDisplayNumberBox> (rowCell (371, 38), "67%");
     setPercent (*initialPitch, -100.0, 100.0);
     addWidget<LCDDisplayVerticalSeparator> ({635, 10, 5, 51}, "67%", 2);
-    addWidget<LCDDisplayLabel> (oscCell (641, 10), "Time");
-    envelopeTime = addWidget<LCDDisplayNumberBox> (oscCell (641, 38), "26%");
+    addWidget<LCDDisplayLabel> (rowCell (641, 10), "Time");
+    envelopeTime = addWidget<LCDDisplayNumberBox> (rowCell (641, 38), "26%");
     setPercent (*envelopeTime, 0.0, 100.0);
 
     addWidget<LCDDisplayVerticalSeparator> ({365, 94, 5, 80}, "67%", 3);
-    addWidget<LCDDisplayLabel> (oscCell (371, 94, 176), "Pitch Mod");
-    addWidget<LCDDisplayLabel> (oscCell (371, 122), "LFO");
-    auto pitchByLfo = addWidget<LCDDisplayNumberBox> (oscCell (371, 150), "26%");
+    addWidget<LCDDisplayLabel> (rowCell (371, 94, 176), "Pitch Mod");
+    addWidget<LCDDisplayLabel> (rowCell (371, 122), "LFO");
+    auto pitchByLfo = addWidget<LCDDisplayNumberBox> (rowCell (371, 150), "26%");
     setAmount (*pitchByLfo);
-    addWidget<LCDDisplayLabel> (oscCell (453, 122), "Key");
-    auto pitchByKey = addWidget<LCDDisplayNumberBox> (oscCell (453, 150), "26%");
+    addWidget<LCDDisplayLabel> (rowCell (453, 122), "Key");
+    auto pitchByKey = addWidget<LCDDisplayNumberBox> (rowCell (453, 150), "26%");
     setPercent (*pitchByKey, 0.0, 200.0);
 
     addWidget<LCDDisplayVerticalSeparator> ({635, 94, 5, 80}, "67%", 3);
-    addWidget<LCDDisplayLabel> (oscCell (641, 94, 176), "Pulse Width");
-    addWidget<LCDDisplayLabel> (oscCell (641, 122), "Width");
-    auto width = addWidget<LCDDisplayNumberBox> (oscCell (641, 150), "26%");
+    addWidget<LCDDisplayLabel> (rowCell (641, 94, 176), "Pulse Width");
+    addWidget<LCDDisplayLabel> (rowCell (641, 122), "Width");
+    auto width = addWidget<LCDDisplayNumberBox> (rowCell (641, 150), "26%");
     setPercent (*width, 0.0, 100.0);
-    addWidget<LCDDisplayLabel> (oscCell (731, 122), "LFO");
-    auto widthByLfo = addWidget<LCDDisplayNumberBox> (oscCell (731, 150), "26%");
+    addWidget<LCDDisplayLabel> (rowCell (731, 122), "LFO");
+    auto widthByLfo = addWidget<LCDDisplayNumberBox> (rowCell (731, 150), "26%");
     setAmount (*widthByLfo);
 
     addWidget<LCDDisplayVerticalSeparator> ({905, 94, 5, 80}, "67%", 3);
-    addWidget<LCDDisplayLabel> (oscCell (911, 94, 176), "Sub/Sync");
-    addWidget<LCDDisplayLabel> (oscCell (911, 122), "Mode");
-    modeList = addWidget<LCDDisplayComboBox> (oscCell (911, 150, 70), "26%");
+    addWidget<LCDDisplayLabel> (rowCell (911, 94, 176), "Sub/Sync");
+    addWidget<LCDDisplayLabel> (rowCell (911, 122), "Mode");
+    modeList = addWidget<LCDDisplayComboBox> (rowCell (911, 150, 70), "26%");
     modeList->setItems ({"Sub", "Sync"}, 0);
     // The ratio and the level share one place; the mode shows one of them.
-    ratioCaption = addWidget<LCDDisplayLabel> (oscCell (1001, 122), "Ratio");
-    ratio = addWidget<LCDDisplayNumberBox> (oscCell (1001, 150), "26%");
+    ratioCaption = addWidget<LCDDisplayLabel> (rowCell (1001, 122), "Ratio");
+    ratio = addWidget<LCDDisplayNumberBox> (rowCell (1001, 150), "26%");
     setPercent (*ratio, 0.0, 100.0);
-    levelCaption = addWidget<LCDDisplayLabel> (oscCell (1001, 122), "Level");
-    level = addWidget<LCDDisplayNumberBox> (oscCell (1001, 150), "26%");
+    levelCaption = addWidget<LCDDisplayLabel> (rowCell (1001, 122), "Level");
+    level = addWidget<LCDDisplayNumberBox> (rowCell (1001, 150), "26%");
     setPercent (*level, 0.0, 100.0);
 
     bindField (*initialPitch, parameterId ("Pitch Env Initial"));

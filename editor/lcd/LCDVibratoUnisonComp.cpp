@@ -24,11 +24,6 @@ const std::array<juce::String, 3> kSwitchIds{"Vibrato Enabled", "Unison Enabled"
 constexpr double kSideColumnShare = 0.166 * 0.5;
 constexpr float kUnisonStartShare = 0.8265f;
 
-juce::Rectangle<int> vibratoCell (int x, int y, int width = 84)
-{
-    return {x, y, width, 24};
-}
-
 juce::Rectangle<int> list (int x, int y)
 {
     return {x, y, 70, 24};
@@ -44,45 +39,45 @@ LCDVibratoUnisonComp::LCDVibratoUnisonComp (const juce::String& pageKey,
     using Number = LCDDisplayNumberBox;
 
     addWidget<LCDDisplayVerticalSeparator> ({5, 38, 5, 134}, "67%", 5);
-    addWidget<LCDDisplayLabel> (vibratoCell (11, 38), "Vibrato");
-    addWidget<LCDDisplayLabel> (vibratoCell (11, 66), "Delay");
-    auto vibratoDelay = addWidget<Time> (vibratoCell (11, 94), "67%");
-    addWidget<LCDDisplayLabel> (vibratoCell (11, 122), "Error");
-    auto vibratoError = addWidget<Number> (vibratoCell (11, 150), "67%");
-    addWidget<LCDDisplayLabel> (vibratoCell (101, 66), "Attack");
-    auto vibratoAttack = addWidget<Time> (vibratoCell (101, 94), "67%");
-    addWidget<LCDDisplayLabel> (vibratoCell (101, 122), "Amt<MW");
-    auto wheelAmount = addWidget<Number> (vibratoCell (101, 150), "67%");
+    addWidget<LCDDisplayLabel> (rowCell (11, 38), "Vibrato");
+    addWidget<LCDDisplayLabel> (rowCell (11, 66), "Delay");
+    auto vibratoDelay = addWidget<Time> (rowCell (11, 94), "67%");
+    addWidget<LCDDisplayLabel> (rowCell (11, 122), "Error");
+    auto vibratoError = addWidget<Number> (rowCell (11, 150), "67%");
+    addWidget<LCDDisplayLabel> (rowCell (101, 66), "Attack");
+    auto vibratoAttack = addWidget<Time> (rowCell (101, 94), "67%");
+    addWidget<LCDDisplayLabel> (rowCell (101, 122), "Amt<MW");
+    auto wheelAmount = addWidget<Number> (rowCell (101, 150), "67%");
 
     addWidget<LCDDisplayVerticalSeparator> ({365, 38, 5, 134}, "67%", 5);
-    addWidget<LCDDisplayLabel> (vibratoCell (371, 38), "Keyboard");
-    addWidget<LCDDisplayLabel> (vibratoCell (371, 66), "Octave");
-    auto octave = addWidget<Number> (vibratoCell (371, 94), "67%");
-    addWidget<LCDDisplayLabel> (vibratoCell (371, 122), "PB Range");
-    auto bendRange = addWidget<Number> (vibratoCell (371, 150), "67%");
-    addWidget<LCDDisplayLabel> (vibratoCell (461, 66), "Semi");
-    auto semitones = addWidget<Number> (vibratoCell (461, 94), "67%");
-    addWidget<LCDDisplayLabel> (vibratoCell (461, 122), "Stretch");
-    auto stretch = addWidget<Number> (vibratoCell (461, 150), "67%");
-    addWidget<LCDDisplayLabel> (vibratoCell (551, 66), "Detune");
-    auto detune = addWidget<Number> (vibratoCell (551, 94), "67%");
-    addWidget<LCDDisplayLabel> (vibratoCell (551, 122), "Error");
-    auto keyboardError = addWidget<Number> (vibratoCell (551, 150), "67%");
-    addWidget<LCDDisplayLabel> (vibratoCell (641, 66), "Voices");
+    addWidget<LCDDisplayLabel> (rowCell (371, 38), "Keyboard");
+    addWidget<LCDDisplayLabel> (rowCell (371, 66), "Octave");
+    auto octave = addWidget<Number> (rowCell (371, 94), "67%");
+    addWidget<LCDDisplayLabel> (rowCell (371, 122), "PB Range");
+    auto bendRange = addWidget<Number> (rowCell (371, 150), "67%");
+    addWidget<LCDDisplayLabel> (rowCell (461, 66), "Semi");
+    auto semitones = addWidget<Number> (rowCell (461, 94), "67%");
+    addWidget<LCDDisplayLabel> (rowCell (461, 122), "Stretch");
+    auto stretch = addWidget<Number> (rowCell (461, 150), "67%");
+    addWidget<LCDDisplayLabel> (rowCell (551, 66), "Detune");
+    auto detune = addWidget<Number> (rowCell (551, 94), "67%");
+    addWidget<LCDDisplayLabel> (rowCell (551, 122), "Error");
+    auto keyboardError = addWidget<Number> (rowCell (551, 150), "67%");
+    addWidget<LCDDisplayLabel> (rowCell (641, 66), "Voices");
     voicesList = addWidget<LCDDisplayComboBox> (list (641, 94), "26%");
-    addWidget<LCDDisplayLabel> (vibratoCell (641, 122), "Priority");
+    addWidget<LCDDisplayLabel> (rowCell (641, 122), "Priority");
     priorityList = addWidget<LCDDisplayComboBox> (list (641, 150), "26%");
 
     addWidget<LCDDisplayVerticalSeparator> ({905, 38, 5, 134}, "67%", 5);
-    addWidget<LCDDisplayLabel> (vibratoCell (911, 38), "Unison");
-    addWidget<LCDDisplayLabel> (vibratoCell (911, 66), "Voices");
+    addWidget<LCDDisplayLabel> (rowCell (911, 38), "Unison");
+    addWidget<LCDDisplayLabel> (rowCell (911, 66), "Voices");
     unisonVoicesList = addWidget<LCDDisplayComboBox> (list (911, 94), "26%");
-    addWidget<LCDDisplayLabel> (vibratoCell (911, 122), "Delay");
-    auto unisonDelay = addWidget<Time> (vibratoCell (911, 150), "67%");
+    addWidget<LCDDisplayLabel> (rowCell (911, 122), "Delay");
+    auto unisonDelay = addWidget<Time> (rowCell (911, 150), "67%");
 
     addWidget<LCDDisplayVerticalSeparator> ({995, 38, 5, 80}, "67%", 3);
-    addWidget<LCDDisplayLabel> (vibratoCell (1001, 38), "Glide");
-    addWidget<LCDDisplayLabel> (vibratoCell (1001, 66), "Mode");
+    addWidget<LCDDisplayLabel> (rowCell (1001, 38), "Glide");
+    addWidget<LCDDisplayLabel> (rowCell (1001, 66), "Mode");
     glideModeList = addWidget<LCDDisplayComboBox> (list (1001, 94), "26%");
 
     for (auto* percent : {vibratoError.get(), wheelAmount.get(), stretch.get(), keyboardError.get()})
