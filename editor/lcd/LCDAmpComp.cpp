@@ -8,17 +8,9 @@ LCDAmpComp::LCDAmpComp (const juce::String& pageKey, KQPluginCore::AudioProcesso
 
     addWidget<LCDDisplayVerticalSeparator> ({365, 10, 5, 106}, "67%", 4);
 
-    addWidget<LCDDisplayLabel> (rowCell (551, 94), "Pan Mod");
-    addWidget<LCDDisplayLabel> (rowCell (551, 122), "LFO");
-    addModulationField (modulationField (551), "26%", parameterId ("Pan Mod " + lfo));
-    addWidget<LCDDisplayLabel> (rowCell (641, 122), "Key");
-    addModulationField (modulationField (641), "26%", parameterId ("Pan Mod Keyboard"));
-    addWidget<LCDDisplayLabel> (rowCell (731, 122), "Env");
-    addModulationField (modulationField (731), "26%", parameterId ("Pan Mod Env"));
-
-    addWidget<LCDDisplayLabel> (rowCell (821, 94, 150), "Level Mod");
-    addWidget<LCDDisplayLabel> (rowCell (821, 122), "LFO");
-    addModulationField (modulationField (821), "26%", parameterId ("Level Mod " + lfo));
-    addWidget<LCDDisplayLabel> (rowCell (911, 122), "Key");
-    addModulationField (modulationField (911), "26%", parameterId ("Level Mod Keyboard"));
+    addModulationGroup (
+        551, "Pan Mod", 84,
+        {parameterId ("Pan Mod " + lfo), parameterId ("Pan Mod Keyboard"), parameterId ("Pan Mod Env")});
+    addModulationGroup (821, "Level Mod", 150,
+                        {parameterId ("Level Mod " + lfo), parameterId ("Level Mod Keyboard")});
 }

@@ -2,6 +2,7 @@
 
 #include "plugin_core/processor/AudioProcessorBase.h"
 
+#include <array>
 #include <cmath>
 
 namespace
@@ -147,13 +148,24 @@ void LCDEnvelopePageComp::showSustainTimeAsEngineTime()
          true});
 }
 
-void LCDEnvelopePageComp::addModulationField (juce::Rectangle<int> design, const juce::String& name,
-                                              const juce::String& id)
+void LCDEnvelopePageComp::addModulationGroup (int x, const juce::String& title, int titleWidth,
+                                              std::initializer_list<juce::String> ids)
 {
-    auto box = addWidget<LCDDisplayNumberBox> (design, name);
-    box->setRange (-1.0, 1.0, 0.01);
-    box->setDecimals (2);
-    bindField (*box, id);
+    static constexpr std::array<const char*, 3> sources{"LFO", "Key", "Env"};
+    jassert (ids.size() <= sources.size());
+
+    addWidget<LCDDisplayLabel> (rowCell (x, 94, titleWidth), title);
+    auto column = x;
+    auto source = sources.begin();
+    for (const auto& id : ids)
+    {
+        addWidget<LCDDisplayLabel> (rowCell (column, 122), *source++);
+        auto box = addWidget<LCDDisplayNumberBox> (rowCell (column, 150), "26%");
+        box->setRange (-1.0, 1.0, 0.01);
+        box->setDecimals (2);
+        bindField (*box, id);
+        column += 90;
+    }
 }
 
 void LCDEnvelopePageComp::refreshFromParameters()

@@ -8,6 +8,8 @@
 #include "editor/lcd/LCDDisplayTimeNumberBox.h"
 #include "editor/lcd/LCDDisplayVerticalSeparator.h"
 
+#include <initializer_list>
+
 /** What the amplifier and filter pages share: the envelope, drawn and draggable on the left and
     as numbers along the top row (velocity amounts, attack, decay, sustain level and time,
     release, loop), with the slope, legato and free switches in the view's header.
@@ -56,10 +58,12 @@ protected:
     /** "<key> <prefix><suffix>". */
     juce::String envelopeId (const juce::String& suffix) const { return parameterId (prefix + suffix); }
 
-    /** A field for a modulation amount (-1..1 before binding, 2 decimals), bound to `id`. */
-    void addModulationField (juce::Rectangle<int> design, const juce::String& name, const juce::String& id);
-    /** The design rectangle of a modulation field: the row under the envelope's fields. */
-    static juce::Rectangle<int> modulationField (int x) { return rowCell (x, 150); }
+    /** A group of modulation amounts in the rows under the envelope's fields, from design column
+        `x`: its title, then one field per source 90 apart, each under its source's name ("LFO",
+        "Key", "Env", in that order). `ids` are the amounts' parameters (-1..1 before binding, 2
+        decimals), one per source shown. */
+    void addModulationGroup (int x, const juce::String& title, int titleWidth,
+                             std::initializer_list<juce::String> ids);
 
 private:
     void bindEnvelope();

@@ -40,21 +40,12 @@ LCDFilterComp::LCDFilterComp (const juce::String& pageKey, KQPluginCore::AudioPr
     addWidget<LCDDisplayLabel> (rowCell (461, 122), "SVF Slope");
     slopeList = addWidget<LCDDisplayComboBox> (list (461), "67%");
 
-    addWidget<LCDDisplayLabel> (rowCell (551, 94), "Cutoff Mod");
-    addWidget<LCDDisplayLabel> (rowCell (551, 122), "LFO");
-    addModulationField (modulationField (551), "26%", parameterId ("Freq Mod " + lfo));
-    addWidget<LCDDisplayLabel> (rowCell (641, 122), "Key");
-    addModulationField (modulationField (641), "26%", parameterId ("Freq Mod Keyboard"));
-    addWidget<LCDDisplayLabel> (rowCell (731, 122), "Env");
-    addModulationField (modulationField (731), "26%", parameterId ("Freq Mod Env"));
-
-    addWidget<LCDDisplayLabel> (rowCell (821, 94, 150), "Res Mod");
-    addWidget<LCDDisplayLabel> (rowCell (821, 122), "LFO");
-    addModulationField (modulationField (821), "26%", parameterId ("Res Mod " + lfo));
-    addWidget<LCDDisplayLabel> (rowCell (911, 122), "Key");
-    addModulationField (modulationField (911), "26%", parameterId ("Res Mod Keyboard"));
-    addWidget<LCDDisplayLabel> (rowCell (1001, 122), "Env");
-    addModulationField (modulationField (1001), "26%", parameterId ("Res Mod Env"));
+    addModulationGroup (
+        551, "Cutoff Mod", 84,
+        {parameterId ("Freq Mod " + lfo), parameterId ("Freq Mod Keyboard"), parameterId ("Freq Mod Env")});
+    addModulationGroup (
+        821, "Res Mod", 150,
+        {parameterId ("Res Mod " + lfo), parameterId ("Res Mod Keyboard"), parameterId ("Res Mod Env")});
 
     driveValue = &addHiddenSlider ("_driveValue", parameterId ("Drive"));
     bindList (*driveList, parameterId ("Drive"));
