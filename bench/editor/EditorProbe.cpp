@@ -1,6 +1,7 @@
 #include "bench/editor/EditorProbe.h"
 
 #include "bench/editor/EditorBenchSupport.h"
+#include "bench/editor/HostedEditorProbe.h"
 #include "editor/factory/QuorlinEditorFactory.h"
 #include "editor/frame/QuorlinAudioProcessorEditor.h"
 #include "editor/panel/QuorlinMainComponent.h"
@@ -381,6 +382,10 @@ int run (int argc, char** argv)
     const auto mode = juce::String (argv[1]).fromFirstOccurrenceOf (kFlag, false, false);
     const auto root = juce::File (juce::String (argv[2]));
 
+    // A host process around a built module: before the framework starts (see there).
+    if (HostedEditorProbe::handles (mode))
+        return argc >= 4 ? HostedEditorProbe::run (mode, root, juce::File (juce::String (argv[3]))) : 2;
+
     juce::ScopedJuceInitialiser_GUI framework;
     ResourceLocator::setResourcesRootForTesting (root);
 
@@ -400,10 +405,13 @@ int run (int argc, char** argv)
     return result;
 }
 
-juce::StringArray argumentsFor (const juce::String& mode, const juce::File& resourcesRoot)
+juce::StringArray argumentsFor (const juce::String& mode, const juce::File& resourcesRoot,
+                                const juce::StringArray& extraArguments)
 {
-    return {juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
-            kFlag + mode, resourcesRoot.getFullPathName()};
+    juce::StringArray arguments{juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName(),
+                                kFlag + mode, resourcesRoot.getFullPathName()};
+    arguments.addArray (extraArguments);
+    return arguments;
 }
 
 namespace
@@ -425,7 +433,8 @@ double medianOf (std::vector<double> values)
 }
 } // namespace
 
-Figures runRepeatedly (const juce::String& mode, int runs, juce::String& error)
+Figures runRepeatedly (const juce::String& mode, int runs, juce::String& error,
+                       const juce::StringArray& extraArguments)
 {
     const auto root = EditorBench::generatedResourcesRoot();
     if (root == juce::File())
@@ -438,7 +447,7 @@ Figures runRepeatedly (const juce::String& mode, int runs, juce::String& error)
     for (int run = 0; run < runs; ++run)
     {
         juce::ChildProcess probe;
-        if (!probe.start (argumentsFor (mode, root), juce::ChildProcess::wantStdOut))
+        if (!probe.start (argumentsFor (mode, root, extraArguments), juce::ChildProcess::wantStdOut))
         {
             error = "the probe could not be started";
             return {};

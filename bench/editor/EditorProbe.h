@@ -25,6 +25,7 @@
       the same processor) and nothing changing for three seconds: wake-ups of the message
       thread per second and pixels painted.
     These run the message loop as a host does, blocking until there is work.
+    - "hosted-...": a host process around a built VST3 module (HostedEditorProbe).
 */
 namespace EditorProbe
 {
@@ -34,15 +35,18 @@ bool isProbe (int argc, char** argv);
 /** Runs the probe the arguments name; the process's exit code. */
 int run (int argc, char** argv);
 
-/** The arguments that start a probe of `mode` over `resourcesRoot`. */
-juce::StringArray argumentsFor (const juce::String& mode, const juce::File& resourcesRoot);
+/** The arguments that start a probe of `mode` over `resourcesRoot`, then `extraArguments`. */
+juce::StringArray argumentsFor (const juce::String& mode, const juce::File& resourcesRoot,
+                                const juce::StringArray& extraArguments = {});
 
 /** Each figure a probe printed, over several runs. */
 using Figures = std::map<juce::String, std::vector<double>>;
 
 /** Runs the probe of `mode` `runs` times over the generated resources folder, one process
-    after the other; empty, with `error` set, when a run failed. */
-Figures runRepeatedly (const juce::String& mode, int runs, juce::String& error);
+    after the other, with `extraArguments` after the folder; empty, with `error` set, when a run
+    failed. */
+Figures runRepeatedly (const juce::String& mode, int runs, juce::String& error,
+                       const juce::StringArray& extraArguments = {});
 
 /** Sets the counters `counter`_best (the smallest) and `counter`_med (the median) from the
     figure `figure`; -1 when no run printed it. */
