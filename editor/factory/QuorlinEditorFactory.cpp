@@ -9,14 +9,17 @@
 
 namespace
 {
-/** Looks up the interface's typefaces. The framework scans the system's font folders on the
-    first lookup of the process; done here, in a turn of the loop of its own, that scan is not
-    part of opening the first editor. Message thread. */
-void lookUpTypefaces()
+/** What the first editor of the process would otherwise wait for. The framework scans the
+    system's font folders on the first typeface looked up. Its desktop, made on first use, asks
+    the system whether a dark theme is on: on Linux, without a settings daemon to ask, it starts
+    a child process (gsettings) and waits up to 200 ms for it, and starting a process costs more
+    the larger the host's process is. Message thread. */
+void prepareForFirstEditor()
 {
     getMyriadRegularTypeface();
     getMyriadBoldTypeface();
     getPixelTypeface();
+    juce::Desktop::getInstance();
 }
 } // namespace
 
@@ -25,9 +28,10 @@ std::unique_ptr<AnalogPluginProcessor> QuorlinEditorFactory::createProcessor()
     auto processor = std::make_unique<AnalogPluginProcessor>();
     processor->setEditorFactory (std::make_unique<QuorlinEditorFactory>());
 
-    // Posted: a host may make the processor on a thread of its own, and the font lists may only
-    // be touched on the message thread.
-    juce::MessageManager::callAsync (lookUpTypefaces);
+    // Posted: a host may make the processor on a thread of its own, and the font lists and the
+    // desktop may only be touched on the message thread. In a VST3 host that is, until an editor
+    // is attached, the module's own message thread, so the host's waits for none of it.
+    juce::MessageManager::callAsync (prepareForFirstEditor);
     return processor;
 }
 
@@ -35,12 +39,22 @@ juce::AudioProcessorEditor* QuorlinEditorFactory::createEditor (KQPluginCore::Au
 {
     // Every picture the editor reads while it is built comes from one lookup of the folder.
     const ResourcesFolder::Scope resourcesFolder;
-    return new QuorlinAudioProcessorEditor (processor);
+    auto* editor = new QuorlinAudioProcessorEditor (processor);
+
+    // The splash comes with this editor's window. The editor goes before the processor, and so
+    // before this factory.
+    if (pendingSplash != nullptr && !isSplashEditorShown)
+        editor->onFirstShown = [this]
+        {
+            isSplashEditorShown = true;
+            showSplashWhenReady();
+        };
+    return editor;
 }
 
 QuorlinEditorFactory::~QuorlinEditorFactory()
 {
-    // A splash still waiting for its picture would wait for ever.
+    // A splash still waiting for its picture or its editor would wait for ever.
     if (pendingSplash != nullptr && !pendingSplash->isShown())
         delete pendingSplash.getComponent();
 }
@@ -48,7 +62,7 @@ QuorlinEditorFactory::~QuorlinEditorFactory()
 void QuorlinEditorFactory::showSplashScreen (const juce::File& pictureFile, const juce::String& versionText)
 {
     // The window is made now, at the picture's size (read from its header), and shown once the
-    // picture is decoded; nothing at all when there is no picture to read.
+    // picture is decoded and the editor painted; nothing at all when there is no picture to read.
     const auto size = ResourcePictures::readSize (pictureFile);
     if (size.isEmpty())
         return;
@@ -77,12 +91,22 @@ void QuorlinEditorFactory::showSplashScreen (const juce::File& pictureFile, cons
         {
             if (pendingSplash == nullptr)
                 return;
-            const auto picture = ResourcePictures::pictureOf (arrived);
-            if (picture.isValid())
-                pendingSplash->showPicture (picture);
-            else
+            splashPicture = ResourcePictures::pictureOf (arrived);
+            if (!splashPicture.isValid())
                 delete pendingSplash.getComponent(); // the file does not decode: nothing to show
+            else
+                showSplashWhenReady();
         });
+}
+
+void QuorlinEditorFactory::showSplashWhenReady()
+{
+    if (pendingSplash == nullptr || !splashPicture.isValid() || !isSplashEditorShown)
+        return;
+
+    pendingSplash->showPicture (splashPicture);
+    pendingSplash = nullptr;
+    splashPicture = {};
 }
 
 // The processor of both shells: the framework's VST3 wrapper calls this, and so does the

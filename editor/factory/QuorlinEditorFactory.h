@@ -17,10 +17,13 @@ class KQSplashScreen;
     processor then asks it for every editor and, with the first one, for the splash.
 
     Opening the first editor is what a host waits for, so work that need not be part of it is
-    moved out of its way: the splash's picture is decoded on a picture worker and the splash
-    shown once it is there; the fonts the interface draws with (the framework scans the system's
-    fonts on the first one) are looked up in a turn of the message loop of their own after the
-    processor is made.
+    moved out of its way. Right after the processor is made, in a turn of the message loop of
+    its own, the interface's fonts are looked up (the framework scans the system's fonts on the
+    first one) and the framework's desktop is made (on Linux it asks the system for its theme
+    through a child process, which it waits for). In a VST3 host that turn runs on the module's
+    own message thread, not the host's, until an editor is attached. The splash's window is made
+    hidden with the first editor, its picture decoded on a picture worker, and it is shown once
+    the picture is there and the editor's window has been painted: both appear together.
 
     Message thread.
 */
@@ -35,9 +38,11 @@ public:
 
     juce::AudioProcessorEditor* createEditor (KQPluginCore::AudioProcessorBase& processor) override;
 
-    /** A KQSplashScreen with the picture and version text, closing itself 2 s after it appeared.
-        Its window is made at once, hidden, and shown when the picture is decoded (none when the
-        file is missing or does not decode; a splash still hidden goes with the processor). */
+    /** A KQSplashScreen with the picture and version text, closing itself 2 s after it
+        appeared. Its window is made at once, hidden, and shown in the turn of the loop after the
+        next editor's window was first painted, or when the picture is decoded, if that is later
+        (none when the file is missing or does not decode; a splash still hidden goes with the
+        processor). */
     void showSplashScreen (const juce::File& pictureFile, const juce::String& versionText) override;
 
     static constexpr double kSplashSeconds = 2.0;
@@ -45,7 +50,12 @@ public:
     static juce::Rectangle<int> getVersionLabelBounds() noexcept { return {453, 624, 235, 20}; }
 
 private:
+    /** Shows the waiting splash once its picture is there and the editor's window was painted. */
+    void showSplashWhenReady();
+
     juce::Component::SafePointer<KQSplashScreen> pendingSplash;
+    juce::Image splashPicture;
+    bool isSplashEditorShown = false;
     /** Made for the splash's picture; goes with the processor, taking a late picture along. */
     std::unique_ptr<PictureLoader> splashLoader;
 };

@@ -77,6 +77,19 @@ void QuorlinAudioProcessorEditor::actionListenerCallback (const juce::String& me
 
 void QuorlinAudioProcessorEditor::paint (juce::Graphics& g)
 {
+    if (!hasBeenPainted)
+    {
+        // Told after the paint, never from inside it: what it sets off (a window of its own) is
+        // no part of drawing.
+        hasBeenPainted = true;
+        juce::MessageManager::callAsync (
+            [safeThis = juce::Component::SafePointer<QuorlinAudioProcessorEditor> (this)]
+            {
+                if (safeThis != nullptr && safeThis->onFirstShown)
+                    safeThis->onFirstShown();
+            });
+    }
+
     // Until the panel is shown, a placeholder in the backdrop's own colours, so the backdrop
     // and the panel appear together.
     if (!isPanelShown || !backdrop.isValid())

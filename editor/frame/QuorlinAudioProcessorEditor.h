@@ -4,6 +4,8 @@
 #include "ui_kit/controls/PictureLoader.h"
 #include "ui_kit/controls/SizedPicture.h"
 
+#include <functional>
+
 /** The synthesizer's editor: the frame with the synth panel (QuorlinMainComponent) handed in.
 
     It turns the "Gui_State_" messages of the header and the macro panel into view states, lays
@@ -35,6 +37,10 @@ public:
     /** A "Gui_State_" message switches to the state it names; other messages are ignored. */
     void actionListenerCallback (const juce::String& message) override;
 
+    /** Called once, in the turn of the message loop after the editor was first painted: its
+        window is on the screen. */
+    std::function<void()> onFirstShown;
+
     static constexpr int kHeaderHeight = 40;
     static constexpr int kStatusBarHeight = 35;
 
@@ -46,6 +52,7 @@ private:
 
     bool constructed = false;
     bool isPanelShown = false;
+    bool hasBeenPainted = false;
     /** Null until a worker has decoded it (once per process, then kept by the processor's
         registry: later editors take it at once). */
     juce::Image backdrop;

@@ -1,6 +1,7 @@
 // The processor the shells make: the VST3 wrapper and the standalone holder both call
 // createPluginFilter, which must hand the processor the editor factory.
 #include "editor/factory/QuorlinEditorFactory.h"
+#include "editor/splash/KQSplashScreen.h"
 #include "plugin_core/presets/ResourceLocator.h"
 
 #include "tests/support/GeneratedResources.h"
@@ -27,6 +28,19 @@ TEST (QuorlinEditorFactory, TheShellsProcessorMakesItsEditorsThroughTheFactory)
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditorIfNeeded());
     ASSERT_NE (editor, nullptr);
     EXPECT_EQ (processor->getActiveEditor(), editor.get());
+
+    // Shown as a host shows it, it brings the splash.
+    editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    editor->setVisible (true);
+    EXPECT_TRUE (quorlin::test::pumpUntil (
+        []
+        {
+            auto& desktop = juce::Desktop::getInstance();
+            for (int i = 0; i < desktop.getNumComponents(); ++i)
+                if (auto* splash = dynamic_cast<KQSplashScreen*> (desktop.getComponent (i)))
+                    return splash->isVisible();
+            return false;
+        }));
     editor.reset();
     EXPECT_EQ (processor->getActiveEditor(), nullptr);
 

@@ -76,7 +76,8 @@ protected:
 };
 
 // What the factory shows with a processor's first editor, and only then: the resources folder's
-// picture at its own size, centred, on top, with the version in its place.
+// picture at its own size, centred, on top, with the version in its place, appearing with the
+// editor's window.
 TEST_F (SplashScreen, ComesWithTheFirstEditorOfEachProcessorOnly)
 {
     auto first = QuorlinEditorFactory::createProcessor();
@@ -88,7 +89,16 @@ TEST_F (SplashScreen, ComesWithTheFirstEditorOfEachProcessorOnly)
     // It deletes itself once its time is up, which a slow build may reach within this test.
     const juce::Component::SafePointer<KQSplashScreen> splash (shown.front());
     EXPECT_EQ (splash->getBounds(), userArea().withSizeKeepingCentre (720, 660));
-    // Shown once its picture is decoded, off the message thread.
+    // Its picture is decoded off the message thread meanwhile, but the window waits for the
+    // editor's.
+    quorlin::test::pumpFor (300);
+    EXPECT_FALSE (splash->isVisible()) << "shown before the editor's window";
+
+    // The editor's window keeps the keyboard: the splash never takes it.
+    editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    editor->setVisible (true);
+    editor->grabKeyboardFocus();
+    ASSERT_TRUE (pumpUntil ([&] { return editor->getPeer() != nullptr && editor->isShowing(); }));
     EXPECT_TRUE (pumpUntil ([&] { return splash->isVisible(); }));
     EXPECT_TRUE (splash->isAlwaysOnTop());
     EXPECT_NE (splash->getPeer(), nullptr);
@@ -106,11 +116,6 @@ TEST_F (SplashScreen, ComesWithTheFirstEditorOfEachProcessorOnly)
         EXPECT_GT (dark, 30) << "the version text's pixels";
     }
 
-    // The editor's window keeps the keyboard: the splash never takes it.
-    editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-    editor->setVisible (true);
-    editor->grabKeyboardFocus();
-    ASSERT_TRUE (pumpUntil ([&] { return editor->getPeer() != nullptr && editor->isShowing(); }));
     quorlin::test::pumpFor (100); // time for the splash to take the focus, which it must not
     EXPECT_FALSE (isInsideSplash (juce::Component::getCurrentlyFocusedComponent()));
     if (splash != nullptr)
@@ -149,10 +154,12 @@ TEST_F (SplashScreen, ClosesTwoSecondsAfterItAppearedWhateverIsClicked)
     below.setVisible (true);
     ASSERT_TRUE (pumpUntil ([&] { return below.paints > 0; }));
 
-    // The window comes with the editor and is shown once its picture is decoded: its appearing
-    // is bracketed by the poll.
+    // The window comes with the editor and is shown once its picture is decoded and the editor's
+    // window painted: its appearing is bracketed by the poll.
     auto processor = QuorlinEditorFactory::createProcessor();
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditor());
+    editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    editor->setVisible (true);
     ASSERT_EQ (splashesOnDesktop().size(), 1u);
     juce::Component::SafePointer<KQSplashScreen> splash (splashesOnDesktop().front());
     auto beforeShown = juce::Time::currentTimeMillis();
