@@ -12,7 +12,6 @@ namespace EditorBackdrop
 {
 juce::Image get()
 {
-    return juce::ImageCache::getFromMemory (EmbeddedEditorBackdrop::backdrop,
-                                            (int)EmbeddedEditorBackdrop::backdropSize);
+    return juce::ImageFileFormat::loadFrom (EmbeddedEditorBackdrop::backdrop, EmbeddedEditorBackdrop::backdropSize);
 }
 } // namespace EditorBackdrop

@@ -31,24 +31,6 @@ QuorlinAudioProcessorEditor::QuorlinAudioProcessorEditor (KQPluginCore::AudioPro
     if (auto* panel = dynamic_cast<QuorlinMainComponent*> (mainComponent.get()))
         panel->onPicturesShown = [this] { showPanelWhenReady(); };
 
-    backdropLoader.request (
-        SharedFrameCache::keyFor ("editor backdrop"),
-        []
-        {
-            FrameMap picture;
-            if (auto decoded = EditorBackdrop::get(); decoded.isValid())
-                picture[0] = std::move (decoded);
-            return picture;
-        },
-        [this, &processorToUse] (SharedFrames arrived)
-        {
-            backdrop = ResourcePictures::pictureOf (arrived);
-            backdropSource = arrived;
-            ProcessorGuiResources::of (processorToUse).getComponentRegistry().keepPictures ({arrived});
-            prepareBackdrop();
-            showPanelWhenReady();
-        });
-
     statusBar->setVersionText (JucePlugin_VersionString);
     header.addActionListener (this);
     fitToDisplay();
@@ -92,7 +74,7 @@ void QuorlinAudioProcessorEditor::paint (juce::Graphics& g)
 
     // Until the panel is shown, a placeholder in the backdrop's own colours, so the backdrop
     // and the panel appear together.
-    if (!isPanelShown || !backdrop.isValid())
+    if (!isPanelShown || !sizedBackdrop.getPicture().isValid())
     {
         g.setGradientFill (juce::ColourGradient::vertical (
             juce::Colour (Palette::backdropPlaceholderTop), 0.0f,
@@ -101,24 +83,32 @@ void QuorlinAudioProcessorEditor::paint (juce::Graphics& g)
         return;
     }
 
-    // Prepared at the editor's size, a plain copy; while a new size is being prepared, the
-    // decoded picture stretched.
-    if (const auto prepared = sizedBackdrop.at (getLocalBounds()); prepared.isValid())
-        g.drawImageAt (prepared, 0, 0);
-    else
-        g.drawImage (backdrop, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
+    // Not where the panel's own picture hides it (about two thirds of the editor): that part is
+    // painted over at once.
+    if (const auto* panel = dynamic_cast<const QuorlinMainComponent*> (&getMainComponent()))
+    {
+        const auto& viewport = view.getViewport();
+        const auto hidden = getLocalArea (panel, panel->getOpaqueArea())
+                                .getIntersection (getLocalArea (&viewport, viewport.getLocalBounds()));
+        if (!hidden.isEmpty())
+            g.excludeClipRegion (hidden);
+    }
+
+    // Prepared at the editor's size, a plain copy; while a new size is being prepared, the copy
+    // of the last size stretched.
+    sizedBackdrop.draw (g, getLocalBounds());
 }
 
 bool QuorlinAudioProcessorEditor::isLoadingPictures() const noexcept
 {
     const auto* panel = dynamic_cast<const QuorlinMainComponent*> (&getMainComponent());
-    return backdropLoader.isLoading() || sizedBackdrop.isPreparing() || (panel != nullptr && panel->isLoadingPictures());
+    return sizedBackdrop.isPreparing() || (panel != nullptr && panel->isLoadingPictures());
 }
 
 void QuorlinAudioProcessorEditor::prepareBackdrop()
 {
-    sizedBackdrop.prepare (backdropSource, SharedFrameCache::keyFor ("editor backdrop"), getLocalBounds(),
-                           ProcessorGuiResources::of (processor).getComponentRegistry(),
+    sizedBackdrop.prepare (SharedFrameCache::keyFor ("editor backdrop"), [] { return EditorBackdrop::get(); },
+                           getLocalBounds(), ProcessorGuiResources::of (processor).getComponentRegistry(),
                            [this]
                            {
                                repaint();
@@ -128,7 +118,8 @@ void QuorlinAudioProcessorEditor::prepareBackdrop()
 
 void QuorlinAudioProcessorEditor::showPanelWhenReady()
 {
-    if (isPanelShown || !constructed || backdropLoader.isLoading() || sizedBackdrop.isPreparing())
+    // Wanted: the backdrop at some size (one of an earlier size stands in for a new one).
+    if (isPanelShown || !constructed || (sizedBackdrop.isPreparing() && !sizedBackdrop.getPicture().isValid()))
         return;
     if (const auto* panel = dynamic_cast<const QuorlinMainComponent*> (&getMainComponent()))
         if (panel->isWaitingToShow())
@@ -147,6 +138,9 @@ bool QuorlinAudioProcessorEditor::isMappingPanelShown() const
 
 void QuorlinAudioProcessorEditor::resized()
 {
+    // The largest picture, asked for first (the panel's own come with its layout below).
+    prepareBackdrop();
+
     const int w = getWidth();
     const int h = getHeight();
     const bool macroPanel = isMappingPanelShown();
@@ -171,19 +165,23 @@ void QuorlinAudioProcessorEditor::resized()
                           .withHeight (midiPanel ? (float)midiHeader->getHeight() : 0.0f));
     column.performLayout (getLocalBounds());
 
-    // The view starts in the middle of the shown panel, which is drawn over its top half.
-    auto& mainView = getMainView();
-    mainView.setContentSize ((float)w, (float)h);
-    mainView.setFactors (1.0f, macroPanel || midiPanel ? kScrollingShare : 1.0f);
-    mainView.resized();
-    int viewTop = 0;
-    if (macroPanel)
-        viewTop = (int)((float)mappingHeader->getY() + (float)mappingHeader->getHeight() / 2.0f);
-    else if (midiPanel)
-        viewTop = (int)((float)midiHeader->getY() + (float)midiHeader->getHeight() / 2.0f);
-    mainView.setBounds (0, viewTop, w, h);
+    // While the corner is dragged, the synth panel keeps its layout until the size rests: laying
+    // out and repainting its hundreds of pictures at every step of the pointer would take the
+    // host's thread several times what the step leaves.
+    if (isPanelShown && juce::Desktop::getInstance().getMainMouseSource().isDragging())
+    {
+        // Meanwhile it is drawn from one picture of itself, painted once.
+        mainComponent->setBufferedToImage (true);
+        isPanelLayoutPending = true;
+        startTimer (PictureLoader::kRestMs);
+    }
+    else
+    {
+        layOutPanel();
+    }
 
     // Out of sight while the sound is on; over everything below the header while it is off.
+
     if (header.isSoundOn())
         soundOffCover.setBounds (-w, 0, w, h);
     else
@@ -199,6 +197,35 @@ void QuorlinAudioProcessorEditor::resized()
 
     if (constructed)
         processor.setEditorSize ((float)w, (float)h);
+}
 
-    prepareBackdrop();
+void QuorlinAudioProcessorEditor::layOutPanel()
+{
+    stopTimer();
+    isPanelLayoutPending = false;
+    mainComponent->setBufferedToImage (false);
+
+    const int w = getWidth();
+    const int h = getHeight();
+    const bool macroPanel = isMappingPanelShown();
+    const bool midiPanel = guiState == KQConstants::guiStateMidiMapping;
+
+    // The view starts in the middle of the shown panel, which is drawn over its top half.
+    auto& mainView = getMainView();
+    mainView.setContentSize ((float)w, (float)h);
+    mainView.setFactors (1.0f, macroPanel || midiPanel ? kScrollingShare : 1.0f);
+    mainView.resized();
+    int viewTop = 0;
+    if (macroPanel)
+        viewTop = (int)((float)mappingHeader->getY() + (float)mappingHeader->getHeight() / 2.0f);
+    else if (midiPanel)
+        viewTop = (int)((float)midiHeader->getY() + (float)midiHeader->getHeight() / 2.0f);
+    mainView.setBounds (0, viewTop, w, h);
+}
+
+void QuorlinAudioProcessorEditor::timerCallback()
+{
+    if (isPanelLayoutPending)
+        layOutPanel();
+    stopTimer();
 }

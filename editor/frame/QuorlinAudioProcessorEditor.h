@@ -13,11 +13,13 @@
     the status bar, paints the backdrop, and keeps its size in the processor so that the next
     editor opens at the same size.
 
-    The backdrop is decoded and rescaled to the editor's size on a picture worker. The synth
-    panel is shown whole: until it and the backdrop have every picture ready, the editor shows
-    its header over a placeholder in the backdrop's colours, then everything in one paint (an
-    editor opened again finds everything ready and shows it at once). Message thread only. */
-class QuorlinAudioProcessorEditor : public KQPluginCore::PluginEditorBase
+    The backdrop is decoded and rescaled to the editor's size on a picture worker, and kept only
+    at that size. The synth panel is shown whole: until it and the backdrop have every picture
+    ready, the editor shows its header over a placeholder in the backdrop's colours, then
+    everything in one paint (an editor opened again finds everything ready and shows it at
+    once). While its corner is dragged, the editor follows every step but the synth panel keeps
+    its layout until the size rests. Message thread only. */
+class QuorlinAudioProcessorEditor : public KQPluginCore::PluginEditorBase, private juce::Timer
 {
 public:
     explicit QuorlinAudioProcessorEditor (KQPluginCore::AudioProcessorBase& processor);
@@ -46,6 +48,10 @@ public:
 
 private:
     bool isMappingPanelShown() const;
+    /** Lays the view with the synth panel out for the editor's size and view state. */
+    void layOutPanel();
+    /** The size rested while the corner is dragged: the panel follows it. */
+    void timerCallback() override;
     void prepareBackdrop();
     /** Shows the panel, and with it the backdrop, once every picture is ready. */
     void showPanelWhenReady();
@@ -53,14 +59,12 @@ private:
     bool constructed = false;
     bool isPanelShown = false;
     bool hasBeenPainted = false;
-    /** Null until a worker has decoded it (once per process, then kept by the processor's
-        registry: later editors take it at once). */
-    juce::Image backdrop;
-    SharedFrames backdropSource;
-    // Last: they go first, so their receivers never run on an editor being destroyed.
-    PictureLoader backdropLoader;
-    /** The backdrop rescaled to the editor's size. */
-    SizedPicture sizedBackdrop{backdropLoader, "editor backdrop"};
+    /** The panel waits for the size to rest before it is laid out. */
+    bool isPanelLayoutPending = false;
+    // Last: it goes first, so its receiver never runs on an editor being destroyed.
+    /** The backdrop at the editor's size (kept by the processor's registry: a later editor of
+        that size takes it at once). */
+    SizedPicture sizedBackdrop{"editor backdrop"};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuorlinAudioProcessorEditor)
 };

@@ -57,6 +57,7 @@ juce::Rectangle<float> readDesignArea()
     return ResourcePictures::readSize (ResourcePictures::resolve (kBackgroundPicture)).toFloat();
 }
 
+
 /** Where a filter-mode button sits in the panel's list: filter by filter, family by family,
     the plain button before its twin. */
 constexpr size_t filterModeSlot (int filterIndex, int family, bool isType2)
@@ -73,7 +74,10 @@ juce::String filterModeButtonName (int filter, int family, bool isType2)
 
 QuorlinMainComponent::QuorlinMainComponent (KQPluginCore::AudioProcessorBase& processorToUse)
     : MainComponent (processorToUse, readDesignArea()), processor (processorToUse),
-      keyboard (processorToUse.getKeyboardState())
+      keyboard (processorToUse.getKeyboardState()),
+      backgroundFile (ResourcePictures::resolve (kBackground2xPicture)),
+      backgroundKey (SharedFrameCache::keyFor ("picture\n" + backgroundFile.getRelativePathFrom (ResourcesFolder::get()))),
+      backgroundSourceSize (ResourcePictures::readSize (backgroundFile))
 {
     // Looked up once for everything this constructor reads (the base's controls were made inside
     // the editor's own scope, or looked it up themselves).
@@ -84,16 +88,6 @@ QuorlinMainComponent::QuorlinMainComponent (KQPluginCore::AudioProcessorBase& pr
 
     if (ResourcesFolder::get().getFileName() != kResourcesFolderName)
         showMissingResourcesWarning();
-
-    // The largest picture of the panel, asked for first: the longest to decode.
-    requestPicture (kBackground2xPicture,
-                    [this] (const SharedFrames& picture, const juce::String& key)
-                    {
-                        background2x = ResourcePictures::pictureOf (picture);
-                        backgroundSource = picture;
-                        backgroundKey = key;
-                        prepareBackground();
-                    });
 
     keyboardBackPanel =
         std::make_unique<ResizableImageBackgroundComp> ("keyboardBackPanel", &parser, &registry);
@@ -192,7 +186,7 @@ QuorlinMainComponent::QuorlinMainComponent (KQPluginCore::AudioProcessorBase& pr
 
     // The pages share the display's glass; a page made later is given it when made.
     requestPicture (LCDPictures::kBackground,
-                    [this] (const SharedFrames& picture, const juce::String&)
+                    [this] (const SharedFrames& picture)
                     {
                         displayGlass = ResourcePictures::pictureOf (picture);
                         for (auto* page : pages)
@@ -255,11 +249,10 @@ void QuorlinMainComponent::showMissingResourcesWarning()
         });
 }
 
-void QuorlinMainComponent::requestPicture (const juce::String& relativePath,
-                                           std::function<void (const SharedFrames&, const juce::String&)> show)
+void QuorlinMainComponent::requestPicture (const juce::String& relativePath, std::function<void (const SharedFrames&)> show)
 {
     // Read-only pictures: one decoded copy for every processor, decoded off the message thread
-    // (the entry ResourcePictures::readShared uses), kept for the processor's later editors.
+    // (under the key of the file's picture), kept for the processor's later editors.
     const auto file = ResourcePictures::resolve (relativePath);
     const auto root = ResourcesFolder::get();
     const auto key = SharedFrameCache::keyFor ("picture\n" + file.getRelativePathFrom (root));
@@ -273,10 +266,10 @@ void QuorlinMainComponent::requestPicture (const juce::String& relativePath,
                 picture[0] = std::move (decoded);
             return picture;
         },
-        [this, key, show = std::move (show)] (SharedFrames arrived)
+        [this, show = std::move (show)] (SharedFrames arrived)
         {
             ProcessorGuiResources::of (processor).getComponentRegistry().keepPictures ({arrived});
-            show (arrived, key);
+            show (arrived);
             keptPictures.push_back (std::move (arrived));
             reportIfPicturesShown();
         });
@@ -284,20 +277,21 @@ void QuorlinMainComponent::requestPicture (const juce::String& relativePath,
 
 juce::Rectangle<int> QuorlinMainComponent::getBackgroundArea() const
 {
-    if (!background2x.isValid())
+    if (backgroundSourceSize.isEmpty())
         return {};
 
     // Centred in the current area, proportions kept, at whole pixels.
     const auto area = juce::RectanglePlacement (backgroundPlacement)
-                          .appliedTo (background2x.getBounds().toFloat(), getCurrentArea());
+                          .appliedTo (backgroundSourceSize.toFloat(), getCurrentArea());
     return {juce::roundToInt (area.getX()), juce::roundToInt (area.getY()), juce::roundToInt (area.getWidth()),
             juce::roundToInt (area.getHeight())};
 }
 
 void QuorlinMainComponent::prepareBackground()
 {
-    sizedBackground.prepare (backgroundSource, backgroundKey, getBackgroundArea(),
-                             ProcessorGuiResources::of (processor).getComponentRegistry(),
+    // Read-only, so one copy at a size serves every processor of the process.
+    sizedBackground.prepare (backgroundKey, [file = backgroundFile] { return ResourcePictures::read (file); },
+                             getBackgroundArea(), ProcessorGuiResources::of (processor).getComponentRegistry(),
                              [this]
                              {
                                  repaint();
@@ -317,7 +311,9 @@ bool QuorlinMainComponent::isLoadingPictures() const
 
 bool QuorlinMainComponent::isWaitingToShow() const
 {
-    if (picturesLoader.isLoading() || sizedBackground.isPreparing() || keyboard.isLoadingPictures())
+    // Pictures of an earlier size stand in for those of a new one.
+    if (picturesLoader.isLoading() || (sizedBackground.isPreparing() && !sizedBackground.getPicture().isValid()) ||
+        keyboard.isWaitingToShow())
         return true;
     for (const auto* control : getControls())
         if (control->isWaitingToShow())
@@ -713,6 +709,18 @@ void QuorlinMainComponent::resized()
     if (area.getWidth() < kMinimumAreaSide || area.getHeight() < kMinimumAreaSide)
         return;
 
+    // The largest picture of the panel, asked for first: the longest to prepare.
+    prepareBackground();
+
+    // A component moved in a window on the screen asks the window system whether the window is
+    // minimised (the framework's isShowing), a round trip to the X server for each of the
+    // panel's several hundred: laid out hidden, they ask nothing, and the panel is shown again
+    // and repainted whole, as a new size needs anyway. Not while a field of the panel has the
+    // keyboard focus, which hiding would take away.
+    const auto hideWhileLayingOut = isVisible() && !hasKeyboardFocus (true) && isShowing();
+    if (hideWhileLayingOut)
+        setVisible (false);
+
     for (auto& [parameter, control] : getControlsByParameter())
         layoutControl (*control, area);
     for (const auto& [parameter, overlay] : getOverlaysByParameter())
@@ -733,17 +741,14 @@ void QuorlinMainComponent::resized()
     for (auto* page : pages)
         placePage (*page);
 
-    prepareBackground();
+    if (hideWhileLayingOut)
+        setVisible (true);
 }
 
 void QuorlinMainComponent::paint (juce::Graphics& g)
 {
     // Nothing but the panel picture: the editor's backdrop shows around it. Prepared at the size
-    // it is drawn at, a plain copy; while a new size is being prepared, the decoded picture
-    // scaled as it is drawn.
-    const auto area = getBackgroundArea();
-    if (const auto prepared = sizedBackground.at (area); prepared.isValid())
-        g.drawImageAt (prepared, area.getX(), area.getY());
-    else if (background2x.isValid())
-        g.drawImage (background2x, getCurrentArea(), juce::RectanglePlacement (backgroundPlacement));
+    // it is drawn at, a plain copy; while a new size is being prepared, the copy of the last
+    // size stretched.
+    sizedBackground.draw (g, getBackgroundArea());
 }

@@ -38,9 +38,9 @@ class LCDDisplayComp;
     show only), and from then on kept, laid out and refreshed like the others.
 
     Controls whose pictures arrive after the first layout are laid out again by the panel at
-    once. The panel picture and the display's glass are decoded on a picture worker and drawn
-    when they arrive, so opening the editor never waits for them; the panel picture is rescaled
-    there too, once per size, to the size it is drawn at. onPicturesShown tells the owner when
+    once. The panel picture and the display's glass are read on a picture worker and drawn when
+    they arrive, so opening the editor never waits for them; the panel picture is kept only at
+    the size it is drawn at, prepared there once per size. onPicturesShown tells the owner when
     the last picture has arrived, so the editor can show the whole panel at once. When the
     resources folder is missing the user is warned with an asynchronous message box; the panel
     is built all the same.
@@ -91,9 +91,13 @@ public:
     KQMidiKeyboardComp& getKeyboard() noexcept { return keyboard; }
     ResizableImageBackgroundComp* getKeyboardBackPanel() const noexcept { return keyboardBackPanel.get(); }
     ResizableImageBackgroundComp* getLcdDisplay() const noexcept { return lcdDisplay.get(); }
-    /** The panel picture drawn behind the controls (the 2x one, shared by every processor);
-        null until its loader has decoded it. */
-    const juce::Image& getBackgroundPicture() const noexcept { return background2x; }
+    /** The panel picture drawn behind the controls (the 2x one at the size drawn, shared by
+        every processor showing it at that size); null until it has first been prepared. */
+    const juce::Image& getBackgroundPicture() const noexcept { return sizedBackground.getPicture(); }
+    /** Where the panel picture as drawn now hides everything beneath it, in the panel's
+        coordinates; empty when nowhere for sure. */
+    juce::Rectangle<int> getOpaqueArea() const { return sizedBackground.getOpaqueArea (getBackgroundArea()); }
+
     /** Whether any picture the panel shows (the panel picture, the display's glass, the
         keyboard's keys, any control's frames) is still being decoded or prepared for the
         screen, including the knobs' whole strips kept for later. */
@@ -134,8 +138,7 @@ private:
     void showMissingResourcesWarning();
     /** Decodes the picture at `relativePath` on the loader (or takes it decoded) and hands it
         to `show` on the message thread. */
-    void requestPicture (const juce::String& relativePath,
-                         std::function<void (const SharedFrames&, const juce::String&)> show);
+    void requestPicture (const juce::String& relativePath, std::function<void (const SharedFrames&)> show);
     /** Where the panel picture is drawn now, at whole pixels; empty without the picture. */
     juce::Rectangle<int> getBackgroundArea() const;
     /** Asks for the panel picture prepared at the size it is drawn at, unless it is (or is
@@ -162,9 +165,11 @@ private:
     const int backgroundPlacement = juce::RectanglePlacement::centred;
     std::unique_ptr<ResizableImageBackgroundComp> keyboardBackPanel;
     KQMidiKeyboardComp keyboard;
-    juce::Image background2x;
-    SharedFrames backgroundSource;
+    /** The panel picture's file, the shared-cache key of what it holds, and the size of that
+        picture (from the file's header). */
+    juce::File backgroundFile;
     juce::String backgroundKey;
+    juce::Rectangle<int> backgroundSourceSize;
     /** Keeps the shared decoded pictures the panel shows alive while it lives. */
     std::vector<SharedFrames> keptPictures;
     std::vector<ResizableImageComponent*> groupButtons;
@@ -192,8 +197,8 @@ private:
     std::array<juce::Value, 2> lfoSyncValues;
     // Last: they go first, so their receivers never run on a panel being destroyed.
     PictureLoader picturesLoader;
-    /** background2x rescaled to the size it is drawn at. */
-    SizedPicture sizedBackground{picturesLoader, "panel background"};
+    /** The panel picture at the size it is drawn at. */
+    SizedPicture sizedBackground{"panel background"};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuorlinMainComponent)
 };

@@ -109,12 +109,12 @@ TEST_F (ProcessorGuiResourcesTest, ProcessorsShareDecodedFramesAndTheLastOneOutF
         EXPECT_EQ (nullptr, theirs.frames2x) << name;       // never shown at 2x
     }
 
-    // The editors have closed; the processors keep the frames for their next editors, and the
-    // button's pictures prepared for the screen (the knob's one frame is rescaled where shown).
-    EXPECT_EQ (entriesBefore + 3, SharedFrameCache::getNumLiveEntries());
+    // The editors have closed; the processors keep the frames as shown (prepared for the screen)
+    // for their next editors, one set per control, and nothing as read from the files.
+    EXPECT_EQ (entriesBefore + 2, SharedFrameCache::getNumLiveEntries());
     EXPECT_GT (SharedFrameCache::getLiveBytes(), bytesBefore);
     processor.reset();
-    EXPECT_EQ (entriesBefore + 3, SharedFrameCache::getNumLiveEntries());
+    EXPECT_EQ (entriesBefore + 2, SharedFrameCache::getNumLiveEntries());
     second.reset();
     EXPECT_EQ (entriesBefore, SharedFrameCache::getNumLiveEntries());
     EXPECT_EQ (bytesBefore, SharedFrameCache::getLiveBytes());

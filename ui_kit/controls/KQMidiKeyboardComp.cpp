@@ -131,15 +131,22 @@ void KQMidiKeyboardComp::buildKeysFromGui (const GuiXmlParser& parserToCopy,
     }
 }
 
-void KQMidiKeyboardComp::requestKeyPictures (bool is2x)
+juce::String KQMidiKeyboardComp::keyPicturesKey (bool is2x)
 {
-    if (noteKeyPicture == nullptr || requested[is2x])
-        return;
-    requested[is2x] = true;
+    auto& key = keyPicturesKeys[is2x];
+    if (key.isNotEmpty())
+        return key;
 
     // What the decoder reads, relative to the resources folder: the key of the shared entry.
-    std::vector<std::pair<int, juce::String>> folders;
     juce::String what ("keys");
+    for (const auto& [index, folder] : keyFolders (is2x))
+        what << "\n" << folder;
+    return key = SharedFrameCache::keyFor (what);
+}
+
+std::vector<std::pair<int, juce::String>> KQMidiKeyboardComp::keyFolders (bool is2x) const
+{
+    std::vector<std::pair<int, juce::String>> folders;
     for (int k = 0; k <= getRangeEnd() - getRangeStart(); ++k)
     {
         const auto keyName = "key" + juce::String (k + 1);
@@ -147,33 +154,7 @@ void KQMidiKeyboardComp::requestKeyPictures (bool is2x)
         folders.emplace_back (k, keyFolder (record.image, keyName, is2x));
         folders.emplace_back (kPressedKeys + k, keyFolder (record.onImage, keyName, is2x));
     }
-    for (const auto& [index, folder] : folders)
-        what << "\n" << folder;
-
-    const auto root = ResourcesFolder::get();
-    auto decode = [root, folders]
-    {
-        FrameMap pictures;
-        for (const auto& [index, folder] : folders)
-            if (auto picture = ResourcePictures::read (
-                    ResourcePictures::firstPng (ResourcePictures::join (root, folder)));
-                picture.isValid())
-                pictures[index] = std::move (picture);
-        return pictures;
-    };
-
-    keyPicturesKeys[is2x] = SharedFrameCache::keyFor (what);
-    loader.request (keyPicturesKeys[is2x], std::move (decode),
-                    [this, is2x] (SharedFrames arrived)
-                    {
-                        if (registry != nullptr)
-                            registry->keepPictures ({arrived});
-                        keyPictures.slot (is2x) = std::move (arrived);
-                        if (isRequesting)
-                            return;
-                        prepareKeyImages();
-                        reportIfReady();
-                    });
+    return folders;
 }
 
 void KQMidiKeyboardComp::setScaledBounds (float x, float y, float width, float height)
@@ -202,12 +183,7 @@ void KQMidiKeyboardComp::resized()
 
     use2x = currentArea.getWidth() > designArea.getWidth();
     if (!currentArea.isEmpty() && !designArea.isEmpty())
-    {
-        // Pictures found decoded are prepared below, once.
-        const juce::ScopedValueSetter<bool> requesting (isRequesting, true);
-        requestKeyPictures (use2x);
-    }
-    prepareKeyImages();
+        prepareKeyImages();
 }
 
 void KQMidiKeyboardComp::prepareKeyImages()
@@ -222,46 +198,53 @@ void KQMidiKeyboardComp::prepareKeyImages()
     if (sy == 0.0f)
         sy = 1.0f;
 
-    // The resolution in use, or the other one at the new scale until it arrives.
-    const auto shows2x = keyPictures.has (use2x) ? use2x : !use2x;
-    const auto& source = keyPictures.slot (shows2x);
-    if (source == nullptr)
-        return;
-
-    // At the design size the loaded pictures are drawn as they are.
-    if (sx == 1.0f && sy == 1.0f)
-    {
-        preparedKey = {};
-        ++preparedRequests;
-        awaitingPrepared = false;
-        showPrepared (*source);
-        return;
-    }
-
-    const ResourcePictures::Scaling scaling{shows2x ? 2.0f : 1.0f, sx, sy, {}};
-    const auto key = ResourcePictures::preparedKey (keyPicturesKeys[shows2x], scaling);
-    if (key == preparedKey)
-        return; // prepared, or being prepared, for this scale already
-    preparedKey = key;
-
-    // Rescaled on a picture worker, or found ready (an earlier editor prepared them); until
-    // they come the keys are drawn from the pictures they have, stretched.
-    const auto ticket = ++preparedRequests;
+    // At the design size the pictures are drawn as they were read (the preparer leaves them).
+    const ResourcePictures::Scaling scaling{use2x ? 2.0f : 1.0f, sx, sy, {}};
+    if (hasAsked && scaling.describe() == askedScaling.describe())
+        return; // prepared, or being prepared, for this layout already
+    hasAsked = true;
+    askedScaling = scaling;
     awaitingPrepared = true;
-    const juce::ScopedValueSetter<bool> preparing (isPreparing, true);
-    loader.request (key, ResourcePictures::makePreparer (source, scaling),
-                    [this, ticket] (SharedFrames prepared)
+    loader.cancelAll();
+
+    // Until they come the keys are drawn from the pictures they have, stretched, and while there
+    // are some, new ones are asked for once sizes have rested (a corner being dragged asks for
+    // a new scale at every step).
+    if (hasPictures)
+        loader.afterSizesRest ([this] { askForKeyPictures (false); });
+    else
+        askForKeyPictures (true);
+}
+
+void KQMidiKeyboardComp::askForKeyPictures (bool isInsideLayout)
+{
+    // Read and prepared on a picture worker, or found ready (an editor of the process prepared
+    // them for this layout).
+    const auto is2x = askedScaling.k > 1.0f;
+    const auto root = ResourcesFolder::get();
+    auto decode = [root, folders = keyFolders (is2x), scaling = askedScaling]
+    {
+        FrameMap pictures;
+        ResourcePictures::FilePreparer preparer (scaling);
+        for (const auto& [index, folder] : folders)
+            if (auto picture = preparer.prepare (ResourcePictures::firstPng (ResourcePictures::join (root, folder)));
+                picture.isValid())
+                pictures[index] = std::move (picture);
+        return pictures;
+    };
+
+    // Inside a layout, pictures found ready are shown without telling: the layout is the owner's.
+    const juce::ScopedValueSetter<bool> preparing (isPreparing, isInsideLayout);
+    loader.request (ResourcePictures::preparedKey (keyPicturesKey (is2x), askedScaling), std::move (decode),
+                    [this] (SharedFrames prepared)
                     {
-                        if (ticket != preparedRequests)
-                            return; // a newer scale was asked for meanwhile
                         awaitingPrepared = false;
                         if (registry != nullptr)
                             registry->keepPrepared ("keyboard", prepared);
                         showPrepared (prepared != nullptr ? *prepared : FrameMap());
                         if (!isPreparing)
                             reportIfReady();
-                    },
-                    PictureLoader::Urgency::now, PictureLoader::Work::prepare);
+                    });
 }
 
 void KQMidiKeyboardComp::reportIfReady()
@@ -272,6 +255,7 @@ void KQMidiKeyboardComp::reportIfReady()
 
 void KQMidiKeyboardComp::showPrepared (const FrameMap& prepared)
 {
+    hasPictures = true;
     for (int k = 0; k <= getRangeEnd() - getRangeStart(); ++k)
     {
         scaledNormalImages[k] = ResourcePictures::pictureAt (prepared, k);
@@ -316,5 +300,5 @@ void KQMidiKeyboardComp::drawKey (int midiNoteNumber, juce::Graphics& g, bool is
     if (picture.getWidth() == (int)area.getWidth() && picture.getHeight() == (int)area.getHeight())
         g.drawImageAt (picture, juce::roundToInt (area.getX()), juce::roundToInt (area.getY()));
     else
-        g.drawImage (picture, area, juce::RectanglePlacement::stretchToFit);
+        ResourcePictures::drawStandIn (g, picture, area);
 }

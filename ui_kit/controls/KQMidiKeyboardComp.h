@@ -19,12 +19,12 @@
     and everything it would draw itself is made transparent. Each key k (note 36 + k, controls
     and records "key1" to "key61") is drawn from its normal or pressed picture into the scaled
     rectangle of the key control of the same name; the current scale comes from the keyboard's
-    own "keyboardNoteKey" picture. The key pictures of a resolution are decoded on a picture
-    worker when a layout first uses that resolution (from the process-wide cache when another
-    keyboard shows them); until they arrive the keyboard draws the other resolution's at the new
-    scale, or nothing. They are rescaled for the scale on a picture worker too, when the scale
-    or the pictures change (found ready when an editor of the processor prepared them before),
-    and drawn as they are, never resampled while painting.
+    own "keyboardNoteKey" picture. For each layout the key pictures of its resolution are read
+    and brought to their size on screen on a picture worker, only the prepared pictures kept
+    (found ready when an editor of the process prepared them for that layout); until they arrive
+    the keyboard draws the ones it has stretched, or nothing, and while it has some, new ones are
+    asked for once sizes have rested. They are drawn as they are, never resampled while
+    painting.
 
     Keys held or released are shown without the framework's 20 Hz check of the state, which
     woke the message thread all the time: a change made on the message thread (the mouse, the
@@ -71,9 +71,13 @@ public:
     /** Whether the layout uses the 2x pictures. */
     bool isUsing2x() const noexcept { return use2x; }
 
-    /** Whether key pictures the layout asked for are still being decoded or prepared for the
+    /** Whether key pictures the layout asked for are still being read and prepared for the
         screen. Message thread. */
-    bool isLoadingPictures() const noexcept { return loader.isLoading() || awaitingPrepared; }
+    bool isLoadingPictures() const noexcept { return awaitingPrepared; }
+
+    /** Whether the keyboard still waits for pictures to draw its keys with (pictures of an
+        earlier layout stand in for new ones). Message thread. */
+    bool isWaitingToShow() const noexcept { return awaitingPrepared && !hasPictures; }
 
     /** Called on the message thread when key pictures the keyboard waited for have arrived and
         been prepared, and it waits for nothing more. */
@@ -83,7 +87,7 @@ public:
     juce::Image getPreparedImage (int keyIndex, bool pressed) const;
 
     /** The framework layout, then the scale from the note-key picture and the key pictures
-        prepared for it. */
+        asked for at it. */
     void resized() override;
 
 protected:
@@ -95,8 +99,14 @@ protected:
 private:
     using ImageMap = std::map<int, juce::Image>;
 
-    void requestKeyPictures (bool is2x);
+    /** The shared-cache key of the key pictures' files of a resolution. */
+    juce::String keyPicturesKey (bool is2x);
+    /** Each key's folder of a resolution, normal and pressed (kPressedKeys + key), relative to
+        the resources folder. */
+    std::vector<std::pair<int, juce::String>> keyFolders (bool is2x) const;
+    /** Asks for the key pictures of the layout now, unless they are shown or asked for. */
     void prepareKeyImages();
+    void askForKeyPictures (bool isInsideLayout);
     void showPrepared (const FrameMap& prepared);
     void reportIfReady();
     void drawKey (int midiNoteNumber, juce::Graphics& g, bool isDown);
@@ -109,19 +119,15 @@ private:
     bool use2x = false;
     ImageMap scaledNormalImages;
     ImageMap scaledDownImages;
-    /** Per resolution (1x, 2x): every key's pictures, normal ones under the key index and pressed
-        ones under kPressedKeys plus it; null while not decoded. */
-    ImageFrameSet keyPictures;
-    bool requested[2] = {false, false};
-    /** The shared-cache keys of the key pictures of each resolution. */
+    /** Whether prepared pictures (of this layout or an earlier one) are shown. */
+    bool hasPictures = false;
+    /** The shared-cache keys of the key pictures' files of each resolution. */
     juce::String keyPicturesKeys[2];
-    /** The key of the prepared pictures last asked for, and which request is the latest. */
-    juce::String preparedKey;
-    int preparedRequests = 0;
+    /** How the pictures last asked for are prepared, and whether they have not come yet. */
+    ResourcePictures::Scaling askedScaling;
+    bool hasAsked = false;
     bool awaitingPrepared = false;
-    /** Set while a layout asks for the pictures, which it prepares itself afterwards, and while
-        prepared pictures are asked for (found ready, they are shown inside the call). */
-    bool isRequesting = false;
+    /** Set while a layout asks for pictures (found ready, they are shown inside the call). */
     bool isPreparing = false;
     GuiComponentRegistry* registry = nullptr;
     juce::Rectangle<float> designArea;

@@ -5,6 +5,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 namespace
 {
@@ -155,6 +156,11 @@ private:
     std::vector<std::unique_ptr<Worker>> workers;
 };
 
+/** When an owner of the process last asked to act once sizes have rested (ms of the
+    high-resolution counter). Message thread. */
+double lastResizeRequestMs = 0.0;
+constexpr int kRestCheckMs = 40;
+
 /** The process's pool, made when the first holder asks and ended when the last lets go. */
 std::shared_ptr<DecodePool> acquirePool()
 {
@@ -183,6 +189,7 @@ PictureLoader::PictureLoader() : pool (acquirePool()), inbox (std::make_shared<I
 
 PictureLoader::~PictureLoader()
 {
+    stopTimer();
     {
         const std::lock_guard<std::mutex> guard (inbox->lock);
         inbox->owner = nullptr;
@@ -214,6 +221,24 @@ bool PictureLoader::request (const juce::String& key, SharedFrameCache::Decoder 
     return false;
 }
 
+void PictureLoader::afterSizesRest (std::function<void()> action)
+{
+    whenRested = std::move (action);
+    lastResizeRequestMs = juce::Time::getMillisecondCounterHiRes();
+    if (!isTimerRunning())
+        startTimer (kRestCheckMs);
+}
+
+void PictureLoader::timerCallback()
+{
+    if (juce::Time::getMillisecondCounterHiRes() - lastResizeRequestMs < kRestMs)
+        return;
+
+    stopTimer();
+    if (auto action = std::exchange (whenRested, nullptr))
+        action();
+}
+
 void PictureLoader::cancelAll()
 {
     {
@@ -222,6 +247,8 @@ void PictureLoader::cancelAll()
         inbox->finished.clear();
     }
     inbox->receivers.clear();
+    whenRested = nullptr;
+    stopTimer();
     numWaiting = 0;
     cancelPendingUpdate();
 }

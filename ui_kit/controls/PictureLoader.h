@@ -21,6 +21,11 @@
     urgency are served in the order they were made; `now` (pictures on screen) before `later`
     (pictures kept ready for what the user may do next).
 
+    An owner that still has pictures of an old size to show (stretched) asks for those of a new
+    size once sizes have rested (afterSizesRest): while a window's corner is dragged every step
+    asks for a new size, and preparing each would keep every worker busy for pictures nobody
+    sees, and even making the requests costs the message thread at every step.
+
     A decoder runs on a worker and must be self-contained: it may use only what it captured by
     value (never its owner, which may be gone by the time it runs). The receiver runs on the
     message thread, never after the loader has gone. Destroying a loader never waits: requests
@@ -29,7 +34,7 @@
 
     Threads: message thread, except what the decoders do.
 */
-class PictureLoader : private juce::AsyncUpdater
+class PictureLoader : private juce::AsyncUpdater, private juce::Timer
 {
 public:
     using Receiver = std::function<void (SharedFrames)>;
@@ -48,6 +53,9 @@ public:
         decode,
         prepare
     };
+
+    /** Sizes have rested once no owner of the process asked afterSizesRest for this long. */
+    static constexpr int kRestMs = 150;
 
     /** Holds the process's worker threads alive, for owners that outlive their loaders (the
         registry of a processor keeps them for the processor's life, so closing an editor does
@@ -73,7 +81,13 @@ public:
     bool request (const juce::String& key, SharedFrameCache::Decoder decode, Receiver receive,
                   Urgency urgency = Urgency::now, Work work = Work::decode);
 
-    /** Forgets every request not yet handed over: their receivers will not run. Message thread. */
+    /** Runs `action` (which asks for pictures of the size it finds then) once sizes have
+        rested: kRestMs after the last such call of any loader of the process. A newer call
+        replaces an action not run yet; cancelAll drops it. Message thread. */
+    void afterSizesRest (std::function<void()> action);
+
+    /** Forgets every request not yet handed over, and an action waiting for sizes to rest: none
+        of them will run. Message thread. */
     void cancelAll();
 
     /** Whether requests are still waiting for their pictures. Message thread. */
@@ -87,8 +101,11 @@ public:
 
 private:
     void handleAsyncUpdate() override;
+    void timerCallback() override;
 
     std::shared_ptr<void> pool;
+    /** The action waiting for sizes to rest, if any. Message thread. */
+    std::function<void()> whenRested;
     std::shared_ptr<Inbox> inbox;
     /** Requests made and not yet handed over. Message thread. */
     int numWaiting = 0;

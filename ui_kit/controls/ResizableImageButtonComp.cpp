@@ -63,31 +63,20 @@ ResizableImageButtonComp::~ResizableImageButtonComp()
 
 void ResizableImageButtonComp::updateImage (bool repaintNow)
 {
-    if (framesInUse().empty() || !needsRefresh)
+    const auto& set = framesInUse();
+    if (set.empty())
         return;
 
-    needsRefresh = false;
-
-    const auto& set = framesInUse();
     currentImage = ResourcePictures::pictureAt (set, onKey);
 
-    if (scaleX == lastScaleX && scaleY == lastScaleY && use2x == lastUse2x)
-        return;
-
-    lastScaleX = scaleX;
-    lastScaleY = scaleY;
-    lastUse2x = use2x;
-
-    // The four pictures rescaled on a picture worker (or found ready, prepared by an earlier
-    // editor); until they come the button draws the ones it has, stretched.
-    requestPrepared ({use2x ? 2.0f : 1.0f, scaleX, scaleY, {}},
-                     [this] (const FrameMap& prepared)
-                     {
-                         const auto at = [&prepared] (int key) { return ResourcePictures::pictureAt (prepared, key); };
-                         button.setStateImages (at (offKey), at (offKey), at (offDownKey), at (onKey), at (onKey),
-                                                at (onDownKey));
-                         repaint();
-                     });
+    // Prepared for the screen: given to the button once per set.
+    if (appliedSet != getShownSetNumber())
+    {
+        appliedSet = getShownSetNumber();
+        const auto at = [&set] (int key) { return ResourcePictures::pictureAt (set, key); };
+        button.setStateImages (at (offKey), at (offKey), at (offDownKey), at (onKey), at (onKey), at (onDownKey));
+        repaint();
+    }
 
     if (repaintNow)
         repaint();
@@ -95,7 +84,6 @@ void ResizableImageButtonComp::updateImage (bool repaintNow)
 
 void ResizableImageButtonComp::resized()
 {
-    needsRefresh = true;
     ResizableImageComponent::resized();
     followLayoutResolution();
     button.setBounds (getLocalBounds());
@@ -115,32 +103,27 @@ void ResizableImageButtonComp::paint (juce::Graphics& g)
     drawPrepared (g, picture);
 }
 
-SharedFrameCache::Decoder ResizableImageButtonComp::makeFramesDecoder (bool is2x) const
+SharedFrameCache::Decoder ResizableImageButtonComp::makeFramesDecoder (bool is2x,
+                                                                     const ResourcePictures::Scaling& scaling) const
 {
     const auto record = parser->getData (name);
     const auto& offDownPath = record.offDownImage.isNotEmpty() ? record.offDownImage : record.offImage;
     const auto* resolution = is2x ? "200" : "100";
 
     // The 1x off picture decides for both resolutions, so they always agree.
-    return [hasOff = resolveAt (record.offImage, "100").existsAsFile(), off = resolveAt (record.offImage, resolution),
-            on = resolveAt (record.onImage, resolution), offDown = resolveAt (offDownPath, resolution),
-            onDown = resolveAt (record.onDownImage, resolution)]
+    return [hasOff = resolveAt (record.offImage, "100").existsAsFile(), scaling,
+            off = resolveAt (record.offImage, resolution), on = resolveAt (record.onImage, resolution),
+            offDown = resolveAt (offDownPath, resolution), onDown = resolveAt (record.onDownImage, resolution)]
     {
         FrameMap loaded;
         if (!hasOff)
             return loaded;
 
-        // The description often names one file twice (held down and not): decode it once.
-        std::map<juce::String, juce::Image> decoded;
-        const auto read = [&decoded] (const juce::File& file)
-        {
-            const auto found = decoded.find (file.getFullPathName());
-            if (found != decoded.end())
-                return found->second;
-            return decoded[file.getFullPathName()] = ResourcePictures::read (file);
-        };
-
-        storeFour (loaded, read (off), read (on), read (offDown), read (onDown));
+        // The description often names one file twice (held down and not): the preparer reads it
+        // once.
+        ResourcePictures::FilePreparer preparer (scaling);
+        storeFour (loaded, preparer.prepare (off), preparer.prepare (on), preparer.prepare (offDown),
+                   preparer.prepare (onDown));
         return loaded;
     };
 }

@@ -11,7 +11,8 @@
     2x. Frame keys: 0 off, 1 on, 2 off held down, 3 on held down; an empty off-down path uses
     the off picture, a missing held-down picture its plain one (shared, not copied: frames are
     never drawn into). Without the 1x off picture the button has no frames and shows nothing,
-    but its MidiButton still works. Only the resolution shown is decoded.
+    but its MidiButton still works. Only the resolution shown is read, and the four pictures are
+    kept prepared for the size they are drawn at.
 
     Threads: message thread; the decoder it makes runs on a picture worker and reads only the
     picture files.
@@ -26,8 +27,7 @@ public:
     /** The value-holding button, for binding and tooltips. Message thread. */
     MidiButton* getButton() noexcept { return &button; }
 
-    /** Prepares the four pictures for the current scale once frames are known and a refresh is
-        due (after a layout or the frames' arrival). */
+    /** Gives the button the four pictures of a newly shown set. */
     void updateImage (bool repaintNow) override;
     void resized() override;
     /** Draws the picture for the button's toggle and mouse state, at opacity 0.4 when
@@ -36,12 +36,13 @@ public:
     void buttonClicked (juce::Button*) override;
 
 protected:
-    SharedFrameCache::Decoder makeFramesDecoder (bool is2x) const override;
+    SharedFrameCache::Decoder makeFramesDecoder (bool is2x, const ResourcePictures::Scaling& scaling) const override;
     juce::String framesKey (bool is2x) const override;
 
 private:
     MidiButton button;
-    bool needsRefresh = true;
+    /** The number of the set whose pictures the button holds. */
+    int appliedSet = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ResizableImageButtonComp)
 };

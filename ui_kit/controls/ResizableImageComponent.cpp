@@ -85,9 +85,14 @@ void ResizableImageComponent::setCurrentArea (juce::Rectangle<float> area)
     resized();
 }
 
+juce::Rectangle<int> ResizableImageComponent::getCurrentSourceSize() const
+{
+    return currentImage.isValid() ? ResourcePictures::sourceSizeOf (currentImage) : juce::Rectangle<int>();
+}
+
 juce::Rectangle<float> ResizableImageComponent::getScaledBounds() const
 {
-    const auto size = currentImage.isValid() ? currentImage.getBounds() : pictureSizes[use2x ? 1 : 0];
+    const auto size = currentImage.isValid() ? getCurrentSourceSize() : pictureSizes[use2x ? 1 : 0];
     if (size.isEmpty())
         return {scaledPosition.x, scaledPosition.y, 0.0f, 0.0f};
 
@@ -111,7 +116,7 @@ void ResizableImageComponent::getScale (float& x, float& y) const
 
 juce::Image ResizableImageComponent::getScaledImage() const
 {
-    return ResourcePictures::scaledForDisplay (currentImage, use2x ? 2.0f : 1.0f, scaleX, scaleY);
+    return scaledImage;
 }
 
 void ResizableImageComponent::setMappingHighlight (bool on)
@@ -163,31 +168,7 @@ void ResizableImageComponent::drawPrepared (juce::Graphics& g, const juce::Image
     if (picture.getWidth() == (int)area.getWidth() && picture.getHeight() == (int)area.getHeight())
         g.drawImageAt (picture, juce::roundToInt (area.getX()), juce::roundToInt (area.getY()));
     else
-        g.drawImage (picture, area, juce::RectanglePlacement::stretchToFit);
-}
-
-void ResizableImageComponent::requestPrepared (const ResourcePictures::Scaling& scaling,
-                                               std::function<void (const FrameMap&)> show)
-{
-    const auto ticket = ++preparedRequests;
-    awaitingPrepared = true;
-    auto apply = [this, ticket, show = std::move (show)] (SharedFrames prepared)
-    {
-        if (ticket != preparedRequests)
-            return; // a newer scale was asked for meanwhile
-        awaitingPrepared = false;
-        if (registry != nullptr)
-            registry->keepPrepared (name, prepared);
-        show (prepared != nullptr ? *prepared : FrameMap());
-        if (!isRequestingPrepared)
-            reportIfReady();
-    };
-
-    // Found ready, the pictures are shown inside this call, as part of the layout asking.
-    const juce::ScopedValueSetter<bool> requesting (isRequestingPrepared, true);
-    getLoader().request (ResourcePictures::preparedKey (sourceKey (use2x), scaling),
-                         ResourcePictures::makePreparer (frames.slot (use2x), scaling), std::move (apply),
-                         PictureLoader::Urgency::now, PictureLoader::Work::prepare);
+        ResourcePictures::drawStandIn (g, picture, area);
 }
 
 const juce::String& ResizableImageComponent::sourceKey (bool is2x)
@@ -235,15 +216,6 @@ void ResizableImageComponent::mouseDown (const juce::MouseEvent& e)
 void ResizableImageComponent::enableFrameLoading()
 {
     loadsFrames = true;
-
-    if (registry == nullptr)
-        return;
-
-    // Only decoded frames: a set cached empty (its pictures failed) is read again.
-    const auto cached = registry->getImageFrames (name);
-    for (const auto is2x : {false, true})
-        if (cached.has (is2x))
-            frames.slot (is2x) = cached.slot (is2x);
 }
 
 void ResizableImageComponent::followLayoutResolution()
@@ -255,82 +227,97 @@ void ResizableImageComponent::followLayoutResolution()
     wants2x = use2x;
 
     if (isUsable (currentArea) && isUsable (designArea))
-        requestFrames (wants2x);
+        requestFrames ({wants2x, scaleX, scaleY});
 
-    // Keep what is on screen, drawn at the new scale, until the wanted resolution arrives.
-    if (!frames.has (wants2x) && frames.has (!wants2x))
-        use2x = !wants2x;
+    // Keep what is on screen, drawn at the new scale, until the set for this layout arrives.
+    if (shownFrames != nullptr)
+        use2x = shown.is2x;
 }
 
-void ResizableImageComponent::requestFrames (bool is2x)
+void ResizableImageComponent::requestFrames (const Preparation& wanted)
 {
-    if (frames.slot (is2x) != nullptr || awaiting[is2x])
+    if ((shownFrames != nullptr && shown == wanted) || (awaiting && awaited == wanted))
         return;
 
-    // An earlier editor of this processor decoded them...
-    if (registry != nullptr)
-    {
-        const auto cached = registry->getImageFrames (name);
-        if (cached.has (is2x))
-        {
-            frames.slot (is2x) = cached.slot (is2x);
-            return;
-        }
-    }
+    // Whatever was asked for before is not wanted any more.
+    getLoader().cancelAll();
+    awaited = wanted;
+    awaiting = true;
 
-    // ...or another processor of the process did...
-    const auto& key = sourceKey (is2x);
-    if (auto shared = SharedFrameCache::find (key))
+    // While a set is shown it stands in, stretched, and the new one is asked for once sizes have
+    // rested: a corner being dragged asks for a new scale at every step.
+    if (shownFrames != nullptr)
+        getLoader().afterSizesRest ([this] { askForFrames (false); });
+    else
+        askForFrames (true);
+}
+
+void ResizableImageComponent::askForFrames (bool isInsideLayout)
+{
+    // Inside a layout, frames found ready are only taken: the layout places the control.
+    const juce::ScopedValueSetter<bool> requesting (isRequestingFrames, isInsideLayout);
+
+    // Prepared already: the registry keeps the set this control showed last, and another
+    // processor of the process may show it at this size too.
+    const auto scaling = awaited.toScaling();
+    const auto key = ResourcePictures::preparedKey (sourceKey (awaited.is2x), scaling);
+    if (auto live = SharedFrameCache::find (key))
     {
-        if (registry != nullptr)
-            registry->storeImageFrames (name, is2x, shared);
-        frames.slot (is2x) = std::move (shared);
+        completeLoading (std::move (live));
         return;
     }
 
-    // ...or a worker will (or has just now: then they are taken as found, inside this layout).
-    // When the kind can show itself from a few of its frames, those come first and the whole
-    // set after everything else that is shown.
-    awaiting[is2x] = true;
-    const juce::ScopedValueSetter<bool> requesting (isRequestingFrames, true);
-    auto shownFrames = makeShownFramesDecoder (is2x);
-    isPartial[is2x] = shownFrames != nullptr;
-    if (isPartial[is2x])
+    // Else a worker prepares them. When the kind can show itself from a few of its frames, those
+    // come first and the whole set after everything else that is shown.
+    auto firstFrames = makeShownFramesDecoder (awaited.is2x, scaling);
+    const auto hasFirstFrames = firstFrames != nullptr;
+    if (hasFirstFrames)
         getLoader().request (SharedFrameCache::keyFor ("shown frames\n" + juce::Uuid().toString()),
-                             std::move (shownFrames),
-                             [this, is2x] (SharedFrames arrived) { showFirstFrames (is2x, std::move (arrived)); },
+                             std::move (firstFrames),
+                             [this] (SharedFrames arrived) { showFirstFrames (std::move (arrived)); },
                              PictureLoader::Urgency::now, PictureLoader::Work::prepare);
 
-    getLoader().request (key, makeFramesDecoder (is2x),
-                         [this, is2x] (SharedFrames arrived) { completeLoading (is2x, std::move (arrived)); },
-                         isPartial[is2x] ? PictureLoader::Urgency::later : PictureLoader::Urgency::now);
+    getLoader().request (key, makeFramesDecoder (awaited.is2x, scaling),
+                         [this] (SharedFrames arrived) { completeLoading (std::move (arrived)); },
+                         hasFirstFrames ? PictureLoader::Urgency::later : PictureLoader::Urgency::now);
 }
 
-void ResizableImageComponent::showFirstFrames (bool is2x, SharedFrames arrived)
+void ResizableImageComponent::takeFrames (SharedFrames arrived, bool partial)
+{
+    shownFrames = arrived != nullptr ? std::move (arrived) : std::make_shared<const FrameMap>();
+    shown = awaited;
+    isPartial = partial;
+    ++shownSetNumber;
+    use2x = shown.is2x;
+
+    // Only the set shown is kept for later editors, whole sets only.
+    if (registry != nullptr && !partial)
+        registry->storeImageFrames (name, shown.is2x ? ImageFrameSet{nullptr, shownFrames}
+                                                     : ImageFrameSet{shownFrames, nullptr});
+}
+
+void ResizableImageComponent::showFirstFrames (SharedFrames arrived)
 {
     // The whole set came first, or nothing was found to show.
-    if (!isPartial[is2x] || frames.slot (is2x) != nullptr || arrived == nullptr || arrived->empty())
+    if (!awaiting || arrived == nullptr || arrived->empty())
         return;
 
-    frames.slot (is2x) = std::move (arrived);
-    placeAfterArrival (is2x);
+    takeFrames (std::move (arrived), true);
+    placeAfterArrival();
 }
 
-void ResizableImageComponent::completeLoading (bool is2x, SharedFrames arrived)
+void ResizableImageComponent::completeLoading (SharedFrames arrived)
 {
-    awaiting[is2x] = false;
-    isPartial[is2x] = false;
-    frames.slot (is2x) = arrived != nullptr ? std::move (arrived) : std::make_shared<const FrameMap>();
-    if (registry != nullptr)
-        registry->storeImageFrames (name, is2x, frames.slot (is2x));
+    awaiting = false;
+    takeFrames (std::move (arrived), false);
 
     if (isRequestingFrames)
         return;
 
-    placeAfterArrival (is2x);
+    placeAfterArrival();
 }
 
-void ResizableImageComponent::placeAfterArrival (bool is2x)
+void ResizableImageComponent::placeAfterArrival()
 {
     // Lay out again with the areas the owner gave: the control had no picture (size 0 by 0),
     // or the other resolution's, when the owner last placed it.
@@ -344,10 +331,10 @@ void ResizableImageComponent::placeAfterArrival (bool is2x)
     }
     repaint();
 
-    // Once per resolution: the whole set after its first frames changes nothing the owner placed.
-    if (!toldArrival[is2x])
+    // Once: sets after the first change nothing the owner placed.
+    if (!toldArrival)
     {
-        toldArrival[is2x] = true;
+        toldArrival = true;
         if (onFramesArrived)
             onFramesArrived (*this);
     }
@@ -356,8 +343,7 @@ void ResizableImageComponent::placeAfterArrival (bool is2x)
 
 bool ResizableImageComponent::isWaitingToShow() const noexcept
 {
-    return awaitingPrepared || ((awaiting[0] || awaiting[1]) && frames.slot (false) == nullptr &&
-                                frames.slot (true) == nullptr);
+    return awaiting && shownFrames == nullptr;
 }
 
 void ResizableImageComponent::reportIfReady()
@@ -366,7 +352,7 @@ void ResizableImageComponent::reportIfReady()
         onPicturesReady (*this);
 }
 
-SharedFrameCache::Decoder ResizableImageComponent::makeShownFramesDecoder (bool) const
+SharedFrameCache::Decoder ResizableImageComponent::makeShownFramesDecoder (bool, const ResourcePictures::Scaling&) const
 {
     return nullptr;
 }
@@ -374,10 +360,10 @@ SharedFrameCache::Decoder ResizableImageComponent::makeShownFramesDecoder (bool)
 void ResizableImageComponent::stopLoading()
 {
     loader.reset();
-    awaiting[0] = awaiting[1] = awaitingPrepared = false;
+    awaiting = false;
 }
 
-SharedFrameCache::Decoder ResizableImageComponent::makeFramesDecoder (bool) const
+SharedFrameCache::Decoder ResizableImageComponent::makeFramesDecoder (bool, const ResourcePictures::Scaling&) const
 {
     return [] { return FrameMap(); };
 }
@@ -389,18 +375,18 @@ juce::String ResizableImageComponent::framesKey (bool) const
 
 const FrameMap& ResizableImageComponent::framesInUse() const noexcept
 {
-    return frames.get (use2x);
+    static const FrameMap none;
+    return shownFrames != nullptr ? *shownFrames : none;
 }
 
-bool ResizableImageComponent::rescaleIfChanged()
+ResourcePictures::Scaling ResizableImageComponent::shownScaling() const noexcept
 {
-    if (scaleX == lastScaleX && scaleY == lastScaleY && frameIndex == lastFrameIndex && use2x == lastUse2x)
-        return false;
+    return shown.toScaling();
+}
 
-    lastFrameIndex = frameIndex;
-    lastUse2x = use2x;
-    scaledImage = getScaledImage();
-    lastScaleX = scaleX;
-    lastScaleY = scaleY;
-    return true;
+void ResizableImageComponent::addShownFrame (int key, const juce::Image& prepared)
+{
+    auto withFrame = std::make_shared<FrameMap> (framesInUse());
+    (*withFrame)[key] = prepared;
+    shownFrames = std::move (withFrame);
 }

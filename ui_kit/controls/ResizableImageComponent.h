@@ -29,15 +29,17 @@ class ResizableImageOverlayComp;
     (below) repeat that last step themselves when the pictures arrive, with the areas the owner
     gave them, and repaint: a control is never left blank or at a stale size.
 
-    Knobs, faders and buttons decode only the resolution they are laid out at, when they are
-    laid out at it: from the registry (an earlier editor of the processor), from another
-    processor of the process (SharedFrameCache), or else on the process's picture workers
-    (PictureLoader), which hand each finished map over whole to the message thread. Until a
-    newly wanted resolution arrives, the control keeps showing the other one at the new scale.
-    Closing the editor while pictures load never waits for them.
+    Knobs, faders and buttons keep only pictures at the size they are drawn at: for the
+    resolution and scale a layout chose, a picture worker (PictureLoader) reads the files and
+    brings each picture to its size on screen, letting the picture as read go at once. A set
+    prepared already is taken at once: the registry holds the set each control showed last (an
+    editor opened again at the same size), and SharedFrameCache shares it with every processor
+    of the process showing the control at that size. Until the set for a new layout arrives,
+    the control keeps drawing the set it has, stretched to its new bounds; while it has one,
+    a new set is asked for only once sizes have rested (a corner being dragged asks for a new
+    size at every step). Closing the editor while pictures load never waits for them.
 
-    The shown picture is drawn at whole pixels, unscaled: it was rescaled to its size on screen
-    when the scale or the frame changed.
+    The shown picture is drawn at whole pixels, unscaled: it was prepared for its size on screen.
 
     Threads: message thread, except the decoders the kinds make (makeFramesDecoder), which run
     on a picture worker and use only what they captured.
@@ -82,13 +84,15 @@ public:
     float getScaleX() const noexcept { return scaleX; }
     float getScaleY() const noexcept { return scaleY; }
     juce::Point<float> getScaledPosition() const noexcept { return scaledPosition; }
-    /** The shown picture at its loaded size (null when none). */
+    /** The picture shown, as prepared for the screen (null when none). */
     const juce::Image& getCurrentImage() const noexcept { return currentImage; }
+    /** The size of the shown picture as its file holds it (empty when none is shown). */
+    juce::Rectangle<int> getCurrentSourceSize() const;
     /** Whether the 2x pictures are shown. */
     bool isUsing2x() const noexcept { return use2x; }
     /** Index of the frame shown (knobs and faders). */
     int getFrameIndex() const noexcept { return frameIndex; }
-    /** The shown picture rescaled to the current scale, or the picture itself at that size. */
+    /** The picture drawn: the shown picture, prepared for its size on screen. */
     juce::Image getScaledImage() const;
 
     const juce::String& getName() const noexcept { return name; }
@@ -96,9 +100,9 @@ public:
     std::int32_t getStyle() const noexcept { return style; }
     bool getWantsOverlay() const noexcept { return wantsOverlay; }
 
-    /** Whether frames the layout asked for are still being read or prepared for the screen.
+    /** Whether frames the layout asked for are still being read and prepared for the screen.
         Message thread. */
-    bool isLoadingFrames() const noexcept { return awaiting[0] || awaiting[1] || awaitingPrepared; }
+    bool isLoadingFrames() const noexcept { return awaiting; }
 
     /** Whether the control still waits for what it needs to draw itself: a kind that shows
         itself from its first frames waits only for those. Message thread. */
@@ -145,63 +149,62 @@ public:
     void mouseDown (const juce::MouseEvent& e) override;
 
 protected:
-    /** Makes this control one that loads frames, taking what the registry has cached for it.
-        Called last by the constructor of the most derived kind, which makes the decoders. */
+    /** Makes this control one that loads frames. Called last by the constructor of the most
+        derived kind, which makes the decoders. */
     void enableFrameLoading();
     /** For kinds that load frames, right after the base's resized(): asks for the frames of
-        the resolution the layout chose and keeps the other resolution shown until they are
+        the resolution and scale the layout chose and keeps the set it has shown until they are
         there. Message thread. */
     void followLayoutResolution();
     /** Drops the requests still waiting; a decode in progress finishes into the shared cache
         without the control. Never waits. Message thread. */
     void stopLoading();
 
-    /** A decoder of the frames of one resolution from the picture files, made on the message
-        thread, run on a picture worker: it captures what it reads by value (record, resolved
-        folder) and never uses the control. None in the base. Message thread. */
-    virtual SharedFrameCache::Decoder makeFramesDecoder (bool is2x) const;
+    /** A decoder, made on the message thread and run on a picture worker, of the frames of one
+        resolution read from the picture files and prepared with `scaling` (FilePreparer): it
+        captures what it reads by value (record, resolved folder) and never uses the control.
+        None in the base. Message thread. */
+    virtual SharedFrameCache::Decoder makeFramesDecoder (bool is2x, const ResourcePictures::Scaling& scaling) const;
     /** What the decoder reads, as a key of the process-wide cache (the resources folder is
         added by the cache); empty when the frames must not be shared. Message thread. */
     virtual juce::String framesKey (bool is2x) const;
 
     /** For kinds that can show themselves from a few of their frames: a decoder, run before
         anything kept for later, of a set that lists every frame the whole set will hold (the
-        same keys) but decodes only those needed now; the others are null pictures, which the
-        kind decodes when it must show one before the whole set has come. Null (the default)
-        when the whole set is needed at once. Message thread. */
-    virtual SharedFrameCache::Decoder makeShownFramesDecoder (bool is2x) const;
+        same keys) but prepares only those needed now; the others are null pictures, which the
+        kind reads when it must show one before the whole set has come (readFrameNow). Null (the
+        default) when the whole set is needed at once. Message thread. */
+    virtual SharedFrameCache::Decoder makeShownFramesDecoder (bool is2x, const ResourcePictures::Scaling& scaling) const;
 
-    /** Whether the set of a resolution may still be the first frames only. */
-    bool isShowingFirstFramesOnly (bool is2x) const noexcept { return isPartial[is2x]; }
+    /** Whether the set shown may still be the first frames only. */
+    bool isShowingFirstFramesOnly() const noexcept { return isPartial; }
 
     /** Draws a picture prepared for the control's size on screen: a plain copy at whole pixels
         where the last setScaledBounds rectangle starts. One prepared for another scale (while
         the new one is on its way) is stretched into the rectangle instead. */
     void drawPrepared (juce::Graphics& g, const juce::Image& picture) const;
 
-    /** Asks for the frames in use prepared with `scaling` (rescaled to their size on screen) and
-        hands them to `show`: at once when an editor prepared them before (the registry keeps
-        the last ones), else later from a picture worker; only the latest request is shown.
-        Message thread. */
-    void requestPrepared (const ResourcePictures::Scaling& scaling, std::function<void (const FrameMap&)> show);
-
-    /** The frames of the resolution shown. */
+    /** The frames of the set shown, prepared for the screen. */
     const FrameMap& framesInUse() const noexcept;
 
-    /** Remakes scaledImage when the scale, the resolution or the frame index changed since the
-        last time; returns whether it did. */
-    bool rescaleIfChanged();
+    /** How the set shown was prepared. */
+    ResourcePictures::Scaling shownScaling() const noexcept;
+
+    /** Adds a frame read now (FilePreparer, at the shown set's scaling) to the set shown.
+        Message thread. */
+    void addShownFrame (int key, const juce::Image& prepared);
+
+    /** Counts the sets taken, so that a kind can tell a new one from the one it applied. */
+    int getShownSetNumber() const noexcept { return shownSetNumber; }
 
     juce::Point<float> designPosition{100.0f, 100.0f};
     float scaleX = 1.0f;
     float scaleY = 1.0f;
     juce::Rectangle<float> scaledBounds{1.0f, 1.0f, 1.0f, 1.0f};
     juce::Point<float> scaledPosition;
-    ImageFrameSet frames;
     GuiComponentRegistry* registry = nullptr;
     MidiFader slider;
     int frameIndex = 0;
-    int lastFrameIndex = -1;
     juce::Image currentImage;
     juce::Image scaledImage;
     bool use2x = false;
@@ -210,9 +213,6 @@ protected:
     juce::String param;
     juce::String name;
     const GuiXmlParser* parser = nullptr;
-    // 2.0 so that the first update always rescales.
-    float lastScaleX = 2.0f;
-    float lastScaleY = 2.0f;
     const int placementFlags = juce::RectanglePlacement::xMid | juce::RectanglePlacement::yMid;
     juce::Rectangle<float> designArea;
     juce::Rectangle<float> currentArea;
@@ -221,43 +221,60 @@ protected:
     bool midiMapped = false;
     bool macroMapped = false;
     bool isButtonMark = false;
-    /** Resolution of the last rescale, so that switching between 1x and 2x at one scale
-        rescales too. */
-    bool lastUse2x = false;
     /** Sizes (1x, 2x) of pictures that only place the control and are never drawn, read from
-        the files' headers: a control without a decoded picture takes its size from here. */
+        the files' headers: a control without a picture shown takes its size from here. */
     juce::Rectangle<int> pictureSizes[2];
 
 private:
-    /** Takes frames the loader handed over, shows them and lays the control out again. */
-    void completeLoading (bool is2x, SharedFrames arrived);
+    /** A resolution and a scale: what a set of frames is prepared for. */
+    struct Preparation
+    {
+        bool is2x = false;
+        float scaleX = 0.0f, scaleY = 0.0f;
+
+        bool operator== (const Preparation& other) const noexcept
+        {
+            return is2x == other.is2x && scaleX == other.scaleX && scaleY == other.scaleY;
+        }
+        ResourcePictures::Scaling toScaling() const noexcept { return {is2x ? 2.0f : 1.0f, scaleX, scaleY, {}}; }
+    };
+
+    /** Asks for the frames prepared for `wanted`, unless they are shown or on their way: at
+        once when nothing is shown, else once sizes have rested. */
+    void requestFrames (const Preparation& wanted);
+    /** Asks the loader for the frames `awaited` names (or takes them, prepared already). */
+    void askForFrames (bool isInsideLayout);
+    /** Shows a set that arrived (or was found) for the preparation asked for. */
+    void takeFrames (SharedFrames arrived, bool partial);
+    /** Takes a whole set that arrived from the loader, shows it and lays the control out again. */
+    void completeLoading (SharedFrames arrived);
     /** Takes the first frames, unless the whole set came first. */
-    void showFirstFrames (bool is2x, SharedFrames arrived);
-    void placeAfterArrival (bool is2x);
+    void showFirstFrames (SharedFrames arrived);
+    void placeAfterArrival();
     /** Tells onPicturesReady, when nothing is pending any more. */
     void reportIfReady();
-    void requestFrames (bool is2x);
 
     bool loadsFrames = false;
     /** The resolution the layout chose; `use2x` follows it once its frames are there. */
     bool wants2x = false;
     /** Set by the first setScaledBounds: from then on the control has a place to return to. */
     bool isPlaced = false;
-    /** Per resolution (1x, 2x): asked of the loader and not yet taken. */
-    bool awaiting[2] = {false, false};
-    /** Per resolution: the set in use may be the first frames only (the whole set is coming). */
-    bool isPartial[2] = {false, false};
-    /** Per resolution: onFramesArrived was called. */
-    bool toldArrival[2] = {false, false};
-    /** The shared-cache key of the frames of each resolution; empty until first needed. */
+    /** The set shown (prepared for `shown`), null before the first arrives. */
+    SharedFrames shownFrames;
+    Preparation shown;
+    int shownSetNumber = 0;
+    /** The set shown may be the first frames only (the whole set is coming). */
+    bool isPartial = false;
+    /** Frames for `awaited` are asked for (or will be, once sizes rest) and their whole set has
+        not arrived. */
+    bool awaiting = false;
+    Preparation awaited;
+    /** onFramesArrived was called. */
+    bool toldArrival = false;
+    /** The shared-cache key of the files of each resolution; empty until first needed. */
     juce::String sourceKeys[2];
-    /** Counts requests for prepared pictures: only the latest is shown. */
-    int preparedRequests = 0;
-    bool awaitingPrepared = false;
-    /** Set while frames, or prepared pictures, are asked for: what is handed over at once is
-        taken as found. */
+    /** Set while frames are asked for: what is handed over at once is taken as found. */
     bool isRequestingFrames = false;
-    bool isRequestingPrepared = false;
     /** Made when the control first asks for pictures it cannot find ready. */
     std::unique_ptr<PictureLoader> loader;
 

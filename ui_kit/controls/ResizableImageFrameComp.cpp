@@ -124,10 +124,11 @@ void ResizableImageFrameComp::updateImage (bool repaintNow)
     currentImage = ResourcePictures::pictureAt (set, frameIndex);
 
     // Before the whole set has come, a frame other than the first ones is read now.
-    if (!currentImage.isValid() && set.count (frameIndex) != 0 && isShowingFirstFramesOnly (use2x))
+    if (!currentImage.isValid() && set.count (frameIndex) != 0 && isShowingFirstFramesOnly())
         currentImage = readFrameNow (frameIndex);
 
-    rescaleIfChanged();
+    // Prepared for the screen already: drawn as it is.
+    scaledImage = currentImage;
 
     if (repaintNow)
         repaint();
@@ -141,12 +142,13 @@ void ResizableImageFrameComp::resized()
     updateImage (false);
 }
 
-SharedFrameCache::Decoder ResizableImageFrameComp::makeFramesDecoder (bool is2x) const
+SharedFrameCache::Decoder ResizableImageFrameComp::makeFramesDecoder (bool is2x,
+                                                                    const ResourcePictures::Scaling& scaling) const
 {
     const auto frameCount = parser->getData (name).maxValue;
     const auto folder = ResourcePictures::resolve (parser->getData (name).image);
 
-    return [frameCount, shown = folder.getChildFile (is2x ? "200" : "100"),
+    return [frameCount, scaling, shown = folder.getChildFile (is2x ? "200" : "100"),
             twin = folder.getChildFile (is2x ? "100" : "200")]
     {
         FrameMap loaded;
@@ -154,13 +156,14 @@ SharedFrameCache::Decoder ResizableImageFrameComp::makeFramesDecoder (bool is2x)
             return loaded;
 
         // n runs from 1 to the frame count rounded up ("2.5" reads frames 1 to 3).
+        ResourcePictures::FilePreparer preparer (scaling);
         for (std::int64_t n = 1;; ++n)
         {
             const auto fileName = juce::String (n) + ".png";
 
             // The twin is only looked for, not decoded: it is read if it is ever shown.
             if (twin.getChildFile (fileName).existsAsFile())
-                if (auto picture = ResourcePictures::read (shown.getChildFile (fileName)); picture.isValid())
+                if (auto picture = preparer.prepare (shown.getChildFile (fileName)); picture.isValid())
                     loaded[(int)(n - 1)] = std::move (picture);
 
             if (!((double)n < (double)frameCount))
@@ -179,17 +182,15 @@ juce::File ResizableImageFrameComp::frameFile (bool is2x, int key) const
 
 juce::Image ResizableImageFrameComp::readFrameNow (int key)
 {
-    auto picture = ResourcePictures::read (frameFile (use2x, key));
+    const auto scaling = shownScaling();
+    auto picture = ResourcePictures::FilePreparer (scaling).prepare (frameFile (scaling.k > 1.0f, key));
     if (picture.isValid())
-    {
-        auto withFrame = std::make_shared<FrameMap> (framesInUse());
-        (*withFrame)[key] = picture;
-        frames.slot (use2x) = std::move (withFrame);
-    }
+        addShownFrame (key, picture);
     return picture;
 }
 
-SharedFrameCache::Decoder ResizableImageFrameComp::makeShownFramesDecoder (bool is2x) const
+SharedFrameCache::Decoder ResizableImageFrameComp::makeShownFramesDecoder (bool is2x,
+                                                                         const ResourcePictures::Scaling& scaling) const
 {
     const auto frameCount = parser->getData (name).maxValue;
     const auto folder = ResourcePictures::resolve (parser->getData (name).image);
@@ -197,8 +198,8 @@ SharedFrameCache::Decoder ResizableImageFrameComp::makeShownFramesDecoder (bool 
     const auto hi = juce::jmax (slider.getMaximum(), lo);
 
     // The frames the whole set will hold (both resolutions' files are there), listed without
-    // decoding, and the one for the value now decoded.
-    return [frameCount, shown = folder.getChildFile (is2x ? "200" : "100"),
+    // decoding, and the one for the value now prepared.
+    return [frameCount, scaling, shown = folder.getChildFile (is2x ? "200" : "100"),
             twin = folder.getChildFile (is2x ? "100" : "200"), value = slider.getValue(), lo, hi,
             first = minIndex, last = maxIndex]
     {
@@ -217,7 +218,8 @@ SharedFrameCache::Decoder ResizableImageFrameComp::makeShownFramesDecoder (bool 
 
         const auto index = ImageFrames::frameIndexForValue (value, lo, hi, first, last, (int)listed.size());
         if (listed.count (index) != 0)
-            listed[index] = ResourcePictures::read (shown.getChildFile (juce::String (index + 1) + ".png"));
+            listed[index] = ResourcePictures::FilePreparer (scaling).prepare (
+                shown.getChildFile (juce::String (index + 1) + ".png"));
         return listed;
     };
 }

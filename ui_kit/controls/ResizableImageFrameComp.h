@@ -18,15 +18,16 @@ int frameIndexForValue (double value, double lo, double hi, double minIndex, dou
 
     Frame n of the record's `image` folder is the file "n.png" in its sub-folder "100" (1x) and
     in "200" (2x), for n from 1 up to the frame count `maxValue` rounded up, stored under key
-    n - 1. Only the resolution shown is decoded; a frame is kept when its picture decodes and
-    its twin at the other resolution exists, so both resolutions hold the same keys. A control
-    whose folder is missing is inert: it shows nothing and starts no loader.
+    n - 1. Only the resolution shown is read, and the strip is kept prepared for the size it is
+    drawn at; a frame is kept when its picture decodes and its twin at the other resolution
+    exists, so both resolutions hold the same keys. A control whose folder is missing is inert:
+    it shows nothing and starts no loader.
 
-    The first time a resolution is read the frame for the value comes first (with the list of
-    frames, so the value maps onto the same frame as it will with the whole strip) and the whole
-    strip after every other picture shown: an editor opening for the first time shows each
-    control after one decode. A value moved to another frame before the strip has come reads
-    that frame on the spot.
+    Each time a strip is prepared for a new layout the frame for the value comes first (with the
+    list of frames, so the value maps onto the same frame as it will with the whole strip) and
+    the whole strip after every other picture shown: an editor opening for the first time shows
+    each control after one decode. A value moved to another frame before the strip has come
+    reads that frame on the spot.
 
     Threads: message thread; the decoder it makes runs on a picture worker and reads only the
     picture files.
@@ -58,11 +59,12 @@ protected:
         knob and fader call it last in their constructors. */
     void beginShowingFrames();
 
-    SharedFrameCache::Decoder makeFramesDecoder (bool is2x) const override;
+    SharedFrameCache::Decoder makeFramesDecoder (bool is2x, const ResourcePictures::Scaling& scaling) const override;
     juce::String framesKey (bool is2x) const override;
-    /** The frame for the value now, decoded before anything kept for later; the whole strip
+    /** The frame for the value now, prepared before anything kept for later; the whole strip
         comes after everything shown. */
-    SharedFrameCache::Decoder makeShownFramesDecoder (bool is2x) const override;
+    SharedFrameCache::Decoder makeShownFramesDecoder (bool is2x,
+                                                      const ResourcePictures::Scaling& scaling) const override;
 
     /** The record's `minValue` (0). */
     double minIndex = 0.0;
@@ -71,8 +73,8 @@ protected:
 
 private:
     juce::File frameFile (bool is2x, int key) const;
-    /** Decodes a frame of the resolution in use on the message thread and adds it to the set
-        in use: the value moved to a frame not decoded yet, before the whole set came. */
+    /** Reads and prepares a frame of the set shown on the message thread and adds it to the
+        set: the value moved to a frame not read yet, before the whole set came. */
     juce::Image readFrameNow (int key);
 
     bool hasFrameFolder = false;

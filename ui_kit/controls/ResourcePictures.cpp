@@ -81,35 +81,6 @@ juce::Rectangle<int> readSize (const juce::File& file)
     return read (file).getBounds();
 }
 
-juce::Image readFirstPng (const juce::File& folder)
-{
-    const auto file = firstPng (folder);
-    return file == juce::File() ? juce::Image() : read (file);
-}
-
-SharedFrames readShared (const juce::File& file)
-{
-    if (!file.existsAsFile())
-        return std::make_shared<const FrameMap>();
-
-    const auto root = ResourcesFolder::get();
-    const auto key = SharedFrameCache::keyFor ("picture\n" + file.getRelativePathFrom (root));
-    return SharedFrameCache::obtain (key,
-                                     [&file]
-                                     {
-                                         FrameMap picture;
-                                         if (auto decoded = read (file); decoded.isValid())
-                                             picture[0] = std::move (decoded);
-                                         return picture;
-                                     });
-}
-
-SharedFrames readFirstPngShared (const juce::File& folder)
-{
-    const auto file = firstPng (folder);
-    return file == juce::File() ? std::make_shared<const FrameMap>() : readShared (file);
-}
-
 juce::Image pictureOf (const SharedFrames& shared)
 {
     return shared != nullptr ? pictureAt (*shared, 0) : juce::Image();
@@ -149,26 +120,100 @@ juce::String preparedKey (const juce::String& sourceKey, const Scaling& scaling)
     return sourceKey + "\nprepared " + scaling.describe();
 }
 
-std::function<FrameMap()> makePreparer (SharedFrames source, Scaling scaling)
+namespace
 {
-    return [source = std::move (source), scaling]
-    {
-        FrameMap prepared;
-        if (source == nullptr)
-            return prepared;
+const juce::Identifier kSourceWidth ("quorlinSourceWidth");
+const juce::Identifier kSourceHeight ("quorlinSourceHeight");
+const juce::Identifier kOpaqueInset ("quorlinOpaqueInset");
+} // namespace
 
-        std::map<const void*, juce::Image> done;
-        for (const auto& [key, picture] : *source)
-        {
-            auto& shared = done[picture.isValid() ? picture.getPixelData() : nullptr];
-            if (!shared.isValid() && picture.isValid())
-                shared = scaling.fixedSize.isEmpty()
-                             ? scaledForDisplay (picture, scaling.k, scaling.scaleX, scaling.scaleY)
-                             : picture.rescaled (scaling.fixedSize.getWidth(), scaling.fixedSize.getHeight(),
-                                                 juce::Graphics::highResamplingQuality);
-            prepared[key] = shared;
-        }
-        return prepared;
+FilePreparer::FilePreparer (Scaling scalingToUse) : scaling (scalingToUse) {}
+
+juce::Image FilePreparer::prepare (const juce::File& file)
+{
+    const auto path = file.getFullPathName();
+    if (const auto done = prepared.find (path); done != prepared.end())
+        return done->second;
+    return prepared[path] = prepare (read (file));
+}
+
+juce::Image FilePreparer::prepare (const juce::Image& picture) const
+{
+    if (!picture.isValid())
+        return {};
+
+    auto result = scaling.fixedSize.isEmpty()
+                      ? scaledForDisplay (picture, scaling.k, scaling.scaleX, scaling.scaleY)
+                      : picture.rescaled (scaling.fixedSize.getWidth(), scaling.fixedSize.getHeight(),
+                                          juce::Graphics::highResamplingQuality);
+    if (auto* properties = result.getProperties())
+    {
+        properties->set (kSourceWidth, picture.getWidth());
+        properties->set (kSourceHeight, picture.getHeight());
+    }
+    return result;
+}
+
+juce::Rectangle<int> findOpaqueInside (const juce::Image& picture)
+{
+    if (!picture.isValid())
+        return {};
+    if (!picture.hasAlphaChannel())
+        return picture.getBounds();
+
+    // The margin: one more than the distance to the nearest edge of the least inset pixel that
+    // lets anything beneath show.
+    const auto width = picture.getWidth();
+    const auto height = picture.getHeight();
+    const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readOnly);
+    int margin = 0;
+    const auto alphaAt = [&pixels, isArgb = picture.getFormat() == juce::Image::ARGB] (int x, int y)
+    {
+        return isArgb ? reinterpret_cast<const juce::PixelARGB*> (pixels.getPixelPointer (x, y))->getAlpha()
+                      : pixels.getPixelColour (x, y).getAlpha();
     };
+    for (int y = 0; y < height; ++y)
+    {
+        const auto rowDistance = juce::jmin (y, height - 1 - y);
+        for (int x = 0; x < width; ++x)
+            if (alphaAt (x, y) != 0xff)
+                margin = juce::jmax (margin, juce::jmin (rowDistance, x, width - 1 - x) + 1);
+    }
+
+    if (margin > juce::jmin (width, height) / 4)
+        return {};
+    return picture.getBounds().reduced (margin);
+}
+
+void recordOpaqueInside (juce::Image& picture)
+{
+    if (auto* properties = picture.getProperties())
+    {
+        const auto inside = findOpaqueInside (picture);
+        properties->set (kOpaqueInset, inside.isEmpty() ? -1 : inside.getX());
+    }
+}
+
+juce::Rectangle<int> opaqueInsideOf (const juce::Image& picture)
+{
+    if (auto* properties = picture.getProperties())
+        if (properties->contains (kOpaqueInset) && (int)(*properties)[kOpaqueInset] >= 0)
+            return picture.getBounds().reduced ((int)(*properties)[kOpaqueInset]);
+    return {};
+}
+
+void drawStandIn (juce::Graphics& g, const juce::Image& prepared, juce::Rectangle<float> area)
+{
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    g.drawImage (prepared, area, juce::RectanglePlacement::stretchToFit);
+}
+
+juce::Rectangle<int> sourceSizeOf (const juce::Image& prepared)
+{
+    if (auto* properties = prepared.getProperties())
+        if (properties->contains (kSourceWidth) && properties->contains (kSourceHeight))
+            return {(int)(*properties)[kSourceWidth], (int)(*properties)[kSourceHeight]};
+    return prepared.getBounds();
 }
 } // namespace ResourcePictures

@@ -39,21 +39,8 @@ juce::Rectangle<int> readSize (const juce::File& file);
     system lists them); a null file when the folder is missing or holds none. */
 juce::File firstPng (const juce::File& folder);
 
-/** The picture in `file`, decoded once for every holder in the process (SharedFrameCache):
-    the result holds it under key 0 (an empty map when the file is missing or does not decode)
-    and keeps it alive; pictureOf reads it. For pictures read on the message thread, which no
-    loader thread decodes. */
-SharedFrames readShared (const juce::File& file);
-
-/** readShared of the first "*.png" file of `folder`, chosen as readFirstPng chooses. */
-SharedFrames readFirstPngShared (const juce::File& folder);
-
-/** The picture a readShared result holds, or a null image. */
+/** The picture a set of one picture holds (under key 0), or a null image. */
 juce::Image pictureOf (const SharedFrames& shared);
-
-/** The first "*.png" file of `folder` (files only, not recursive, in the order the file
-    system lists them), read as above; null when the folder is missing or holds none. */
-juce::Image readFirstPng (const juce::File& folder);
 
 /** The picture stored under `key`, or a null image. */
 juce::Image pictureAt (const std::map<int, juce::Image>& pictures, int key);
@@ -76,10 +63,49 @@ struct Scaling
     juce::String describe() const;
 };
 
-/** The cache key of `source` (pictures under `sourceKey`) prepared with `scaling`. */
+/** The cache key of the pictures under `sourceKey` prepared with `scaling`. */
 juce::String preparedKey (const juce::String& sourceKey, const Scaling& scaling);
 
-/** A decoder, for a picture worker, that prepares every picture of `source` with `scaling` (a
-    picture two keys share is prepared once and shared too). It holds `source` until it runs. */
-std::function<FrameMap()> makePreparer (SharedFrames source, Scaling scaling);
+/** Reads pictures and brings them to their size on screen with one scaling, each file once:
+    what a decoder uses to make a set of prepared pictures straight from the files. A picture as
+    read is let go as soon as it is prepared, so that only pictures at the size they are drawn
+    at are ever kept; each prepared picture records the size of the picture it was made from
+    (sourceSizeOf). For one thread at a time (a decoder on a picture worker). */
+class FilePreparer
+{
+public:
+    explicit FilePreparer (Scaling scalingToUse);
+
+    /** The picture in `file` prepared (the same picture for a file asked for again), or a null
+        image when the file is missing or does not decode or the picture would shrink below one
+        pixel. */
+    juce::Image prepare (const juce::File& file);
+
+    /** `picture` prepared, recording its size; a null image for a null picture. */
+    juce::Image prepare (const juce::Image& picture) const;
+
+private:
+    Scaling scaling;
+    std::map<juce::String, juce::Image> prepared;
+};
+
+/** The size of the picture `prepared` was made from, as FilePreparer recorded it; its own size
+    when it recorded none. */
+juce::Rectangle<int> sourceSizeOf (const juce::Image& prepared);
+
+/** The largest rectangle, inset by the same margin from every edge, in which `picture` is fully
+    opaque; empty when it is not opaque within a quarter of its size from its edges. Reads every
+    pixel: for a picture worker. */
+juce::Rectangle<int> findOpaqueInside (const juce::Image& picture);
+
+/** Records findOpaqueInside on `picture`, for opaqueInsideOf. */
+void recordOpaqueInside (juce::Image& picture);
+
+/** What recordOpaqueInside recorded on `picture`; empty when nothing was. */
+juce::Rectangle<int> opaqueInsideOf (const juce::Image& picture);
+
+/** Draws a picture prepared for another size into `area`, standing in while the one for this
+    size is prepared: stretched at the lowest resampling quality, since it is seen only for
+    moments (a window being resized repaints everything at every step). Message thread. */
+void drawStandIn (juce::Graphics& g, const juce::Image& prepared, juce::Rectangle<float> area);
 } // namespace ResourcePictures

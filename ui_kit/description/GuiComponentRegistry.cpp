@@ -60,12 +60,6 @@ void GuiComponentRegistry::storeImageFrames (const juce::String& name, ImageFram
     imageFrames[name] = std::move (frames);
 }
 
-void GuiComponentRegistry::storeImageFrames (const juce::String& name, bool is2x, SharedFrames frames)
-{
-    const std::lock_guard<std::mutex> guard (imageFramesLock);
-    imageFrames[name].slot (is2x) = std::move (frames);
-}
-
 ImageFrameSet GuiComponentRegistry::getImageFrames (const juce::String& name) const
 {
     const std::lock_guard<std::mutex> guard (imageFramesLock);

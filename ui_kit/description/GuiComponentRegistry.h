@@ -17,14 +17,15 @@ class ResizableImageComponent;
 
     The processor owns one registry for its whole life; editors come and go around it. The
     registry keeps its own copy of the parsed GUI description, refers to the processor's host
-    parameters by ID, remembers the image controls of the current editor by name, and caches the
-    picture frames of every knob, fader and button, so that an editor opened again shows them
-    at once without starting a loader thread.
+    parameters by ID, remembers the image controls of the current editor by name, and keeps the
+    picture frames every knob, fader and button showed last, prepared for the size they were
+    drawn at, so that an editor opened again at that size shows them at once.
 
-    The cached frames are shared, not copied: a resolution is decoded only when a control is
-    shown at it, and a second processor of the process showing the same pictures gets the maps
-    the first decoded (SharedFrameCache). The registry holds its maps for its processor's life;
-    when the last registry holding a map goes, the map goes.
+    The kept frames are shared, not copied: a second processor of the process showing the same
+    pictures at the same size gets the maps the first prepared (SharedFrameCache). Only what was
+    drawn is kept: one resolution at one size per control. The registry holds its maps until a
+    control of its stores newer ones, or for its processor's life; when the last registry
+    holding a map goes, the map goes.
 
     Threads: everything runs on the message thread except storeImageFrames, which the picture
     loader threads call. The frame cache is guarded by its own lock; a loader fills a map of its
@@ -62,21 +63,16 @@ public:
         thread. */
     void forgetComponent (const ResizableImageComponent* control);
 
-    /** Stores a copy of `frames` under `name`, replacing a cached set of that name. Called by a
-        control's loader thread when it has finished, also when it loaded nothing. Any thread. */
+    /** Stores `frames` under `name`, replacing a set kept under that name: a control stores
+        each whole set it shows (an empty map when nothing loaded). Any thread. */
     void storeImageFrames (const juce::String& name, ImageFrameSet frames);
-
-    /** Stores the frames of one resolution under `name`, keeping the other resolution's. Called
-        by a control's loader when that resolution is decoded (an empty map when nothing
-        loaded). Any thread. */
-    void storeImageFrames (const juce::String& name, bool is2x, SharedFrames frames);
 
     /** The set cached under `name` (sharing its frames), or an empty set. Any thread. */
     ImageFrameSet getImageFrames (const juce::String& name) const;
 
-    /** Holds single pictures an editor read through the shared cache (panel and keyboard
-        pictures, each once) for the processor's life, so that an editor opened again finds
-        them decoded instead of reading them on the message thread again. Message thread. */
+    /** Holds single pictures an editor read through the shared cache (the display's glass) for
+        the processor's life, so that an editor opened again finds them decoded instead of
+        reading them again. Message thread. */
     void keepPictures (const std::vector<SharedFrames>& pictures);
 
     /** Holds the pictures `owner` (a control's name, or the keyboard, panel or editor) last

@@ -10,12 +10,12 @@
 using FrameMap = std::map<int, juce::Image>;
 using SharedFrames = std::shared_ptr<const FrameMap>;
 
-/** The picture frames of one knob, fader or button at 1x and at 2x.
+/** The picture frames of one knob, fader or button at 1x and at 2x, as the control showed them
+    (prepared for the size drawn at).
 
-    Each resolution is decoded only when a control is shown at it: a null pointer means "not
-    decoded (yet)", an empty map "decoded, but no picture loaded". A frame whose pictures failed
-    to load has no key. An empty set (no frame at either resolution) means that no frames are
-    known. A plain value: copies share the frames.
+    A null pointer means "none kept at this resolution", an empty map "read, but no picture
+    loaded". A frame whose pictures failed to load has no key. An empty set (no frame at either
+    resolution) means that no frames are known. A plain value: copies share the frames.
 */
 struct ImageFrameSet
 {

@@ -432,11 +432,10 @@ TEST_F (EditorFrameTest, TwoEditorsOfTwoProcessorsLiveSideBySide)
     EXPECT_FALSE (other.panel().isMidiLearnMode());
     EXPECT_NE (first->panel().getOverlayRegistry(), other.panel().getOverlayRegistry());
 
-    // The compiled-in backdrop is decoded once and shared.
+    // The compiled-in backdrop (kept only as prepared for an editor's size).
     const auto backdrop = EditorBackdrop::get();
     EXPECT_EQ (backdrop.getBounds(), juce::Rectangle<int> (0, 0, 1437, 619));
     EXPECT_TRUE (backdrop.hasAlphaChannel());
-    EXPECT_EQ (backdrop, EditorBackdrop::get());
 
     first->editor->setSize (1100, 600);
     EXPECT_EQ (second.getEditorWidth(), other.editor->getWidth());

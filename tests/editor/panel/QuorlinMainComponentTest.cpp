@@ -403,8 +403,9 @@ TEST_F (SynthPanelTest, PanelOpenedAgainIsCompleteAtOnce)
         << "the registry knows the new panel's controls";
 }
 
-// Two plug-in instances: the second panel draws the first one's decoded panel picture and
-// decodes no picture of its own, before or after its frames are laid out.
+// Two plug-in instances: the second panel, laid out at the first one's size, draws the panel
+// picture the first one prepared and decodes no picture of its own, before or after its frames
+// are laid out.
 TEST_F (SynthPanelTest, SecondProcessorsPanelDecodesNothingTheFirstHolds)
 {
     openPanel();
@@ -413,12 +414,12 @@ TEST_F (SynthPanelTest, SecondProcessorsPanelDecodesNothingTheFirstHolds)
 
     AnalogPluginProcessor second;
     QuorlinMainComponent other (second);
-    EXPECT_EQ (panel->getBackgroundPicture(), other.getBackgroundPicture()) << "one pixel store";
     ASSERT_TRUE (panel->getPage ("Osc1")->getBackgroundPicture().isValid()) << "the display's glass";
     EXPECT_EQ (panel->getPage ("Osc1")->getBackgroundPicture(),
                other.getPage ("Filter2")->getBackgroundPicture());
     EXPECT_FALSE (other.isLoadingPictures());
     other.setSize (kPanelWidth, kPanelHeight);
+    EXPECT_EQ (panel->getBackgroundPicture(), other.getBackgroundPicture()) << "one pixel store";
     EXPECT_TRUE (pumpUntil ([&] { return framesLoaded (other); }, 120000));
     EXPECT_EQ (decodes, SharedFrameCache::getNumDecodes());
 }

@@ -179,13 +179,13 @@ TEST_F (FrameControls, AFrameMissingAtEitherSizeIsNeverShown)
         slider->setValue (63, juce::sendNotificationSync);
         EXPECT_EQ (61, knob->getFrameIndex());
         EXPECT_EQ (62, centrePixel (*knob).getRed()); // key 61 is the file 62.png
-    }
 
-    const auto cached = registry.getImageFrames ("HOLES");
-    for (const auto is2x : {false, true})
-    {
-        EXPECT_EQ (62u, cached.get (is2x).size()) << is2x;
-        EXPECT_EQ (0u, cached.get (is2x).count (4) + cached.get (is2x).count (9)) << is2x;
+        // Only the set shown is kept for later editors.
+        const auto cached = registry.getImageFrames ("HOLES");
+        const auto is2x = knob->isUsing2x();
+        EXPECT_EQ (62u, cached.get (is2x).size());
+        EXPECT_EQ (0u, cached.get (is2x).count (4) + cached.get (is2x).count (9));
+        EXPECT_EQ (nullptr, cached.slot (!is2x));
     }
 }
 

@@ -43,11 +43,11 @@ TEST_F (RegistryFixture, CacheKeepsTheLastStoredSetPerName)
     EXPECT_EQ (8, frames.get (true).at (0).getWidth());
     EXPECT_TRUE (registry.getImageFrames ("KNOBS_VCA-1-PAN").isEmpty());
 
-    // A loader stores one resolution at a time; the other one stays.
+    // A control keeps only the set it shows: one of the other resolution replaces both.
     const auto only2x = makeFrames (4, juce::Colours::green).frames2x;
-    registry.storeImageFrames ("KNOBS_MASTER-VOLUME", true, only2x);
+    registry.storeImageFrames ("KNOBS_MASTER-VOLUME", {nullptr, only2x});
     EXPECT_EQ (only2x, registry.getImageFrames ("KNOBS_MASTER-VOLUME").frames2x);
-    EXPECT_EQ (2u, registry.getImageFrames ("KNOBS_MASTER-VOLUME").get (false).size());
+    EXPECT_EQ (0u, registry.getImageFrames ("KNOBS_MASTER-VOLUME").get (false).size());
 
     // A loader that found nothing stores an empty set, which reads back as "nothing known".
     registry.storeImageFrames ("BUTTON_NOISE", {});
