@@ -55,9 +55,10 @@ constexpr int kHeaderHeight = 40;
 constexpr double kCompleteShare = 0.97;
 constexpr double kHeaderShownShare = 0.9;
 constexpr double kPanelMissingShare = 0.5;
-// The process counts as idle again once it used less than this share of a core over a window.
+// The process counts as idle again once it used less than this share of a core over a window
+// longer than the pauses work after a resize may take (a size resting, then its pictures).
 constexpr double kIdleCores = 0.1;
-constexpr int kIdleWindowMs = 200;
+constexpr int kIdleWindowMs = 500;
 constexpr int kSettleLimitMs = 15000;
 const juce::Colour kHostBackground (0xffff00ff);
 
@@ -509,6 +510,7 @@ int runOpen (const juce::File& module)
                 windowId = host.window->getWindowId();
         });
     recorder.setHostWindow (windowId);
+    const auto hostWindowKnownMs = nowMs();
     if (host.window == nullptr)
         return 1;
     print ("createEditorMs", took.first);
@@ -521,7 +523,12 @@ int runOpen (const juce::File& module)
     recorder.stop();
     const auto settledAfter = waitUntilIdle (nowMs());
     const auto settled = recorder.captureNow();
-    const auto frames = recorder.takeFrames();
+    // Frames taken before the host's window was known list it as another window; the editor,
+    // inside it, cannot have been seen in them.
+    auto frames = recorder.takeFrames();
+    frames.erase (std::remove_if (frames.begin(), frames.end(),
+                                  [hostWindowKnownMs] (const auto& frame) { return frame.timeMs < hostWindowKnownMs; }),
+                  frames.end());
     const auto opening = readOpening (recorder, frames, settled, start);
     const auto end = nowMs();
 
