@@ -18,6 +18,7 @@
 #include "tools/resource_generator/ResourceGenerator.h"
 #include "ui_kit/controls/ImageControlFactory.h"
 #include "ui_kit/controls/ResizableImageComponent.h"
+#include "ui_kit/controls/ResourcePictures.h"
 #include "ui_kit/description/GuiComponentRegistry.h"
 #include "ui_kit/description/GuiXmlParser.h"
 #include "ui_kit/description/SharedFrameCache.h"
@@ -204,9 +205,21 @@ juce::File generatedPicture (const char* relativePath)
     return GeneratedFolder::get().root.getChildFile ("Kestrovan/Quorlin/Resources").getChildFile (relativePath);
 }
 
-// Decoding single pictures of the panel on one thread: the panel picture (2880 x 1320 with
-// alpha), one knob frame, one key.
+// Decoding single pictures of the panel on one thread, as the program reads them (into memory
+// of their own, ResourcePictures::read) and, for comparison, through the framework's reader: the
+// panel picture (2880 x 1320 with alpha), one knob frame.
 void decodePicture (benchmark::State& state, const char* relativePath)
+{
+    if (!GeneratedFolder::get().isComplete)
+        return state.SkipWithError ("the resources folder could not be generated");
+    const auto file = generatedPicture (relativePath);
+    for (auto _ : state)
+        benchmark::DoNotOptimize (ResourcePictures::read (file).getWidth());
+}
+BENCHMARK_CAPTURE (decodePicture, panelPicture2x, "Images/Background/background_2x.png")->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (decodePicture, knobFrame2x, "Images/Knobs/KNOBS_MASTER-VOLUME/200/1.png")->Unit (benchmark::kMicrosecond);
+
+void decodePictureByTheFramework (benchmark::State& state, const char* relativePath)
 {
     if (!GeneratedFolder::get().isComplete)
         return state.SkipWithError ("the resources folder could not be generated");
@@ -214,8 +227,8 @@ void decodePicture (benchmark::State& state, const char* relativePath)
     for (auto _ : state)
         benchmark::DoNotOptimize (juce::ImageFileFormat::loadFrom (file).getWidth());
 }
-BENCHMARK_CAPTURE (decodePicture, panelPicture2x, "Images/Background/background_2x.png")->Unit (benchmark::kMillisecond);
-BENCHMARK_CAPTURE (decodePicture, knobFrame2x, "Images/Knobs/KNOBS_MASTER-VOLUME/200/1.png")->Unit (benchmark::kMicrosecond);
+BENCHMARK_CAPTURE (decodePictureByTheFramework, panelPicture2x, "Images/Background/background_2x.png")->Unit (benchmark::kMillisecond);
+BENCHMARK_CAPTURE (decodePictureByTheFramework, knobFrame2x, "Images/Knobs/KNOBS_MASTER-VOLUME/200/1.png")->Unit (benchmark::kMicrosecond);
 
 // The panel picture brought to the size it is drawn at in a 1728 x 768 editor, once.
 void rescalePanelPicture (benchmark::State& state)

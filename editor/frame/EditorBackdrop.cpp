@@ -1,5 +1,7 @@
 #include "editor/frame/EditorBackdrop.h"
 
+#include "ui_kit/controls/MappedPictures.h"
+
 #include <cstddef>
 
 namespace EmbeddedEditorBackdrop
@@ -12,6 +14,7 @@ namespace EditorBackdrop
 {
 juce::Image get()
 {
-    return juce::ImageFileFormat::loadFrom (EmbeddedEditorBackdrop::backdrop, EmbeddedEditorBackdrop::backdropSize);
+    // Into memory of its own, given back as soon as the editor's copy of its size is made.
+    return MappedPictures::readPng (EmbeddedEditorBackdrop::backdrop, EmbeddedEditorBackdrop::backdropSize);
 }
 } // namespace EditorBackdrop

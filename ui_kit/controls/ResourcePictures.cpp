@@ -1,5 +1,7 @@
 #include "ui_kit/controls/ResourcePictures.h"
 
+#include "ui_kit/controls/MappedPictures.h"
+#include "ui_kit/description/FreedMemory.h"
 #include "ui_kit/description/ResourcesFolder.h"
 #include "ui_kit/description/SharedFrameCache.h"
 
@@ -31,9 +33,15 @@ juce::File resolve (const juce::String& relativePath)
 
 juce::Image read (const juce::File& file)
 {
-    if (!file.existsAsFile())
+    juce::MemoryBlock bytes;
+    if (!file.existsAsFile() || !file.loadFileAsData (bytes))
         return {};
-    return juce::ImageFileFormat::loadFrom (file);
+
+    // PNG files (all the program's pictures) into memory of their own, given back to the system
+    // as soon as they are let go; anything else through the framework's readers.
+    if (MappedPictures::isPng (bytes.getData(), bytes.getSize()))
+        return MappedPictures::readPng (bytes.getData(), bytes.getSize());
+    return juce::ImageFileFormat::loadFrom (bytes.getData(), bytes.getSize());
 }
 
 namespace
@@ -92,21 +100,6 @@ juce::Image pictureAt (const std::map<int, juce::Image>& pictures, int key)
     return found != pictures.end() ? found->second : juce::Image();
 }
 
-juce::Image scaledForDisplay (const juce::Image& picture, float k, float scaleX, float scaleY)
-{
-    if (!picture.isValid())
-        return {};
-
-    const auto width = (int)((float)picture.getWidth() / k * scaleX);
-    const auto height = (int)((float)picture.getHeight() / k * scaleY);
-
-    if (width == picture.getWidth() && height == picture.getHeight())
-        return picture;
-    if (width <= 0 || height <= 0)
-        return {};
-    return picture.rescaled (width, height, juce::Graphics::highResamplingQuality);
-}
-
 juce::String Scaling::describe() const
 {
     if (!fixedSize.isEmpty())
@@ -129,6 +122,12 @@ const juce::Identifier kOpaqueInset ("quorlinOpaqueInset");
 
 FilePreparer::FilePreparer (Scaling scalingToUse) : scaling (scalingToUse) {}
 
+FilePreparer::~FilePreparer()
+{
+    if (bytesLetGo >= FreedMemory::kLargeReleaseBytes)
+        FreedMemory::giveBackSoon();
+}
+
 juce::Image FilePreparer::prepare (const juce::File& file)
 {
     const auto path = file.getFullPathName();
@@ -137,20 +136,30 @@ juce::Image FilePreparer::prepare (const juce::File& file)
     return prepared[path] = prepare (read (file));
 }
 
-juce::Image FilePreparer::prepare (const juce::Image& picture) const
+juce::Image FilePreparer::prepare (const juce::Image& picture)
 {
     if (!picture.isValid())
         return {};
 
-    auto result = scaling.fixedSize.isEmpty()
-                      ? scaledForDisplay (picture, scaling.k, scaling.scaleX, scaling.scaleY)
-                      : picture.rescaled (scaling.fixedSize.getWidth(), scaling.fixedSize.getHeight(),
-                                          juce::Graphics::highResamplingQuality);
+    // The size on screen, as it always was: each side truncated toward zero.
+    auto width = scaling.fixedSize.getWidth();
+    auto height = scaling.fixedSize.getHeight();
+    if (scaling.fixedSize.isEmpty())
+    {
+        width = (int)((float)picture.getWidth() / scaling.k * scaling.scaleX);
+        height = (int)((float)picture.getHeight() / scaling.k * scaling.scaleY);
+        if (width <= 0 || height <= 0)
+            return {};
+    }
+
+    // Into the preparer's pool: the set it makes shares one mapping.
+    auto result = MappedPictures::rescaled (picture, width, height, juce::Graphics::highResamplingQuality, pool);
     if (auto* properties = result.getProperties())
     {
         properties->set (kSourceWidth, picture.getWidth());
         properties->set (kSourceHeight, picture.getHeight());
     }
+    bytesLetGo += SharedFrameCache::pixelBytes (picture);
     return result;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "ui_kit/controls/MappedPictures.h"
 #include "ui_kit/description/ImageFrameSet.h"
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 
@@ -45,13 +47,10 @@ juce::Image pictureOf (const SharedFrames& shared);
 /** The picture stored under `key`, or a null image. */
 juce::Image pictureAt (const std::map<int, juce::Image>& pictures, int key);
 
-/** `picture` at its size divided by `k` (2 for a 2x picture, else 1) times the scale, each
-    size truncated toward zero, with high resampling quality; the picture itself when that is
-    its size, and a null image when it is null or would shrink below one pixel. */
-juce::Image scaledForDisplay (const juce::Image& picture, float k, float scaleX, float scaleY);
-
-/** How a set of pictures is brought to its size on screen: every picture as scaledForDisplay
-    does, or, with a fixed size, every picture to exactly that size. */
+/** How a set of pictures is brought to its size on screen: every picture to its size divided
+    by `k` (2 for a 2x picture, else 1) times the scale, each side truncated toward zero (none
+    below one pixel), or, with a fixed size, every picture to exactly that size; rescaled with
+    high resampling quality. */
 struct Scaling
 {
     float k = 1.0f;
@@ -75,6 +74,8 @@ class FilePreparer
 {
 public:
     explicit FilePreparer (Scaling scalingToUse);
+    /** Once large pictures were read and let go, the memory they took is given back. */
+    ~FilePreparer();
 
     /** The picture in `file` prepared (the same picture for a file asked for again), or a null
         image when the file is missing or does not decode or the picture would shrink below one
@@ -82,11 +83,15 @@ public:
     juce::Image prepare (const juce::File& file);
 
     /** `picture` prepared, recording its size; a null image for a null picture. */
-    juce::Image prepare (const juce::Image& picture) const;
+    juce::Image prepare (const juce::Image& picture);
 
 private:
     Scaling scaling;
     std::map<juce::String, juce::Image> prepared;
+    /** Where the prepared pictures' pixels live: the set this preparer makes shares a mapping. */
+    MappedPictures::Pool pool;
+    /** Pixel bytes of the pictures read and let go. */
+    std::int64_t bytesLetGo = 0;
 };
 
 /** The size of the picture `prepared` was made from, as FilePreparer recorded it; its own size

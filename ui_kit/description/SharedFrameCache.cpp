@@ -1,5 +1,6 @@
 #include "ui_kit/description/SharedFrameCache.h"
 
+#include "ui_kit/description/FreedMemory.h"
 #include "ui_kit/description/ResourcesFolder.h"
 
 #include <atomic>
@@ -68,6 +69,9 @@ struct ForgetOnDelete
                 owner->entries.erase (found);
         }
         delete frames;
+
+        if (bytes >= FreedMemory::kLargeReleaseBytes)
+            FreedMemory::giveBackSoon();
     }
 };
 
