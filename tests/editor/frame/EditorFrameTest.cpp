@@ -2,6 +2,9 @@
 
 #include "editor/StandaloneSettingsSource.h"
 #include "editor/frame/EditorBackdrop.h"
+#include "editor/lcd/LCDDisplayComp.h"
+#include "editor/lcd/LCDDisplayNumberBox.h"
+#include "editor/panel/QuorlinMainComponent.h"
 #include "preset_browser/table/TableListBoxComp.h"
 #include "ui_kit/controls/ResizableImageComponent.h"
 
@@ -483,5 +486,111 @@ TEST_F (EditorFrameTest, PicturesOfTheDefaultMidiLearnAndMacroViews)
     ASSERT_TRUE (pumpUntil ([&] { return editor.getGuiState() == KQConstants::guiStateMacroMasterMapping; }));
     snapshot ("editor-macro-master");
     open.setState ("Default");
+}
+} // namespace quorlin::test
+
+namespace quorlin::test
+{
+// The editor at sizes across its range: at the smallest, below and at the panel's design width
+// (1x pictures), and above it (2x pictures), each drawn whole once its pictures are prepared.
+// The pictures are written for people to compare between builds.
+TEST_F (EditorFrameTest, PicturesAtTheSizesAnEditorTakes)
+{
+    OpenEditor open (processor);
+    auto& editor = *open.editor;
+    for (const auto size : {juce::Point<int> (900, 520), juce::Point<int> (1200, 600), juce::Point<int> (1600, 700),
+                            juce::Point<int> (1728, 768), juce::Point<int> (2400, 1000), juce::Point<int> (2880, 1100)})
+    {
+        editor.setSize (size.x, size.y);
+        EXPECT_TRUE (pumpUntil ([&] { return open.picturesLoaded(); }, 120000));
+        EXPECT_TRUE (deliverPostedMessages());
+        const auto image = editor.createComponentSnapshot (editor.getLocalBounds());
+        writeArtefact (image, "editor-size-" + juce::String (size.x) + "x" + juce::String (size.y));
+
+        // The synth panel fills the view: its middle is not the backdrop alone.
+        EXPECT_NE (image.getPixelAt (size.x / 2, size.y / 2), image.getPixelAt (3, size.y / 2)) << size.toString();
+    }
+}
+} // namespace quorlin::test
+
+namespace quorlin::test
+{
+namespace
+{
+juce::ResizableCornerComponent* findCorner (juce::Component& editor)
+{
+    for (auto* child : editor.getChildren())
+        if (auto* corner = dynamic_cast<juce::ResizableCornerComponent*> (child))
+            return corner;
+    return nullptr;
+}
+} // namespace
+
+// Dragging the editor's corner: the editor follows every step of the pointer while the synth
+// panel keeps its layout, drawn from a picture of itself; once the size has rested the panel is
+// laid out for it (the pointer still held), and it stays so when the button goes up.
+TEST_F (EditorFrameTest, CornerDragLaysThePanelOutOnceTheSizeRests)
+{
+    OpenEditor open (processor);
+    auto& editor = *open.editor;
+    auto* corner = findCorner (editor);
+    ASSERT_NE (corner, nullptr);
+    auto& knob = *open.panel().findControl ("Master Volume");
+    const auto knobBefore = knob.getBounds();
+    const auto sizeBefore = editor.getBounds();
+
+    // The moves go to the window at once, with no turn of the message loop in between.
+    auto& window = *editor.getTopLevelComponent();
+    const auto start = corner->getScreenBounds().getCentre().toFloat();
+    PeerMouse::sendAtScreen (window, start, {}, PeerMouse::kGesturePauseMs);
+    PeerMouse::sendAtScreen (window, start, juce::ModifierKeys::leftButtonModifier);
+    constexpr int kSteps = 8;
+    for (int step = 1; step <= kSteps; ++step)
+        PeerMouse::sendAtScreen (window, start.translated (-30.0f * (float)step, -15.0f * (float)step),
+                                 juce::ModifierKeys::leftButtonModifier);
+    EXPECT_EQ (editor.getWidth(), sizeBefore.getWidth() - 30 * kSteps);
+    EXPECT_EQ (editor.getHeight(), sizeBefore.getHeight() - 15 * kSteps);
+    EXPECT_EQ (knob.getBounds(), knobBefore) << "the panel laid out during the drag";
+    EXPECT_NE (open.panel().getCachedComponentImage(), nullptr);
+
+    EXPECT_TRUE (pumpUntil ([&] { return knob.getBounds() != knobBefore; }));
+    EXPECT_LT (knob.getWidth(), knobBefore.getWidth());
+    EXPECT_EQ (open.panel().getCachedComponentImage(), nullptr);
+    const auto laidOut = knob.getBounds();
+
+    PeerMouse::sendAtScreen (window, start.translated (-30.0f * kSteps, -15.0f * kSteps), {});
+    EXPECT_TRUE (pumpUntil ([&] { return open.picturesLoaded(); }, 120000));
+    EXPECT_EQ (knob.getBounds(), laidOut);
+}
+
+// A size set while a field of the display holds the keyboard: the panel is laid out as always
+// and the field keeps the keyboard (laying out hidden would take it away).
+TEST_F (EditorFrameTest, LayoutLeavesTheKeyboardWithTheFieldThatHasIt)
+{
+    OpenEditor open (processor);
+    auto& editor = *open.editor;
+    auto& knob = *open.panel().findControl ("Master Volume");
+    auto* page = dynamic_cast<QuorlinMainComponent&> (open.panel()).getVisiblePage();
+    ASSERT_NE (page, nullptr);
+    juce::Component* field = nullptr;
+    for (auto* child : page->getChildren())
+        if (auto* numberBox = dynamic_cast<LCDDisplayNumberBox*> (child); numberBox != nullptr && field == nullptr)
+            field = &numberBox->getSlider();
+    ASSERT_NE (field, nullptr);
+
+    // Another test process's window may take the keyboard meanwhile: a few attempts.
+    bool kept = false;
+    for (int attempt = 0; attempt < 5 && !kept; ++attempt)
+    {
+        field->grabKeyboardFocus();
+        if (!pumpUntil ([&] { return field->hasKeyboardFocus (true); }, 2000))
+            continue;
+        const auto knobBefore = knob.getBounds();
+        editor.setSize (editor.getWidth() - 40 - 10 * attempt, editor.getHeight() - 20);
+        EXPECT_NE (knob.getBounds(), knobBefore) << "laid out";
+        EXPECT_TRUE (open.panel().isVisible());
+        kept = field->hasKeyboardFocus (true);
+    }
+    EXPECT_TRUE (kept);
 }
 } // namespace quorlin::test

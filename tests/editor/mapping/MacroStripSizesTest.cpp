@@ -69,6 +69,8 @@ TEST_P (MacroStripSizes, WholeStripStaysVisibleAndUsable)
     editor.setSize (size.width, size.height);
     open.setState (KQConstants::guiStateMacroHeader);
     pump();
+    // The pictures drawn are the ones for this size, not the ones of the size before stretched.
+    ASSERT_TRUE (pumpUntil ([&] { return open.picturesLoaded(); }));
 
     auto& strip = open.panel().getMappingHeader();
     auto& macroPanel = strip.getMacroComponent();
@@ -136,6 +138,7 @@ TEST_P (MacroStripSizes, MidiLearnPanelStaysVisibleToo)
     auto& panel = open.panel().getMidiHeader();
     ASSERT_TRUE (pumpUntil ([&] { return panel.getModel().getNumRows() == 2; }));
     pump();
+    ASSERT_TRUE (pumpUntil ([&] { return open.picturesLoaded(); }));
 
     auto& list = panel.getListBox();
     for (int row = 0; row < 2; ++row)

@@ -161,3 +161,31 @@ TEST (PictureLoader, ShownPicturesAreDecodedFirst)
         blocker.released->store (true);
     EXPECT_TRUE (pumpUntil ([&] { return !busy.isLoading(); }));
 }
+
+// Asking for pictures of a new size while a corner is dragged: each owner's latest action runs
+// once, after no owner of the process has asked for kRestMs; cancelling drops it.
+TEST (PictureLoader, ActionsWaitingForSizesToRestRunOnceTheyHaveRested)
+{
+    PictureLoader first, second, cancelled;
+    std::vector<juce::String> ran;
+    double lastAskedMs = 0.0;
+
+    // A drag: every few milliseconds each owner asks again, replacing what it asked before.
+    for (int step = 0; step < 10; ++step)
+    {
+        first.afterSizesRest ([&ran, step] { ran.push_back ("first " + juce::String (step)); });
+        second.afterSizesRest ([&ran, step] { ran.push_back ("second " + juce::String (step)); });
+        lastAskedMs = juce::Time::getMillisecondCounterHiRes();
+        quorlin::test::runDispatchLoopUntil (5);
+        ASSERT_TRUE (ran.empty()) << "ran at step " << step << ", while sizes moved";
+    }
+    cancelled.afterSizesRest ([&ran] { ran.push_back ("cancelled"); });
+    cancelled.cancelAll();
+
+    ASSERT_TRUE (pumpUntil ([&] { return ran.size() == 2; }));
+    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - lastAskedMs, (double)PictureLoader::kRestMs);
+    std::sort (ran.begin(), ran.end());
+    EXPECT_EQ (ran, (std::vector<juce::String>{"first 9", "second 9"}));
+    pumpFor (PictureLoader::kRestMs + 100);
+    EXPECT_EQ (ran.size(), 2u) << "each ran once";
+}

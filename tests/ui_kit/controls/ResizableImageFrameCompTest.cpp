@@ -217,6 +217,33 @@ TEST_F (FrameControls, PicksThe2xFramesOnlyWhenThePanelIsWiderThanItsDesign)
     }
 }
 
+// A new scale while frames are shown (a corner being dragged): the control keeps drawing the
+// frames it has, stretched to its new bounds, reads nothing until sizes have rested, then shows
+// the frames prepared for the new scale; the registry keeps only those.
+TEST_F (FrameControls, ANewScaleIsPreparedOnceSizesRestWhileTheFramesShownStandIn)
+{
+    auto knob = makeLoaded<ResizableImageKnobComp> ("KNOB");
+    knob->getSlider()->setValue (10, juce::sendNotificationSync);
+    const auto decodes = SharedFrameCache::getNumDecodes();
+
+    const auto laidOutAt = juce::Time::getMillisecondCounterHiRes();
+    layOut (*knob, {0, 0, 800, 400}); // scale 0.8
+    EXPECT_TRUE (knob->isLoadingFrames());
+    EXPECT_EQ (16, knob->getWidth());
+    EXPECT_EQ (20, knob->getCurrentImage().getWidth()) << "the frame prepared for scale 1 stands in";
+    EXPECT_EQ (11, centrePixel (*knob).getRed());
+    quorlin::test::runDispatchLoopUntil (PictureLoader::kRestMs / 3);
+    EXPECT_EQ (decodes, SharedFrameCache::getNumDecodes()) << "nothing read while sizes move";
+
+    ASSERT_TRUE (pumpUntilLoaded (*knob));
+    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - laidOutAt, (double)PictureLoader::kRestMs);
+    EXPECT_EQ (decodes + 1, SharedFrameCache::getNumDecodes());
+    EXPECT_EQ (16, knob->getCurrentImage().getWidth());
+    EXPECT_EQ (juce::Rectangle<int> (20, 20), knob->getCurrentSourceSize());
+    EXPECT_EQ (11, centrePixel (*knob).getRed());
+    EXPECT_EQ (16, ResourcePictures::pictureAt (registry.getImageFrames ("KNOB").get (false), 10).getWidth());
+}
+
 TEST_F (FrameControls, AHundredPixelDragSweepsAKnob)
 {
     auto knob = makeLoaded<ResizableImageKnobComp> ("KNOB");
