@@ -12,10 +12,11 @@
 //   processor was made and prepared: openGapMs (the host's longest freeze, 60 Hz timer, from
 //   createEditor to 500 ms after drawn), createEditorMs, drawnMs (the screen showing all of
 //   it), placeholderMs/placeholderFrames (its header over a panel not drawn yet),
-//   splashAfterEditorMs, editorHeapMB/editorRssMB (added by the open editor), instanceHeapMB
-//   (held by the processor before), idleGapMs, settleGapMs.
+//   splashAfterEditorMs, editorHeapMB/editorAnonMB/editorRssMB (added by the open editor: heap in
+//   use; anonymous memory, the heap's pages and pictures mapped on their own; resident memory),
+//   instanceHeapMB (held by the processor before), idleGapMs, settleGapMs.
 // - BM_HostedAddRemoveCycles: eight times an instance added with its editor and removed in one
-//   process: rss5MB/rss8MB and heap5MB against before the first.
+//   process: rss1MB/rss5MB/rss8MB, heap5MB and anon5MB against before the first.
 // - BM_HostedCornerDrag: the open editor's corner dragged by the X server's pointer, 60 moves
 //   25 ms apart: dragGapMs, dragCores (whole process), msgThreadCores, resizesFollowed,
 //   finalSizeLagMs, settledMs, settleGapMs.
@@ -110,6 +111,7 @@ void BM_HostedFirstEditor (benchmark::State& state)
               {"placeholderFrames", "placeholderFrames"},
               {"splashAfterEditorMs", "splashAfterEditorMs"},
               {"editorHeapMB", "editorHeapMB"},
+              {"editorAnonMB", "editorAnonMB"},
               {"editorRssMB", "editorRssMB"},
               {"instanceHeapMB", "instanceHeapMB"},
               {"idleGapMs", "idleGapMs"},
@@ -123,7 +125,8 @@ void BM_HostedAddRemoveCycles (benchmark::State& state)
              {{"rssAfterCycle1MB", "rss1MB"},
               {"rssAfterCycle5MB", "rss5MB"},
               {"rssAfterCycle8MB", "rss8MB"},
-              {"heapAfterCycle5MB", "heap5MB"}});
+              {"heapAfterCycle5MB", "heap5MB"},
+              {"anonAfterCycle5MB", "anon5MB"}});
 }
 BENCHMARK (BM_HostedAddRemoveCycles)->Unit (benchmark::kMillisecond)->Iterations (1);
 

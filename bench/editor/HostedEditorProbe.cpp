@@ -313,6 +313,18 @@ double residentMB()
     return EditorBench::residentMB();
 }
 
+/** Anonymous memory resident in the process (/proc/self/smaps_rollup), in MB: the heap's pages
+    and memory mapped for data alone (the module maps its pictures so), not code, files or the
+    X server's shared images. */
+double anonymousMB()
+{
+    const auto lines = juce::StringArray::fromLines (juce::File ("/proc/self/smaps_rollup").loadFileAsString());
+    for (const auto& line : lines)
+        if (line.startsWith ("Anonymous:"))
+            return line.fromFirstOccurrenceOf (":", false, false).trim().getDoubleValue() / 1024.0;
+    return 0.0;
+}
+
 /** Waits until the process used less than kIdleCores over kIdleWindowMs; the time that took. */
 double waitUntilIdle (double fromMs)
 {
@@ -489,6 +501,7 @@ int runOpen (const juce::File& module)
 
     const auto heapBefore = heapMB();
     const auto rssBefore = residentMB();
+    const auto anonBefore = anonymousMB();
     print ("instanceHeapMB", heapBefore - instanceHeapBefore);
     print ("instanceRssMB", rssBefore - instanceRssBefore);
 
@@ -553,6 +566,7 @@ int runOpen (const juce::File& module)
     print ("settleGapMs", settleGap);
 
     print ("editorHeapMB", heapMB() - heapBefore);
+    print ("editorAnonMB", anonymousMB() - anonBefore);
     print ("editorRssMB", residentMB() - rssBefore);
 
     onMessageThread (
@@ -580,6 +594,7 @@ int runCycles (const juce::File& module)
 
     const auto rssBefore = residentMB();
     const auto heapBefore = heapMB();
+    const auto anonBefore = anonymousMB();
     for (int cycle = 1; cycle <= kCycles; ++cycle)
     {
         bool made = false;
@@ -593,6 +608,7 @@ int runCycles (const juce::File& module)
         sleepMs (700);
         print ("rssAfterCycle" + juce::String (cycle) + "MB", residentMB() - rssBefore);
         print ("heapAfterCycle" + juce::String (cycle) + "MB", heapMB() - heapBefore);
+        print ("anonAfterCycle" + juce::String (cycle) + "MB", anonymousMB() - anonBefore);
     }
     return 0;
 }

@@ -24,10 +24,12 @@
       yet), splashAfterEditorMs (the splash's window appearing after the editor's first frame;
       absent without a splash), openGapMs (the host's longest freeze from createEditor until
       500 ms after drawn), settleGapMs (until everything settled), idleGapMs (during the second
-      before), editorHeapMB/editorRssMB (what the open editor added, once settled) and
+      before), editorHeapMB/editorRssMB (what the open editor added, once settled: the heap in
+      use, and resident memory), editorAnonMB (anonymous resident memory added: the heap's pages
+      and memory mapped for pictures alone, which the heap figure leaves out) and
       instanceHeapMB/instanceRssMB (what the processor held after its second).
     - "hosted-cycles": eight times an instance added, its editor opened and drawn, both removed;
-      rssAfterCycle<n>MB and heapAfterCycle<n>MB against before the first.
+      rssAfterCycle<n>MB, heapAfterCycle<n>MB and anonAfterCycle<n>MB against before the first.
     - "hosted-drag": the open editor's corner dragged by the pointer, 60 moves 25 ms apart
       (shrinking by 8 x 4 pixels a move): dragGapMs (longest freeze from the press until 100 ms
       after the last move), dragCores and dragMessageThreadCores (CPU over the drag, in cores),
@@ -36,6 +38,9 @@
       settleGapMs.
     - "hosted-shrink": the host resizing the open editor in 60 steps 25 ms apart, the same
       figures as for the drag.
+
+    With QUORLIN_PROBE_TRACE set, what the figures come from goes to the standard error: each
+    screen frame's shares, the other windows seen, the host's freezes over 40 ms.
 */
 namespace HostedEditorProbe
 {
