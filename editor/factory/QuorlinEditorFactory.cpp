@@ -44,12 +44,15 @@ juce::AudioProcessorEditor* QuorlinEditorFactory::createEditor (KQPluginCore::Au
     // The splash comes with this editor's window. The editor goes before the processor, and so
     // before this factory.
     if (pendingSplash != nullptr && !isSplashEditorShown)
-        editor->onFirstShown = [this]
-        {
-            isSplashEditorShown = true;
-            showSplashWhenReady();
-        };
+        editor->onFirstShown = [this] { startTimer (kSplashAfterEditorMs); };
     return editor;
+}
+
+void QuorlinEditorFactory::timerCallback()
+{
+    stopTimer();
+    isSplashEditorShown = true;
+    showSplashWhenReady();
 }
 
 QuorlinEditorFactory::~QuorlinEditorFactory()
@@ -61,8 +64,10 @@ QuorlinEditorFactory::~QuorlinEditorFactory()
 
 void QuorlinEditorFactory::showSplashScreen (const juce::File& pictureFile, const juce::String& versionText)
 {
-    // The window is made now, at the picture's size (read from its header), and shown once the
-    // picture is decoded and the editor painted; nothing at all when there is no picture to read.
+    // Placed now, at the picture's size (read from its header); its window is made and shown
+    // once the picture is decoded and the editor has painted, so that the editor being made
+    // waits for none of the window's round trips to the X server. Nothing at all when there is
+    // no picture to read.
     const auto size = ResourcePictures::readSize (pictureFile);
     if (size.isEmpty())
         return;

@@ -21,13 +21,15 @@ class KQSplashScreen;
     its own, the interface's fonts are looked up (the framework scans the system's fonts on the
     first one) and the framework's desktop is made (on Linux it asks the system for its theme
     through a child process, which it waits for). In a VST3 host that turn runs on the module's
-    own message thread, not the host's, until an editor is attached. The splash's window is made
-    hidden with the first editor, its picture decoded on a picture worker, and it is shown once
-    the picture is there and the editor's window has been painted: both appear together.
+    own message thread, not the host's, until an editor is attached. The splash is placed with
+    the first editor and its picture decoded on a picture worker; its window is made and shown
+    once the picture is there and the editor's window has been painted: both appear together,
+    and the editor being made waits for none of the splash window's round trips to the X
+    server.
 
     Message thread.
 */
-class QuorlinEditorFactory final : public KQPluginCore::EditorFactory
+class QuorlinEditorFactory final : public KQPluginCore::EditorFactory, private juce::Timer
 {
 public:
     QuorlinEditorFactory() = default;
@@ -39,19 +41,27 @@ public:
     juce::AudioProcessorEditor* createEditor (KQPluginCore::AudioProcessorBase& processor) override;
 
     /** A KQSplashScreen with the picture and version text, closing itself 2 s after it
-        appeared. Its window is made at once, hidden, and shown in the turn of the loop after the
-        next editor's window was first painted, or when the picture is decoded, if that is later
-        (none when the file is missing or does not decode; a splash still hidden goes with the
-        processor). */
+        appeared. It is placed at once; its window is made and shown kSplashAfterEditorMs after
+        the next editor's window was first painted, or when the picture is decoded, if that is
+        later (none when the file is missing or does not decode; a splash not shown yet goes
+        with the processor). */
     void showSplashScreen (const juce::File& pictureFile, const juce::String& versionText) override;
 
     static constexpr double kSplashSeconds = 2.0;
+    /** How long after the editor's first frame its splash's window is made: a frame or two,
+        together to the eye, but a turn of the message loop of its own. The framework's
+        message queue runs every message waiting before it gives the host's thread back, so
+        the splash's window (round trips to the X server, its first picture) made in the turn
+        right after the editor's first paint would lengthen the one wait the host sees. */
+    static constexpr int kSplashAfterEditorMs = 30;
     /** Where the version text sits on the splash picture, in window pixels. */
     static juce::Rectangle<int> getVersionLabelBounds() noexcept { return {453, 624, 235, 20}; }
 
 private:
     /** Shows the waiting splash once its picture is there and the editor's window was painted. */
     void showSplashWhenReady();
+    /** The editor's window was painted a little while ago. */
+    void timerCallback() override;
 
     juce::Component::SafePointer<KQSplashScreen> pendingSplash;
     juce::Image splashPicture;

@@ -1,10 +1,23 @@
 #include "editor/splash/KQSplashScreen.h"
 
+#include <algorithm>
 #include <limits>
+#include <vector>
+
+namespace
+{
+/** The splashes made and not deleted yet. Message thread. */
+std::vector<KQSplashScreen*>& openSplashes()
+{
+    static std::vector<KQSplashScreen*> open;
+    return open;
+}
+} // namespace
 
 KQSplashScreen::KQSplashScreen (const juce::String& windowName, const juce::Image& pictureToShow)
     : juce::Component (windowName), picture (pictureToShow)
 {
+    openSplashes().push_back (this);
     setOpaque (picture.isValid() && picture.getFormat() == juce::Image::RGB);
     setWantsKeyboardFocus (false);
     setMouseClickGrabsKeyboardFocus (false);
@@ -18,6 +31,7 @@ KQSplashScreen::KQSplashScreen (const juce::String& windowName, const juce::Imag
 KQSplashScreen::KQSplashScreen (const juce::String& windowName, juce::Rectangle<int> pictureSize)
     : juce::Component (windowName)
 {
+    openSplashes().push_back (this);
     setWantsKeyboardFocus (false);
     setMouseClickGrabsKeyboardFocus (false);
     versionLabel.setMouseClickGrabsKeyboardFocus (false);
@@ -27,7 +41,7 @@ KQSplashScreen::KQSplashScreen (const juce::String& windowName, juce::Rectangle<
 
 void KQSplashScreen::showPicture (const juce::Image& pictureToShow)
 {
-    if (shown || !isOnDesktop())
+    if (shown || !placed)
         return;
 
     picture = pictureToShow;
@@ -38,6 +52,16 @@ void KQSplashScreen::showPicture (const juce::Image& pictureToShow)
 KQSplashScreen::~KQSplashScreen()
 {
     stopTimer();
+    auto& open = openSplashes();
+    open.erase (std::remove (open.begin(), open.end(), this), open.end());
+}
+
+juce::Array<KQSplashScreen*> KQSplashScreen::getOpenSplashes()
+{
+    juce::Array<KQSplashScreen*> open;
+    for (auto* splash : openSplashes())
+        open.add (splash);
+    return open;
 }
 
 void KQSplashScreen::placeVersionLabel (juce::Colour colour, juce::Rectangle<int> bounds)
@@ -88,12 +112,13 @@ bool KQSplashScreen::place (int pictureWidth, int pictureHeight)
 
     setAlwaysOnTop (true);
     centreWithSize (width, height);
-    addToDesktop (juce::ComponentPeer::windowHasDropShadow | juce::ComponentPeer::windowIgnoresKeyPresses);
+    placed = true;
     return true;
 }
 
 void KQSplashScreen::reveal()
 {
+    addToDesktop (juce::ComponentPeer::windowHasDropShadow | juce::ComponentPeer::windowIgnoresKeyPresses);
     shown = true;
     creationTime = juce::Time::currentTimeMillis();
     clickCountToDelete = juce::jmax (clickCountToDelete, juce::Desktop::getInstance().getMouseButtonClickCounter());
@@ -103,8 +128,8 @@ void KQSplashScreen::reveal()
 
 void KQSplashScreen::timerCallback()
 {
-    // A window waiting for its picture has not appeared yet: its time has not begun.
-    if (!shown && isOnDesktop())
+    // A splash waiting for its picture has not appeared yet: its time has not begun.
+    if (!shown && placed)
         return;
 
     const auto now = juce::Time::currentTimeMillis();

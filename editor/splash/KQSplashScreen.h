@@ -12,10 +12,11 @@
     deleted at shut-down. Nobody keeps a pointer to it.
 
     It never takes the keyboard focus and never waits: the editor opens beside it at once. Its
-    picture may come later (decoded off the message thread): the window is then made at the
-    picture's size but stays hidden, and its two seconds do not start, until showPicture.
-    Without a picture, or on a system with no display, there is no window at all; the object
-    still deletes itself after the minimum time.
+    picture may come later (decoded off the message thread): the splash is then placed at the
+    picture's size, but its window is made, and its two seconds start, only in showPicture
+    (making a window costs round trips to the X server, which the editor being made should not
+    wait for). Without a picture, or on a system with no display, there is no window at all;
+    the object still deletes itself after the minimum time.
 
     Message thread.
 */
@@ -26,14 +27,18 @@ public:
         user area, centred on the screen. */
     KQSplashScreen (const juce::String& componentName, const juce::Image& picture);
 
-    /** Makes the window for a picture of `pictureSize` that is still being read, placed as the
-        other constructor places it, but hidden until showPicture. */
+    /** Places the splash for a picture of `pictureSize` that is still being read, as the other
+        constructor places it; its window is made and shown by showPicture. */
     KQSplashScreen (const juce::String& componentName, juce::Rectangle<int> pictureSize);
     ~KQSplashScreen() override;
 
-    /** Hands over the picture a splash made with its size waited for and shows the window; the
-        minimum time counts from now. */
+    /** Hands over the picture a splash made with its size waited for, and makes and shows the
+        window; the minimum time counts from now. */
     void showPicture (const juce::Image& pictureToShow);
+
+    /** The splashes of the process that have not gone yet: shown, or waiting for their picture
+        or their editor. */
+    static juce::Array<KQSplashScreen*> getOpenSplashes();
 
     /** Whether the window has been shown (its picture is there). */
     bool isShown() const noexcept { return shown; }
@@ -55,9 +60,10 @@ public:
 private:
     static constexpr int kTimerIntervalMs = 50;
 
-    /** Places the window for a picture of this size, hidden; false when there is nothing to
-        show it on or nothing to show. */
+    /** Places the splash for a picture of this size; false when there is nothing to show it on
+        or nothing to show. */
     bool place (int pictureWidth, int pictureHeight);
+    /** Makes the window of a placed splash and shows it. */
     void reveal();
     void timerCallback() override;
     void repaintWindowsBelow();
@@ -67,6 +73,7 @@ private:
     juce::int64 creationTime = 0;
     double minimumVisibleTime = 0.0;
     int clickCountToDelete = 0;
+    bool placed = false;
     bool shown = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KQSplashScreen)

@@ -8,13 +8,11 @@
 
 namespace quorlin::test
 {
-/** Whether a splash screen of this process is on the desktop. Message thread. */
+/** Whether a splash screen of this process is on the desktop, or made and about to appear
+    there (its window is made once its picture and its editor's first frame are there).
+    Message thread. */
 inline bool isSplashOnDesktop()
 {
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (dynamic_cast<KQSplashScreen*> (desktop.getComponent (i)) != nullptr)
-            return true;
-    return false;
+    return !KQSplashScreen::getOpenSplashes().isEmpty();
 }
 } // namespace quorlin::test

@@ -28,14 +28,22 @@ constexpr juce::int64 kTimerSlackMs = 50; // one tick of the splash's timer
 // build) delivers timer ticks late; the splash can only be as punctual as its message loop.
 constexpr juce::int64 kLoadedMachineSlackMs = quorlin::test::scaledTimeoutMs (500);
 
-std::vector<KQSplashScreen*> splashesOnDesktop()
+/** The splashes that have not gone: shown, or waiting for their picture or editor. */
+std::vector<KQSplashScreen*> openSplashes()
 {
     std::vector<KQSplashScreen*> found;
+    for (auto* splash : KQSplashScreen::getOpenSplashes())
+        found.push_back (splash);
+    return found;
+}
+
+bool isOnDesktop (const KQSplashScreen& splash)
+{
     auto& desktop = juce::Desktop::getInstance();
     for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* splash = dynamic_cast<KQSplashScreen*> (desktop.getComponent (i)))
-            found.push_back (splash);
-    return found;
+        if (desktop.getComponent (i) == &splash)
+            return true;
+    return false;
 }
 
 bool isInsideSplash (const juce::Component* component)
@@ -52,7 +60,7 @@ protected:
     void SetUp() override
     {
         // An earlier test's editor may have brought a splash of the installed resources.
-        ASSERT_TRUE (pumpUntil ([] { return splashesOnDesktop().empty(); }));
+        ASSERT_TRUE (pumpUntil ([] { return openSplashes().empty(); }));
         ASSERT_TRUE (GeneratedInterfaceResources::isComplete());
         useResourcesRoot (GeneratedInterfaceResources::root());
     }
@@ -60,7 +68,7 @@ protected:
     void TearDown() override
     {
         // A splash that outlives its test would show up in the next one.
-        EXPECT_TRUE (pumpUntil ([] { return splashesOnDesktop().empty(); }));
+        EXPECT_TRUE (pumpUntil ([] { return openSplashes().empty(); }));
         ResourceLocator::setResourcesRootForTesting ({});
     }
 
@@ -84,15 +92,16 @@ TEST_F (SplashScreen, ComesWithTheFirstEditorOfEachProcessorOnly)
     std::unique_ptr<juce::AudioProcessorEditor> editor (first->createEditor());
     ASSERT_NE (editor, nullptr);
 
-    auto shown = splashesOnDesktop();
+    auto shown = openSplashes();
     ASSERT_EQ (shown.size(), 1u);
     // It deletes itself once its time is up, which a slow build may reach within this test.
     const juce::Component::SafePointer<KQSplashScreen> splash (shown.front());
     EXPECT_EQ (splash->getBounds(), userArea().withSizeKeepingCentre (720, 660));
     // Its picture is decoded off the message thread meanwhile, but the window waits for the
-    // editor's.
+    // editor's: it is not even made (the editor being made waits for none of it).
     quorlin::test::pumpFor (300);
     EXPECT_FALSE (splash->isVisible()) << "shown before the editor's window";
+    EXPECT_FALSE (isOnDesktop (*splash)) << "its window made before the editor's";
 
     // The editor's window keeps the keyboard: the splash never takes it.
     editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
@@ -101,7 +110,9 @@ TEST_F (SplashScreen, ComesWithTheFirstEditorOfEachProcessorOnly)
     ASSERT_TRUE (pumpUntil ([&] { return editor->getPeer() != nullptr && editor->isShowing(); }));
     EXPECT_TRUE (pumpUntil ([&] { return splash->isVisible(); }));
     EXPECT_TRUE (splash->isAlwaysOnTop());
+    EXPECT_TRUE (isOnDesktop (*splash));
     EXPECT_NE (splash->getPeer(), nullptr);
+    EXPECT_EQ (splash->getScreenBounds(), userArea().withSizeKeepingCentre (720, 660));
     const auto& label = splash->getVersionLabel();
     EXPECT_EQ (label.getText(), "Version 1.0.1+128");
     EXPECT_EQ (label.findColour (juce::Label::textColourId), juce::Colour (Palette::splashVersionText));
@@ -124,13 +135,13 @@ TEST_F (SplashScreen, ComesWithTheFirstEditorOfEachProcessorOnly)
     }
 
     editor.reset();
-    const auto splashesBefore = splashesOnDesktop().size();
+    const auto splashesBefore = openSplashes().size();
     editor.reset (first->createEditor());
-    EXPECT_EQ (splashesOnDesktop().size(), splashesBefore) << "a second editor of the same processor";
+    EXPECT_EQ (openSplashes().size(), splashesBefore) << "a second editor of the same processor";
 
     auto second = QuorlinEditorFactory::createProcessor();
     std::unique_ptr<juce::AudioProcessorEditor> secondEditor (second->createEditor());
-    EXPECT_EQ (splashesOnDesktop().size(), splashesBefore + 1) << "the first editor of a new processor";
+    EXPECT_EQ (openSplashes().size(), splashesBefore + 1) << "the first editor of a new processor";
 }
 
 // Clicks on the splash reach the framework but do not close it; it goes between 2.0 and 2.05 s
@@ -160,8 +171,8 @@ TEST_F (SplashScreen, ClosesTwoSecondsAfterItAppearedWhateverIsClicked)
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditor());
     editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
     editor->setVisible (true);
-    ASSERT_EQ (splashesOnDesktop().size(), 1u);
-    juce::Component::SafePointer<KQSplashScreen> splash (splashesOnDesktop().front());
+    ASSERT_EQ (openSplashes().size(), 1u);
+    juce::Component::SafePointer<KQSplashScreen> splash (openSplashes().front());
     auto beforeShown = juce::Time::currentTimeMillis();
     ASSERT_TRUE (pumpUntil (
         [&]
@@ -185,7 +196,7 @@ TEST_F (SplashScreen, ClosesTwoSecondsAfterItAppearedWhateverIsClicked)
         const int clicksBefore = desktop.getMouseButtonClickCounter();
         PeerMouse::clickAtScreen (*splash, splash->getScreenBounds().getCentre());
         EXPECT_GT (desktop.getMouseButtonClickCounter(), clicksBefore);
-        EXPECT_EQ (splashesOnDesktop().size(), 1u) << "closed by a click at " << atMs << " ms";
+        EXPECT_EQ (openSplashes().size(), 1u) << "closed by a click at " << atMs << " ms";
     }
 
     juce::int64 lastSeen = 0;
@@ -193,7 +204,7 @@ TEST_F (SplashScreen, ClosesTwoSecondsAfterItAppearedWhateverIsClicked)
     const bool gone = pumpUntil (
         [&]
         {
-            if (splashesOnDesktop().empty())
+            if (openSplashes().empty())
                 return true;
             lastSeen = juce::Time::currentTimeMillis();
             paintsWhileCovered = below.paints;
