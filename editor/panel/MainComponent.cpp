@@ -204,6 +204,13 @@ void MainComponent::linkControlToParameter (const KQUtilities::ParameterData& re
         slider.addListener (listener);
     sliderAttachments.add (new juce::SliderParameterAttachment (parameter, slider));
 
+    // The attachment sets the parameter's value on the framework's message thread at once,
+    // else in a message of its own. A VST3 host makes the editor on its own thread before that
+    // is the framework's message thread: the knob would ask for its first frames at the
+    // slider's default and, when the value came, read the frame for it on the host's thread.
+    // The value now, telling nobody; the attachment's own update then finds it set.
+    slider.setValue (parameter.convertFrom0to1 (parameter.getValue()), juce::dontSendNotification);
+
     if (record.id == kPitchBendId)
         makeSpringBack (slider);
 }

@@ -7,6 +7,12 @@
 #include <optional>
 #include <utility>
 
+#if JUCE_LINUX
+    #include <sys/resource.h>
+    #include <sys/syscall.h>
+    #include <unistd.h>
+#endif
+
 namespace
 {
 // Enough to decode the panel's one large picture beside the many small ones; few enough that
@@ -14,6 +20,20 @@ namespace
 int chooseNumWorkers()
 {
     return juce::jlimit (1, 3, juce::SystemStats::getNumCpus() - 1);
+}
+
+/** The calling worker yields to the host's threads. On a busy machine the workers, decoding
+    for every control at once, took cores the host's message thread was waiting for while it
+    drew the editor's first frame. Linux gives each thread a nice value of its own (the
+    framework sets no priority below normal there); a little above the default is enough for
+    the scheduler to favour the host's threads while the pictures still come at the pace of a
+    quiet machine when the cores are free. */
+void yieldToTheHostsThreads()
+{
+#if JUCE_LINUX
+    constexpr int kNiceness = 5;
+    ::setpriority (PRIO_PROCESS, (id_t)::syscall (SYS_gettid), kNiceness);
+#endif
 }
 } // namespace
 
@@ -97,6 +117,7 @@ private:
 
         void run() override
         {
+            yieldToTheHostsThreads();
             while (auto job = pool.next())
                 pool.perform (*job);
         }
