@@ -102,7 +102,7 @@ void QuorlinAudioProcessorEditor::paint (juce::Graphics& g)
 bool QuorlinAudioProcessorEditor::isLoadingPictures() const noexcept
 {
     const auto* panel = dynamic_cast<const QuorlinMainComponent*> (&getMainComponent());
-    return sizedBackdrop.isPreparing() || (panel != nullptr && panel->isLoadingPictures());
+    return isPanelLayoutPending || sizedBackdrop.isPreparing() || (panel != nullptr && panel->isLoadingPictures());
 }
 
 void QuorlinAudioProcessorEditor::prepareBackdrop()
@@ -165,10 +165,22 @@ void QuorlinAudioProcessorEditor::resized()
                           .withHeight (midiPanel ? (float)midiHeader->getHeight() : 0.0f));
     column.performLayout (getLocalBounds());
 
-    // While the corner is dragged, the synth panel keeps its layout until the size rests: laying
-    // out and repainting its hundreds of pictures at every step of the pointer would take the
-    // host's thread several times what the step leaves.
-    if (isPanelShown && juce::Desktop::getInstance().getMainMouseSource().isDragging())
+    // While the size changes step after step (the corner dragged, or a host resizing its window
+    // from its own frame, which this editor cannot see being dragged), the synth panel keeps its
+    // layout until the size rests: laying out and repainting its hundreds of pictures at every
+    // step would take the host's thread several times what the step leaves. A size set once
+    // (the first step of a series too), or before the editor was first painted, is laid out at
+    // once; a view state changes no size.
+    const auto now = juce::Time::getMillisecondCounterHiRes();
+    const auto isNewSize = getLocalBounds() != lastSize;
+    const auto followsAnotherStep = isNewSize && hasBeenPainted && now - lastSizeChangeMs < PictureLoader::kRestMs;
+    if (isNewSize)
+    {
+        lastSize = getLocalBounds();
+        lastSizeChangeMs = now;
+    }
+
+    if (isPanelShown && (followsAnotherStep || juce::Desktop::getInstance().getMainMouseSource().isDragging()))
     {
         // Meanwhile it is drawn from one picture of itself, painted once.
         mainComponent->setBufferedToImage (true);

@@ -17,8 +17,9 @@
     at that size. The synth panel is shown whole: until it and the backdrop have every picture
     ready, the editor shows its header over a placeholder in the backdrop's colours, then
     everything in one paint (an editor opened again finds everything ready and shows it at
-    once). While its corner is dragged, the editor follows every step but the synth panel keeps
-    its layout until the size rests. Message thread only. */
+    once). While its size changes step after step (its corner dragged, or a host resizing its
+    window from its own frame), the editor follows every step but the synth panel keeps its
+    layout until the size rests; a size set once is laid out at once. Message thread only. */
 class QuorlinAudioProcessorEditor : public KQPluginCore::PluginEditorBase, private juce::Timer
 {
 public:
@@ -30,7 +31,8 @@ public:
     MainCompView& getMainView() override { return view; }
 
     /** Whether the backdrop or the synth panel's own pictures are still being decoded or
-        prepared (the knobs' whole strips included, which come after the panel is shown). */
+        prepared (the knobs' whole strips included, which come after the panel is shown), or the
+        panel waits for the size to rest to be laid out. */
     bool isLoadingPictures() const noexcept;
 
     /** Whether the synth panel is shown (every picture of it was ready). */
@@ -50,7 +52,7 @@ private:
     bool isMappingPanelShown() const;
     /** Lays the view with the synth panel out for the editor's size and view state. */
     void layOutPanel();
-    /** The size rested while the corner is dragged: the panel follows it. */
+    /** The size rested after changing step after step: the panel follows it. */
     void timerCallback() override;
     void prepareBackdrop();
     /** Shows the panel, and with it the backdrop, once every picture is ready. */
@@ -61,6 +63,9 @@ private:
     bool hasBeenPainted = false;
     /** The panel waits for the size to rest before it is laid out. */
     bool isPanelLayoutPending = false;
+    /** The size last laid out for, and when it was set (Time::getMillisecondCounterHiRes). */
+    juce::Rectangle<int> lastSize;
+    double lastSizeChangeMs = 0.0;
     // Last: it goes first, so its receiver never runs on an editor being destroyed.
     /** The backdrop at the editor's size (kept by the processor's registry: a later editor of
         that size takes it at once). */

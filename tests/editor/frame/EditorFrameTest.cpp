@@ -563,6 +563,42 @@ TEST_F (EditorFrameTest, CornerDragLaysThePanelOutOnceTheSizeRests)
     EXPECT_EQ (knob.getBounds(), laidOut);
 }
 
+// A host resizing the editor's window from its own frame sets one size after another, with no
+// drag the editor could see: the first is laid out at once; while more follow, the synth panel
+// keeps its layout, drawn from a picture of itself, and follows once the size has rested.
+TEST_F (EditorFrameTest, SizesSetStepAfterStepAreLaidOutOnceTheyRest)
+{
+    OpenEditor open (processor);
+    auto& editor = *open.editor;
+    auto& knob = *open.panel().findControl ("Master Volume");
+    pumpFor (PictureLoader::kRestMs + 100); // painted, and the size of the opening long set
+
+    auto before = knob.getBounds();
+    editor.setSize (editor.getWidth() - 40, editor.getHeight() - 20);
+    EXPECT_NE (knob.getBounds(), before) << "a size set once is laid out at once";
+    EXPECT_EQ (open.panel().getCachedComponentImage(), nullptr);
+
+    before = knob.getBounds();
+    for (int step = 1; step <= 5; ++step)
+        editor.setSize (editor.getWidth() - 8, editor.getHeight() - 4);
+    EXPECT_EQ (knob.getBounds(), before) << "laid out while the size still changes";
+    EXPECT_NE (open.panel().getCachedComponentImage(), nullptr);
+    EXPECT_TRUE (editor.isLoadingPictures());
+
+    EXPECT_TRUE (pumpUntil ([&] { return knob.getBounds() != before; }));
+    EXPECT_LT (knob.getWidth(), before.getWidth());
+    EXPECT_EQ (open.panel().getCachedComponentImage(), nullptr);
+    EXPECT_TRUE (pumpUntil ([&] { return open.picturesLoaded(); }, 120000));
+
+    // A view state changes no size: laid out at once, even while sizes still change.
+    editor.setSize (editor.getWidth() - 8, editor.getHeight() - 4);
+    editor.setSize (editor.getWidth() - 8, editor.getHeight() - 4);
+    EXPECT_NE (open.panel().getCachedComponentImage(), nullptr);
+    open.setState (KQConstants::guiStateMacroHeader);
+    EXPECT_EQ (open.panel().getCachedComponentImage(), nullptr);
+    open.setState ("Default");
+}
+
 // A size set while a field of the display holds the keyboard: the panel is laid out as always
 // and the field keeps the keyboard (laying out hidden would take it away).
 TEST_F (EditorFrameTest, LayoutLeavesTheKeyboardWithTheFieldThatHasIt)
@@ -587,7 +623,8 @@ TEST_F (EditorFrameTest, LayoutLeavesTheKeyboardWithTheFieldThatHasIt)
             continue;
         const auto knobBefore = knob.getBounds();
         editor.setSize (editor.getWidth() - 40 - 10 * attempt, editor.getHeight() - 20);
-        EXPECT_NE (knob.getBounds(), knobBefore) << "laid out";
+        // A size set soon after another is laid out once it rests.
+        EXPECT_TRUE (pumpUntil ([&] { return knob.getBounds() != knobBefore; })) << "laid out";
         EXPECT_TRUE (open.panel().isVisible());
         kept = field->hasKeyboardFocus (true);
     }
