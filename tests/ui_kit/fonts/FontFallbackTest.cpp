@@ -151,8 +151,8 @@ TEST_P (FontFallback, LatinTextDrawsExactlyAsTheEmbeddedFaceAlone)
     }
 }
 
-// Names a user may give presets and banks, in scripts the embedded faces lack. (Korean would draw
-// as well with a Korean face installed; the packages bring none.)
+// Names a user may give presets and banks, in scripts the embedded faces lack. (Korean draws as
+// well where a Korean face is installed, as fonts-droid-fallback is; the test counts on none.)
 TEST_P (FontFallback, CharactersTheFaceLacksAreDrawnNotBoxed)
 {
     const auto& face = GetParam();
