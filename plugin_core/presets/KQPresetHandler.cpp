@@ -243,9 +243,13 @@ juce::String KQPresetHandler::getCurrentBank() const
 }
 
 //==============================================================================
-void KQPresetHandler::selectPreset (float index, const juce::String& name, const juce::String& bank)
+KQPresetHandler::LoadProblem KQPresetHandler::selectPreset (float index, const juce::String& name,
+                                                            const juce::String& bank)
 {
     beforePresetSelection();
+    const auto previousIndex = currentIndex;
+    const auto previousName = lastSelectedName, previousBank = lastSelectedBank,
+               previousPath = lastSelectedPath;
     currentIndex = truncatedPosition (index);
 
     PresetData record;
@@ -266,7 +270,18 @@ void KQPresetHandler::selectPreset (float index, const juce::String& name, const
     }
 
     markSelected (position, record);
-    loadPreset (record.filePath);
+    const auto problem = loadPreset (record.filePath);
+
+    // Nothing of the file was applied: the preset before stays the current one.
+    if (problem != LoadProblem::none)
+    {
+        currentIndex = previousIndex;
+        lastSelectedName = previousName;
+        lastSelectedBank = previousBank;
+        lastSelectedPath = previousPath;
+    }
+
+    return problem;
 }
 
 void KQPresetHandler::markSelected (int position, const PresetData& record)
@@ -277,9 +292,20 @@ void KQPresetHandler::markSelected (int position, const PresetData& record)
     lastSelectedPath = record.filePath;
 }
 
-void KQPresetHandler::selectAdjacentPreset (int step)
+KQPresetHandler::LoadProblem KQPresetHandler::selectAdjacentPreset (int step)
 {
     beforePresetSelection();
+
+    // The steps below move the position before the preset is selected; a refused file puts it
+    // back.
+    const auto previousIndex = currentIndex;
+    const auto refusedKeepsPrevious = [this, previousIndex] (LoadProblem problem)
+    {
+        if (problem != LoadProblem::none)
+            currentIndex = previousIndex;
+        return problem;
+    };
+
     if (!favouritesOnly)
     {
         const auto last = getNumFactoryPresets() + getNumUserPresets() - 1;
@@ -291,8 +317,8 @@ void KQPresetHandler::selectAdjacentPreset (int step)
             target = last;
 
         currentIndex = target;
-        selectPreset ((float)currentIndex, getCurrentPresetName(), getCurrentBank());
-        return;
+        return refusedKeepsPrevious (
+            selectPreset ((float)currentIndex, getCurrentPresetName(), getCurrentBank()));
     }
 
     const auto count = favouriteNames.size();
@@ -316,8 +342,11 @@ void KQPresetHandler::selectAdjacentPreset (int step)
         }
     }
 
-    if (currentIndex != -1)
-        selectPreset ((float)currentIndex, getCurrentPresetName(), getCurrentBank());
+    if (currentIndex == -1)
+        return LoadProblem::none;
+
+    return refusedKeepsPrevious (
+        selectPreset ((float)currentIndex, getCurrentPresetName(), getCurrentBank()));
 }
 
 void KQPresetHandler::addOrUpdatePreset (const PresetData& record)
@@ -692,42 +721,43 @@ int KQPresetHandler::clampedFactoryCount (int factoryCountWhenOpened) const
     return factoryCountWhenOpened >= 0 ? factoryCountWhenOpened : getNumFactoryPresets();
 }
 
-void KQPresetHandler::handlePresetMenuResult (int itemId, int factoryCountWhenOpened)
+KQPresetHandler::LoadProblem KQPresetHandler::handlePresetMenuResult (int itemId, int factoryCountWhenOpened)
 {
     switch (itemId)
     {
         case 0:
-            return;
+            return LoadProblem::none;
         case MenuItems::save:
-            saveCurrentPreset();
-            return;
+            // The preset bar performs this item itself while it exists, and reports a failure.
+            (void)saveCurrentPreset();
+            return LoadProblem::none;
         case MenuItems::saveAs:
             requestSavePresetDialog();
-            return;
+            return LoadProblem::none;
         case MenuItems::favouritesOnly:
             favouritesOnly = !favouritesOnly;
-            return;
+            return LoadProblem::none;
         case MenuItems::revealFolder:
         {
             const auto folder = getPresetsFolder();
             if (folder.isDirectory())
                 (void)folder.startAsProcess();
-            return;
+            return LoadProblem::none;
         }
         default:
             break;
     }
 
     if (itemId >= MenuItems::factoryItemBase && itemId < MenuItems::userItemBase)
-    {
-        selectPreset ((float)(itemId - MenuItems::factoryItemBase), {}, {});
-        return;
-    }
+        return selectPreset ((float)(itemId - MenuItems::factoryItemBase), {}, {});
 
     if (itemId >= MenuItems::userItemBase && itemId < MenuItems::save)
     {
         const auto j = itemId - MenuItems::userItemBase;
         const auto record = userPresets[j];
-        selectPreset ((float)(clampedFactoryCount (factoryCountWhenOpened) + j), record.name, record.bank);
+        return selectPreset ((float)(clampedFactoryCount (factoryCountWhenOpened) + j), record.name,
+                             record.bank);
     }
+
+    return LoadProblem::none;
 }

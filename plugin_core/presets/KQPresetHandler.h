@@ -21,6 +21,7 @@
 */
 
 #include "plugin_core/presets/PresetData.h"
+#include "plugin_core/presets/PresetFileReader.h"
 #include "plugin_core/presets/PresetSearchModel.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -31,6 +32,9 @@
 class KQPresetHandler
 {
 public:
+    /** Why a chosen preset was not loaded; none when it was (or when there was no file). */
+    using LoadProblem = PresetFileReader::Problem;
+
     KQPresetHandler();
 
     /** Writes the user data files (when the library was loaded), then releases everything. */
@@ -43,7 +47,9 @@ public:
     /** Both return false when nothing was written (invalid name, failed write). */
     virtual bool savePreset (const PresetData& preset) = 0;
     virtual bool saveCurrentPreset() = 0;
-    virtual void loadPreset (const juce::String& filePath) = 0;
+    /** Loads the file; a file that is no preset changes nothing and its problem is returned. An
+        empty path or a missing file loads nothing (none). */
+    virtual LoadProblem loadPreset (const juce::String& filePath) = 0;
     virtual std::unique_ptr<juce::XmlElement> createEngineData() = 0;
     virtual void loadEngineData (const juce::XmlElement& engineData) = 0;
     virtual void loadPresetByName (const juce::String& name) = 0;
@@ -79,13 +85,14 @@ public:
 
     /** Makes a preset current and hands its file to loadPreset, also when nothing matched (then
         with an empty path). With a name, the preset is found by name and bank; without, by the
-        record at the index (truncated towards zero). */
-    void selectPreset (float index, const juce::String& name, const juce::String& bank);
+        record at the index (truncated towards zero). A file that is no preset is not loaded and
+        does not become current: the preset before stays, and the problem is returned. */
+    LoadProblem selectPreset (float index, const juce::String& name, const juce::String& bank);
 
     /** Moves by step (-1 or +1) without wrapping, through all presets or, in favourites-only
         mode, through the favourites, and loads the result; at an end the current preset loads
-        again. */
-    void selectAdjacentPreset (int step);
+        again. A file that is no preset is refused as selectPreset refuses it. */
+    LoadProblem selectAdjacentPreset (int step);
 
     /** Enters a record the preset writer has just saved: replaced in place when a record with the
         same name and file path is listed, else appended at the last user position. */
@@ -181,8 +188,8 @@ public:
     };
 
     /** Performs a menu item's action; factoryCountWhenOpened is F when the menu was opened (-1:
-        the current F). */
-    void handlePresetMenuResult (int itemId, int factoryCountWhenOpened = -1);
+        the current F). Returns why a chosen preset was not loaded (none for every other item). */
+    LoadProblem handlePresetMenuResult (int itemId, int factoryCountWhenOpened = -1);
 
     //==============================================================================
     // Plain accessors. Message thread. Lists are handed out as copies.

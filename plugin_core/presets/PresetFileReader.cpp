@@ -120,13 +120,32 @@ std::unique_ptr<juce::XmlElement> parsePresetText (const juce::String& text)
     return juce::XmlDocument::parse (text);
 }
 
-std::unique_ptr<juce::XmlElement> parsePresetFile (const juce::File& file)
+std::unique_ptr<juce::XmlElement> parsePresetFile (const juce::File& file, Problem* problem)
 {
-    if (!isReadableRegularFile (file) || file.getSize() > maxPresetFileBytes)
+    const auto report = [problem] (Problem found)
+    {
+        if (problem != nullptr)
+            *problem = found;
         return nullptr;
+    };
+
+    if (!isReadableRegularFile (file))
+        return report (Problem::unreadable);
+
+    if (file.getSize() > maxPresetFileBytes)
+        return report (Problem::tooLarge);
+
+    juce::MemoryBlock bytes;
+    if (!file.loadFileAsData (bytes))
+        return report (Problem::unreadable);
 
     // Parsed from memory, never from the file, so the reader has no source for external entities.
-    return parsePresetText (file.loadFileAsString());
+    auto root = parsePresetText (juce::String::createStringFromData (bytes.getData(), (int)bytes.getSize()));
+    if (root == nullptr)
+        return report (Problem::notAPreset);
+
+    report (Problem::none);
+    return root;
 }
 
 PresetData readPresetRecord (const juce::File& file, const juce::String& bank)
