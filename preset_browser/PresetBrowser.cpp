@@ -123,6 +123,9 @@ juce::Array<SearchOptionHolderComp*> PresetBrowser::tagGroups()
 //==============================================================================
 void PresetBrowser::selectCurrentPreset()
 {
+    // What other programs changed meanwhile (the favourites of a standalone beside the host).
+    handler.refreshUserData();
+
     const auto name = handler.getCurrentPresetName();
     const auto bank = handler.getCurrentBank();
     handler.setLastSelectedName (name);

@@ -1,22 +1,15 @@
 #include "plugin_core/presets/PresetFileReader.h"
 
+#include "plugin_core/presets/PresetFolderScanner.h"
+
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 namespace PresetFileReader
 {
 namespace
 {
-bool isReadableRegularFile (const juce::File& file)
-{
-    // Follows a link to its target: a link to a regular file is fine, a pipe or device would
-    // block or never end.
-    std::error_code error;
-    return std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error) && !error;
-}
-
 /** Position just after the terminator searched from `from`, or the text's end. */
 size_t skipPast (const std::string& text, size_t from, const char* terminator)
 {
@@ -129,7 +122,7 @@ std::unique_ptr<juce::XmlElement> parsePresetFile (const juce::File& file, Probl
         return nullptr;
     };
 
-    if (!isReadableRegularFile (file))
+    if (!PresetFolderScanner::isRegularFile (file))
         return report (Problem::unreadable);
 
     if (file.getSize() > maxPresetFileBytes)

@@ -75,6 +75,8 @@ KQPresetHeaderComp::KQPresetHeaderComp (KQPresetHandler& presetHandler)
         button->setClickingTogglesState (true);
     caretDownIcon->setInterceptsMouseClicks (false, false);
 
+    // What other programs changed meanwhile (the favourites of a standalone beside the host).
+    handler.refreshUserData();
     refreshPresetName();
     handler.getRefreshValue().addListener (this);
     handler.getFavouritesChangedValue().addListener (this);
