@@ -999,21 +999,37 @@ AudioProcessorBase::PresetFile AudioProcessorBase::readPresetFile (const juce::S
     result.exists = true;
     result.name = ProcessorStateFormat::presetNameFromPath (file.getFullPathName());
 
-    // A file that does not parse is treated like a missing one: nothing is applied.
-    result.root = PresetFileReader::parsePresetFile (file);
-    if (result.root != nullptr)
-        if (auto* treeXml = result.root->getChildByName (getStateTreeType()))
-            result.tree = juce::ValueTree::fromXml (*treeXml);
+    // A file that does not parse is not applied; the problem says why.
+    result.root = PresetFileReader::parsePresetFile (file, &result.problem);
+    if (result.root == nullptr)
+        return result;
+
+    if (auto* treeXml = result.root->getChildByName (getStateTreeType()))
+        result.tree = juce::ValueTree::fromXml (*treeXml);
+
+    // Some other XML document: loading it would change nothing, yet name it the current preset.
+    if (!result.tree.isValid() &&
+        result.root->getChildByName (ProcessorStateFormat::kEngineDataTag) == nullptr)
+    {
+        result.root.reset();
+        result.problem = PresetFileReader::Problem::notAPreset;
+    }
     return result;
 }
 
-void AudioProcessorBase::loadPreset (const juce::String& filePath)
+KQPresetHandler::LoadProblem AudioProcessorBase::loadPreset (const juce::String& filePath)
 {
     drainHandOvers();
+
+    // Read before anything changes: a file that is no preset leaves the sound, the current
+    // preset and the editor as they are.
+    const auto file = readPresetFile (filePath);
+    if (file.problem != PresetFileReader::Problem::none)
+        return file.problem;
+
     beginLoading();
     scheduleLoadingEnd();
 
-    const auto file = readPresetFile (filePath);
     if (file.exists)
         loadedPresetName = file.name;
     if (file.root != nullptr)
@@ -1021,6 +1037,7 @@ void AudioProcessorBase::loadPreset (const juce::String& filePath)
 
     finishPresetLoad (file);
     allNotesOff();
+    return PresetFileReader::Problem::none;
 }
 
 void AudioProcessorBase::finishPresetLoad (const PresetFile& file)

@@ -186,8 +186,10 @@ public:
     /** Loads a preset file. Every load that finds its file ends alike: the file's engine values
         (when it has any) are heard after a short fade, the engine starts afresh, the mapping
         tables are the file's (kept when it has no parameter tree), held notes are released
-        and the editor refreshes. */
-    void loadPreset (const juce::String& filePath) override;
+        and the editor refreshes. A file that is no preset (unreadable, too large, not XML, or
+        with neither engine values nor parameters) changes nothing at all: the problem is
+        returned. */
+    LoadProblem loadPreset (const juce::String& filePath) override;
     void loadPresetByName (const juce::String& name) override;
 
     //==============================================================================
@@ -343,6 +345,7 @@ private:
     struct PresetFile
     {
         bool exists = false;
+        PresetFileReader::Problem problem = PresetFileReader::Problem::none;
         juce::String name;
         std::shared_ptr<juce::XmlElement> root;
         juce::ValueTree tree; // the parameter tree, invalid when the file has none
