@@ -7,20 +7,54 @@
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace
 {
 /** Another process holds the lock only while it reads and writes one small file; past this it is
     stuck, and the change goes ahead without it. */
-constexpr int kInterProcessLockTimeoutMs = 1000;
+constexpr juce::uint32 kUserDataLockTimeoutMs = 1000;
+constexpr int kUserDataLockPollMs = 5;
 
-/** Held while a file is read and written again; other processes of the program take it too. The
-    framework releases it when it goes. */
-struct HeldInterProcessLock
+/** Held while a file is read and written again; the program's other processes of the same user
+    take it too. The lock file lives in the user's own data folder, never in a temporary folder
+    that every user shares, where another user's file of the same name could block the lock or
+    stand in for it. */
+class HeldUserDataLock
 {
-    HeldInterProcessLock() { (void)lock.enter (kInterProcessLockTimeoutMs); }
-    juce::InterProcessLock lock{SharedUserData::interProcessLockName};
+public:
+    HeldUserDataLock()
+    {
+        const auto file = ResourceLocator::getInstance().getUserDataFolder().getChildFile (".user-data.lock");
+        descriptor = ::open (file.getFullPathName().toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
+                             S_IRUSR | S_IWUSR);
+        if (descriptor < 0)
+            return;
+
+        const auto deadline = juce::Time::getMillisecondCounter() + kUserDataLockTimeoutMs;
+        while (::flock (descriptor, LOCK_EX | LOCK_NB) != 0)
+        {
+            const bool mayWait = errno == EWOULDBLOCK || errno == EINTR;
+            if (!mayWait || juce::Time::getMillisecondCounter() >= deadline)
+                break;
+            juce::Thread::sleep (kUserDataLockPollMs);
+        }
+    }
+
+    ~HeldUserDataLock()
+    {
+        if (descriptor >= 0)
+            ::close (descriptor); // releases the lock
+    }
+
+private:
+    int descriptor = -1;
+
+    JUCE_DECLARE_NON_COPYABLE (HeldUserDataLock)
 };
 
 bool sameTag (const std::string& entry, const juce::String& word)
@@ -47,8 +81,6 @@ juce::StringArray cleanTags (const UserDataEntries& list)
     return tags;
 }
 } // namespace
-
-const char* const SharedUserData::interProcessLockName = "Kestrovan-Quorlin-user-data";
 
 bool SharedUserData::Stamp::operator== (const Stamp& other) const
 {
@@ -177,7 +209,7 @@ SharedUserData::Change SharedUserData::change (FileId id, Listener* caller, cons
     auto result = Change::none;
 
     {
-        const HeldInterProcessLock shared;
+        const HeldUserDataLock shared;
         readChanges = sync (slot);
 
         // A file that is there but cannot be read is never replaced by what this process holds.
@@ -221,7 +253,7 @@ void SharedUserData::writeMissingFiles()
 {
     const juce::ScopedLock sl (lock);
 
-    const HeldInterProcessLock shared;
+    const HeldUserDataLock shared;
 
     for (auto& slot : slots)
         if (!userFile (slot).exists())

@@ -97,9 +97,6 @@ public:
         first run. A file that is there is never touched. */
     void writeMissingFiles();
 
-    /** The lock other processes share; also taken by tests that stand in for another process. */
-    static const char* const interProcessLockName;
-
 private:
     /** Identifies a file's content on disk without reading it: the file replaced (another
         inode), resized or touched (nanoseconds) reads as changed. */

@@ -3,8 +3,13 @@
 #include "plugin_core/processor/AnalogPluginProcessor.h"
 #include "tests/plugin_core/presets/PresetTestSupport.h"
 
+#include <fcntl.h>
+#include <future>
 #include <memory>
 #include <string>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
 
 namespace quorlin::test
 {
@@ -266,6 +271,37 @@ TEST_F (FavouritesTest, TwoProcessorsAndAnotherProgramNeverUndoEachOthersChanges
     a.reset();
     EXPECT_EQ (userFavourites().loadFileAsString(), "Twin|User;");
     EXPECT_EQ (userTagFile ("presetStylesGenres").loadFileAsString(), "|Dust|Vinyl");
+}
+
+// Another program of the same user (the standalone beside a host) holds the user data lock while
+// it writes the favourites: a change here waits for it and is made on top of what it wrote.
+TEST_F (FavouritesTest, AChangeWaitsForAnotherProgramWritingUnderTheLock)
+{
+    writeText (userFavourites(), "Pad 1|;");
+    auto a = std::make_unique<AnalogPluginProcessor>();
+    ASSERT_TRUE (a->isFavourite ("Pad 1", ""));
+
+    std::promise<void> locked;
+    std::thread otherProgram (
+        [this, &locked]
+        {
+            const auto lockFile = userDataFolder().getChildFile (".user-data.lock");
+            const int descriptor = ::open (lockFile.getFullPathName().toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC,
+                                           S_IRUSR | S_IWUSR);
+            ASSERT_GE (descriptor, 0);
+            ASSERT_EQ (::flock (descriptor, LOCK_EX), 0);
+            locked.set_value();
+            juce::Thread::sleep (200); // the other program's write takes its time
+            writeText (userFavourites(), "Pad 1|;Bass|User;");
+            ::close (descriptor);
+        });
+    locked.get_future().wait();
+
+    EXPECT_TRUE (a->addFavourite ("Twin", ""));
+    otherProgram.join();
+
+    EXPECT_EQ (userFavourites().loadFileAsString(), "Pad 1|;Bass|User;Twin|;");
+    EXPECT_TRUE (a->isFavourite ("Bass", "User"));
 }
 
 // A NUL byte or broken UTF-8 (a damaged disk, another program's file) used to cut the file at
