@@ -219,6 +219,37 @@ TEST_F (MidiFixture, LoadDropsTheSelectorRowsAndMissingTreesGiveAnEmptyTable)
     EXPECT_EQ ((int)saved.getChildWithName ("MidiCCs").getProperty ("cc0"), 40);
 }
 
+// A stored table obeys the rules a learn obeys: the processor's refusals, one row per
+// parameter, and one parameter per controller number (the later row stays, unbound).
+TEST_F (MidiFixture, LoadKeepsTheLearnRules)
+{
+    processor.midiRefused = {"Osc1 Detune"};
+    juce::ValueTree stored ("enginewrapperstate");
+    juce::ValueTree channels ("MidiChannels"), ccs ("MidiCCs"), params ("MidiParameters");
+    const std::array<MidiMappingEntry, 4> rows{{{1, 10, "Osc1 Detune"},
+                                                {2, 20, "Osc1 Level"},
+                                                {3, 21, "Osc1 Level"},
+                                                {4, 20, "Filter1 Frequency"}}};
+    for (int i = 0; i < (int)rows.size(); ++i)
+    {
+        channels.setProperty ("channel" + juce::String (i), rows[(size_t)i].channel, nullptr);
+        ccs.setProperty ("cc" + juce::String (i), rows[(size_t)i].controller, nullptr);
+        params.setProperty ("param" + juce::String (i), rows[(size_t)i].parameterId, nullptr);
+    }
+    stored.appendChild (channels, nullptr);
+    stored.appendChild (ccs, nullptr);
+    stored.appendChild (params, nullptr);
+
+    midi.loadFromState (stored);
+    EXPECT_EQ (table (midi), (std::vector<MidiMappingEntry>{{2, 20, "Osc1 Level"}, {-1, -1, "Filter1 Frequency"}}));
+    EXPECT_EQ (midi.getParametersTree().getNumProperties(), 2);
+
+    // Controller 20 moves only its one parameter.
+    midi.processMidi (controllers ({{2, 20, 127}, {4, 20, 127}}));
+    EXPECT_FLOAT_EQ (processor.value ("Osc1 Level"), 1.0f);
+    EXPECT_FLOAT_EQ (processor.value ("Filter1 Frequency"), 0.0f);
+}
+
 TEST_F (MidiFixture, SaveAttachesOneTreeOfEachTypeAndRoundTrips)
 {
     learn ("Osc1 Level", 4, 40);
