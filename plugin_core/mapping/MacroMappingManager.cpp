@@ -3,8 +3,6 @@
 #include "plugin_core/Constants.h"
 #include "plugin_core/mapping/MappingTrees.h"
 
-#include <cmath>
-
 MacroMappingManager::MacroMappingManager (KQUtilities::ParameterMap& map, MappingRules& mappingRules)
     : parameterMap (map), rules (mappingRules), macroParameterTrees{juce::ValueTree ("Macro1Parameters"),
                                                                     juce::ValueTree ("Macro2Parameters"),

@@ -413,9 +413,6 @@ void AudioProcessorBase::notifyEngineParameters()
 {
     // Outside parameterSyncLock: the listeners include the host, which may take locks of its
     // own. Each notification carries the value at that moment, so the last one is current.
-    // Loads on host threads leave this to the message thread: the framework's wrapper passes
-    // a notification from any other thread to the host later, through the next block, and the
-    // host hands it back to the parameter after whatever the host set in between.
     for (int i = 0; i < parameterMap.size(); ++i)
     {
         const auto& record = parameterMap[i];
@@ -437,7 +434,7 @@ void AudioProcessorBase::pushEngineValuesToParameters()
     notifyEngineParameters();
 }
 
-bool AudioProcessorBase::applyEngineValues (const LoadWrite& load, const juce::XmlElement* engineData,
+void AudioProcessorBase::applyEngineValues (const LoadWrite& load, const juce::XmlElement* engineData,
                                             bool pushWithoutEngineData)
 {
     const bool push = engineData != nullptr || pushWithoutEngineData;
@@ -446,7 +443,7 @@ bool AudioProcessorBase::applyEngineValues (const LoadWrite& load, const juce::X
         // A load on another thread that began later (a host restoring a project while the
         // start-up preset loads) has the last word, whichever of the two gets here first.
         if (load.generation != loadGeneration.load())
-            return false;
+            return;
         beginEngineChange();
         if (engineData != nullptr)
             loadEngineData (*engineData);
@@ -454,7 +451,9 @@ bool AudioProcessorBase::applyEngineValues (const LoadWrite& load, const juce::X
             setParametersFromEngine();
         commitEngineChange();
     }
-    return push;
+
+    if (push)
+        notifyEngineParameters();
 }
 
 void AudioProcessorBase::syncAllParametersToEngine()
@@ -838,8 +837,8 @@ void AudioProcessorBase::selectProgramOnHostThread (int index)
     const LoadWrite load (*this);
 
     const auto file = readPresetFile (program.filePath);
-    const bool pushed = file.root != nullptr &&
-                        applyEngineValues (load, file.root->getChildByName (ProcessorStateFormat::kEngineDataTag), false);
+    if (file.root != nullptr)
+        applyEngineValues (load, file.root->getChildByName (ProcessorStateFormat::kEngineDataTag), false);
     allNotesOff();
 
     const auto current = readHostView();
@@ -850,11 +849,9 @@ void AudioProcessorBase::selectProgramOnHostThread (int index)
     view->presetName = program.name;
 
     handOver (std::move (view), program.position,
-              [this, program, file, pushed]
+              [this, program, file]
               {
                   scheduleLoadingEnd();
-                  if (pushed)
-                      notifyEngineParameters();
                   PresetData record;
                   record.name = program.name;
                   record.bank = program.bank;
@@ -910,8 +907,7 @@ void AudioProcessorBase::setStateInformation (const void* data, int sizeInBytes)
         return;
 
     startupPresetPending = false;
-    if (applyEngineValues (load, root->getChildByName (ProcessorStateFormat::kEngineDataTag), true))
-        notifyEngineParameters();
+    applyEngineValues (load, root->getChildByName (ProcessorStateFormat::kEngineDataTag), true);
     allNotesOff();
 
     auto* treeXml = root->getChildByName (getStateTreeType());
@@ -946,12 +942,11 @@ void AudioProcessorBase::restoreOnHostThread (std::unique_ptr<juce::XmlElement> 
     std::optional<int> program;
     int storedIndex = 0;
     juce::String storedName;
-    bool pushed = false;
 
     if (matches)
     {
         startupPresetPending = false;
-        pushed = applyEngineValues (load, root->getChildByName (ProcessorStateFormat::kEngineDataTag), true);
+        applyEngineValues (load, root->getChildByName (ProcessorStateFormat::kEngineDataTag), true);
         allNotesOff();
 
         if (auto* treeXml = root->getChildByName (getStateTreeType()))
@@ -980,11 +975,9 @@ void AudioProcessorBase::restoreOnHostThread (std::unique_ptr<juce::XmlElement> 
     }
 
     handOver (std::move (view), program,
-              [this, root, pushed, tree, storedIndex, storedName]
+              [this, root, tree, storedIndex, storedName]
               {
                   scheduleLoadingEnd();
-                  if (pushed)
-                      notifyEngineParameters();
                   if (!tree.isValid())
                       return;
                   takeRestoredPreset (storedIndex, storedName);
@@ -1092,9 +1085,8 @@ void AudioProcessorBase::loadPreset (const juce::String& filePath)
     const auto file = readPresetFile (filePath);
     if (file.exists)
         loadedPresetName = file.name;
-    if (file.root != nullptr &&
-        applyEngineValues (load, file.root->getChildByName (ProcessorStateFormat::kEngineDataTag), false))
-        notifyEngineParameters();
+    if (file.root != nullptr)
+        applyEngineValues (load, file.root->getChildByName (ProcessorStateFormat::kEngineDataTag), false);
 
     finishPresetLoad (file);
     allNotesOff();

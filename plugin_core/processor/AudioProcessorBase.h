@@ -394,15 +394,12 @@ private:
     void loadMappingTables (const juce::ValueTree& stateTree);
     void saveMappingTables();
     void setParametersFromEngine();
-    /** Tells the host and the parameters' listeners of the values a load pushed. Message
-        thread for loads (pushEngineValuesToParameters runs it on its caller's thread). */
     void notifyEngineParameters();
-    /** A load's engine part, under parameterSyncLock: the engine data (when there is any), then
-        its values into the parameters (also without engine data when asked to); returns whether
-        it pushed, the caller then runs notifyEngineParameters on the message thread. Nothing,
-        when a load begun after `load` has been under way meanwhile: its values stand. */
-    [[nodiscard]] bool applyEngineValues (const LoadWrite& load, const juce::XmlElement* engineData,
-                                          bool pushWithoutEngineData);
+    /** A load's engine part: under parameterSyncLock the engine data (when there is any), then
+        its values into the parameters (also without engine data when asked to), and the host
+        told of them. Nothing, when a load begun after `load` has been under way meanwhile: its
+        values stand. */
+    void applyEngineValues (const LoadWrite& load, const juce::XmlElement* engineData, bool pushWithoutEngineData);
     PresetFile readPresetFile (const juce::String& filePath);
     void finishPresetLoad (const PresetFile& file);
     void restoreOnHostThread (std::unique_ptr<juce::XmlElement> root);
