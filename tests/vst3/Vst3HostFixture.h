@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/dsp/EngineRandom.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/TempFolder.h"
 
@@ -56,45 +57,54 @@ inline void* symbol (const char* mangledName)
     return handle != nullptr ? ::dlsym (handle, mangledName) : nullptr;
 }
 
-/** Points the module's resources folder at a copy of the repository's factory bank (as the
-    installed resources folder would hold it), for the rest of the process. False when the
-    module's hook or the copy is missing. */
-inline bool useRepositoryFactoryBank()
+/** Points the module's resources lookup at `root` instead of the public documents folder (which
+    it is when `root` is that very folder). False when the module's hook is missing. The path
+    must not be empty: its text is shared with the module's copy of the framework, which only
+    counts references to it, and the framework's empty text is a constant of its own copy. */
+inline bool setResourcesRoot (const juce::File& root)
 {
-    static const bool done = []
+    // ResourceLocator::setResourcesRootForTesting (const juce::File&)
+    using SetRoot = void (*) (const juce::File&);
+    auto* setRoot =
+        reinterpret_cast<SetRoot> (symbol ("_ZN15ResourceLocator26setResourcesRootForTestingERKN4juce4FileE"));
+    if (setRoot == nullptr || root.getFullPathName().isEmpty())
+        return false;
+    setRoot (root);
+    return true;
+}
+
+/** A root whose resources folder holds a copy of the repository's factory bank, laid out as the
+    installed resources folder; made once per process and removed at its end. Empty when it
+    could not be made. */
+inline juce::File repositoryFactoryBankRoot()
+{
+    struct Root
     {
-        // ResourceLocator::setResourcesRootForTesting (const juce::File&)
-        using SetRoot = void (*) (const juce::File&);
-        auto* setRoot = reinterpret_cast<SetRoot> (
-            symbol ("_ZN15ResourceLocator26setResourcesRootForTestingERKN4juce4FileE"));
-        if (setRoot == nullptr)
-            return false;
+        juce::File folder = makeTemporaryFolder ("quorlin-vst3-resources");
+        bool isComplete = false;
 
-        // Lives until the process ends: the module holds on to the path.
-        static const juce::File root = makeTemporaryFolder ("quorlin-vst3-resources");
-        const auto factory = root.getChildFile ("Kestrovan/Quorlin/Resources/Presets/Factory");
-        const auto bank = juce::File (QUORLIN_SOURCE_DIR).getChildFile ("resources/Presets/Factory");
-        if (!factory.createDirectory() || !bank.copyDirectoryTo (factory))
-            return false;
-
-        // A non-empty path: its text is shared with the module's copy of the framework, which
-        // only counts references to it.
-        setRoot (root);
-        return true;
-    }();
-    return done;
+        Root()
+        {
+            const auto factory = folder.getChildFile ("Kestrovan/Quorlin/Resources/Presets/Factory");
+            const auto bank = juce::File (QUORLIN_SOURCE_DIR).getChildFile ("resources/Presets/Factory");
+            isComplete = factory.createDirectory() && bank.copyDirectoryTo (factory);
+        }
+        ~Root() { folder.deleteRecursively(); }
+    };
+    static const Root root;
+    return root.isComplete ? root.folder : juce::File();
 }
 
 /** Restarts the module's process-wide random sequence (voices and noise draw from it), so a
     render can be repeated sample for sample. False when the hook is missing. */
 inline bool restartRandomSequence()
 {
-    // EngineRandom::resetTo (std::uint64_t), with the engine's fixed seed.
+    // EngineRandom::resetTo (std::uint64_t)
     using ResetTo = void (*) (std::uint64_t);
     auto* resetTo = reinterpret_cast<ResetTo> (symbol ("_ZN12EngineRandom7resetToEm"));
     if (resetTo == nullptr)
         return false;
-    resetTo (0xcafebabedeadbeefULL);
+    resetTo (EngineRandom::kSeed);
     return true;
 }
 } // namespace hostedModule
