@@ -220,6 +220,9 @@ juce::String KQPresetHandler::getCurrentPresetName() const
     if (i >= getNumFactoryPresets())
         return allPresets[i].name;
 
+    if (i == -1 && unlistedPresetName.has_value())
+        return *unlistedPresetName;
+
     if (i == -1)
         return userPresetNames.isEmpty() ? juce::String() : userPresetNames[userPresetNames.size() - 1];
 
@@ -233,6 +236,9 @@ juce::String KQPresetHandler::getCurrentBank() const
 
     if (i >= getNumFactoryPresets())
         return userPresets[i - getNumFactoryPresets()].bank;
+
+    if (i == -1 && unlistedPresetName.has_value())
+        return {};
 
     if (i == -1)
         return userPresets.getLast().bank;
@@ -285,6 +291,7 @@ KQPresetHandler::LoadProblem KQPresetHandler::selectPreset (float index, const j
 void KQPresetHandler::markSelected (int position, const PresetData& record)
 {
     currentIndex = position;
+    unlistedPresetName.reset();
     lastSelectedName = record.name;
     lastSelectedBank = record.bank;
     lastSelectedPath = record.filePath;
@@ -414,7 +421,8 @@ bool KQPresetHandler::forgetMissingPreset (const PresetData& record)
 int KQPresetHandler::forgetMissingPresets (const PresetDataArray& records)
 {
     const auto factoryCount = getNumFactoryPresets();
-    const bool isUserCurrent = currentIndex >= factoryCount || currentIndex == -1;
+    const bool isUserCurrent =
+        currentIndex >= factoryCount || (currentIndex == -1 && !unlistedPresetName.has_value());
     const auto currentName = getCurrentPresetName();
     const auto currentBank = getCurrentBank();
 

@@ -31,6 +31,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 class KQPresetHandler : private SharedUserData::Listener
 {
@@ -267,6 +268,11 @@ protected:
 
     /** Name of the preset last loaded from a file or restored from host state. */
     juce::String loadedPresetName;
+
+    /** Set while no listed preset is current (position -1) because a host state named one this
+        machine lacks, or none: the name it gave, which stays the current name (empty for none)
+        until a preset is selected. */
+    std::optional<juce::String> unlistedPresetName;
 
     /** Negated (as a bool) whenever the editor must refresh. */
     juce::Value refreshValue{juce::var (-1)};

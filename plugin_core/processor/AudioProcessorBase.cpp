@@ -82,7 +82,8 @@ void AudioProcessorBase::completeConstruction()
     midiMappingManager.attachParameters (*parameterState);
     midiMappingManager.setRangesPublishedCallback ([this] { requestHostViewRefresh(); });
     dummySynth->attachParameters();
-    forwarder.attach (parameterMap, parametersById);
+    macroMappingManager.attachRoutes (*parameterState);
+    forwarder.attach (parameterMap, parametersById, macroMappingManager.getRoutes());
     captureHostFacts();
 
     // Still the constructing thread's alone: the first view, with the mapping tables attached
@@ -400,7 +401,11 @@ void AudioProcessorBase::setParametersFromEngine()
         onParameterPushing (record, parameter);
 
         if (parameter != nullptr && record.isEngineParameter)
+        {
             parameter->setValue (record.applyInversion (engine->getParameter (record.engineIndex)));
+            // The engine holds this already: the block must not send its snapped image back.
+            forwarder.remember (i);
+        }
     }
 }
 
@@ -425,24 +430,26 @@ void AudioProcessorBase::pushEngineValuesToParameters()
     {
         const juce::ScopedLock lock (parameterSyncLock);
         setParametersFromEngine();
-        // The engine already holds these values; the block must not send their snapped images back.
-        forwarder.rememberAll();
     }
     notifyEngineParameters();
 }
 
-void AudioProcessorBase::applyEngineValues (const juce::XmlElement* engineData, bool pushWithoutEngineData)
+void AudioProcessorBase::applyEngineValues (const LoadWrite& load, const juce::XmlElement* engineData,
+                                            bool pushWithoutEngineData)
 {
     const bool push = engineData != nullptr || pushWithoutEngineData;
     {
         const juce::ScopedLock lock (parameterSyncLock);
+        // A load on another thread that began later (a host restoring a project while the
+        // start-up preset loads) has the last word, whichever of the two gets here first.
+        if (load.generation != loadGeneration.load())
+            return;
         beginEngineChange();
         if (engineData != nullptr)
             loadEngineData (*engineData);
         if (push)
             setParametersFromEngine();
         commitEngineChange();
-        forwarder.rememberAll();
     }
 
     if (push)
@@ -460,11 +467,23 @@ void AudioProcessorBase::toggleRefresh()
     refreshValue.setValue (!(bool)refreshValue.getValue());
 }
 
-void AudioProcessorBase::beginLoading()
+int AudioProcessorBase::beginLoading()
 {
-    ++loadGeneration;
+    const int generation = ++loadGeneration;
     isLoading = true;
-    forwarder.hold(); // from here on the engine's values are the load's
+    return generation;
+}
+
+AudioProcessorBase::LoadWrite::LoadWrite (AudioProcessorBase& processorToLoad)
+    : generation (processorToLoad.beginLoading()), processor (processorToLoad)
+{
+    processor.forwarder.hold(); // from here on the engine's values are the load's
+    processor.forwarder.beginLoadingPhase();
+}
+
+AudioProcessorBase::LoadWrite::~LoadWrite()
+{
+    processor.forwarder.resume();
 }
 
 void AudioProcessorBase::scheduleLoadingEnd()
@@ -480,11 +499,12 @@ void AudioProcessorBase::completeLoading()
     if (loadGeneration.load() != scheduledLoadGeneration)
         return;
 
-    // Values pushed by the load reach the tree only when it is flushed; flush them while the
-    // phase still runs, so they cannot arrive afterwards as edits.
+    // Values pushed by the load reach the tree only when it is flushed; flush them (and the
+    // parameters set back in line with the engine) while the phase still runs, so they cannot
+    // arrive afterwards as edits.
+    forwarder.endLoadingPhase (*engine);
     flushParameterTree();
 
-    forwarder.resume();
     isLoading = false;
     isModified = false;
     toggleRefresh();
@@ -573,12 +593,30 @@ bool AudioProcessorBase::isAudioThread() const noexcept
            !isMessageThread();
 }
 
-void AudioProcessorBase::publishProgram() noexcept
+bool AudioProcessorBase::isFactoryPosition (int position) const noexcept
 {
-    // While host threads' work waits, the program they set stands.
-    const std::lock_guard<std::mutex> lock (hostViewLock);
-    if (numHandOvers.load() == 0)
-        publishedProgram.store (currentIndex);
+    return juce::isPositiveAndBelow (position, (int)factoryPrograms.size());
+}
+
+void AudioProcessorBase::publishProgram()
+{
+    int previous = -1;
+    int current = -1;
+    {
+        // While host threads' work waits, the program they set stands.
+        const std::lock_guard<std::mutex> lock (hostViewLock);
+        if (numHandOvers.load() == 0 && isFactoryPosition (currentIndex))
+        {
+            current = currentIndex;
+            previous = hostProgram.exchange (current);
+        }
+    }
+
+    // The framework's wrapper then sets the host's program parameter from getCurrentProgram.
+    // Only for a change made here: a host thread's selection came from the host itself, and a
+    // restore is followed by the host's own setComponentState.
+    if (current >= 0 && current != previous && isMessageThread())
+        updateHostDisplay (ChangeDetails().withProgramChanged (true));
 }
 
 //==============================================================================
@@ -597,6 +635,7 @@ void AudioProcessorBase::loadMappingTables (const juce::ValueTree& stateTree)
     macroMappingManager.loadFromState (stateTree);
     parameterMap.loadFromState (stateTree);
     midiMappingManager.publishRanges();
+    macroMappingManager.publishRoutes(); // with the ranges just loaded
 }
 
 void AudioProcessorBase::publishHostView()
@@ -636,8 +675,8 @@ void AudioProcessorBase::handOver (std::shared_ptr<const HostView> view, std::op
         ++numHandOvers;
         if (view != nullptr)
             hostView = std::move (view);
-        if (program.has_value())
-            publishedProgram.store (*program);
+        if (program.has_value() && isFactoryPosition (*program))
+            hostProgram.store (*program);
     }
     link->post ([this] { drainHandOvers(); });
 }
@@ -681,6 +720,9 @@ juce::ValueTree AudioProcessorBase::mappingTreesFrom (const juce::ValueTree& sta
     midi.loadFromState (stored);
     macros.loadFromState (stored);
     map.loadFromState (stored);
+
+    // The block drives the new targets from now on, before the message thread takes over.
+    macros.publishRoutesTo (macroMappingManager.getRoutes());
 
     juce::ValueTree holder (current.mappingTrees.getType());
     macros.saveToState (holder);
@@ -726,10 +768,12 @@ int AudioProcessorBase::getNumPrograms()
 
 int AudioProcessorBase::getCurrentProgram()
 {
+    // Always one of the host's programs: the framework's wrapper clamps anything else into its
+    // range and selects that program.
     const int pending = pendingProgram.load();
-    if (pending >= 0)
+    if (isFactoryPosition (pending))
         return pending;
-    return publishedProgram.load();
+    return hostProgram.load();
 }
 
 const juce::String AudioProcessorBase::getProgramName (int index)
@@ -790,11 +834,11 @@ void AudioProcessorBase::selectProgramOnHostThread (int index)
 {
     const auto program = factoryPrograms[(size_t)index];
     pendingProgram.store (-1);
-    beginLoading();
+    const LoadWrite load (*this);
 
     const auto file = readPresetFile (program.filePath);
     if (file.root != nullptr)
-        applyEngineValues (file.root->getChildByName (ProcessorStateFormat::kEngineDataTag), false);
+        applyEngineValues (load, file.root->getChildByName (ProcessorStateFormat::kEngineDataTag), false);
     allNotesOff();
 
     const auto current = readHostView();
@@ -856,14 +900,14 @@ void AudioProcessorBase::setStateInformation (const void* data, int sizeInBytes)
     // A program change still waiting for the pump came before this restore: it must not
     // overturn it afterwards.
     pendingProgram.store (-1);
-    beginLoading();
+    const LoadWrite load (*this);
     scheduleLoadingEnd();
 
     if (root == nullptr || !root->hasTagName (getStateRootTag()))
         return;
 
     startupPresetPending = false;
-    applyEngineValues (root->getChildByName (ProcessorStateFormat::kEngineDataTag), true);
+    applyEngineValues (load, root->getChildByName (ProcessorStateFormat::kEngineDataTag), true);
     allNotesOff();
 
     auto* treeXml = root->getChildByName (getStateTreeType());
@@ -877,9 +921,8 @@ void AudioProcessorBase::setStateInformation (const void* data, int sizeInBytes)
         setEditorSize (0.0f, 0.0f);
 
     const auto presetInfo = tree.getChildWithName (presetInfoType);
-    const auto storedName = presetInfo.getProperty (presetNameId).toString();
-    currentIndex = resolveRestoredIndex ((int)presetInfo.getProperty (presetIndexId, 0), storedName);
-    loadedPresetName = storedName;
+    takeRestoredPreset ((int)presetInfo.getProperty (presetIndexId, 0),
+                        presetInfo.getProperty (presetNameId).toString());
 
     loadMappingTables (tree);
     onStateRestored (root.get());
@@ -890,7 +933,7 @@ void AudioProcessorBase::setStateInformation (const void* data, int sizeInBytes)
 void AudioProcessorBase::restoreOnHostThread (std::unique_ptr<juce::XmlElement> rootToUse)
 {
     pendingProgram.store (-1);
-    beginLoading();
+    const LoadWrite load (*this);
 
     const std::shared_ptr<juce::XmlElement> root (std::move (rootToUse));
     const bool matches = root != nullptr && root->hasTagName (getStateRootTag());
@@ -903,7 +946,7 @@ void AudioProcessorBase::restoreOnHostThread (std::unique_ptr<juce::XmlElement> 
     if (matches)
     {
         startupPresetPending = false;
-        applyEngineValues (root->getChildByName (ProcessorStateFormat::kEngineDataTag), true);
+        applyEngineValues (load, root->getChildByName (ProcessorStateFormat::kEngineDataTag), true);
         allNotesOff();
 
         if (auto* treeXml = root->getChildByName (getStateTreeType()))
@@ -926,7 +969,8 @@ void AudioProcessorBase::restoreOnHostThread (std::unique_ptr<juce::XmlElement> 
             view->mappingTrees = mappingTreesFrom (tree, *readHostView());
             view->presetIndex = storedIndex;
             view->presetName = storedName;
-            program = storedIndex;
+            if (const int factory = factoryProgramFor (storedIndex, storedName); factory >= 0)
+                program = factory;
         }
     }
 
@@ -936,11 +980,36 @@ void AudioProcessorBase::restoreOnHostThread (std::unique_ptr<juce::XmlElement> 
                   scheduleLoadingEnd();
                   if (!tree.isValid())
                       return;
-                  currentIndex = resolveRestoredIndex (storedIndex, storedName);
-                  loadedPresetName = storedName;
+                  takeRestoredPreset (storedIndex, storedName);
                   loadMappingTables (tree);
                   onStateRestored (root.get());
               });
+}
+
+void AudioProcessorBase::takeRestoredPreset (int storedIndex, const juce::String& storedName)
+{
+    currentIndex = resolveRestoredIndex (storedIndex, storedName);
+    loadedPresetName = storedName;
+
+    // A preset this machine lacks, or none at all, keeps the name the state gave it: the header
+    // shows it and the next save stores it again.
+    if (currentIndex == -1)
+        unlistedPresetName = storedName;
+    else
+        unlistedPresetName.reset();
+}
+
+int AudioProcessorBase::factoryProgramFor (int storedIndex, const juce::String& storedName) const
+{
+    // resolveRestoredIndex for the factory presets alone, which any thread may read.
+    if (isFactoryPosition (storedIndex) && factoryPrograms[(size_t)storedIndex].name == storedName)
+        return storedIndex;
+    if (storedName.isEmpty())
+        return -1;
+    for (size_t i = 0; i < factoryPrograms.size(); ++i)
+        if (factoryPrograms[i].name == storedName)
+            return (int)i;
+    return -1;
 }
 
 int AudioProcessorBase::resolveRestoredIndex (int storedIndex, const juce::String& storedName) const
@@ -1027,13 +1096,13 @@ KQPresetHandler::LoadProblem AudioProcessorBase::loadPreset (const juce::String&
     if (file.problem != PresetFileReader::Problem::none)
         return file.problem;
 
-    beginLoading();
+    const LoadWrite load (*this);
     scheduleLoadingEnd();
 
     if (file.exists)
         loadedPresetName = file.name;
     if (file.root != nullptr)
-        applyEngineValues (file.root->getChildByName (ProcessorStateFormat::kEngineDataTag), false);
+        applyEngineValues (load, file.root->getChildByName (ProcessorStateFormat::kEngineDataTag), false);
 
     finishPresetLoad (file);
     allNotesOff();
@@ -1100,6 +1169,7 @@ bool AudioProcessorBase::savePreset (const PresetData& preset)
     addOrUpdatePreset (saved);
 
     currentIndex = getPresetIndex (saved.name, saved.bank);
+    unlistedPresetName.reset();
     isModified = false;
     toggleRefresh();
     publishProgram();
