@@ -834,9 +834,13 @@ void AudioProcessorBase::selectProgramOnHostThread (int index)
 {
     const auto program = factoryPrograms[(size_t)index];
     pendingProgram.store (-1);
-    const LoadWrite load (*this);
 
+    // As a load from the library: a file that is no preset changes nothing.
     const auto file = readPresetFile (program.filePath);
+    if (file.problem != PresetFileReader::Problem::none)
+        return;
+
+    const LoadWrite load (*this);
     if (file.root != nullptr)
         applyEngineValues (load, file.root->getChildByName (ProcessorStateFormat::kEngineDataTag), false);
     allNotesOff();

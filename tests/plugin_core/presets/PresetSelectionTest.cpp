@@ -4,6 +4,7 @@
 #include "tests/support/ProcessorWaits.h"
 
 #include <functional>
+#include <thread>
 
 namespace quorlin::test
 {
@@ -246,6 +247,36 @@ TEST_F (RefusedPresets, AFileThatIsNoPresetLeavesThePresetTheSoundAndTheHeldNote
         EXPECT_GT (before, 1.0e-3) << file.name;
         EXPECT_NEAR (gainToDb (after), gainToDb (before), 1.0) << file.name;
     }
+}
+
+// The host's program, chosen on the host's own thread, takes the same road: a factory preset whose
+// file is junk changes nothing.
+TEST_F (RefusedPresets, AHostProgramThatIsNoPresetChangesNothing)
+{
+    const auto level = engineIndexOf ("Osc1 Level");
+    writePresetFile (factoryFolder(), "Quorlin Classic", {{level, 0.2f}});
+    ASSERT_TRUE (factoryFolder().getChildFile ("Broken.Quorlin").replaceWithText ("\x01\x02 not a preset"));
+
+    auto& p = makeProcessor();
+    p.prepareToPlay (44100.0, 256);
+    ASSERT_TRUE (waitForLoadToEnd (p)); // the start-up preset
+    const auto index = p.getCurrentIndex();
+
+    int broken = -1;
+    for (int i = 0; i < p.getNumPrograms(); ++i)
+        if (p.getProgramName (i) == "Broken")
+            broken = i;
+    ASSERT_GE (broken, 0);
+
+    std::thread host ([&p, broken] { p.setCurrentProgram (broken); });
+    host.join();
+    pumpMessages (300);
+
+    EXPECT_EQ (p.getCurrentIndex(), index);
+    EXPECT_EQ (p.getCurrentPresetName(), "Quorlin Classic");
+    EXPECT_NE (p.getCurrentProgram(), broken);
+    EXPECT_FALSE (p.isLoadInProgress());
+    EXPECT_FLOAT_EQ (p.getAnalogEngine().getParameterValue (level), 0.2f);
 }
 } // namespace
 } // namespace quorlin::test
