@@ -441,9 +441,14 @@ void AudioProcessorBase::applyEngineValues (const LoadWrite& load, const juce::X
     {
         const juce::ScopedLock lock (parameterSyncLock);
         // A load on another thread that began later (a host restoring a project while the
-        // start-up preset loads) has the last word, whichever of the two gets here first.
-        if (load.generation != loadGeneration.load())
+        // start-up preset loads) has the last word, whichever of the two gets here first. The
+        // start-up preset gives way to any restore that began meanwhile: it stands only for a
+        // sound nobody chose.
+        if (load.generation < appliedLoadGeneration)
             return;
+        if (load.isStartupPreset && !startupPresetPending)
+            return;
+        appliedLoadGeneration = load.generation;
         beginEngineChange();
         if (engineData != nullptr)
             loadEngineData (*engineData);
@@ -474,8 +479,8 @@ int AudioProcessorBase::beginLoading()
     return generation;
 }
 
-AudioProcessorBase::LoadWrite::LoadWrite (AudioProcessorBase& processorToLoad)
-    : generation (processorToLoad.beginLoading()), processor (processorToLoad)
+AudioProcessorBase::LoadWrite::LoadWrite (AudioProcessorBase& processorToLoad, bool isStartupPresetLoad)
+    : generation (processorToLoad.beginLoading()), isStartupPreset (isStartupPresetLoad), processor (processorToLoad)
 {
     processor.forwarder.hold(); // from here on the engine's values are the load's
     processor.forwarder.beginLoadingPhase();
@@ -515,8 +520,16 @@ void AudioProcessorBase::handleAsyncUpdate()
     if (pendingPresetName.isEmpty())
         return;
 
+    // A restore a host thread handed over comes first: it cancels the start-up preset.
+    drainHandOvers();
     if (startupPresetPending)
+    {
+        // A restore on a host thread may begin while the preset loads: its hand-over waits until
+        // the load has ended, so its name and mapping tables come last, and the engine values
+        // give way to it (applyEngineValues).
+        const juce::ScopedValueSetter<bool> startup (isLoadingStartupPreset, true);
         loadPresetByName (pendingPresetName);
+    }
 
     pendingPresetName = {};
 }
@@ -683,6 +696,9 @@ void AudioProcessorBase::handOver (std::shared_ptr<const HostView> view, std::op
 
 void AudioProcessorBase::drainHandOvers()
 {
+    if (isLoadingStartupPreset)
+        return;
+
     std::vector<std::function<void()>> work;
     {
         const std::lock_guard<std::mutex> lock (hostViewLock);
@@ -904,13 +920,15 @@ void AudioProcessorBase::setStateInformation (const void* data, int sizeInBytes)
     // A program change still waiting for the pump came before this restore: it must not
     // overturn it afterwards.
     pendingProgram.store (-1);
+    const bool matches = root != nullptr && root->hasTagName (getStateRootTag());
+    if (matches)
+        startupPresetPending = false; // before the load begins: see applyEngineValues
     const LoadWrite load (*this);
     scheduleLoadingEnd();
 
-    if (root == nullptr || !root->hasTagName (getStateRootTag()))
+    if (!matches)
         return;
 
-    startupPresetPending = false;
     applyEngineValues (load, root->getChildByName (ProcessorStateFormat::kEngineDataTag), true);
     allNotesOff();
 
@@ -937,10 +955,12 @@ void AudioProcessorBase::setStateInformation (const void* data, int sizeInBytes)
 void AudioProcessorBase::restoreOnHostThread (std::unique_ptr<juce::XmlElement> rootToUse)
 {
     pendingProgram.store (-1);
-    const LoadWrite load (*this);
-
     const std::shared_ptr<juce::XmlElement> root (std::move (rootToUse));
     const bool matches = root != nullptr && root->hasTagName (getStateRootTag());
+    if (matches)
+        startupPresetPending = false; // before the load begins: see applyEngineValues
+    const LoadWrite load (*this);
+
     juce::ValueTree tree;
     std::shared_ptr<HostView> view;
     std::optional<int> program;
@@ -949,7 +969,6 @@ void AudioProcessorBase::restoreOnHostThread (std::unique_ptr<juce::XmlElement> 
 
     if (matches)
     {
-        startupPresetPending = false;
         applyEngineValues (load, root->getChildByName (ProcessorStateFormat::kEngineDataTag), true);
         allNotesOff();
 
@@ -1100,7 +1119,7 @@ KQPresetHandler::LoadProblem AudioProcessorBase::loadPreset (const juce::String&
     if (file.problem != PresetFileReader::Problem::none)
         return file.problem;
 
-    const LoadWrite load (*this);
+    const LoadWrite load (*this, isLoadingStartupPreset);
     scheduleLoadingEnd();
 
     if (file.exists)

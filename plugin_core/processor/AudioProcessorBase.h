@@ -348,11 +348,13 @@ private:
     class LoadWrite
     {
     public:
-        explicit LoadWrite (AudioProcessorBase& processorToLoad);
+        /** `isStartupPresetLoad`: the start-up preset, which gives way to any restore. */
+        explicit LoadWrite (AudioProcessorBase& processorToLoad, bool isStartupPresetLoad = false);
         ~LoadWrite();
 
         /** This load's number: a load begun after it has the last word on the engine. */
         const int generation;
+        const bool isStartupPreset;
 
     private:
         AudioProcessorBase& processor;
@@ -435,6 +437,8 @@ private:
     std::atomic<juce::Thread::ThreadID> audioThreadId{nullptr};
     /** Counts loads; a loading phase ends only when no load began after its end was set. */
     std::atomic<int> loadGeneration{0};
+    int appliedLoadGeneration = 0;       // guarded by parameterSyncLock
+    bool isLoadingStartupPreset = false; // message thread
     int scheduledLoadGeneration = 0; // message thread
     std::atomic<bool> midiActivityPending{false};
 
