@@ -24,12 +24,16 @@ VST3_VALIDATOR := $(VST3_VALIDATOR_DIR)/validator
 # ccache keys on paths relative to the checkout, so a second clone reuses the first's work.
 export CCACHE_BASEDIR := $(CURDIR)
 
+# The fonts: the two families the embedded faces are cut from (the fallback asks them first),
+# a CJK face for names in Chinese, Japanese or Korean, and URW's base 35, which ImageMagick,
+# Ghostscript and office suites bring to most desktops: its symbol faces claim characters the
+# embedded faces leave to them, so the font tests run with them as a user's machine has them.
 PACKAGES := cmake make g++ pkg-config ccache git juce-modules-source \
 	libasound2-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev \
 	libxcomposite-dev libfreetype-dev libfontconfig1-dev libpng-dev libjpeg-dev \
 	libflac-dev libvorbis-dev libogg-dev zlib1g-dev libjack-jackd2-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libxtst-dev jackd2 \
-	fonts-open-sans fonts-dotgothic16 fonttools
+	fonts-open-sans fonts-dotgothic16 fonts-droid-fallback fonts-urw-base35 fonttools
 
 .PHONY: all deps configure build test test-tsan test-asan validate-vst3 run resources bench clean
 
@@ -51,8 +55,12 @@ configure: deps
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# The X server keeps running between tests (-noreset): by default it resets whenever its last
+# client goes, and a test that connects during the reset fails to open the display.
+XVFB_ARGS := -screen 0 1920x1080x24 -noreset
+
 test: build
-	cd $(BUILD_DIR) && xvfb-run -a -s "-screen 0 1920x1080x24" \
+	cd $(BUILD_DIR) && xvfb-run -a -s "$(XVFB_ARGS)" \
 		ctest --output-on-failure --timeout 900 -j $(JOBS)
 
 # Sanitizer runs over every test binary, each sanitizer in a build folder of its own with the
@@ -79,7 +87,7 @@ TSAN_OPTIONS ?= halt_on_error=1 second_deadlock_stack=1 suppressions=$(SANITIZER
 # being attached, so one attached where another thread's memory lay keeps that thread's accesses,
 # and every repaint into the framework's shared window image reads as a race with them. Plain
 # images keep every access of ours in view.
-TSAN_XVFB_ARGS ?= -screen 0 1920x1080x24 -extension MIT-SHM
+TSAN_XVFB_ARGS ?= $(XVFB_ARGS) -extension MIT-SHM
 ASAN_OPTIONS ?= halt_on_error=1 detect_stack_use_after_return=1 strict_init_order=1
 LSAN_OPTIONS ?= suppressions=$(SANITIZER_SUPPRESSIONS)/lsan.supp
 UBSAN_OPTIONS ?= halt_on_error=1 print_stacktrace=1 suppressions=$(SANITIZER_SUPPRESSIONS)/ubsan.supp
@@ -100,7 +108,7 @@ test-tsan: deps
 	$(call sanitizer-tests,build-tsan,thread,$(TSAN_TESTS),TSAN_OPTIONS="$(TSAN_OPTIONS)" XVFB_SERVER_ARGS="$(TSAN_XVFB_ARGS)")
 
 test-asan: deps
-	$(call sanitizer-tests,build-asan,address,$(ASAN_TESTS),ASAN_OPTIONS="$(ASAN_OPTIONS)" LSAN_OPTIONS="$(LSAN_OPTIONS)" UBSAN_OPTIONS="$(UBSAN_OPTIONS)")
+	$(call sanitizer-tests,build-asan,address,$(ASAN_TESTS),ASAN_OPTIONS="$(ASAN_OPTIONS)" LSAN_OPTIONS="$(LSAN_OPTIONS)" UBSAN_OPTIONS="$(UBSAN_OPTIONS)" XVFB_SERVER_ARGS="$(XVFB_ARGS)")
 
 # Normal and extensive runs, with HOME in a temporary folder so the module never touches a real
 # user's files. Without the validator this says where it comes from and succeeds.

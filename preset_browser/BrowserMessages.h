@@ -1,10 +1,36 @@
 #pragma once
 
+#include "plugin_core/presets/PresetFileReader.h"
+
 #include <juce_core/juce_core.h>
 
-/** Texts the preset browser's panels share in their alert panels. */
+/** Texts and dialog titles the preset browser's panels and the preset bar share in their alert
+    panels. */
 namespace BrowserMessages
 {
+inline const juce::String loadTitle{"Load Preset"};
+inline const juce::String saveTitle{"Save Preset"};
+
 /** Said when a chosen preset's file is gone (deleted behind the program's back). */
 inline const juce::String presetGone{"The preset file is gone.\n It has been removed from the list."};
+
+/** Said when a preset could not be written (a read-only bank folder, a full disk). */
+inline const juce::String saveFailed{
+    "The preset could not be saved.\n Please check that the presets folder is writable."};
+
+/** Said when a chosen preset's file is no preset: nothing of it was loaded. */
+inline juce::String presetRefused (PresetFileReader::Problem problem)
+{
+    switch (problem)
+    {
+        case PresetFileReader::Problem::unreadable:
+            return "The preset file cannot be read.\n The current preset stays loaded.";
+        case PresetFileReader::Problem::tooLarge:
+            return "The preset file is too large to be a preset.\n The current preset stays loaded.";
+        case PresetFileReader::Problem::notAPreset:
+        case PresetFileReader::Problem::none:
+        default:
+            return "The preset file is damaged or not a preset.\n The current preset stays loaded.";
+    }
+}
 } // namespace BrowserMessages

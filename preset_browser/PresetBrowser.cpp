@@ -25,7 +25,6 @@ constexpr int kSuggestionMinWidth = 150;
 constexpr float kSearchFontRatio = 0.8f; // of the box height, limited to 12..16
 
 const juce::String kPresetsSuffix{" Presets"};
-const juce::String kLoadTitle{"Load Preset"};
 } // namespace
 
 PresetBrowser::PresetBrowser (const juce::String& name, KQPresetHandler& presetHandler)
@@ -124,6 +123,9 @@ juce::Array<SearchOptionHolderComp*> PresetBrowser::tagGroups()
 //==============================================================================
 void PresetBrowser::selectCurrentPreset()
 {
+    // What other programs changed meanwhile (the favourites of a standalone beside the host).
+    handler.refreshUserData();
+
     const auto name = handler.getCurrentPresetName();
     const auto bank = handler.getCurrentBank();
     handler.setLastSelectedName (name);
@@ -386,8 +388,8 @@ void PresetBrowser::tableRowSelected (int, int, const juce::String& presetName, 
     showDetails (record);
 
     // A click on the preset already loaded only shows its details.
-    if (record.filePath != handler.getLastSelectedPath() && checkPresetFile (presetName, bank))
-        handler.selectPreset (-1.0f, presetName, bank);
+    if (record.filePath != handler.getLastSelectedPath())
+        (void)loadChosenPreset (presetName, bank);
 }
 
 void PresetBrowser::tableRowActivated (int, int, const juce::String& presetName, const juce::String& bank)
@@ -397,10 +399,9 @@ void PresetBrowser::tableRowActivated (int, int, const juce::String& presetName,
 
 void PresetBrowser::activatePreset (const juce::String& presetName, const juce::String& bank)
 {
-    if (!checkPresetFile (presetName, bank))
+    if (!loadChosenPreset (presetName, bank))
         return;
 
-    handler.selectPreset (-1.0f, presetName, bank);
     handler.setBrowserVisible (false);
 }
 
@@ -410,49 +411,55 @@ void PresetBrowser::libraryChanged()
     selectCurrentPreset();
 }
 
-bool PresetBrowser::checkPresetFile (const juce::String& presetName, const juce::String& bank)
+bool PresetBrowser::loadChosenPreset (const juce::String& presetName, const juce::String& bank)
 {
-    if (KQPresetHandler::presetFileExists (handler.getPreset (presetName, bank)))
-        return true;
-
-    if (isGoneDropPending && presetName == pendingGoneName && bank == pendingGoneBank)
+    if (isRefusalPending && presetName == refusedName && bank == refusedBank)
         return false;
 
-    showNotice (kLoadTitle, BrowserMessages::presetGone);
+    if (!KQPresetHandler::presetFileExists (handler.getPreset (presetName, bank)))
+    {
+        refuseChosenPreset (presetName, bank, BrowserMessages::presetGone, true);
+        return false;
+    }
 
-    // The rows are rebuilt once the table has finished the click or key that chose this one:
-    // rebuilding them inside its handling would let the rest of that handling act on other rows.
-    isGoneDropPending = true;
-    pendingGoneName = presetName;
-    pendingGoneBank = bank;
-    juce::MessageManager::callAsync (
-        [self = juce::Component::SafePointer<PresetBrowser> (this), presetName, bank]
-        {
-            if (self != nullptr)
-                self->forgetGonePreset (presetName, bank);
-        });
+    const auto problem = handler.selectPreset (-1.0f, presetName, bank);
+    if (problem == KQPresetHandler::LoadProblem::none)
+        return true;
+
+    refuseChosenPreset (presetName, bank, BrowserMessages::presetRefused (problem), false);
     return false;
+}
+
+void PresetBrowser::refuseChosenPreset (const juce::String& presetName, const juce::String& bank,
+                                        const juce::String& message, bool isGone)
+{
+    notice.show (BrowserMessages::loadTitle, message);
+
+    // The rows are rebuilt, or the current preset's row chosen again, once the table has finished
+    // the click or key that chose this one: doing it inside its handling would let the rest of
+    // that handling act on other rows.
+    isRefusalPending = true;
+    refusedName = presetName;
+    refusedBank = bank;
+    juce::MessageManager::callAsync (
+        [self = juce::Component::SafePointer<PresetBrowser> (this), presetName, bank, isGone]
+        {
+            if (self == nullptr)
+                return;
+
+            self->isRefusalPending = false;
+            if (isGone)
+                self->forgetGonePreset (presetName, bank);
+            else
+                self->selectCurrentPreset();
+        });
 }
 
 void PresetBrowser::forgetGonePreset (const juce::String& presetName, const juce::String& bank)
 {
-    isGoneDropPending = false;
     // A factory preset keeps its row (its position is a host program); nothing was loaded.
     (void)handler.forgetMissingPreset (handler.getPreset (presetName, bank));
     libraryChanged();
-}
-
-void PresetBrowser::showNotice (const juce::String& title, const juce::String& message)
-{
-    if (notice == nullptr)
-    {
-        notice = std::make_unique<AlertComponent> (0, title, message);
-        noticeDialog = std::make_unique<AlertDialog> (*notice);
-    }
-
-    notice->setMode (0);
-    notice->setMessage (message);
-    noticeDialog->show (title, {});
 }
 
 void PresetBrowser::valueChanged (juce::Value&)

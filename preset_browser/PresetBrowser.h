@@ -30,6 +30,7 @@
 #include "preset_browser/PresetBrowserHost.h"
 #include "preset_browser/alerts/AlertComponent.h"
 #include "preset_browser/alerts/AlertDialog.h"
+#include "preset_browser/alerts/NoticeDialog.h"
 #include "preset_browser/banks/BanksCompViewport.h"
 #include "preset_browser/chips/SearchItem.h"
 #include "preset_browser/chips/SearchOptionHolderComp.h"
@@ -70,7 +71,8 @@ public:
     void reapplyViewMode();
 
     /** Loads the preset and hides the browser; a preset whose file is gone is reported and
-        dropped instead. */
+        dropped instead, one whose file is no preset is reported and not loaded (the current
+        preset stays, and the browser stays open). */
     void activatePreset (const juce::String& name, const juce::String& bank) override;
 
     /** Shows the stored view again and follows the current preset. */
@@ -109,11 +111,8 @@ public:
     juce::Viewport& getChipViewport() noexcept { return chipViewport; }
     int getNumSearchItems() const noexcept { return searchItems.size(); }
     /** The browser's own message panel and its open dialog (null while none is open). */
-    AlertComponent* getNoticePanel() const noexcept { return notice.get(); }
-    juce::DialogWindow* getNoticeDialog() const noexcept
-    {
-        return noticeDialog != nullptr ? noticeDialog->getWindow() : nullptr;
-    }
+    AlertComponent* getNoticePanel() const noexcept { return notice.getPanel(); }
+    juce::DialogWindow* getNoticeDialog() const noexcept { return notice.getWindow(); }
     SearchItem* getSearchItem (int index) const noexcept { return searchItems[index]; }
 
     // Listener callbacks.
@@ -137,11 +136,14 @@ private:
     void switchOffOtherTabs (juce::Button& keptOn);
     void deleteSearchItems();
     juce::Array<SearchOptionHolderComp*> tagGroups();
-    /** True when the preset can be loaded; otherwise says that its file is gone and drops it
-        from the lists, soon after (never inside the table's own mouse and key handling). */
-    bool checkPresetFile (const juce::String& name, const juce::String& bank);
+    /** Selects and loads the preset the user chose; false when it was not loaded. A preset
+        whose file is gone is reported and dropped from the lists, one whose file is no preset is
+        reported and the current preset's row chosen again; both soon after, never inside the
+        table's own mouse and key handling. */
+    bool loadChosenPreset (const juce::String& name, const juce::String& bank);
+    void refuseChosenPreset (const juce::String& name, const juce::String& bank, const juce::String& message,
+                             bool isGone);
     void forgetGonePreset (const juce::String& name, const juce::String& bank);
-    void showNotice (const juce::String& title, const juce::String& message);
 
     KQPresetHandler& handler;
     LeftPanel libraryPanel{*this};
@@ -167,13 +169,11 @@ private:
     KQLabel countLabel;
     PopupMenuComponentViewport suggestionPopup;
     int viewMode = exploreView;
-    /** Built when first needed: most sessions never see it. */
-    std::unique_ptr<AlertComponent> notice;
-    std::unique_ptr<AlertDialog> noticeDialog;
-    /** The gone preset whose dropping is under way, so that the second report of one click
-        (selection, then the click itself) says it once. */
-    juce::String pendingGoneName, pendingGoneBank;
-    bool isGoneDropPending = false;
+    NoticeDialog notice;
+    /** The refused preset (gone, or no preset) whose handling is under way, so that the second
+        report of one click (selection, then the click itself) says it once. */
+    juce::String refusedName, refusedBank;
+    bool isRefusalPending = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetBrowser)
 };

@@ -26,7 +26,8 @@ class LossHandler;
 
     Without a usable X display it says so on stderr and exits with 1 before it takes the lock or
     touches the settings. The settings file is read only for the keys the program uses; a file
-    larger than kMaximumSettingsFileBytes, or one it cannot read, is set aside (SettingsFileGuard).
+    larger than kMaximumSettingsFileBytes, one it cannot read, and anything at its path that is no
+    regular file (a named pipe would hold up the start for ever) are set aside (SettingsFileGuard).
 
     Shut-down order: the window goes (it stores its position, stops playing, deletes the editor,
     then the holder, which deletes the processor and stores the device state), then the settings

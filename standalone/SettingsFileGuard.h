@@ -8,13 +8,21 @@
     only instance of the program (after it took its lock), on the message thread.
 
     - A missing or empty file is left alone.
-    - A file larger than the limit, or one that is not the XML the program writes, is set aside
-      (renamed beside itself, nothing deleted) and not read.
+    - Anything at the path that is not a regular file (a named pipe, a folder, a device), which
+      the framework would block on or fail to read and write, is set aside (renamed beside
+      itself as ".not-a-file", nothing deleted). A symbolic link to a regular file is read as
+      that file.
+    - A file larger than the limit, one that cannot be read, or one that is not the XML the
+      program writes, is set aside too and not read.
     - A file with entries other than the keys in use, or with a key twice, is rewritten with only
       the keys in use (the last entry of a key wins, as when the framework reads it), each entry
       copied as it was. The format stays the framework's own.
     - A file that needs one of these steps but cannot be changed is not opened at all: the
       program then runs without settings this time.
+
+    The file is opened once, without waiting, and checked on the open descriptor. The framework
+    opens the path again afterwards; in between only the user's own processes can put something
+    else there.
 */
 namespace SettingsFileGuard
 {

@@ -3,16 +3,6 @@
 #include "plugin_core/Constants.h"
 #include "plugin_core/mapping/MappingTrees.h"
 
-#include <cmath>
-
-namespace
-{
-bool isFiniteNonZero (float value) noexcept
-{
-    return std::isfinite (value) && value != 0.0f;
-}
-} // namespace
-
 MacroMappingManager::MacroMappingManager (KQUtilities::ParameterMap& map, MappingRules& mappingRules)
     : parameterMap (map), rules (mappingRules), macroParameterTrees{juce::ValueTree ("Macro1Parameters"),
                                                                     juce::ValueTree ("Macro2Parameters"),
@@ -21,8 +11,25 @@ MacroMappingManager::MacroMappingManager (KQUtilities::ParameterMap& map, Mappin
       labelKeys{juce::Identifier ("Brightness"), juce::Identifier ("Timbre"), juce::Identifier ("Time"),
                 juce::Identifier ("Movement")},
       macroParameterIds{KQConstants::macro1ParameterId, KQConstants::macro2ParameterId,
-                        KQConstants::macro3ParameterId, KQConstants::macro4ParameterId}
+                        KQConstants::macro3ParameterId, KQConstants::macro4ParameterId},
+      routes (map.size())
 {
+}
+
+void MacroMappingManager::attachRoutes (juce::AudioProcessorValueTreeState& state)
+{
+    routes.attach (parameterMap, state, macroParameterIds);
+    publishRoutes();
+}
+
+void MacroMappingManager::publishRoutes()
+{
+    routes.publish (parameterMap, assignedParameters);
+}
+
+void MacroMappingManager::publishRoutesTo (MacroRoutes& target) const
+{
+    target.publish (parameterMap, assignedParameters);
 }
 
 //==============================================================================
@@ -48,22 +55,13 @@ void MacroMappingManager::applyMacros (juce::AudioProcessorValueTreeState& state
             auto* parameter = state.getParameter (assignedParameters[(size_t)n][i]);
             if (parameter == nullptr)
                 continue;
-
-            const auto& range = parameter->getNormalisableRange();
-            float start = range.start, end = range.end;
-            if (start >= 0.0f && end <= 1.0f)
-            {
-                start = range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, start));
-                end = range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, end));
-            }
-            const float macroTarget = start + (end - start) * m / kMacroMaximum;
-            applyMacroTarget (macroTarget, i, start, end, n, state);
+            applyMacroTarget (m, i, MacroRoutes::spanOf (parameter->getNormalisableRange()), n, state);
         }
     }
 }
 
-void MacroMappingManager::applyMacroTarget (float macroTarget, int position, float rangeStart, float rangeEnd,
-                                            int macroIndex, juce::AudioProcessorValueTreeState& state)
+void MacroMappingManager::applyMacroTarget (float macroValue, int position, MacroRoutes::Span span, int macroIndex,
+                                            juce::AudioProcessorValueTreeState& state)
 {
     const auto& list = assignedParameters[(size_t)macroIndex];
     if (position >= list.size())
@@ -75,41 +73,26 @@ void MacroMappingManager::applyMacroTarget (float macroTarget, int position, flo
     if (defaultIndex < 0 || index < 0)
         return;
 
+    // The block computes the target's engine value the same way (MacroRoutes).
     const float l = parameterMap.getDefault (defaultIndex).macroMinimum;
     const float t = parameterMap.getDefault (defaultIndex).macroMaximum;
-    float w = parameterMap[index].macroMinimum;
-    float h = parameterMap[index].macroMaximum;
-
-    // Ends inside 0..1 are proportions of the unedited macro range.
-    if (w >= 0.0f && h <= 1.0f)
-    {
-        w = l + (t - l) * juce::jlimit (0.0f, 1.0f, w);
-        h = l + (t - l) * juce::jlimit (0.0f, 1.0f, h);
-    }
-
-    // An empty range, or one that does not divide (the macros' own records have an empty
-    // unedited range; a hostile file can plant NaN), writes nothing and keeps the value.
-    const float span = rangeEnd - rangeStart;
-    if (!std::isfinite (w) || !std::isfinite (h) || w == h || !isFiniteNonZero (span) ||
-        !isFiniteNonZero (t - l))
+    const auto [w, h] =
+        MacroRoutes::resolveMacroRange (parameterMap[index].macroMinimum, parameterMap[index].macroMaximum, l, t);
+    const auto result = MacroRoutes::targetPlainValue (macroValue, span, w, h, l, t);
+    if (!result.has_value())
         return;
 
-    const float x = w + (h - w) * (macroTarget - rangeStart) / span; // w at macro 0, h at 64
-    const double result = (double)rangeStart + (double)span * (double)(x - l) / (double)(t - l);
-    if (!std::isfinite (result))
-        return;
-
-    // Through the tree, so the engine and the macros follow at once; an unchanged value sends
+    // Through the tree, so the editor and the macros follow at once; an unchanged value sends
     // no notification, which ends the nesting.
     auto value = state.getParameterAsValue (parameterId);
-    value.setValue (result);
+    value.setValue (*result);
 
     // While the state flushes a parameter into the tree it ignores writes back into that
     // parameter, so a target edited directly would keep its edit while the tree shows the
     // macro's value. Set the host parameter too; the next flush then finds the tree in step.
     if (auto* parameter = state.getParameter (parameterId))
     {
-        const float normalised = parameter->convertTo0to1 ((float)result);
+        const float normalised = parameter->convertTo0to1 ((float)*result);
         if (normalised != parameter->getValue())
             parameter->setValueNotifyingHost (normalised);
     }
@@ -136,6 +119,7 @@ MacroAssignmentResult MacroMappingManager::assignParameter (const juce::String& 
         result.wasRemoved = removeFromAnyMacro (parameterId);
         assignedParameters[(size_t)selected].addIfNotAlreadyThere (parameterId);
         rewriteMacroTree (selected);
+        publishRoutes();
         result.assignedMacro = selected + 1;
     }
 
@@ -157,6 +141,7 @@ bool MacroMappingManager::removeFromAnyMacro (const juce::String& parameterId)
         {
             assignedParameters[(size_t)n].removeString (parameterId);
             rewriteMacroTree (n);
+            publishRoutes();
             return true;
         }
     }
@@ -169,6 +154,7 @@ void MacroMappingManager::removeFromMacro (const juce::String& parameterId, int 
         return;
     assignedParameters[(size_t)macroNumber - 1].removeString (parameterId);
     rewriteMacroTree (macroNumber - 1);
+    publishRoutes();
 }
 
 void MacroMappingManager::updateAssignment (const juce::String& parameterId, const juce::String& text,
@@ -189,6 +175,7 @@ bool MacroMappingManager::setTargetRange (const juce::String& parameterId, int l
 
     parameterMap[index].macroMinimum = minimum;
     parameterMap[index].macroMaximum = maximum;
+    publishRoutes();
 
     // A state loaded without these trees has none to keep the rows in.
     const auto key = juce::Identifier (juce::String (listRow));
@@ -314,7 +301,7 @@ void MacroMappingManager::loadFromState (const juce::ValueTree& stateTree)
     for (int n = 0; n < kNumMacros; ++n)
     {
         const auto& tree = macroParameterTrees[(size_t)n];
-        bool lostToEarlierMacro = false;
+        bool dropped = false;
         for (int p = 0; p < tree.getNumProperties(); ++p)
         {
             const auto parameterId = MappingTrees::propertyAt (tree, p).toString();
@@ -322,13 +309,15 @@ void MacroMappingManager::loadFromState (const juce::ValueTree& stateTree)
             for (int earlier = 0; earlier < n; ++earlier)
                 heldByEarlier = heldByEarlier || assignedParameters[(size_t)earlier].contains (parameterId);
 
-            // Two macros driving one parameter would overwrite each other after every change.
-            if (heldByEarlier)
-                lostToEarlierMacro = true;
+            // Two macros driving one parameter would overwrite each other after every change;
+            // a refused target (a wheel, the section selector) must not load from a file any
+            // more than the editor can assign it.
+            if (heldByEarlier || !rules.canBeMacroMapped (parameterId))
+                dropped = true;
             else
                 assignedParameters[(size_t)n].addIfNotAlreadyThere (parameterId);
         }
-        if (lostToEarlierMacro)
+        if (dropped)
             rewriteMacroTree (n);
     }
 

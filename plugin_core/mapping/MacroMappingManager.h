@@ -1,9 +1,14 @@
 #pragma once
 
 /*  The four macros: each is a host parameter ("Macro 1" .. "Macro 4", 0 to 64) with a label
-    and an ordered list of target parameters. After every parameter change the processor's
-    tree listener calls applyMacros, which sets each target from its macro's value, mapped into
+    and an ordered list of target parameters. Each target follows its macro's value, mapped into
     the target's macro range, so an assigned parameter always returns to its macro's value.
+
+    Two roads carry that out. The sound: the lists and ranges are published to the audio block
+    (MacroRoutes) after every change and load, and the block sets the targets' engine values in
+    the block that receives a change. The host parameters and the editor: after every parameter
+    change the processor's tree listener calls applyMacros, which sets the targets' host
+    parameters to the same values on the message thread.
 
     Trees kept in the parameter tree of host states and presets: "Macro1Parameters" ..
     "Macro4Parameters" (the lists), "Macro_Labels" (the labels), "Macros" and "Macros_Params"
@@ -13,11 +18,12 @@
     list writes and this model only stores and restores.
 
     Threads: everything runs on the message thread (the editor's assignments, the tree
-    listener that calls applyMacros, loads and saves). MIDI-learned controllers do not call it
-    from the audio thread: their values reach the tree, and so the macros, on the message
-    thread.
+    listener that calls applyMacros, loads and saves), except for models of their own that host
+    threads build to read a state's tables (they publish to the processor's routes). The block
+    reads only the published routes.
 */
 
+#include "plugin_core/mapping/MacroRoutes.h"
 #include "plugin_core/mapping/MappingRules.h"
 #include "plugin_core/parameters/ParameterMap.h"
 
@@ -58,10 +64,25 @@ public:
     /** Message thread. Both references must outlive the manager. */
     MacroMappingManager (KQUtilities::ParameterMap& parameterMap, MappingRules& rules);
 
-    /** Sets every target of every macro from its macro's current value (message thread).
+    /** Sets every target's host parameter from its macro's current value (message thread).
         Nested calls from the tree listener (each write re-enters it) stop at a fixed depth, so
         a crafted state can never recurse without end. */
     void applyMacros (juce::AudioProcessorValueTreeState& state);
+
+    /** Resolves the block's routes against `state`'s parameters and publishes the lists. Once,
+        on the message thread, before audio runs. */
+    void attachRoutes (juce::AudioProcessorValueTreeState& state);
+
+    /** Publishes the lists and macro ranges to the block: after every edit, and by the
+        processor once a load has set both the lists and the ranges. Message thread. */
+    void publishRoutes();
+
+    /** Publishes this model's lists and ranges to `routes` (another model's): a host thread
+        that read a state's tables into models of its own. */
+    void publishRoutesTo (MacroRoutes& routes) const;
+
+    /** What the block reads. */
+    MacroRoutes& getRoutes() noexcept { return routes; }
 
     /** A click on an editor item whose parameter is `parameterId`, with the states of the four
         assign buttons: moves the parameter to the first macro whose button is on, then reports
@@ -108,11 +129,13 @@ public:
     void saveToState (juce::AudioProcessorValueTreeState& state);
 
     /** Takes the nine trees from `stateTree` (a missing one is replaced by a fresh empty tree)
-        and rebuilds the lists from the macro trees. An ID keeps only its first place: repeated
-        in a list, or standing in an earlier macro already, it is dropped, and a macro that lost
-        an ID to an earlier macro gets its tree rewritten. An empty label tree gets the default
-        labels. "Macros" and "Macros_Params" are rewritten from the lists, so a state stored
-        before they were kept gets them too. Message thread (or a host state call). */
+        and rebuilds the lists from the macro trees under the assignment rules: an ID the rules
+        refuse is dropped, and an ID keeps only its first place (repeated in a list, or standing
+        in an earlier macro already, it is dropped); a macro that lost an ID gets its tree
+        rewritten. An empty label tree gets the default labels. "Macros" and "Macros_Params" are
+        rewritten from the lists, so a state stored before they were kept gets them too. The
+        routes are not published: the ranges load after the lists. Message thread (or a host
+        state call on a model of its own). */
     void loadFromState (const juce::ValueTree& stateTree);
     void loadFromState (juce::AudioProcessorValueTreeState& state);
 
@@ -136,9 +159,9 @@ private:
     // A legitimate pass nests once per target it changes; since every level walks all
     // targets, cutting the nesting short loses no write, it only stops runaway recursion.
     static constexpr int kMaxApplyDepth = 4;
-    static constexpr float kMacroMaximum = 64.0f;
+    static_assert (kNumMacros == MacroRoutes::kNumMacros);
 
-    void applyMacroTarget (float macroTarget, int position, float rangeStart, float rangeEnd, int macroIndex,
+    void applyMacroTarget (float macroValue, int position, MacroRoutes::Span span, int macroIndex,
                            juce::AudioProcessorValueTreeState& state);
     void rewriteMacroTree (int macroIndex);
     void rewriteAssignmentTrees();
@@ -156,12 +179,13 @@ private:
     KQUtilities::ParameterMap& parameterMap;
     MappingRules& rules;
     std::array<juce::ValueTree, kNumMacros> macroParameterTrees;
-    std::array<juce::StringArray, kNumMacros> assignedParameters;
+    MacroRoutes::Lists assignedParameters;
     const std::array<juce::Identifier, kNumMacros> labelKeys;
     const std::array<juce::String, kNumMacros> macroParameterIds;
 
     int applyDepth = 0;
     std::pair<juce::String, juce::String> lastChangedPair;
+    MacroRoutes routes;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MacroMappingManager)
 };

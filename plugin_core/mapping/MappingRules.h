@@ -5,8 +5,9 @@
 /** What the mapping models ask their processor before they bind a parameter.
 
     The processor base implements it (both answers true unless a processor narrows them); the
-    models hold a reference and never own it. Asked on the message thread only: MIDI learn
-    checks its target when it is armed, not when the controller arrives.
+    models hold a reference and never own it. Asked when a target is armed or assigned (message
+    thread) and when a stored table loads (also on a host thread restoring a state), never when
+    a controller arrives; the answers depend on the ID alone.
 */
 class MappingRules
 {

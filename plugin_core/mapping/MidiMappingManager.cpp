@@ -2,6 +2,7 @@
 
 #include "plugin_core/mapping/MappingTrees.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -155,10 +156,20 @@ void MidiMappingManager::loadFromState (const juce::ValueTree& stateTree)
         const auto channel = MappingTrees::propertyAt (channelsTree, i);
         const auto controller = MappingTrees::propertyAt (controllersTree, i);
         const auto parameterId = MappingTrees::propertyAt (parametersTree, i).toString();
-        if (parameterId == kUnlearnableId)
+
+        // A stored table keeps the learn rules: no parameter learn refuses, one row per
+        // parameter, and one parameter per controller number (a later row on a controller
+        // already taken stays, unbound, as a new learn would leave it).
+        if (parameterId == kUnlearnableId || !rules.canBeMidiMapped (parameterId) || findEntry (parameterId) >= 0)
             continue;
-        entries.push_back (
-            {channel.isVoid() ? 0 : (int)channel, controller.isVoid() ? 0 : (int)controller, parameterId});
+        MidiMappingEntry entry{channel.isVoid() ? 0 : (int)channel, controller.isVoid() ? 0 : (int)controller,
+                               parameterId};
+        const bool controllerTaken =
+            entry.controller >= 0 && std::any_of (entries.begin(), entries.end(), [&entry] (const auto& other)
+                                                  { return other.controller == entry.controller; });
+        if (controllerTaken)
+            entry.channel = entry.controller = -1;
+        entries.push_back (entry);
     }
 
     rebuildTrees();

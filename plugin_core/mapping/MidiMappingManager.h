@@ -79,7 +79,9 @@ public:
     void saveToState (juce::AudioProcessorValueTreeState& state);
 
     /** Takes the three trees from `stateTree` (a missing one is replaced by a fresh empty tree),
-        rebuilds the table from them by position, dropping rows for "1group_Selection", and
+        rebuilds the table from them by position under the learn rules (rows for a parameter
+        the rules refuse or for "1group_Selection" are dropped, and so is a second row of one
+        parameter; a row whose controller number an earlier row holds stays unbound), and
         rewrites the trees. Message thread (or the thread of a model of its own). */
     void loadFromState (const juce::ValueTree& stateTree);
     void loadFromState (juce::AudioProcessorValueTreeState& state);

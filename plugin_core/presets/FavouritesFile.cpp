@@ -2,23 +2,10 @@
 
 namespace FavouritesFile
 {
-std::vector<Entry> parse (const juce::String& text)
+Entry parseEntry (const juce::String& entry)
 {
-    std::vector<Entry> entries;
-    auto rest = text;
-
-    while (rest.isNotEmpty())
-    {
-        Entry entry;
-        entry.raw = rest.upToFirstOccurrenceOf (";", false, false);
-        entry.name = entry.raw.upToFirstOccurrenceOf ("|", false, false).trim();
-        entry.bank = entry.raw.fromFirstOccurrenceOf ("|", false, false).trim();
-        entries.push_back (entry);
-
-        rest = rest.fromFirstOccurrenceOf (";", false, false);
-    }
-
-    return entries;
+    return {entry.upToFirstOccurrenceOf ("|", false, false).trim(),
+            entry.fromFirstOccurrenceOf ("|", false, false).trim()};
 }
 
 juce::String formatEntry (const juce::String& name, const juce::String& bank)

@@ -2,10 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
-#include <vector>
-
-/** The text form of the favourites file: one entry per favourite, "name|bank;" (factory presets
-    with an empty bank), every entry ending with ";", no line breaks and no header.
+/** The text form of one favourites entry: name, "|", bank (empty for a factory preset); in the
+    file every entry is followed by ";", with no line breaks and no header (the file as a whole is
+    UserDataEntries' business).
     Thread: any (pure functions).
 */
 namespace FavouritesFile
@@ -14,12 +13,11 @@ struct Entry
 {
     juce::String name; // trimmed
     juce::String bank; // trimmed; empty for a factory preset
-    juce::String raw;  // the entry exactly as read, without its ";"
 };
 
-/** Splits a file's text into entries. An entry without "|" is a factory preset name; a last
-    entry without ";" is still read. */
-std::vector<Entry> parse (const juce::String& text);
+/** Reads one entry (without its ";"): the name before the first "|", the bank after it; an
+    entry without "|" is a factory preset name. */
+Entry parseEntry (const juce::String& entry);
 
 /** One entry as stored: name, "|", bank, ";". */
 juce::String formatEntry (const juce::String& name, const juce::String& bank);

@@ -10,26 +10,18 @@
 
 #include <cmath>
 #include <limits>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace
 {
-constexpr const char* favouritesPath = "Presets/Favorites";
-constexpr const char* vocabularyFolderPath = "Presets/UserStyles";
-
 using MenuItems = KQPresetHandler::PresetMenuItems;
 
-/** A data file is read from the user data folder first, then from the installed copy. */
-juce::File chooseDataFile (const juce::File& userData, const juce::File& resources, const char* relativePath)
+/** A preset's key in the favourites lookups: name and bank apart by a character no listed name
+    holds in practice; every hit is checked against the record anyway. */
+juce::String favouriteKey (const juce::String& name, const juce::String& bank)
 {
-    const auto user = userData.getChildFile (relativePath);
-    return user.existsAsFile() ? user : resources.getChildFile (relativePath);
-}
-
-/** Replaces the whole file in one step (the framework writes a temporary file and renames it),
-    so a crash leaves either the old or the new content. Line feeds become CR LF, no BOM. */
-bool replaceWholeFile (const juce::File& file, const juce::String& text)
-{
-    return !file.isDirectory() && file.replaceWithText (text, false, false, "\r\n");
+    return name + juce::String::charToString (0x1f) + bank;
 }
 
 /** The first record with exactly this name and bank, or -1. */
@@ -64,8 +56,11 @@ KQPresetHandler::KQPresetHandler() : searchModel (std::make_unique<PresetSearchM
 
 KQPresetHandler::~KQPresetHandler()
 {
-    if (userDataLoaded)
-        saveUserData();
+    if (!userDataLoaded)
+        return;
+
+    userData->removeListener (this);
+    saveUserData();
 }
 
 juce::File KQPresetHandler::getPresetsFolder()
@@ -85,21 +80,24 @@ void KQPresetHandler::loadUserData()
     allPresets.clear();
     favourites.clear();
     favouriteNames.clear();
-    unresolvedFavouriteEntries.clear();
 
     scanFactoryPresets();
     removeEmptyBankFolders();
     scanUserPresets();
 
-    const auto& locator = ResourceLocator::getInstance();
-    const auto resources = locator.getResourcesFolder();
-    const auto userData = locator.getUserDataFolder();
-
     typeMap = TagVocabulary::parseTypeTable (TagVocabulary::builtInTypes);
-    readFavourites (resources, userData);
-    readVocabularies (resources, userData);
+    builtInGenres = TagVocabulary::builtInGenres;
+    builtInCharacteristics = TagVocabulary::builtInCharacteristics;
+    builtInStyles = TagVocabulary::builtInStyles;
 
+    // The files as they stand now; another instance of this process may have read them already.
+    (void)userData->refresh (this);
+    if (!userDataLoaded)
+        userData->addListener (this);
     userDataLoaded = true;
+
+    rebuildFavourites();
+    raiseFavouritesChanged();
 }
 
 void KQPresetHandler::scanFactoryPresets()
@@ -222,6 +220,9 @@ juce::String KQPresetHandler::getCurrentPresetName() const
     if (i >= getNumFactoryPresets())
         return allPresets[i].name;
 
+    if (i == -1 && unlistedPresetName.has_value())
+        return *unlistedPresetName;
+
     if (i == -1)
         return userPresetNames.isEmpty() ? juce::String() : userPresetNames[userPresetNames.size() - 1];
 
@@ -236,6 +237,9 @@ juce::String KQPresetHandler::getCurrentBank() const
     if (i >= getNumFactoryPresets())
         return userPresets[i - getNumFactoryPresets()].bank;
 
+    if (i == -1 && unlistedPresetName.has_value())
+        return {};
+
     if (i == -1)
         return userPresets.getLast().bank;
 
@@ -243,9 +247,13 @@ juce::String KQPresetHandler::getCurrentBank() const
 }
 
 //==============================================================================
-void KQPresetHandler::selectPreset (float index, const juce::String& name, const juce::String& bank)
+KQPresetHandler::LoadProblem KQPresetHandler::selectPreset (float index, const juce::String& name,
+                                                            const juce::String& bank)
 {
     beforePresetSelection();
+    const auto previousIndex = currentIndex;
+    const auto previousName = lastSelectedName, previousBank = lastSelectedBank,
+               previousPath = lastSelectedPath;
     currentIndex = truncatedPosition (index);
 
     PresetData record;
@@ -266,20 +274,43 @@ void KQPresetHandler::selectPreset (float index, const juce::String& name, const
     }
 
     markSelected (position, record);
-    loadPreset (record.filePath);
+    const auto problem = loadPreset (record.filePath);
+
+    // Nothing of the file was applied: the preset before stays the current one.
+    if (problem != LoadProblem::none)
+    {
+        currentIndex = previousIndex;
+        lastSelectedName = previousName;
+        lastSelectedBank = previousBank;
+        lastSelectedPath = previousPath;
+    }
+
+    return problem;
 }
 
 void KQPresetHandler::markSelected (int position, const PresetData& record)
 {
     currentIndex = position;
+    unlistedPresetName.reset();
     lastSelectedName = record.name;
     lastSelectedBank = record.bank;
     lastSelectedPath = record.filePath;
 }
 
-void KQPresetHandler::selectAdjacentPreset (int step)
+KQPresetHandler::LoadProblem KQPresetHandler::selectAdjacentPreset (int step)
 {
     beforePresetSelection();
+
+    // The steps below move the position before the preset is selected; a refused file puts it
+    // back.
+    const auto previousIndex = currentIndex;
+    const auto refusedKeepsPrevious = [this, previousIndex] (LoadProblem problem)
+    {
+        if (problem != LoadProblem::none)
+            currentIndex = previousIndex;
+        return problem;
+    };
+
     if (!favouritesOnly)
     {
         const auto last = getNumFactoryPresets() + getNumUserPresets() - 1;
@@ -291,8 +322,8 @@ void KQPresetHandler::selectAdjacentPreset (int step)
             target = last;
 
         currentIndex = target;
-        selectPreset ((float)currentIndex, getCurrentPresetName(), getCurrentBank());
-        return;
+        return refusedKeepsPrevious (
+            selectPreset ((float)currentIndex, getCurrentPresetName(), getCurrentBank()));
     }
 
     const auto count = favouriteNames.size();
@@ -316,8 +347,11 @@ void KQPresetHandler::selectAdjacentPreset (int step)
         }
     }
 
-    if (currentIndex != -1)
-        selectPreset ((float)currentIndex, getCurrentPresetName(), getCurrentBank());
+    if (currentIndex == -1)
+        return LoadProblem::none;
+
+    return refusedKeepsPrevious (
+        selectPreset ((float)currentIndex, getCurrentPresetName(), getCurrentBank()));
 }
 
 void KQPresetHandler::addOrUpdatePreset (const PresetData& record)
@@ -387,7 +421,8 @@ bool KQPresetHandler::forgetMissingPreset (const PresetData& record)
 int KQPresetHandler::forgetMissingPresets (const PresetDataArray& records)
 {
     const auto factoryCount = getNumFactoryPresets();
-    const bool isUserCurrent = currentIndex >= factoryCount || currentIndex == -1;
+    const bool isUserCurrent =
+        currentIndex >= factoryCount || (currentIndex == -1 && !unlistedPresetName.has_value());
     const auto currentName = getCurrentPresetName();
     const auto currentBank = getCurrentBank();
 
@@ -425,8 +460,12 @@ void KQPresetHandler::removePresetFromLists (const PresetData& record)
 
     const auto found = getPreset (record.name, record.bank);
 
-    if (removeFavouriteEntry (found.name, found.bank) && userDataLoaded)
-        (void)writeFavourites();
+    // Its file is gone: so is its favourite, for every instance.
+    if (userDataLoaded && isFavourite (found.name, found.bank))
+    {
+        (void)userData->removeFavourite (found.name, found.bank, this);
+        rebuildFavourites();
+    }
 
     // The user preset sits at F + its user index; searching allPresets by name could hit a
     // factory preset of the same name when the user preset has no bank.
@@ -487,32 +526,69 @@ void KQPresetHandler::removeBankPresets (const juce::String& bank)
 }
 
 //==============================================================================
-void KQPresetHandler::appendFavourite (const PresetData& record, const juce::String& bankArgument)
-{
-    // A factory favourite (empty bank) is appended on every call, as stored files with repeated
-    // factory entries rely on; a user favourite only once.
-    if (bankArgument.isNotEmpty() && isFavourite (record.name, record.bank))
-        return;
-
-    favourites.add (record);
-    favouriteNames.add (record.name);
-}
-
-bool KQPresetHandler::removeFavouriteEntry (const juce::String& name, const juce::String& bank)
-{
-    const auto index = indexOfNameAndBank (favourites, name, bank);
-
-    if (index < 0)
-        return false;
-
-    favourites.remove (index);
-    favouriteNames.remove (index);
-    return true;
-}
-
 void KQPresetHandler::raiseFavouritesChanged()
 {
     favouritesChangedValue = (juce::int64)favouritesChangedValue.getValue() + 1;
+}
+
+void KQPresetHandler::rebuildFavourites()
+{
+    favourites.clearQuick();
+    favouriteNames.clearQuick();
+
+    // Lookups built once, so a file of many thousand entries resolves in time linear in its size.
+    // The first factory preset of a name and the first user preset of a name and bank win, as
+    // findPreset and findPresetInBank find them.
+    std::unordered_map<juce::String, int> factoryByName, userByKey;
+    for (int i = 0; i < getNumFactoryPresets() && i < allPresets.size(); ++i)
+        factoryByName.emplace (allPresets.getReference (i).name, i);
+    for (int j = 0; j < userPresets.size(); ++j)
+        userByKey.emplace (
+            favouriteKey (userPresets.getReference (j).name, userPresets.getReference (j).bank), j);
+
+    std::unordered_set<juce::String> userFavourites;
+
+    for (const auto& entry : userData->getFavourites())
+    {
+        const PresetData* record = nullptr;
+
+        if (entry.bank.isEmpty())
+        {
+            if (const auto found = factoryByName.find (entry.name); found != factoryByName.end())
+                record = &allPresets.getReference (found->second);
+        }
+        else if (const auto found = userByKey.find (favouriteKey (entry.name, entry.bank));
+                 found != userByKey.end())
+        {
+            record = &userPresets.getReference (found->second);
+        }
+
+        // Entries of presets this library does not list (a renamed bank, another machine's
+        // presets) stay in the file for whoever lists them.
+        if (record == nullptr || record->name != entry.name || record->bank != entry.bank ||
+            !FavouritesFile::canHold (record->name) || !FavouritesFile::canHold (record->bank))
+            continue;
+
+        // A user preset is a favourite once; a factory preset listed twice counts twice, as files
+        // written by earlier versions hold them.
+        if (entry.bank.isNotEmpty() && !userFavourites.insert (favouriteKey (entry.name, entry.bank)).second)
+            continue;
+
+        favourites.add (*record);
+        favouriteNames.add (record->name);
+    }
+}
+
+void KQPresetHandler::userDataChanged()
+{
+    rebuildFavourites();
+    raiseFavouritesChanged();
+}
+
+void KQPresetHandler::refreshUserData()
+{
+    if (userDataLoaded && userData->refresh (this))
+        userDataChanged();
 }
 
 bool KQPresetHandler::addFavourite (const juce::String& name, const juce::String& bank)
@@ -521,22 +597,12 @@ bool KQPresetHandler::addFavourite (const juce::String& name, const juce::String
 
     // A preset that is not listed would become a nameless favourite, written as "|;"; one whose
     // name or bank holds a separator of the file would be read back as another preset.
-    const bool canAdd = found.filePath.isNotEmpty() && FavouritesFile::canHold (found.name) &&
-                        FavouritesFile::canHold (found.bank);
+    const bool canAdd = userDataLoaded && found.filePath.isNotEmpty() &&
+                        FavouritesFile::canHold (found.name) && FavouritesFile::canHold (found.bank);
     if (canAdd)
     {
-        appendFavourite (found, bank);
-
-        // An entry kept from the file for this very preset is now a real favourite.
-        for (int i = unresolvedFavouriteEntries.size(); --i >= 0;)
-        {
-            const auto entry = FavouritesFile::parse (unresolvedFavouriteEntries[i]);
-            if (!entry.empty() && entry.front().name == found.name && entry.front().bank == found.bank)
-                unresolvedFavouriteEntries.remove (i);
-        }
-
-        if (userDataLoaded)
-            (void)writeFavourites();
+        (void)userData->addFavourite (found.name, found.bank, this);
+        rebuildFavourites();
     }
 
     raiseFavouritesChanged();
@@ -547,8 +613,11 @@ void KQPresetHandler::removeFavourite (const juce::String& name, const juce::Str
 {
     const auto found = getPreset (name, bank);
 
-    if (removeFavouriteEntry (found.name, found.bank) && userDataLoaded)
-        (void)writeFavourites();
+    if (userDataLoaded && isFavourite (found.name, found.bank))
+    {
+        (void)userData->removeFavourite (found.name, found.bank, this);
+        rebuildFavourites();
+    }
 
     raiseFavouritesChanged();
 }
@@ -558,132 +627,41 @@ bool KQPresetHandler::isFavourite (const juce::String& name, const juce::String&
     return indexOfNameAndBank (favourites, name, bank) >= 0;
 }
 
-void KQPresetHandler::readFavourites (const juce::File& resources, const juce::File& userData)
-{
-    const auto file = chooseDataFile (userData, resources, favouritesPath);
-
-    if (!file.existsAsFile())
-        return;
-
-    for (const auto& entry : FavouritesFile::parse (file.loadFileAsString()))
-    {
-        const auto found = getPreset (entry.name, entry.bank);
-
-        if (found.filePath.isEmpty())
-        {
-            unresolvedFavouriteEntries.add (entry.raw);
-            continue;
-        }
-
-        appendFavourite (found, entry.bank);
-        raiseFavouritesChanged();
-    }
-}
-
-bool KQPresetHandler::writeFavourites()
-{
-    juce::String text;
-
-    for (const auto& favourite : favourites)
-        text << FavouritesFile::formatEntry (favourite.name, favourite.bank);
-
-    for (const auto& entry : unresolvedFavouriteEntries)
-        text << entry << ";";
-
-    const auto presets =
-        PresetPaths::childFolderCreated (ResourceLocator::getInstance().getUserDataFolder(), "Presets");
-    return replaceWholeFile (presets.getChildFile ("Favorites"), text);
-}
-
-juce::String* KQPresetHandler::userTextOfKind (int kind)
-{
-    switch (kind)
-    {
-        case TagVocabulary::genres:
-            return &userGenres;
-        case TagVocabulary::characteristics:
-            return &userCharacteristics;
-        case TagVocabulary::styles:
-            return &userStyles;
-        default:
-            return nullptr;
-    }
-}
-
-void KQPresetHandler::readVocabularies (const juce::File& resources, const juce::File& userData)
-{
-    builtInGenres = TagVocabulary::builtInGenres;
-    builtInCharacteristics = TagVocabulary::builtInCharacteristics;
-    builtInStyles = TagVocabulary::builtInStyles;
-
-    for (const auto kind : {TagVocabulary::genres, TagVocabulary::characteristics, TagVocabulary::styles})
-    {
-        const auto relativePath =
-            juce::String (vocabularyFolderPath) + "/" + TagVocabulary::fileNameOfKind (kind);
-        const auto file = chooseDataFile (userData, resources, relativePath.toRawUTF8());
-
-        if (file.existsAsFile())
-            *userTextOfKind (kind) = file.loadFileAsString();
-    }
-}
-
 bool KQPresetHandler::removeTag (const juce::String& word, int kind)
 {
-    auto* text = userTextOfKind (kind);
-
-    if (text == nullptr)
+    if (kind < TagVocabulary::genres || kind > TagVocabulary::styles)
         return false;
 
-    *text = TagVocabulary::removeEntry (*text, word);
-    (void)writeTagFile (TagVocabulary::fileNameOfKind (kind), *text);
+    if (userDataLoaded)
+        (void)userData->removeUserTag (kind, word, this);
     return true;
-}
-
-bool KQPresetHandler::writeTagFile (const juce::String& fileName, const juce::String& text)
-{
-    // Only the three fixed files: the name must not pick another place in the user's folders.
-    if (!TagVocabulary::isVocabularyFileName (fileName))
-        return false;
-
-    const auto presets =
-        PresetPaths::childFolderCreated (ResourceLocator::getInstance().getUserDataFolder(), "Presets");
-    const auto folder = PresetPaths::childFolderCreated (presets, "UserStyles");
-    return replaceWholeFile (folder.getChildFile (fileName), text);
 }
 
 void KQPresetHandler::saveUserData()
 {
-    (void)writeTagFile (TagVocabulary::fileNameOfKind (TagVocabulary::genres), userGenres);
-    (void)writeTagFile (TagVocabulary::fileNameOfKind (TagVocabulary::characteristics), userCharacteristics);
-    (void)writeTagFile (TagVocabulary::fileNameOfKind (TagVocabulary::styles), userStyles);
-    (void)writeFavourites();
+    if (userDataLoaded)
+        userData->writeMissingFiles();
 }
 
-void KQPresetHandler::setUserText (juce::String& member, const juce::String& text, int kind)
+void KQPresetHandler::setUserTags (int kind, const juce::String& text)
 {
-    if (member == text)
-        return;
-
-    member = text;
-
-    // Written at once, so a tag the user added survives a host crash.
     if (userDataLoaded)
-        (void)writeTagFile (TagVocabulary::fileNameOfKind (kind), member);
+        (void)userData->setUserTags (kind, text, this);
 }
 
 void KQPresetHandler::setUserGenres (const juce::String& text)
 {
-    setUserText (userGenres, text, TagVocabulary::genres);
+    setUserTags (TagVocabulary::genres, text);
 }
 
 void KQPresetHandler::setUserCharacteristics (const juce::String& text)
 {
-    setUserText (userCharacteristics, text, TagVocabulary::characteristics);
+    setUserTags (TagVocabulary::characteristics, text);
 }
 
 void KQPresetHandler::setUserStyles (const juce::String& text)
 {
-    setUserText (userStyles, text, TagVocabulary::styles);
+    setUserTags (TagVocabulary::styles, text);
 }
 
 //==============================================================================
@@ -692,42 +670,43 @@ int KQPresetHandler::clampedFactoryCount (int factoryCountWhenOpened) const
     return factoryCountWhenOpened >= 0 ? factoryCountWhenOpened : getNumFactoryPresets();
 }
 
-void KQPresetHandler::handlePresetMenuResult (int itemId, int factoryCountWhenOpened)
+KQPresetHandler::LoadProblem KQPresetHandler::handlePresetMenuResult (int itemId, int factoryCountWhenOpened)
 {
     switch (itemId)
     {
         case 0:
-            return;
+            return LoadProblem::none;
         case MenuItems::save:
-            saveCurrentPreset();
-            return;
+            // The preset bar performs this item itself while it exists, and reports a failure.
+            (void)saveCurrentPreset();
+            return LoadProblem::none;
         case MenuItems::saveAs:
             requestSavePresetDialog();
-            return;
+            return LoadProblem::none;
         case MenuItems::favouritesOnly:
             favouritesOnly = !favouritesOnly;
-            return;
+            return LoadProblem::none;
         case MenuItems::revealFolder:
         {
             const auto folder = getPresetsFolder();
             if (folder.isDirectory())
                 (void)folder.startAsProcess();
-            return;
+            return LoadProblem::none;
         }
         default:
             break;
     }
 
     if (itemId >= MenuItems::factoryItemBase && itemId < MenuItems::userItemBase)
-    {
-        selectPreset ((float)(itemId - MenuItems::factoryItemBase), {}, {});
-        return;
-    }
+        return selectPreset ((float)(itemId - MenuItems::factoryItemBase), {}, {});
 
     if (itemId >= MenuItems::userItemBase && itemId < MenuItems::save)
     {
         const auto j = itemId - MenuItems::userItemBase;
         const auto record = userPresets[j];
-        selectPreset ((float)(clampedFactoryCount (factoryCountWhenOpened) + j), record.name, record.bank);
+        return selectPreset ((float)(clampedFactoryCount (factoryCountWhenOpened) + j), record.name,
+                             record.bank);
     }
+
+    return LoadProblem::none;
 }

@@ -13,28 +13,37 @@
     The preset browser, the preset bar, host programs and host state all use these positions.
 
     Parts: PresetData (records), PresetFolderScanner and PresetFileReader (scans), PresetPaths
-    (the only way a name becomes a file that is written or deleted), FavouritesFile and
-    TagVocabulary (the user data files), ResourceLocator (folders), PresetSearchModel (the
-    browser's tag search, kept here so that it outlives every editor).
+    (the only way a name becomes a file that is written or deleted), SharedUserData (favourites
+    and user tags: one set per user, shared by every handler of the process and merged with
+    other processes through the files), FavouritesFile, UserDataEntries and TagVocabulary (the
+    user data files' texts), ResourceLocator (folders), PresetSearchModel (the browser's tag
+    search, kept here so that it outlives every editor).
 
     Thread: message thread; the processor hands program changes from other threads over to it.
 */
 
 #include "plugin_core/presets/PresetData.h"
+#include "plugin_core/presets/PresetFileReader.h"
 #include "plugin_core/presets/PresetSearchModel.h"
+#include "plugin_core/presets/SharedUserData.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
-class KQPresetHandler
+class KQPresetHandler : private SharedUserData::Listener
 {
 public:
+    /** Why a chosen preset was not loaded; none when it was (or when there was no file). */
+    using LoadProblem = PresetFileReader::Problem;
+
     KQPresetHandler();
 
-    /** Writes the user data files (when the library was loaded), then releases everything. */
-    virtual ~KQPresetHandler();
+    /** Writes the user data files the user data folder does not hold yet (when the library was
+        loaded; never over files that are there), then releases everything. */
+    ~KQPresetHandler() override;
 
     //==============================================================================
     // Implemented by the processor. Message thread unless the processor says otherwise.
@@ -43,7 +52,9 @@ public:
     /** Both return false when nothing was written (invalid name, failed write). */
     virtual bool savePreset (const PresetData& preset) = 0;
     virtual bool saveCurrentPreset() = 0;
-    virtual void loadPreset (const juce::String& filePath) = 0;
+    /** Loads the file; a file that is no preset changes nothing and its problem is returned. An
+        empty path or a missing file loads nothing (none). */
+    virtual LoadProblem loadPreset (const juce::String& filePath) = 0;
     virtual std::unique_ptr<juce::XmlElement> createEngineData() = 0;
     virtual void loadEngineData (const juce::XmlElement& engineData) = 0;
     virtual void loadPresetByName (const juce::String& name) = 0;
@@ -79,13 +90,14 @@ public:
 
     /** Makes a preset current and hands its file to loadPreset, also when nothing matched (then
         with an empty path). With a name, the preset is found by name and bank; without, by the
-        record at the index (truncated towards zero). */
-    void selectPreset (float index, const juce::String& name, const juce::String& bank);
+        record at the index (truncated towards zero). A file that is no preset is not loaded and
+        does not become current: the preset before stays, and the problem is returned. */
+    LoadProblem selectPreset (float index, const juce::String& name, const juce::String& bank);
 
     /** Moves by step (-1 or +1) without wrapping, through all presets or, in favourites-only
         mode, through the favourites, and loads the result; at an end the current preset loads
-        again. */
-    void selectAdjacentPreset (int step);
+        again. A file that is no preset is refused as selectPreset refuses it. */
+    LoadProblem selectAdjacentPreset (int step);
 
     /** Enters a record the preset writer has just saved: replaced in place when a record with the
         same name and file path is listed, else appended at the last user position. */
@@ -137,7 +149,9 @@ public:
     void removeBankPresets (const juce::String& bank);
 
     //==============================================================================
-    // Favourites and tag vocabularies. Message thread.
+    // Favourites and tag vocabularies: one set per user (SharedUserData). Every change is made on
+    // the file as it stands and written at once, so instances and processes never undo each
+    // other's changes. Message thread.
 
     /** Adds the preset (looked up by name and bank) to the favourites and writes the file. A
         preset that is not listed, or whose name or bank holds ";" or "|" (the favourites file's
@@ -154,14 +168,14 @@ public:
         kind's file; false for any other kind. */
     bool removeTag (const juce::String& word, int kind);
 
-    /** Replaces one of the three vocabulary files of the user data folder with the text, whole.
-        False for any other file name or when writing fails. */
-    bool writeTagFile (const juce::String& fileName, const juce::String& text);
+    /** Takes in what other processes changed in the user data files since they were last read:
+        the favourites are rebuilt (favouritesChangedValue raised) when they changed. The editor
+        calls it when it shows the library. */
+    void refreshUserData();
 
-    /** Replaces the favourites file of the user data folder, whole. False when writing fails. */
-    bool writeFavourites();
-
-    /** Writes the three vocabulary files and the favourites file. */
+    /** Writes each of the four user data files that the user data folder does not hold yet, with
+        what was read (the resources folder's fallback copy, or nothing); a file that is there is
+        never written over. The destructor does this. */
     void saveUserData();
 
     //==============================================================================
@@ -181,8 +195,8 @@ public:
     };
 
     /** Performs a menu item's action; factoryCountWhenOpened is F when the menu was opened (-1:
-        the current F). */
-    void handlePresetMenuResult (int itemId, int factoryCountWhenOpened = -1);
+        the current F). Returns why a chosen preset was not loaded (none for every other item). */
+    LoadProblem handlePresetMenuResult (int itemId, int factoryCountWhenOpened = -1);
 
     //==============================================================================
     // Plain accessors. Message thread. Lists are handed out as copies.
@@ -225,12 +239,16 @@ public:
     const juce::String& getBuiltInGenres() const { return builtInGenres; }
     const juce::String& getBuiltInCharacteristics() const { return builtInCharacteristics; }
     const juce::String& getBuiltInStyles() const { return builtInStyles; }
-    juce::String getUserGenres() const { return userGenres; }
-    juce::String getUserCharacteristics() const { return userCharacteristics; }
-    juce::String getUserStyles() const { return userStyles; }
+    juce::String getUserGenres() const { return userData->getUserTags (SharedUserData::genresFile); }
+    juce::String getUserCharacteristics() const
+    {
+        return userData->getUserTags (SharedUserData::characteristicsFile);
+    }
+    juce::String getUserStyles() const { return userData->getUserTags (SharedUserData::stylesFile); }
 
-    /** Replace a user vocabulary text ("|" before each tag); the file is written when the text
-        changed. */
+    /** Replace a user vocabulary text ("|" before each tag): the tags the text no longer has are
+        removed from the file, those it adds appended, and the file written; tags that another
+        instance added meanwhile stay. */
     void setUserGenres (const juce::String& text);
     void setUserCharacteristics (const juce::String& text);
     void setUserStyles (const juce::String& text);
@@ -251,6 +269,11 @@ protected:
     /** Name of the preset last loaded from a file or restored from host state. */
     juce::String loadedPresetName;
 
+    /** Set while no listed preset is current (position -1) because a host state named one this
+        machine lacks, or none: the name it gave, which stays the current name (empty for none)
+        until a preset is selected. */
+    std::optional<juce::String> unlistedPresetName;
+
     /** Negated (as a bool) whenever the editor must refresh. */
     juce::Value refreshValue{juce::var (-1)};
 
@@ -263,25 +286,23 @@ protected:
     std::atomic<bool> startupPresetPending{true};
 
 private:
+    void userDataChanged() override;
+    /** Resolves the shared favourites entries against this handler's lists, in file order. */
+    void rebuildFavourites();
     int clampedFactoryCount (int factoryCountWhenOpened) const;
     /** Drops the listed user presets among the records whose files are gone; the current preset
         keeps its place. Returns how many were dropped. */
     int forgetMissingPresets (const PresetDataArray& records);
-    void appendFavourite (const PresetData& record, const juce::String& bankArgument);
-    bool removeFavouriteEntry (const juce::String& name, const juce::String& bank);
     void raiseFavouritesChanged();
-    void readFavourites (const juce::File& resources, const juce::File& userData);
-    void readVocabularies (const juce::File& resources, const juce::File& userData);
-    void setUserText (juce::String& member, const juce::String& text, int kind);
-    juce::String* userTextOfKind (int kind);
+    void setUserTags (int kind, const juce::String& text);
 
     std::unique_ptr<PresetSearchModel> searchModel;
+    juce::SharedResourcePointer<SharedUserData> userData;
 
     juce::Value favouritesChangedValue{juce::var (1)};
     bool favouritesOnly = false;
 
     juce::String builtInGenres, builtInCharacteristics, builtInStyles;
-    juce::String userGenres, userCharacteristics, userStyles;
 
     PresetDataArray allPresets;
     PresetDataArray factoryPresets;
@@ -297,12 +318,8 @@ private:
 
     juce::String lastSelectedName, lastSelectedBank, lastSelectedPath;
 
-    /** Favourites entries whose preset was not found when the library loaded (a renamed bank, a
-        missing resources folder): kept verbatim and written back, so they are not lost. */
-    juce::StringArray unresolvedFavouriteEntries;
-
-    /** The user data files are written only after they were read: a handler that never loaded
-        must not overwrite the user's favourites with an empty list. */
+    /** The user data is shared only once the library was loaded: a handler that never loaded
+        writes no file. */
     bool userDataLoaded = false;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (KQPresetHandler)

@@ -1,22 +1,15 @@
 #include "plugin_core/presets/PresetFileReader.h"
 
+#include "plugin_core/presets/PresetFolderScanner.h"
+
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 namespace PresetFileReader
 {
 namespace
 {
-bool isReadableRegularFile (const juce::File& file)
-{
-    // Follows a link to its target: a link to a regular file is fine, a pipe or device would
-    // block or never end.
-    std::error_code error;
-    return std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error) && !error;
-}
-
 /** Position just after the terminator searched from `from`, or the text's end. */
 size_t skipPast (const std::string& text, size_t from, const char* terminator)
 {
@@ -120,13 +113,32 @@ std::unique_ptr<juce::XmlElement> parsePresetText (const juce::String& text)
     return juce::XmlDocument::parse (text);
 }
 
-std::unique_ptr<juce::XmlElement> parsePresetFile (const juce::File& file)
+std::unique_ptr<juce::XmlElement> parsePresetFile (const juce::File& file, Problem* problem)
 {
-    if (!isReadableRegularFile (file) || file.getSize() > maxPresetFileBytes)
+    const auto report = [problem] (Problem found)
+    {
+        if (problem != nullptr)
+            *problem = found;
         return nullptr;
+    };
+
+    if (!PresetFolderScanner::isRegularFile (file))
+        return report (Problem::unreadable);
+
+    if (file.getSize() > maxPresetFileBytes)
+        return report (Problem::tooLarge);
+
+    juce::MemoryBlock bytes;
+    if (!file.loadFileAsData (bytes))
+        return report (Problem::unreadable);
 
     // Parsed from memory, never from the file, so the reader has no source for external entities.
-    return parsePresetText (file.loadFileAsString());
+    auto root = parsePresetText (juce::String::createStringFromData (bytes.getData(), (int)bytes.getSize()));
+    if (root == nullptr)
+        return report (Problem::notAPreset);
+
+    report (Problem::none);
+    return root;
 }
 
 PresetData readPresetRecord (const juce::File& file, const juce::String& bank)

@@ -19,9 +19,20 @@ constexpr juce::int64 maxPresetFileBytes = 1024 * 1024;
     level, and real presets are four levels deep. */
 constexpr int maxElementDepth = 256;
 
+/** Why a file could not be read as a preset. */
+enum class Problem
+{
+    none,
+    unreadable, // missing, not a regular file (a folder, a pipe) or not readable
+    tooLarge,   // over maxPresetFileBytes
+    notAPreset  // not XML (junk, truncated), a document type definition, nested too deeply; the
+                // processor also refuses a document with neither engine values nor parameters
+};
+
 /** The parsed root element, or nullptr when the file is not a readable regular file within the
-    size limit, carries a document type definition, nests too deeply or does not parse. */
-std::unique_ptr<juce::XmlElement> parsePresetFile (const juce::File& file);
+    size limit, carries a document type definition, nests too deeply or does not parse; then
+    `problem`, when given, says which. */
+std::unique_ptr<juce::XmlElement> parsePresetFile (const juce::File& file, Problem* problem = nullptr);
 
 /** The same checks on text already in memory. */
 std::unique_ptr<juce::XmlElement> parsePresetText (const juce::String& text);

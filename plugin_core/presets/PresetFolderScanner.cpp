@@ -10,12 +10,6 @@ namespace PresetFolderScanner
 {
 namespace
 {
-bool isRegularFile (const juce::File& file)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error) && !error;
-}
-
 /** The folder's real path (links resolved), or empty when it cannot be resolved. */
 std::string realPathOf (const juce::File& folder)
 {
@@ -78,6 +72,12 @@ juce::Array<juce::File> findPresetFiles (const juce::File& folder)
 juce::Array<juce::File> findSubFolders (const juce::File& folder)
 {
     return listChildren (folder, juce::File::findDirectories);
+}
+
+bool isRegularFile (const juce::File& file)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error) && !error;
 }
 
 bool isEmptyFolder (const juce::File& folder)

@@ -21,6 +21,10 @@ juce::Array<juce::File> findPresetFiles (const juce::File& folder);
 /** The direct sub-folders of the folder, in listing order. */
 juce::Array<juce::File> findSubFolders (const juce::File& folder);
 
+/** True for a regular file, following a link to its target: a pipe or a device at a file's place
+    would block a read, or never end. */
+bool isRegularFile (const juce::File& file);
+
 /** True when the folder holds no entry at all (hidden ones count). */
 bool isEmptyFolder (const juce::File& folder);
 } // namespace PresetFolderScanner

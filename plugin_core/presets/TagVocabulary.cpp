@@ -39,13 +39,6 @@ juce::String fileNameOfKind (int kind)
     }
 }
 
-bool isVocabularyFileName (const juce::String& fileName)
-{
-    return fileName.isNotEmpty() &&
-           (fileName == fileNameOfKind (genres) || fileName == fileNameOfKind (characteristics) ||
-            fileName == fileNameOfKind (styles));
-}
-
 PresetTypeMap parseTypeTable (const juce::String& table)
 {
     PresetTypeMap map;
@@ -62,33 +55,5 @@ PresetTypeMap parseTypeTable (const juce::String& table)
     }
 
     return map;
-}
-
-juce::String removeEntry (const juce::String& userText, const juce::String& word)
-{
-    const auto firstBar = userText.indexOfChar ('|');
-
-    if (firstBar < 0)
-        return userText;
-
-    // Text before the first "|" is not an entry and stays.
-    auto result = userText.substring (0, firstBar);
-    auto rest = userText.substring (firstBar + 1);
-
-    for (;;)
-    {
-        const auto nextBar = rest.indexOfChar ('|');
-        const auto entry = nextBar < 0 ? rest : rest.substring (0, nextBar);
-
-        if (entry != word)
-            result << "|" << entry;
-
-        if (nextBar < 0)
-            break;
-
-        rest = rest.substring (nextBar + 1);
-    }
-
-    return result;
 }
 } // namespace TagVocabulary

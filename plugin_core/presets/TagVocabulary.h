@@ -29,14 +29,7 @@ extern const juce::String builtInTypes;
 /** The kind's file name below "Presets/UserStyles"; empty for an unknown kind. */
 juce::String fileNameOfKind (int kind);
 
-/** True when the name is one of the three vocabulary file names. */
-bool isVocabularyFileName (const juce::String& fileName);
-
 /** Parses a type table text: each entry's key (before the first ",") maps to its labels (the
     rest, split at ","); keys and label texts are trimmed; a later key replaces an earlier one. */
 PresetTypeMap parseTypeTable (const juce::String& table);
-
-/** The user text without every entry equal to the word (exact, case-sensitive), each removed
-    together with the "|" before it; all other text is kept as it is. */
-juce::String removeEntry (const juce::String& userText, const juce::String& word);
 } // namespace TagVocabulary

@@ -125,15 +125,16 @@ std::unique_ptr<juce::XmlElement> AnalogPluginProcessor::createEngineData()
     auto engineData = std::make_unique<juce::XmlElement> (ProcessorStateFormat::kEngineDataTag);
     auto commonData = std::make_unique<juce::XmlElement> (commonDataTag);
 
+    // A change the block has not carried over yet (no audio since) is saved as the engine will
+    // hear it.
+    const auto pending = getPendingEngineValues();
     for (int i = 0; i < analogEngine.getNumParameters(); ++i)
     {
-        // A host change the block has not carried over yet (no audio since) is saved as the
-        // engine will hear it.
         float value = analogEngine.getParameterValue (i);
-        if (float normalised = 0.0f; getUnforwardedEngineValue (i, normalised))
+        if (i < (int)pending.size() && pending[(size_t)i].has_value())
         {
             auto record = analogEngine.getParameterRecord (i);
-            record.setNormalised (normalised);
+            record.setNormalised (*pending[(size_t)i]);
             value = record.getValue();
         }
         commonData->setAttribute (analogEngine.getParameterName (i).removeCharacters (" "), (double)value);

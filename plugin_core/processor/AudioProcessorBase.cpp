@@ -82,7 +82,8 @@ void AudioProcessorBase::completeConstruction()
     midiMappingManager.attachParameters (*parameterState);
     midiMappingManager.setRangesPublishedCallback ([this] { requestHostViewRefresh(); });
     dummySynth->attachParameters();
-    forwarder.attach (parameterMap, parametersById);
+    macroMappingManager.attachRoutes (*parameterState);
+    forwarder.attach (parameterMap, parametersById, macroMappingManager.getRoutes());
     captureHostFacts();
 
     // Still the constructing thread's alone: the first view, with the mapping tables attached
@@ -400,7 +401,11 @@ void AudioProcessorBase::setParametersFromEngine()
         onParameterPushing (record, parameter);
 
         if (parameter != nullptr && record.isEngineParameter)
+        {
             parameter->setValue (record.applyInversion (engine->getParameter (record.engineIndex)));
+            // The engine holds this already: the block must not send its snapped image back.
+            forwarder.remember (i);
+        }
     }
 }
 
@@ -425,24 +430,31 @@ void AudioProcessorBase::pushEngineValuesToParameters()
     {
         const juce::ScopedLock lock (parameterSyncLock);
         setParametersFromEngine();
-        // The engine already holds these values; the block must not send their snapped images back.
-        forwarder.rememberAll();
     }
     notifyEngineParameters();
 }
 
-void AudioProcessorBase::applyEngineValues (const juce::XmlElement* engineData, bool pushWithoutEngineData)
+void AudioProcessorBase::applyEngineValues (const LoadWrite& load, const juce::XmlElement* engineData,
+                                            bool pushWithoutEngineData)
 {
     const bool push = engineData != nullptr || pushWithoutEngineData;
     {
         const juce::ScopedLock lock (parameterSyncLock);
+        // A load on another thread that began later (a host restoring a project while the
+        // start-up preset loads) has the last word, whichever of the two gets here first. The
+        // start-up preset gives way to any restore that began meanwhile: it stands only for a
+        // sound nobody chose.
+        if (load.generation < appliedLoadGeneration)
+            return;
+        if (load.isStartupPreset && !startupPresetPending)
+            return;
+        appliedLoadGeneration = load.generation;
         beginEngineChange();
         if (engineData != nullptr)
             loadEngineData (*engineData);
         if (push)
             setParametersFromEngine();
         commitEngineChange();
-        forwarder.rememberAll();
     }
 
     if (push)
@@ -460,11 +472,23 @@ void AudioProcessorBase::toggleRefresh()
     refreshValue.setValue (!(bool)refreshValue.getValue());
 }
 
-void AudioProcessorBase::beginLoading()
+int AudioProcessorBase::beginLoading()
 {
-    ++loadGeneration;
+    const int generation = ++loadGeneration;
     isLoading = true;
-    forwarder.hold(); // from here on the engine's values are the load's
+    return generation;
+}
+
+AudioProcessorBase::LoadWrite::LoadWrite (AudioProcessorBase& processorToLoad, bool isStartupPresetLoad)
+    : generation (processorToLoad.beginLoading()), isStartupPreset (isStartupPresetLoad), processor (processorToLoad)
+{
+    processor.forwarder.hold(); // from here on the engine's values are the load's
+    processor.forwarder.beginLoadingPhase();
+}
+
+AudioProcessorBase::LoadWrite::~LoadWrite()
+{
+    processor.forwarder.resume();
 }
 
 void AudioProcessorBase::scheduleLoadingEnd()
@@ -480,11 +504,12 @@ void AudioProcessorBase::completeLoading()
     if (loadGeneration.load() != scheduledLoadGeneration)
         return;
 
-    // Values pushed by the load reach the tree only when it is flushed; flush them while the
-    // phase still runs, so they cannot arrive afterwards as edits.
+    // Values pushed by the load reach the tree only when it is flushed; flush them (and the
+    // parameters set back in line with the engine) while the phase still runs, so they cannot
+    // arrive afterwards as edits.
+    forwarder.endLoadingPhase (*engine);
     flushParameterTree();
 
-    forwarder.resume();
     isLoading = false;
     isModified = false;
     toggleRefresh();
@@ -495,8 +520,16 @@ void AudioProcessorBase::handleAsyncUpdate()
     if (pendingPresetName.isEmpty())
         return;
 
+    // A restore a host thread handed over comes first: it cancels the start-up preset.
+    drainHandOvers();
     if (startupPresetPending)
+    {
+        // A restore on a host thread may begin while the preset loads: its hand-over waits until
+        // the load has ended, so its name and mapping tables come last, and the engine values
+        // give way to it (applyEngineValues).
+        const juce::ScopedValueSetter<bool> startup (isLoadingStartupPreset, true);
         loadPresetByName (pendingPresetName);
+    }
 
     pendingPresetName = {};
 }
@@ -573,12 +606,30 @@ bool AudioProcessorBase::isAudioThread() const noexcept
            !isMessageThread();
 }
 
-void AudioProcessorBase::publishProgram() noexcept
+bool AudioProcessorBase::isFactoryPosition (int position) const noexcept
 {
-    // While host threads' work waits, the program they set stands.
-    const std::lock_guard<std::mutex> lock (hostViewLock);
-    if (numHandOvers.load() == 0)
-        publishedProgram.store (currentIndex);
+    return juce::isPositiveAndBelow (position, (int)factoryPrograms.size());
+}
+
+void AudioProcessorBase::publishProgram()
+{
+    int previous = -1;
+    int current = -1;
+    {
+        // While host threads' work waits, the program they set stands.
+        const std::lock_guard<std::mutex> lock (hostViewLock);
+        if (numHandOvers.load() == 0 && isFactoryPosition (currentIndex))
+        {
+            current = currentIndex;
+            previous = hostProgram.exchange (current);
+        }
+    }
+
+    // The framework's wrapper then sets the host's program parameter from getCurrentProgram.
+    // Only for a change made here: a host thread's selection came from the host itself, and a
+    // restore is followed by the host's own setComponentState.
+    if (current >= 0 && current != previous && isMessageThread())
+        updateHostDisplay (ChangeDetails().withProgramChanged (true));
 }
 
 //==============================================================================
@@ -597,6 +648,7 @@ void AudioProcessorBase::loadMappingTables (const juce::ValueTree& stateTree)
     macroMappingManager.loadFromState (stateTree);
     parameterMap.loadFromState (stateTree);
     midiMappingManager.publishRanges();
+    macroMappingManager.publishRoutes(); // with the ranges just loaded
 }
 
 void AudioProcessorBase::publishHostView()
@@ -636,14 +688,17 @@ void AudioProcessorBase::handOver (std::shared_ptr<const HostView> view, std::op
         ++numHandOvers;
         if (view != nullptr)
             hostView = std::move (view);
-        if (program.has_value())
-            publishedProgram.store (*program);
+        if (program.has_value() && isFactoryPosition (*program))
+            hostProgram.store (*program);
     }
     link->post ([this] { drainHandOvers(); });
 }
 
 void AudioProcessorBase::drainHandOvers()
 {
+    if (isLoadingStartupPreset)
+        return;
+
     std::vector<std::function<void()>> work;
     {
         const std::lock_guard<std::mutex> lock (hostViewLock);
@@ -681,6 +736,9 @@ juce::ValueTree AudioProcessorBase::mappingTreesFrom (const juce::ValueTree& sta
     midi.loadFromState (stored);
     macros.loadFromState (stored);
     map.loadFromState (stored);
+
+    // The block drives the new targets from now on, before the message thread takes over.
+    macros.publishRoutesTo (macroMappingManager.getRoutes());
 
     juce::ValueTree holder (current.mappingTrees.getType());
     macros.saveToState (holder);
@@ -726,10 +784,12 @@ int AudioProcessorBase::getNumPrograms()
 
 int AudioProcessorBase::getCurrentProgram()
 {
+    // Always one of the host's programs: the framework's wrapper clamps anything else into its
+    // range and selects that program.
     const int pending = pendingProgram.load();
-    if (pending >= 0)
+    if (isFactoryPosition (pending))
         return pending;
-    return publishedProgram.load();
+    return hostProgram.load();
 }
 
 const juce::String AudioProcessorBase::getProgramName (int index)
@@ -790,11 +850,15 @@ void AudioProcessorBase::selectProgramOnHostThread (int index)
 {
     const auto program = factoryPrograms[(size_t)index];
     pendingProgram.store (-1);
-    beginLoading();
 
+    // As a load from the library: a file that is no preset changes nothing.
     const auto file = readPresetFile (program.filePath);
+    if (file.problem != PresetFileReader::Problem::none)
+        return;
+
+    const LoadWrite load (*this);
     if (file.root != nullptr)
-        applyEngineValues (file.root->getChildByName (ProcessorStateFormat::kEngineDataTag), false);
+        applyEngineValues (load, file.root->getChildByName (ProcessorStateFormat::kEngineDataTag), false);
     allNotesOff();
 
     const auto current = readHostView();
@@ -856,14 +920,16 @@ void AudioProcessorBase::setStateInformation (const void* data, int sizeInBytes)
     // A program change still waiting for the pump came before this restore: it must not
     // overturn it afterwards.
     pendingProgram.store (-1);
-    beginLoading();
+    const bool matches = root != nullptr && root->hasTagName (getStateRootTag());
+    if (matches)
+        startupPresetPending = false; // before the load begins: see applyEngineValues
+    const LoadWrite load (*this);
     scheduleLoadingEnd();
 
-    if (root == nullptr || !root->hasTagName (getStateRootTag()))
+    if (!matches)
         return;
 
-    startupPresetPending = false;
-    applyEngineValues (root->getChildByName (ProcessorStateFormat::kEngineDataTag), true);
+    applyEngineValues (load, root->getChildByName (ProcessorStateFormat::kEngineDataTag), true);
     allNotesOff();
 
     auto* treeXml = root->getChildByName (getStateTreeType());
@@ -877,9 +943,8 @@ void AudioProcessorBase::setStateInformation (const void* data, int sizeInBytes)
         setEditorSize (0.0f, 0.0f);
 
     const auto presetInfo = tree.getChildWithName (presetInfoType);
-    const auto storedName = presetInfo.getProperty (presetNameId).toString();
-    currentIndex = resolveRestoredIndex ((int)presetInfo.getProperty (presetIndexId, 0), storedName);
-    loadedPresetName = storedName;
+    takeRestoredPreset ((int)presetInfo.getProperty (presetIndexId, 0),
+                        presetInfo.getProperty (presetNameId).toString());
 
     loadMappingTables (tree);
     onStateRestored (root.get());
@@ -890,10 +955,12 @@ void AudioProcessorBase::setStateInformation (const void* data, int sizeInBytes)
 void AudioProcessorBase::restoreOnHostThread (std::unique_ptr<juce::XmlElement> rootToUse)
 {
     pendingProgram.store (-1);
-    beginLoading();
-
     const std::shared_ptr<juce::XmlElement> root (std::move (rootToUse));
     const bool matches = root != nullptr && root->hasTagName (getStateRootTag());
+    if (matches)
+        startupPresetPending = false; // before the load begins: see applyEngineValues
+    const LoadWrite load (*this);
+
     juce::ValueTree tree;
     std::shared_ptr<HostView> view;
     std::optional<int> program;
@@ -902,8 +969,7 @@ void AudioProcessorBase::restoreOnHostThread (std::unique_ptr<juce::XmlElement> 
 
     if (matches)
     {
-        startupPresetPending = false;
-        applyEngineValues (root->getChildByName (ProcessorStateFormat::kEngineDataTag), true);
+        applyEngineValues (load, root->getChildByName (ProcessorStateFormat::kEngineDataTag), true);
         allNotesOff();
 
         if (auto* treeXml = root->getChildByName (getStateTreeType()))
@@ -926,7 +992,8 @@ void AudioProcessorBase::restoreOnHostThread (std::unique_ptr<juce::XmlElement> 
             view->mappingTrees = mappingTreesFrom (tree, *readHostView());
             view->presetIndex = storedIndex;
             view->presetName = storedName;
-            program = storedIndex;
+            if (const int factory = factoryProgramFor (storedIndex, storedName); factory >= 0)
+                program = factory;
         }
     }
 
@@ -936,11 +1003,36 @@ void AudioProcessorBase::restoreOnHostThread (std::unique_ptr<juce::XmlElement> 
                   scheduleLoadingEnd();
                   if (!tree.isValid())
                       return;
-                  currentIndex = resolveRestoredIndex (storedIndex, storedName);
-                  loadedPresetName = storedName;
+                  takeRestoredPreset (storedIndex, storedName);
                   loadMappingTables (tree);
                   onStateRestored (root.get());
               });
+}
+
+void AudioProcessorBase::takeRestoredPreset (int storedIndex, const juce::String& storedName)
+{
+    currentIndex = resolveRestoredIndex (storedIndex, storedName);
+    loadedPresetName = storedName;
+
+    // A preset this machine lacks, or none at all, keeps the name the state gave it: the header
+    // shows it and the next save stores it again.
+    if (currentIndex == -1)
+        unlistedPresetName = storedName;
+    else
+        unlistedPresetName.reset();
+}
+
+int AudioProcessorBase::factoryProgramFor (int storedIndex, const juce::String& storedName) const
+{
+    // resolveRestoredIndex for the factory presets alone, which any thread may read.
+    if (isFactoryPosition (storedIndex) && factoryPrograms[(size_t)storedIndex].name == storedName)
+        return storedIndex;
+    if (storedName.isEmpty())
+        return -1;
+    for (size_t i = 0; i < factoryPrograms.size(); ++i)
+        if (factoryPrograms[i].name == storedName)
+            return (int)i;
+    return -1;
 }
 
 int AudioProcessorBase::resolveRestoredIndex (int storedIndex, const juce::String& storedName) const
@@ -999,28 +1091,45 @@ AudioProcessorBase::PresetFile AudioProcessorBase::readPresetFile (const juce::S
     result.exists = true;
     result.name = ProcessorStateFormat::presetNameFromPath (file.getFullPathName());
 
-    // A file that does not parse is treated like a missing one: nothing is applied.
-    result.root = PresetFileReader::parsePresetFile (file);
-    if (result.root != nullptr)
-        if (auto* treeXml = result.root->getChildByName (getStateTreeType()))
-            result.tree = juce::ValueTree::fromXml (*treeXml);
+    // A file that does not parse is not applied; the problem says why.
+    result.root = PresetFileReader::parsePresetFile (file, &result.problem);
+    if (result.root == nullptr)
+        return result;
+
+    if (auto* treeXml = result.root->getChildByName (getStateTreeType()))
+        result.tree = juce::ValueTree::fromXml (*treeXml);
+
+    // Some other XML document: loading it would change nothing, yet name it the current preset.
+    if (!result.tree.isValid() &&
+        result.root->getChildByName (ProcessorStateFormat::kEngineDataTag) == nullptr)
+    {
+        result.root.reset();
+        result.problem = PresetFileReader::Problem::notAPreset;
+    }
     return result;
 }
 
-void AudioProcessorBase::loadPreset (const juce::String& filePath)
+KQPresetHandler::LoadProblem AudioProcessorBase::loadPreset (const juce::String& filePath)
 {
     drainHandOvers();
-    beginLoading();
+
+    // Read before anything changes: a file that is no preset leaves the sound, the current
+    // preset and the editor as they are.
+    const auto file = readPresetFile (filePath);
+    if (file.problem != PresetFileReader::Problem::none)
+        return file.problem;
+
+    const LoadWrite load (*this, isLoadingStartupPreset);
     scheduleLoadingEnd();
 
-    const auto file = readPresetFile (filePath);
     if (file.exists)
         loadedPresetName = file.name;
     if (file.root != nullptr)
-        applyEngineValues (file.root->getChildByName (ProcessorStateFormat::kEngineDataTag), false);
+        applyEngineValues (load, file.root->getChildByName (ProcessorStateFormat::kEngineDataTag), false);
 
     finishPresetLoad (file);
     allNotesOff();
+    return PresetFileReader::Problem::none;
 }
 
 void AudioProcessorBase::finishPresetLoad (const PresetFile& file)
@@ -1083,6 +1192,7 @@ bool AudioProcessorBase::savePreset (const PresetData& preset)
     addOrUpdatePreset (saved);
 
     currentIndex = getPresetIndex (saved.name, saved.bank);
+    unlistedPresetName.reset();
     isModified = false;
     toggleRefresh();
     publishProgram();

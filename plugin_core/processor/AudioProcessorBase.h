@@ -13,17 +13,25 @@
     Roads between host parameters and engine:
     - block: the one writer of the engine's values. Before each render, and again after the
       MIDI of each chunk, every host value that changed since the last look is handed to the
-      engine (EngineParameterForwarder), so automation, MIDI learn and the wheels act where
-      they arrive;
+      engine (EngineParameterForwarder), and the macros set their targets' engine values, so
+      automation, MIDI learn, the wheels and the macros act where they arrive, offline too;
     - tree listener: the parameter-tree state's tree changes (message thread) mark the preset
-      modified, tell the editor to refresh and let the macros follow; it writes no engine value;
+      modified, tell the editor to refresh and let the macros bring their targets' host
+      parameters in line; it writes no engine value;
     - push: a restore or load writes the engine itself, then the engine's values into the host
-      parameters.
-    A restore or load starts a loading phase of 300 ms in which the block holds back (the
-    forwarder waits out a block forwarding at that moment, so nothing older lands after the
-    load) and does not carry the pushed values back into the engine; the phase ends by flushing
-    the tree so the load is not taken for an edit. The engine hears a load after fading the old
-    sound out, and plays on from silence.
+      parameters, marking each as handed on so that it never flows back, not even when the host
+      hands it back later over an edit of its own (LoadEchoGuard).
+    While a load writes, the block holds back (the forwarder waits out a block forwarding at
+    that moment, so nothing older lands after the load); a host change made meanwhile waits and
+    is handed on by the first block after the load. A loading phase of 300 ms follows, in which
+    tree changes do not mark the preset modified; it ends by flushing the tree so the load is
+    not taken for an edit. The engine hears a load after fading the old sound out, and plays on
+    from silence.
+
+    Programs: the host's programs are the factory presets. The host's current program follows
+    the factory preset that plays, whatever selected it; a user preset or none leaves it where it
+    was, so a host setting its program parameter from it (as every VST3 host does after a
+    restore) selects nothing.
 
     MIDI: the block cuts its render into chunks of at most 32 samples and dispatches the events
     of each chunk just before rendering it, in order, so an event acts within 32 samples of its
@@ -158,7 +166,8 @@ public:
         thread, never waiting for the message thread. A host thread's selection of a factory
         preset is heard at once (a get right after it returns it); a selection from the audio
         thread (a MIDI program change, a host's program parameter), or of a user preset from a
-        host thread, is carried out on the message thread shortly after. */
+        host thread, is carried out on the message thread shortly after. The current program is
+        always one of the programs: the factory preset last current. */
     int getNumPrograms() override;
     int getCurrentProgram() override;
     void setCurrentProgram (int index) override;
@@ -186,8 +195,10 @@ public:
     /** Loads a preset file. Every load that finds its file ends alike: the file's engine values
         (when it has any) are heard after a short fade, the engine starts afresh, the mapping
         tables are the file's (kept when it has no parameter tree), held notes are released
-        and the editor refreshes. */
-    void loadPreset (const juce::String& filePath) override;
+        and the editor refreshes. A file that is no preset (unreadable, too large, not XML, or
+        with neither engine values nor parameters) changes nothing at all: the problem is
+        returned. */
+    LoadProblem loadPreset (const juce::String& filePath) override;
     void loadPresetByName (const juce::String& name) override;
 
     //==============================================================================
@@ -257,12 +268,12 @@ protected:
         the message thread afterwards. Waits only for such work running at that moment. */
     void beginDestruction();
 
-    /** The normalised value a save should store for engine parameter `engineIndex` when the
-        host changed it after the last block: the block has not handed it to the engine yet.
-        Any thread but the audio thread. */
-    bool getUnforwardedEngineValue (int engineIndex, float& normalisedValue) const noexcept
+    /** The normalised values the next block will give the engine (by engine index; empty
+        where it changes nothing): what a save stores for a change the host made after the last
+        block. Any thread but the audio thread. */
+    std::vector<std::optional<float>> getPendingEngineValues() const
     {
-        return forwarder.getUnforwardedValue (engineIndex, normalisedValue);
+        return forwarder.getPendingEngineValues();
     }
 
     /** A change of the engine's sound (a restore or load): the values written in between are
@@ -331,6 +342,25 @@ private:
         int position = -1;
     };
 
+    /** A load's writing: the loading phase begins and the block holds its forwarding until
+        the scope ends, once the load's engine values, parameters and mapping tables are in
+        place. Any thread but the audio thread. */
+    class LoadWrite
+    {
+    public:
+        /** `isStartupPresetLoad`: the start-up preset, which gives way to any restore. */
+        explicit LoadWrite (AudioProcessorBase& processorToLoad, bool isStartupPresetLoad = false);
+        ~LoadWrite();
+
+        /** This load's number: a load begun after it has the last word on the engine. */
+        const int generation;
+        const bool isStartupPreset;
+
+    private:
+        AudioProcessorBase& processor;
+        JUCE_DECLARE_NON_COPYABLE (LoadWrite)
+    };
+
     /** A parameter of the tree, in the tree's order, for the host state. */
     struct StateParameter
     {
@@ -343,16 +373,20 @@ private:
     struct PresetFile
     {
         bool exists = false;
+        PresetFileReader::Problem problem = PresetFileReader::Problem::none;
         juce::String name;
         std::shared_ptr<juce::XmlElement> root;
         juce::ValueTree tree; // the parameter tree, invalid when the file has none
     };
 
-    void beginLoading();
+    int beginLoading();
     void scheduleLoadingEnd();
     bool isAudioThread() const noexcept;
     static bool isMessageThread() noexcept;
-    void publishProgram() noexcept;
+    void publishProgram();
+    bool isFactoryPosition (int position) const noexcept;
+    int factoryProgramFor (int storedIndex, const juce::String& storedName) const;
+    void takeRestoredPreset (int storedIndex, const juce::String& storedName);
     void dispatchMidi (juce::MidiBufferIterator begin, juce::MidiBufferIterator end) noexcept;
     void toggleRefresh();
     bool pumpMessageThread();
@@ -366,7 +400,11 @@ private:
     void saveMappingTables();
     void setParametersFromEngine();
     void notifyEngineParameters();
-    void applyEngineValues (const juce::XmlElement* engineData, bool pushWithoutEngineData);
+    /** A load's engine part: under parameterSyncLock the engine data (when there is any), then
+        its values into the parameters (also without engine data when asked to), and the host
+        told of them. Nothing, when a load begun after `load` has been under way meanwhile: its
+        values stand. */
+    void applyEngineValues (const LoadWrite& load, const juce::XmlElement* engineData, bool pushWithoutEngineData);
     PresetFile readPresetFile (const juce::String& filePath);
     void finishPresetLoad (const PresetFile& file);
     void restoreOnHostThread (std::unique_ptr<juce::XmlElement> root);
@@ -392,12 +430,15 @@ private:
     EngineParameterForwarder forwarder;
     /** A program selected on the audio thread (or a user preset from a host thread), or -1. */
     std::atomic<int> pendingProgram{-1};
-    /** The current program, for threads that may not read the preset lists. */
-    std::atomic<int> publishedProgram{0};
+    /** The host's current program: the factory preset last current, for threads that may not
+        read the preset lists. */
+    std::atomic<int> hostProgram{0};
     /** The thread of the latest block, to tell the audio thread from host threads. */
     std::atomic<juce::Thread::ThreadID> audioThreadId{nullptr};
     /** Counts loads; a loading phase ends only when no load began after its end was set. */
     std::atomic<int> loadGeneration{0};
+    int appliedLoadGeneration = 0;       // guarded by parameterSyncLock
+    bool isLoadingStartupPreset = false; // message thread
     int scheduledLoadGeneration = 0; // message thread
     std::atomic<bool> midiActivityPending{false};
 

@@ -1,79 +1,231 @@
 #include "plugin_core/processor/EngineParameterForwarder.h"
 
+#include <cmath>
 #include <thread>
+
+namespace
+{
+/** Equal, counting two NaNs as equal (a host may set one; it must not look changed forever). */
+bool isUnchanged (float value, float previous) noexcept
+{
+    return value == previous || (std::isnan (value) && std::isnan (previous));
+}
+} // namespace
 
 void EngineParameterForwarder::attach (
     const KQUtilities::ParameterMap& parameterMap,
-    const std::map<juce::String, juce::RangedAudioParameter*>& parametersById)
+    const std::map<juce::String, juce::RangedAudioParameter*>& parametersById, const MacroRoutes& macroRoutes)
 {
     entries.clear();
+    entryOfRecord.assign ((size_t)parameterMap.size(), -1);
+    maxEngineIndex = -1;
     for (int i = 0; i < parameterMap.size(); ++i)
     {
         const auto& record = parameterMap[i];
         const auto found = parametersById.find (record.id);
-        if (found != parametersById.end() && found->second != nullptr)
-            entries.push_back ({found->second, &record});
+        if (found == parametersById.end() || found->second == nullptr)
+            continue;
+        entryOfRecord[(size_t)i] = (int)entries.size();
+        entries.push_back ({found->second, &record, i});
+        if (record.isEngineParameter)
+            maxEngineIndex = juce::jmax (maxEngineIndex, record.engineIndex);
     }
 
     lastValues = std::make_unique<std::atomic<float>[]> (entries.size());
-    rememberAll();
+    std::vector<juce::RangedAudioParameter*> guarded;
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        lastValues[i].store (entries[i].parameter->getValue(), std::memory_order_relaxed);
+        // Loads push only the engine's parameters.
+        guarded.push_back (entries[i].record->isEngineParameter ? entries[i].parameter : nullptr);
+    }
+    echoes.attach (guarded);
+
+    routes = &macroRoutes;
+    routes->read (blockRoutes);
+    routes->prepare (blockRoutesScratch);
 }
 
 void EngineParameterForwarder::process (KQEngine& engine, HookFunction hook, void* context) noexcept
 {
     busy.store (true);
-    const bool isHeld = held.load();
+    const bool isHeld = holds.load() > 0;
     const bool resend = !isHeld && resendPending.exchange (false);
 
+    // A publication under way leaves the last copy in use; the next block takes the new one.
+    (void)routes->refresh (blockRoutes, blockRoutesScratch);
+    std::array<float, MacroRoutes::kNumMacros> macroValues{};
+    bool haveMacroValues = false;
+    const auto currentMacroValues = [&]() -> const std::array<float, MacroRoutes::kNumMacros>&
+    {
+        if (!haveMacroValues)
+        {
+            macroValues = routes->getMacroValues (blockRoutes);
+            haveMacroValues = true;
+        }
+        return macroValues;
+    };
+
+    bool anyChange = resend;
     for (size_t i = 0; i < entries.size(); ++i)
     {
         const auto& entry = entries[i];
         const auto& record = *entry.record;
-        const float value = entry.parameter->getValue();
-        const bool changed = value != lastValues[i].load (std::memory_order_relaxed);
+        bool isReturn = false;
+        const float value = readEntry (i, isReturn);
+        const bool changed = !isUnchanged (value, lastValues[i].load (std::memory_order_relaxed));
         if (!changed && !(resend && record.isEngineParameter))
             continue;
 
+        // The load owns the engine's values; this change waits for the next block after it.
+        if (isHeld && record.isEngineParameter)
+            continue;
+
+        // A load's value returning is no news: the engine keeps what a later load gave it.
+        if (isReturn)
+        {
+            if (changed)
+                echoes.markReturned (i);
+            lastValues[i].store (value, std::memory_order_relaxed);
+            continue;
+        }
+
         lastValues[i].store (value, std::memory_order_relaxed);
 
-        if (record.isEngineParameter)
+        if (const auto fromMacro = routes->getTargetValue (blockRoutes, entry.recordIndex, currentMacroValues()))
         {
-            if (!isHeld)
-                engine.setParameter (record.engineIndex, record.applyInversion (value));
+            // A target takes its macro's value; its host parameter set to that value is no news.
+            if (!isUnchanged (*fromMacro, value))
+                anyChange = true;
+            continue;
         }
+
+        anyChange = true;
+        if (record.isEngineParameter)
+            engine.setParameter (record.engineIndex, record.applyInversion (value));
         else if (hook != nullptr)
-        {
             hook (context, record, entry.parameter);
+    }
+
+    if (anyChange || macrosPending.load (std::memory_order_relaxed))
+    {
+        if (isHeld)
+        {
+            macrosPending.store (true);
+        }
+        else
+        {
+            setMacroTargets (engine, currentMacroValues());
+            macrosPending.store (false);
         }
     }
 
     busy.store (false);
 }
 
-bool EngineParameterForwarder::getUnforwardedValue (int engineIndex, float& normalisedValue) const noexcept
+void EngineParameterForwarder::setMacroTargets (KQEngine& engine,
+                                                const std::array<float, MacroRoutes::kNumMacros>& macroValues) noexcept
 {
-    if (held.load())
-        return false;
+    for (const auto& entry : entries)
+    {
+        const auto& record = *entry.record;
+        if (!record.isEngineParameter)
+            continue;
+        if (const auto value = routes->getTargetValue (blockRoutes, entry.recordIndex, macroValues))
+            engine.setParameter (record.engineIndex, record.applyInversion (*value));
+    }
+}
+
+std::vector<std::optional<float>> EngineParameterForwarder::getPendingEngineValues() const
+{
+    std::vector<std::optional<float>> pending ((size_t)(maxEngineIndex + 1));
+    if (routes == nullptr)
+        return pending;
+
+    // What the next block does, worked out on a copy of its inputs.
+    MacroRoutes::Snapshot table;
+    routes->read (table);
+    const auto macroValues = routes->getMacroValues (table);
+    const bool resend = resendPending.load();
+    bool anyChange = resend || macrosPending.load();
 
     for (size_t i = 0; i < entries.size(); ++i)
     {
-        const auto& record = *entries[i].record;
-        if (!record.isEngineParameter || record.engineIndex != engineIndex)
+        const auto& entry = entries[i];
+        const auto& record = *entry.record;
+        bool isReturn = false;
+        const float value = readEntry (i, isReturn);
+        const bool changed = !isUnchanged (value, lastValues[i].load (std::memory_order_relaxed));
+        if (isReturn || (!changed && !(resend && record.isEngineParameter)))
             continue;
 
-        const float value = entries[i].parameter->getValue();
-        if (value == lastValues[i].load (std::memory_order_relaxed))
-            return false;
-        normalisedValue = record.applyInversion (value);
-        return true;
+        if (const auto fromMacro = routes->getTargetValue (table, entry.recordIndex, macroValues))
+        {
+            if (!isUnchanged (*fromMacro, value))
+                anyChange = true;
+            continue;
+        }
+
+        anyChange = true;
+        if (record.isEngineParameter)
+            pending[(size_t)record.engineIndex] = record.applyInversion (value);
     }
-    return false;
+
+    if (anyChange)
+        for (const auto& entry : entries)
+            if (entry.record->isEngineParameter)
+                if (const auto value = routes->getTargetValue (table, entry.recordIndex, macroValues))
+                    pending[(size_t)entry.record->engineIndex] = entry.record->applyInversion (*value);
+
+    return pending;
 }
 
-void EngineParameterForwarder::rememberAll() noexcept
+float EngineParameterForwarder::readEntry (size_t i, bool& isReturn) const noexcept
 {
-    for (size_t i = 0; i < entries.size(); ++i)
-        lastValues[i].store (entries[i].parameter->getValue(), std::memory_order_relaxed);
+    return echoes.read (i, entries[i].parameter->getValue(), isReturn);
+}
+
+void EngineParameterForwarder::remember (int recordIndex) noexcept
+{
+    if (recordIndex < 0 || (size_t)recordIndex >= entryOfRecord.size())
+        return;
+    const int index = entryOfRecord[(size_t)recordIndex];
+    if (index < 0)
+        return;
+
+    const float value = entries[(size_t)index].parameter->getValue();
+    lastValues[(size_t)index].store (value, std::memory_order_relaxed);
+    echoes.pushed ((size_t)index, value);
+}
+
+void EngineParameterForwarder::beginLoadingPhase() noexcept
+{
+    // A change the block held back before this load began moved the old sound's targets; the
+    // load's targets follow only what comes after it.
+    macrosPending.store (false);
+    echoes.beginPhase();
+}
+
+void EngineParameterForwarder::endLoadingPhase (const KQEngine& engine) noexcept
+{
+    // Held, so that the block takes a parameter set back to the engine's value as handed on.
+    hold();
+    echoes.endPhase (
+        [this, &engine] (size_t i, std::optional<float> edit)
+        {
+            const auto& entry = entries[i];
+            if (edit.has_value())
+            {
+                entry.parameter->setValue (*edit); // the block hands it on if it has not yet
+            }
+            else if (isUnchanged (entry.parameter->getValue(), lastValues[i].load (std::memory_order_relaxed)))
+            {
+                // Only where the returned value still stands; a later edit is the block's.
+                entry.parameter->setValue (entry.record->applyInversion (engine.getParameter (entry.record->engineIndex)));
+                lastValues[i].store (entry.parameter->getValue(), std::memory_order_relaxed);
+            }
+        });
+    resume();
 }
 
 void EngineParameterForwarder::resendAll() noexcept
@@ -83,12 +235,12 @@ void EngineParameterForwarder::resendAll() noexcept
 
 void EngineParameterForwarder::hold() noexcept
 {
-    held.store (true);
+    holds.fetch_add (1);
     while (busy.load())
         std::this_thread::yield();
 }
 
 void EngineParameterForwarder::resume() noexcept
 {
-    held.store (false);
+    holds.fetch_sub (1);
 }

@@ -15,7 +15,7 @@ constexpr float kTileFontRatio = 0.15f; // of the tile size, in design points
 
 constexpr int kDeleteItem = 1;
 
-const juce::String kDeleteTitle{"Delete Bank"};
+const juce::String kDeleteBankTitle{"Delete Bank"};
 } // namespace
 
 const juce::String BanksComp::deleteQuestion{"Are you sure you want to delete the bank?"};
@@ -229,7 +229,7 @@ void BanksComp::bankMenuResult (int result, const juce::String& bank)
 void BanksComp::confirmDeleteBank (const juce::String& bank)
 {
     const juce::Component::SafePointer<BanksComp> self (this);
-    dialog.show (kDeleteTitle,
+    dialog.show (kDeleteBankTitle,
                  [self, bank] (int result)
                  {
                      if (self != nullptr)
@@ -258,6 +258,6 @@ void BanksComp::deleteBankResult (int result, const juce::String& bank)
     {
         messagePanel.setMode (0);
         messagePanel.setMessage (deleteFailedMessage);
-        dialog.show (kDeleteTitle, {});
+        dialog.show (kDeleteBankTitle, {});
     }
 }

@@ -13,7 +13,7 @@ constexpr int kButtonHeight = 22;
 constexpr int kSecondLine = 32; // "Delete Preset" below the other two on a narrow panel
 constexpr int kOptionsType = 8; // chips from the options text
 
-const juce::String kDeleteTitle{"Delete Preset"};
+const juce::String kDeletePresetTitle{"Delete Preset"};
 } // namespace
 
 const juce::String RightPanel::deleteQuestion{"Are you sure you want to delete the preset?"};
@@ -124,7 +124,7 @@ void RightPanel::buttonClicked (juce::Button* button)
 void RightPanel::confirmDeletePreset (const PresetData& preset)
 {
     const juce::Component::SafePointer<RightPanel> self (this);
-    dialog.show (kDeleteTitle,
+    dialog.show (kDeletePresetTitle,
                  [self, preset] (int result)
                  {
                      if (self != nullptr)
@@ -161,5 +161,5 @@ void RightPanel::tell (const juce::String& message)
 {
     messagePanel.setMode (0);
     messagePanel.setMessage (message);
-    dialog.show (kDeleteTitle, {});
+    dialog.show (kDeletePresetTitle, {});
 }

@@ -1,6 +1,7 @@
 #include "preset_browser/presetbar/KQPresetHeaderComp.h"
 
 #include "plugin_core/presets/KQPresetHandler.h"
+#include "preset_browser/BrowserMessages.h"
 #include "ui_kit/controls/ResourcePictures.h"
 
 namespace
@@ -74,6 +75,8 @@ KQPresetHeaderComp::KQPresetHeaderComp (KQPresetHandler& presetHandler)
         button->setClickingTogglesState (true);
     caretDownIcon->setInterceptsMouseClicks (false, false);
 
+    // What other programs changed meanwhile (the favourites of a standalone beside the host).
+    handler.refreshUserData();
     refreshPresetName();
     handler.getRefreshValue().addListener (this);
     handler.getFavouritesChangedValue().addListener (this);
@@ -162,13 +165,46 @@ void KQPresetHeaderComp::showPresetMenu()
     // handler only while it exists, and the menu's look is held weakly by the framework.
     const auto factoryCount = handler.getNumFactoryPresets();
     const juce::WeakReference<KQPresetHandler> weakHandler (&handler);
+    const juce::Component::SafePointer<KQPresetHeaderComp> bar (this);
 
     buildPresetMenu().showMenuAsync (juce::PopupMenu::Options(),
-                                     [weakHandler, factoryCount] (int result)
+                                     [weakHandler, bar, factoryCount] (int result)
                                      {
-                                         if (auto* h = weakHandler.get())
-                                             h->handlePresetMenuResult (result, factoryCount);
+                                         auto* h = weakHandler.get();
+                                         if (h == nullptr)
+                                             return;
+                                         if (bar != nullptr)
+                                             bar->performMenuChoice (result, factoryCount);
+                                         else
+                                             (void)h->handlePresetMenuResult (result, factoryCount);
                                      });
+}
+
+void KQPresetHeaderComp::performMenuChoice (int itemId, int factoryCountWhenOpened)
+{
+    if (itemId == KQPresetHandler::PresetMenuItems::save)
+        saveCurrentPreset();
+    else
+        reportRefused (handler.handlePresetMenuResult (itemId, factoryCountWhenOpened));
+
+    refreshPresetName();
+}
+
+void KQPresetHeaderComp::saveCurrentPreset()
+{
+    // A file that could not be written (a read-only bank folder) stays as it was, and so does the
+    // " *" mark: the user is told instead.
+    if (!handler.saveCurrentPreset())
+        notice.show (BrowserMessages::saveTitle, BrowserMessages::saveFailed);
+
+    saveButton->setToggleState (false, juce::dontSendNotification);
+    refreshPresetName();
+}
+
+void KQPresetHeaderComp::reportRefused (KQPresetHandler::LoadProblem problem)
+{
+    if (problem != KQPresetHandler::LoadProblem::none)
+        notice.show (BrowserMessages::loadTitle, BrowserMessages::presetRefused (problem));
 }
 
 void KQPresetHeaderComp::buttonClicked (juce::Button* button)
@@ -201,14 +237,12 @@ void KQPresetHeaderComp::buttonClicked (juce::Button* button)
         }
         else
         {
-            (void)handler.saveCurrentPreset();
-            saveButton->setToggleState (false, juce::dontSendNotification);
-            refreshPresetName();
+            saveCurrentPreset();
         }
     }
     else if (button == &previousButton || button == &nextButton)
     {
-        handler.selectAdjacentPreset (button == &previousButton ? -1 : 1);
+        reportRefused (handler.selectAdjacentPreset (button == &previousButton ? -1 : 1));
         refreshPresetName();
     }
 }

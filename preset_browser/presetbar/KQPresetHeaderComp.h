@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plugin_core/presets/KQPresetHandler.h"
+#include "preset_browser/alerts/NoticeDialog.h"
 #include "preset_browser/presetbar/PopupMenuLookAndFeel.h"
 #include "ui_kit/widgets/KQImageButton.h"
 #include "ui_kit/widgets/KQLabel.h"
@@ -7,8 +9,6 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
-
-class KQPresetHandler;
 
 /** The preset bar in the editor's header: previous and next carets, a name box showing the
     current preset (with " *" while it is modified), and three toggle buttons that open the
@@ -20,7 +20,11 @@ class KQPresetHandler;
     and favourites values. It sends a change message at the start of every button click (the
     header closes its macro panel then). The editor tells the bar, without notification, when the
     browser opens or closes (showBrowserOpen: the browser button always shows whether the browser
-    is open) and when the save dialog closes (showSaveDialogClosed). Message thread.
+    is open) and when the save dialog closes (showSaveDialogClosed).
+
+    What fails says so in the program's alert panel and changes nothing: a save that could not
+    be written keeps the file and the " *" mark; a preset whose file is no preset (from the carets
+    or the menu) is not loaded, and the current one stays. Message thread.
 */
 class KQPresetHeaderComp : public juce::Component,
                            public juce::ChangeBroadcaster,
@@ -46,9 +50,13 @@ public:
         "Browse Favorites Only" (ticked while set) and "Reveal Preset Folder in Explorer". */
     juce::PopupMenu buildPresetMenu();
 
-    /** Opens the preset menu at the mouse position and returns at once; the handler performs the
-        choice later, also when the bar is gone by then. */
+    /** Opens the preset menu at the mouse position and returns at once; the choice is performed
+        later, by the bar (which reports failures) or, when the bar is gone by then, by the
+        handler. */
     void showPresetMenu();
+
+    /** Performs a choice of the preset menu as the bar's own buttons do. */
+    void performMenuChoice (int itemId, int factoryCountWhenOpened);
 
     juce::Label& getNameLabel() noexcept { return nameLabel; }
     juce::Button& getBrowserButton() noexcept { return *browserButton; }
@@ -58,6 +66,9 @@ public:
     juce::Button& getNextButton() noexcept { return nextButton; }
     juce::Component& getNameBox() noexcept { return nameBox; }
     juce::Component& getCaretDownIcon() noexcept { return *caretDownIcon; }
+    /** The bar's alert (null panel until the first failure) and its open dialog. */
+    AlertComponent* getNoticePanel() const noexcept { return notice.getPanel(); }
+    juce::DialogWindow* getNoticeDialog() const noexcept { return notice.getWindow(); }
 
     void mouseDown (const juce::MouseEvent& event) override;
     void resized() override;
@@ -66,12 +77,15 @@ private:
     void buttonClicked (juce::Button* button) override;
     void valueChanged (juce::Value& value) override;
     void refreshFavourite();
+    void saveCurrentPreset();
+    void reportRefused (KQPresetHandler::LoadProblem problem);
 
     KQLabel nameLabel{"m_inputLabel", {}};
     std::unique_ptr<KQImageButton> browserButton, saveButton, favouriteButton, caretDownIcon;
     juce::ImageButton nameBox, previousButton, nextButton;
     KQPresetHandler& handler;
     PopupMenuLookAndFeel menuLook;
+    NoticeDialog notice;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KQPresetHeaderComp)
 };

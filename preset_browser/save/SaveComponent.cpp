@@ -2,6 +2,7 @@
 
 #include "plugin_core/presets/KQPresetHandler.h"
 #include "plugin_core/presets/PresetPaths.h"
+#include "preset_browser/BrowserMessages.h"
 #include "preset_browser/BrowserPictures.h"
 #include "preset_browser/filters/TypeCategories.h"
 #include "ui_kit/fonts/Typefaces.h"
@@ -11,7 +12,6 @@ namespace
 {
 const juce::String kRemovedCharacters{"/:*?<>|"};
 const juce::String kDefaultDesigner{"Kestrovan"};
-const juce::String kAlertTitle{"Save Preset"};
 
 // Layout: three columns of 280 pixels, 50 apart.
 constexpr int kColumnWidth = 280;
@@ -41,8 +41,6 @@ const juce::String SaveComponent::typeEmptyMessage{
     "Type should not be empty. Please choose \n an option from Types dropdown."};
 const juce::String SaveComponent::overwriteQuestion{
     "Preset with same name already exist.\n Would you like to overwrite it?"};
-const juce::String SaveComponent::saveFailedMessage{
-    "The preset could not be saved.\n Please check that the presets folder is writable."};
 
 SaveComponent::SaveComponent (KQPresetHandler& presetHandler)
     : handler (presetHandler), font (getMyriadRegularTypeface()), bankGroup ("BANK", presetHandler),
@@ -223,7 +221,7 @@ bool SaveComponent::savePreset()
     if (!handler.savePreset (record))
     {
         messagePanel->setMode (0);
-        showMessage (saveFailedMessage);
+        showMessage (BrowserMessages::saveFailed);
         return false;
     }
 
@@ -238,7 +236,7 @@ bool SaveComponent::savePreset()
 void SaveComponent::showAlert (bool saveOnOk)
 {
     const juce::Component::SafePointer<SaveComponent> self (this);
-    alertDialog->show (kAlertTitle,
+    alertDialog->show (BrowserMessages::saveTitle,
                        [self, saveOnOk] (int result)
                        {
                            if (self != nullptr)

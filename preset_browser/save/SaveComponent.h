@@ -85,7 +85,6 @@ public:
     static const juce::String bankInvalidMessage;
     static const juce::String typeEmptyMessage;
     static const juce::String overwriteQuestion;
-    static const juce::String saveFailedMessage;
 
 private:
     void buttonClicked (juce::Button* button) override;

@@ -21,21 +21,26 @@ constexpr double kTailSeconds = 6.0;
 constexpr double kSilentAfterSeconds = 5.0;
 constexpr double kSilence = 1.0e-4; // -80 dBFS
 
-// A full chord of any preset peaks below -1 dBFS (below), which sets each preset's level; over
-// their phrases the presets then lie between about -29 dBFS RMS (plucks and noise, whose peaks
-// stand far above their average) and -14 (mono basses and leads). A preset outside this window
-// would jump out of (or vanish under) the others when a user steps through them.
-constexpr double kQuietestRmsDb = -30.0;
+// A full chord of any preset at full velocity peaks below -1 dBFS (below), which sets each
+// preset's level; over their phrases (velocities 90 to 120) the presets then lie between about
+// -33 dBFS RMS (plucks and noise, whose peaks stand far above their average) and -15 (mono
+// basses and leads). A preset outside this window would jump out of (or vanish under) the
+// others when a user steps through them.
+constexpr double kQuietestRmsDb = -34.0;
 constexpr double kLoudestRmsDb = -10.0;
 // Driven filters give asymmetric waves a small offset (a few thousandths); a narrow pulse
 // straight to the output gives tens of thousandths, a thump at every note start and end.
 constexpr double kMaxDcOffset = 0.01;
 
-constexpr int kChordVelocity = 110;
+constexpr int kChordVelocity = 127;
 constexpr double kChordSeconds = 2.0;
 constexpr double kChordTailSeconds = 1.0;
 constexpr double kChordCeilingDb = -1.0;
 constexpr double kStrumSeconds = 0.02;
+// When a chord starts after the engine did: free-running LFOs (the slowest of the bank turns in
+// 10 s) and detuned oscillators drifting in and out of phase move a pad's peak by more than a
+// decibel from one moment to the next.
+constexpr double kChordStartSeconds[] = {0.0, 0.37, 1.4, 3.6};
 
 juce::File factoryFolder()
 {
@@ -119,9 +124,10 @@ TEST_P (FactoryPresetSound, PlaysCleanLevelMatchedAndFallsSilent)
         << "a voice still sounds " << kSilentAfterSeconds << " s after the last key went up";
 }
 
-// A user tries a preset with a full chord, hard: six keys at velocity 110 at once, in three
-// registers, and strummed. None may clip the host's bus; -1 dBFS leaves room for the
-// converters' overshoot.
+// A user tries a preset with a full chord as hard as the keyboard goes: six keys at velocity 127
+// (softer chords are quieter), in three registers, and strummed, at several moments. None may
+// clip the host's bus or, in the standalone program, the sound card; -1 dBFS leaves room for
+// the converters' overshoot.
 TEST_P (FactoryPresetSound, FullChordPeaksAtMostMinusOneDecibel)
 {
     const auto file = factoryFolder().getChildFile (juce::String (GetParam()) + ".Quorlin");
@@ -133,24 +139,26 @@ TEST_P (FactoryPresetSound, FullChordPeaksAtMostMinusOneDecibel)
         int lowest;
         double strumSeconds; // between one key and the next
     };
-    for (const auto& chord : {Chord{36, 0.0}, Chord{48, 0.0}, Chord{60, 0.0}, Chord{48, kStrumSeconds}})
-    {
-        auto engine = PresetPlayer::makeEngine (*root);
-        ASSERT_NE (nullptr, engine);
-        PresetPlayer::Phrase phrase;
-        phrase.lastReleaseSeconds = kChordSeconds;
-        const int intervals[] = {0, 7, 12, 16, 19, 24};
-        for (int i = 0; i < 6; ++i)
-            phrase.events.push_back ({i * chord.strumSeconds, chord.lowest + intervals[i], kChordVelocity});
-        for (const int interval : intervals)
-            phrase.events.push_back ({kChordSeconds, chord.lowest + interval, 0});
+    for (const auto startSeconds : kChordStartSeconds)
+        for (const auto& chord : {Chord{36, 0.0}, Chord{48, 0.0}, Chord{60, 0.0}, Chord{48, kStrumSeconds}})
+        {
+            auto engine = PresetPlayer::makeEngine (*root);
+            ASSERT_NE (nullptr, engine);
+            PresetPlayer::Phrase phrase;
+            phrase.lastReleaseSeconds = startSeconds + kChordSeconds;
+            const int intervals[] = {0, 7, 12, 16, 19, 24};
+            for (int i = 0; i < 6; ++i)
+                phrase.events.push_back (
+                    {startSeconds + i * chord.strumSeconds, chord.lowest + intervals[i], kChordVelocity});
+            for (const int interval : intervals)
+                phrase.events.push_back ({phrase.lastReleaseSeconds, chord.lowest + interval, 0});
 
-        const auto audio = PresetPlayer::play (*engine, phrase, kSampleRate, kChordTailSeconds);
-        const auto peakDb = quorlin::test::gainToDb (
-            std::max (quorlin::test::peak (audio.left), quorlin::test::peak (audio.right)));
-        EXPECT_LE (peakDb, kChordCeilingDb)
-            << "chord from key " << chord.lowest << ", strum " << chord.strumSeconds;
-    }
+            const auto audio = PresetPlayer::play (*engine, phrase, kSampleRate, kChordTailSeconds);
+            const auto peakDb = quorlin::test::gainToDb (
+                std::max (quorlin::test::peak (audio.left), quorlin::test::peak (audio.right)));
+            EXPECT_LE (peakDb, kChordCeilingDb) << "chord from key " << chord.lowest << ", strum "
+                                                << chord.strumSeconds << ", at " << startSeconds << " s";
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P (Factory, FactoryPresetSound, ::testing::ValuesIn (factoryPresetNames()),

@@ -41,19 +41,6 @@ protected:
         Gestures::click (list, list.getCellPosition (TableListBoxComp::nameColumn, row, true).getCentre());
     }
 
-    /** Waits for the panel's dialog to show the message, then closes it with "Ok". */
-    static void expectMessage (AlertComponent& panel, const std::function<juce::DialogWindow*()>& dialog,
-                               const juce::String& message, const juce::String& artefact = {})
-    {
-        ASSERT_TRUE (pumpUntil (
-            [&] { return dialog() != nullptr && dialog()->isShowing() && panel.getMessage() == message; }));
-        EXPECT_TRUE (panel.getOkButton().isShowing());
-        if (artefact.isNotEmpty())
-            snapshot (*dialog(), artefact);
-        Gestures::clickCentre (panel.getOkButton());
-        ASSERT_TRUE (pumpUntil ([&] { return dialog() == nullptr; }));
-    }
-
     /** "Delete Preset" in the details panel, answered with "Yes". */
     static void deleteShownPreset (RightPanel& panel)
     {
@@ -137,6 +124,86 @@ TEST_F (BrowserDeletionTest, APresetWhoseFileWentIsReportedAndDroppedWhenChosen)
     EXPECT_EQ (browser.getTable().findRow ("Keep Me", "Mine"), -1);
     EXPECT_EQ (processor->getLoadedPresetName(), loaded);
     snapshot (browser, "preset-browser-after-gone-presets.png");
+}
+
+// A preset whose file is no preset (cut short, too large) is refused wherever it is chosen:
+// the table, the details panel, the bar's carets and its menu. Nothing of it is loaded; the
+// current preset stays current in the processor, the bar, the table and the details, and the
+// alert says why.
+TEST_F (BrowserDeletionTest, APresetWhoseFileIsNoPresetIsRefusedWhereverItIsChosen)
+{
+    const auto whole = presetFile ("Keep Me").loadFileAsString();
+    ASSERT_TRUE (presetFile ("Broken").replaceWithText (whole.substring (0, whole.length() / 2)));
+
+    openEditor (1100, 640).setHeaderHeight (40);
+    auto& bar = editor->presetBar;
+    auto& browser = showBrowser();
+    settle();
+    processor->selectPreset (-1.0f, "Keep Me", "Mine");
+    settle();
+    browser.selectCurrentPreset();
+    const auto index = processor->getCurrentIndex();
+    const auto level = processor->getParametersById().at ("Osc1 Level")->getValue();
+
+    const auto expectKeepMeCurrent = [&] (const char* where)
+    {
+        EXPECT_EQ (processor->getCurrentIndex(), index) << where;
+        EXPECT_EQ (processor->getLoadedPresetName(), "Keep Me") << where;
+        EXPECT_FALSE (processor->isLoadInProgress()) << where;
+        EXPECT_EQ (processor->getParametersById().at ("Osc1 Level")->getValue(), level) << where;
+        EXPECT_EQ (bar.getNameLabel().getText(), "Keep Me") << where;
+        EXPECT_TRUE (pumpUntil (
+            [&]
+            {
+                return browser.getTable().getTableListBox().getSelectedRow() ==
+                       browser.getTable().findRow ("Keep Me", "Mine");
+            }))
+            << where;
+        EXPECT_EQ (browser.getDetailsPanel().getShownPreset().name, "Keep Me") << where;
+    };
+    const auto refused = BrowserMessages::presetRefused (PresetFileReader::Problem::notAPreset);
+
+    clickRow (browser, "Broken");
+    expectMessage (
+        *browser.getNoticePanel(), [&] { return browser.getNoticeDialog(); }, refused,
+        "preset-refused-alert.png");
+    expectKeepMeCurrent ("table");
+    EXPECT_TRUE (browser.isVisible());
+
+    // "Load Preset" in the details panel (as a double click): the browser stays open.
+    browser.getDetailsPanel().showPresetDetails (processor->getPreset ("Broken", "Mine"));
+    Gestures::clickCentre (browser.getDetailsPanel().getLoadButton());
+    expectMessage (
+        *browser.getNoticePanel(), [&] { return browser.getNoticeDialog(); }, refused);
+    expectKeepMeCurrent ("details");
+    EXPECT_TRUE (browser.isVisible());
+
+    // The bar's "next" from the preset just before it.
+    const auto position = processor->getPresetIndex ("Broken", "Mine");
+    processor->selectPreset ((float)(position - 1), {}, {});
+    settle();
+    const auto before = processor->getCurrentPresetName();
+    Gestures::clickCentre (bar.getNextButton());
+    expectMessage (
+        *bar.getNoticePanel(), [&] { return bar.getNoticeDialog(); }, refused,
+        "preset-bar-refused-alert.png");
+    EXPECT_EQ (processor->getCurrentIndex(), position - 1);
+    EXPECT_EQ (bar.getNameLabel().getText(), before);
+
+    // The bar's menu, on a listed preset whose file has grown past the size limit since.
+    ASSERT_TRUE (
+        presetFile ("Also Gone")
+            .replaceWithText (whole + "<!--" +
+                              juce::String::repeatedString ("x", (int)PresetFileReader::maxPresetFileBytes) +
+                              "-->"));
+    const auto huge = processor->getUserPresetNames().indexOf ("Also Gone");
+    bar.performMenuChoice (KQPresetHandler::PresetMenuItems::userItemBase + huge,
+                           processor->getNumFactoryPresets());
+    expectMessage (
+        *bar.getNoticePanel(), [&] { return bar.getNoticeDialog(); },
+        BrowserMessages::presetRefused (PresetFileReader::Problem::tooLarge), "preset-too-large-alert.png");
+    EXPECT_EQ (processor->getCurrentIndex(), position - 1);
+    EXPECT_EQ (bar.getNameLabel().getText(), before);
 }
 } // namespace
 } // namespace quorlin::test

@@ -219,6 +219,45 @@ protected:
         return image;
     }
 
+    /** Waits for the panel's dialog to show the message with "Ok", checks that each of the
+        message's lines is drawn whole inside the panel (a band of light text, clear of both
+        edges), keeps a snapshot when asked, and closes the dialog with "Ok". */
+    static void expectMessage (AlertComponent& panel, const std::function<juce::DialogWindow*()>& dialog,
+                               const juce::String& message, const juce::String& artefact = {})
+    {
+        ASSERT_TRUE (pumpUntil (
+            [&] { return dialog() != nullptr && dialog()->isShowing() && panel.getMessage() == message; }));
+        EXPECT_TRUE (panel.getOkButton().isShowing());
+        if (artefact.isNotEmpty())
+            snapshot (*dialog(), artefact);
+
+        const auto image = panel.createComponentSnapshot (panel.getLocalBounds(), true, 1.0f);
+        const auto textArea = panel.getLocalBounds().withTrimmedBottom (52);
+        int bands = 0, left = textArea.getRight(), right = 0;
+        bool inBand = false;
+        for (int y = textArea.getY(); y < textArea.getBottom(); ++y)
+        {
+            bool ink = false;
+            for (int x = textArea.getX(); x < textArea.getRight(); ++x)
+            {
+                if (image.getPixelAt (x, y).getBrightness() > 0.8f)
+                {
+                    ink = true;
+                    left = juce::jmin (left, x);
+                    right = juce::jmax (right, x);
+                }
+            }
+            bands += ink && !inBand ? 1 : 0;
+            inBand = ink;
+        }
+        EXPECT_EQ (bands, juce::StringArray::fromLines (message).size()) << message;
+        EXPECT_GT (left, textArea.getX() + 4) << message;
+        EXPECT_LT (right, textArea.getRight() - 5) << message;
+
+        Gestures::clickCentre (panel.getOkButton());
+        ASSERT_TRUE (pumpUntil ([&] { return dialog() == nullptr; }));
+    }
+
     ScopedTemporaryHome home;
     std::unique_ptr<AnalogPluginProcessor> processor;
     std::unique_ptr<BrowserTestEditor> editor;

@@ -1,6 +1,8 @@
 #include "tests/preset_browser/BrowserTestSupport.h"
 
+#include "preset_browser/BrowserMessages.h"
 #include "preset_browser/presetbar/PopupMenuLookAndFeel.h"
+#include "tests/plugin_core/presets/ReadOnlyFolder.h"
 #include "ui_kit/fonts/Typefaces.h"
 
 namespace quorlin::test
@@ -139,6 +141,41 @@ TEST_F (PresetBarTest, SaveOpensTheFormForFactoryPresetsAndSavesUserPresetsAtOnc
     EXPECT_FALSE (bar.getSaveButton().getToggleState());
     EXPECT_EQ (shownName(), "Mine One");
     EXPECT_NE (file.loadFileAsString(), before);
+}
+
+// The bar's save (and the menu's "Save") in a bank folder that cannot be written: the program's
+// alert says so, as "Save As" does, and the file, the " *" mark and the sound stay.
+TEST_F (PresetBarTest, ASaveThatCannotBeWrittenSaysSoAndChangesNothing)
+{
+    auto& bar = openBar();
+    processor->selectPreset (-1.0f, "Mine One", "Mine");
+    settle();
+    const auto file = PresetPaths::getPresetsFolder().getChildFile ("Mine/Mine One.Quorlin");
+    const auto before = file.loadFileAsString();
+    parameter ("Osc1 Level").setValueNotifyingHost (0.05f);
+    const auto edited = parameter ("Osc1 Level").getValue();
+    ASSERT_TRUE (pumpUntil ([&] { return shownName() == "Mine One *"; }));
+
+    ScopedReadOnlyFolder readOnly (file.getParentDirectory());
+    if (!readOnly.isInForce())
+        GTEST_SKIP() << "this system lets every write through a read-only folder";
+
+    Gestures::clickCentre (bar.getSaveButton());
+    ASSERT_TRUE (pumpUntil ([&] { return bar.getNoticeDialog() != nullptr; }));
+    EXPECT_EQ (bar.getNoticeDialog()->getName(), BrowserMessages::saveTitle);
+    expectMessage (
+        *bar.getNoticePanel(), [&] { return bar.getNoticeDialog(); }, BrowserMessages::saveFailed,
+        "preset-bar-save-failed-alert.png");
+    EXPECT_FALSE (bar.getSaveButton().getToggleState());
+
+    bar.performMenuChoice (KQPresetHandler::PresetMenuItems::save, processor->getNumFactoryPresets());
+    expectMessage (
+        *bar.getNoticePanel(), [&] { return bar.getNoticeDialog(); }, BrowserMessages::saveFailed);
+
+    EXPECT_EQ (shownName(), "Mine One *");
+    EXPECT_TRUE (processor->isPresetModified());
+    EXPECT_EQ (parameter ("Osc1 Level").getValue(), edited);
+    EXPECT_EQ (file.loadFileAsString(), before);
 }
 
 TEST_F (PresetBarTest, TheHeartFollowsTheCurrentPreset)

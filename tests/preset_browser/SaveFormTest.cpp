@@ -1,5 +1,7 @@
 #include "tests/preset_browser/BrowserTestSupport.h"
 
+#include "preset_browser/BrowserMessages.h"
+
 namespace quorlin::test
 {
 namespace
@@ -354,7 +356,7 @@ TEST_F (SaveFormTest, AFailedSaveSaysSoAndChangesNothing)
     clickSave();
 
     ASSERT_NE (alert(), nullptr);
-    EXPECT_EQ (form.getMessagePanel().getMessage(), SaveComponent::saveFailedMessage);
+    EXPECT_EQ (form.getMessagePanel().getMessage(), BrowserMessages::saveFailed);
     answer (form.getMessagePanel().getOkButton());
     EXPECT_NE (dialog(), nullptr) << "the form stays open to choose another bank";
     EXPECT_EQ (processor->getNumUserPresets(), 0);

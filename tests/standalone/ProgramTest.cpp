@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sys/stat.h>
+
 namespace
 {
 using quorlin::test::makeUserHome;
@@ -313,6 +316,39 @@ TEST_F (Program, SurvivesADamagedSettingsFile)
         ASSERT_TRUE (program.waitForWindow (x).has_value());
         program.sendSignal (SIGTERM);
         ASSERT_EQ (program.waitForExitCode(), std::optional<int> (0));
+        expectEveryKeyAfterAnOrderlyQuit (home);
+    }
+}
+
+// Something at the settings path that is no regular file: a named pipe made the program wait in
+// open() for ever, before any window and deaf to SIGTERM. Now it is set aside as it is, the
+// program says so, starts, and leaves a sound settings file behind.
+TEST_F (Program, SetsAsideASettingsPathThatIsNoFile)
+{
+    const std::pair<const char*, std::function<bool (const juce::File&)>> cases[] = {
+        {"a named pipe", [] (const juce::File& f)
+         { return ::mkfifo (f.getFullPathName().toRawUTF8(), S_IRUSR | S_IWUSR) == 0; }},
+        {"a folder", [] (const juce::File& f) { return f.createDirectory(); }}};
+
+    for (const auto& [what, make] : cases)
+    {
+        SCOPED_TRACE (what);
+        const auto home = makeUserHome ("not-a-file");
+        const auto file = quorlin::test::settingsFileOf (home);
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        ASSERT_TRUE (make (file));
+
+        RunningProgram program (quorlin::test::testProgram(), home);
+        ASSERT_TRUE (program.waitForWindow (x).has_value()) << program.getOutput();
+        const auto aside = dataFolderOf (home).getChildFile ("Quorlin.settings.not-a-file");
+        EXPECT_TRUE (aside.exists());
+        EXPECT_TRUE (program.getOutput().contains (file.getFullPathName() + " is " + what))
+            << program.getOutput();
+        EXPECT_TRUE (program.getOutput().contains (aside.getFileName())) << program.getOutput();
+
+        program.sendSignal (SIGTERM);
+        ASSERT_EQ (program.waitForExitCode(), std::optional<int> (0));
+        EXPECT_TRUE (file.existsAsFile());
         expectEveryKeyAfterAnOrderlyQuit (home);
     }
 }

@@ -9,6 +9,8 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -51,6 +53,20 @@ protected:
     juce::File folder = quorlin::test::makeUserHome ("settings-guard");
     juce::File file = folder.getChildFile ("Quorlin.settings");
 };
+
+/** The kind of what lies at the path itself, a link not followed. */
+mode_t kindAt (const juce::File& path)
+{
+    struct stat status
+    {
+    };
+    return ::lstat (path.getFullPathName().toRawUTF8(), &status) == 0 ? (status.st_mode & S_IFMT) : 0;
+}
+
+bool makeLink (const juce::File& link, const juce::String& target)
+{
+    return ::symlink (target.toRawUTF8(), link.getFullPathName().toRawUTF8()) == 0;
+}
 
 TEST_F (SettingsFileGuardTest, AFileOfTheProgramsOwnIsLeftAsItIs)
 {
@@ -95,6 +111,101 @@ TEST_F (SettingsFileGuardTest, OtherKeysAndRepeatsAreDroppedAndTheKeptValuesRead
     ASSERT_NE (after->getXmlValue ("audioSetup"), nullptr);
     EXPECT_EQ (after->getXmlValue ("audioSetup")->getStringAttribute ("audioOutputDeviceName"), "Speakers");
 }
+
+// A link to the settings file (kept with the user's other configuration) is read as the file;
+// one that leads nowhere is as no file at all.
+TEST_F (SettingsFileGuardTest, ALinkToARegularFileIsReadAsThatFile)
+{
+    const auto target = folder.getChildFile ("dotfiles").getChildFile ("Quorlin.settings");
+    ASSERT_TRUE (target.getParentDirectory().createDirectory());
+    const auto own = juce::String (kHeader) + value ("windowX", "130") + kFooter;
+    ASSERT_TRUE (target.replaceWithText (own, false, false, nullptr));
+    ASSERT_TRUE (makeLink (file, target.getFullPathName()));
+
+    auto outcome = prepare();
+    EXPECT_TRUE (outcome.mayBeOpened);
+    EXPECT_TRUE (outcome.message.isEmpty()) << outcome.message;
+    EXPECT_EQ (kindAt (file), S_IFLNK);
+    EXPECT_EQ (openAsTheFrameworkDoes (file)->getIntValue ("windowX"), 130);
+
+    // Read through the link like the file itself: foreign keys go.
+    ASSERT_TRUE (target.replaceWithText (juce::String (kHeader) + value ("windowX", "130") +
+                                             foreignEntries (3) + kFooter,
+                                         false, false, nullptr));
+    outcome = prepare();
+    EXPECT_TRUE (outcome.mayBeOpened);
+    EXPECT_EQ (openAsTheFrameworkDoes (file)->getAllProperties().getAllKeys(), juce::StringArray ("windowX"));
+
+    ASSERT_TRUE (file.deleteFile() && target.deleteFile());
+    ASSERT_TRUE (makeLink (file, target.getFullPathName()));
+    outcome = prepare();
+    EXPECT_TRUE (outcome.mayBeOpened);
+    EXPECT_TRUE (outcome.message.isEmpty()) << outcome.message;
+}
+
+struct NotAFileCase
+{
+    const char* what;
+    /** Makes it at the path; false when this machine cannot. */
+    std::function<bool (const juce::File&)> make;
+    mode_t kind; // what lies at the path (a link stays a link)
+    const char* says;
+};
+
+class NotAFile : public SettingsFileGuardTest, public ::testing::WithParamInterface<NotAFileCase>
+{
+};
+
+// Opening a named pipe waits for a writer, for ever: the program hung before any window. Nothing
+// but a regular file is read; whatever lies there is renamed beside, as it is, and a second one
+// does not replace the first.
+TEST_P (NotAFile, IsSetAsideUnopenedAndSaysWhatItIs)
+{
+    const auto& c = GetParam();
+    const auto firstAside = folder.getChildFile ("Quorlin.settings.not-a-file");
+
+    for (const auto& expectedAside : {firstAside, folder.getChildFile (firstAside.getFileName() + "(2)")})
+    {
+        ASSERT_TRUE (c.make (file));
+        ASSERT_EQ (kindAt (file), c.kind);
+        const auto outcome = prepare();
+        EXPECT_TRUE (outcome.mayBeOpened);
+        EXPECT_EQ (kindAt (file), 0) << "nothing left at the path";
+        EXPECT_EQ (kindAt (expectedAside), c.kind);
+        EXPECT_TRUE (outcome.message.contains (file.getFullPathName())) << outcome.message;
+        EXPECT_TRUE (outcome.message.contains (expectedAside.getFileName())) << outcome.message;
+        EXPECT_TRUE (outcome.message.contains (c.says)) << outcome.message;
+    }
+    if (c.kind == S_IFDIR)
+    {
+        EXPECT_TRUE (firstAside.getChildFile ("kept").existsAsFile()) << "a folder keeps what it holds";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Cases, NotAFile,
+    ::testing::Values (
+        NotAFileCase{"named pipe",
+                     [] (const juce::File& f)
+                     { return ::mkfifo (f.getFullPathName().toRawUTF8(), S_IRUSR | S_IWUSR) == 0; },
+                     S_IFIFO, "a named pipe"},
+        NotAFileCase{"folder",
+                     [] (const juce::File& f)
+                     { return f.createDirectory() && f.getChildFile ("kept").replaceWithText ("x"); },
+                     S_IFDIR, "a folder"},
+        // A link is followed: what it leads to decides, and the link itself is set aside.
+        NotAFileCase{"link to a device", [] (const juce::File& f) { return makeLink (f, "/dev/null"); },
+                     S_IFLNK, "a device"},
+        NotAFileCase{"link to a named pipe",
+                     [] (const juce::File& f)
+                     {
+                         const auto pipe = f.getSiblingFile ("pipe");
+                         (void)::mkfifo (pipe.getFullPathName().toRawUTF8(), S_IRUSR | S_IWUSR);
+                         return makeLink (f, pipe.getFullPathName());
+                     },
+                     S_IFLNK, "a named pipe"}),
+    [] (const ::testing::TestParamInfo<NotAFileCase>& testCase)
+    { return juce::String (testCase.param.what).removeCharacters (" ").toStdString(); });
 
 struct SetAsideCase
 {

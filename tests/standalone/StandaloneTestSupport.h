@@ -11,6 +11,7 @@
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -20,6 +21,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -213,7 +215,12 @@ inline std::optional<int> waitForExit (pid_t pid, int timeoutMs)
 
 /** A JACK server of its own for one test, on the dummy backend (no sound card): 2 playback
     ports, no capture, the given rate and period. This process uses it while it lives
-    (JACK_DEFAULT_SERVER). */
+    (JACK_DEFAULT_SERVER).
+
+    One such server runs at a time across the test processes of a build: JACK servers share the
+    machine's JACK registry, and a server starting or ending beside another one now and then made
+    the other drop its first client ("Cannot notify add client"), so a test running in parallel
+    found no device. */
 class JackDummyServer
 {
 public:
@@ -223,6 +230,14 @@ public:
     explicit JackDummyServer (int sampleRate = 48000, int period = 256)
         : name ("quorlin-test-" + juce::String (::getpid()))
     {
+        const auto lockFile = juce::File (QUORLIN_TEST_STORE_DIR).getSiblingFile ("jack-server.lock");
+        (void)lockFile.getParentDirectory().createDirectory();
+        lockDescriptor = ::open (lockFile.getFullPathName().toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (lockDescriptor >= 0)
+            while (::flock (lockDescriptor, LOCK_EX) != 0 && errno == EINTR)
+            {
+            }
+
         // A client on a busy test machine may take long over a period; the server waits for it
         // rather than dropping it (its default patience is half a second).
         pid = spawnProcess ({"/usr/bin/jackd", "-n", name, "--no-realtime", "-t",
@@ -244,6 +259,8 @@ public:
                 (void)waitForExit (pid, 10000);
             }
         }
+        if (lockDescriptor >= 0)
+            ::close (lockDescriptor); // the next test's server may start
     }
 
     /** Whether a client can open and start the server's playback device within the timeout.
@@ -313,5 +330,6 @@ private:
 
     juce::String name;
     pid_t pid = -1;
+    int lockDescriptor = -1;
 };
 } // namespace quorlin::test

@@ -15,7 +15,7 @@ folder=$1
 jobs=$2
 shift 2
 
-server_args=${XVFB_SERVER_ARGS:-"-screen 0 1920x1080x24"}
+server_args=${XVFB_SERVER_ARGS:-"-screen 0 1920x1080x24 -noreset"}
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 

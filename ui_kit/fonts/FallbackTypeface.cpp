@@ -31,11 +31,14 @@ std::vector<juce::juce_wchar> charactersOf (const void* fontData, std::size_t fo
     return characters;
 }
 
-/** Control characters (line breaks, tabs) stay with the embedded face: the text layout
-    handles them itself. */
+/** Control characters stay with the embedded face: line breaks and tabs the text layout
+    handles itself, and the rest have no picture of their own, so they show the embedded face's
+    box wherever they come from. That holds for the C1 controls (U+0080 to U+009F) too, which
+    text decoded in the wrong encoding is full of: some installed symbol faces map them to
+    dingbats, and asking the installed faces would draw those in the middle of Latin text. */
 bool isControl (juce::juce_wchar c) noexcept
 {
-    return c < 0x20 || c == 0x7f;
+    return c < 0x20 || (c >= 0x7f && c <= 0x9f);
 }
 } // namespace
 

@@ -16,7 +16,9 @@
     typeface reports the embedded face's name, style and metrics and draws every character the
     embedded face has with it, unchanged; each run of other characters is measured and drawn
     with an installed face that has them (SystemFontFinder), on the same baseline. A character
-    no installed face has keeps the embedded face's box.
+    no installed face has keeps the embedded face's box, and so do control characters (C0 and
+    C1), whatever the installed faces map them to: text the embedded face can draw never
+    depends on the fonts of the machine.
 
     Glyph numbers are characters, as the framework's own faces on Linux number them, so each
     drawing request goes back to the face that measured it.

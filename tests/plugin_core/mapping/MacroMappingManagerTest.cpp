@@ -190,6 +190,25 @@ TEST (MacroState, LoadKeepsEachIdOnceAndFillsDefaultLabels)
     EXPECT_TRUE (saved.getChildWithName ("Macro4Parameters").isValid()); // missing on load, created fresh
 }
 
+// A file may name any ID; the targets the editor could never assign (the wheels, the section
+// selector) do not load, and the macro's tree no longer carries them.
+TEST (MacroState, LoadDropsTheTargetsTheRulesRefuse)
+{
+    MappingTestProcessor processor;
+    juce::ValueTree stored ("enginewrapperstate");
+    stored.appendChild (macroTree (1, {"PitchBend", "Osc1 Level", "Mod-Wheel", "1group_Selection"}), nullptr);
+    processor.macros.loadFromState (stored);
+
+    EXPECT_EQ (processor.macros.getAssignedParameters (1), juce::StringArray ("Osc1 Level"));
+    EXPECT_EQ (processor.macros.getMacroParameterTree (1).getNumProperties(), 1);
+
+    const float bend = processor.value ("PitchBend");
+    processor.setFromHost ("Macro 1", 0.0f);
+    processor.setFromHost ("Macro 1", 64.0f);
+    EXPECT_FLOAT_EQ (processor.value ("PitchBend"), bend);
+    EXPECT_FLOAT_EQ (processor.value ("Osc1 Level"), 1.0f);
+}
+
 TEST (MacroState, OneParameterInTwoMacrosFollowsOnlyTheFirst)
 {
     MappingTestProcessor processor;

@@ -59,6 +59,9 @@ public:
         return ProcessorParameters::isMacroMappable (id);
     }
 
+    /** Everything but `midiRefused` (the synth refuses nothing beyond the section selector). */
+    bool canBeMidiMapped (const juce::String& id) override { return !midiRefused.contains (id); }
+
     /** Plain value of a parameter. */
     float value (const juce::String& id) { return state.getRawParameterValue (id)->load(); }
 
@@ -75,6 +78,7 @@ public:
     MacroMappingManager macros;
     MidiMappingManager midi;
     juce::AudioProcessorValueTreeState state;
+    juce::StringArray midiRefused;
     int treeChanges = 0;
     std::function<void (juce::ValueTree&)> extraListener;
 

@@ -24,6 +24,24 @@ std::vector<MidiMappingEntry> table (MidiMappingManager& midi)
     return midi.getEntries();
 }
 
+/** A parameter tree holding the three MIDI-learn trees of `rows`, as a state stores them. */
+juce::ValueTree storedTable (const std::vector<MidiMappingEntry>& rows)
+{
+    juce::ValueTree stored ("enginewrapperstate");
+    juce::ValueTree channels ("MidiChannels"), ccs ("MidiCCs"), params ("MidiParameters");
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        const auto position = juce::String ((int)i);
+        channels.setProperty ("channel" + position, rows[i].channel, nullptr);
+        ccs.setProperty ("cc" + position, rows[i].controller, nullptr);
+        params.setProperty ("param" + position, rows[i].parameterId, nullptr);
+    }
+    stored.appendChild (channels, nullptr);
+    stored.appendChild (ccs, nullptr);
+    stored.appendChild (params, nullptr);
+    return stored;
+}
+
 struct MidiFixture : ::testing::Test
 {
     MappingTestProcessor processor;
@@ -185,21 +203,9 @@ TEST_F (MidiFixture, RangeOfAnUnknownParameterIsRefused)
 
 TEST_F (MidiFixture, LoadDropsTheSelectorRowsAndMissingTreesGiveAnEmptyTable)
 {
-    juce::ValueTree stored ("enginewrapperstate");
-    juce::ValueTree channels ("MidiChannels"), ccs ("MidiCCs"), params ("MidiParameters");
-    const std::array<MidiMappingEntry, 3> rows{
-        {{1, 10, "Osc1 Level"}, {2, 11, "1group_Selection"}, {3, 12, "Filter1 Frequency"}}};
-    for (int i = 0; i < 3; ++i)
-    {
-        channels.setProperty ("channel" + juce::String (i), rows[(size_t)i].channel, nullptr);
-        ccs.setProperty ("cc" + juce::String (i), rows[(size_t)i].controller, nullptr);
-        params.setProperty ("param" + juce::String (i), rows[(size_t)i].parameterId, nullptr);
-    }
-    stored.appendChild (channels, nullptr);
-    stored.appendChild (ccs, nullptr);
-    stored.appendChild (params, nullptr);
-
-    midi.loadFromState (stored);
+    const std::vector<MidiMappingEntry> rows{
+        {1, 10, "Osc1 Level"}, {2, 11, "1group_Selection"}, {3, 12, "Filter1 Frequency"}};
+    midi.loadFromState (storedTable (rows));
     EXPECT_EQ (table (midi), (std::vector<MidiMappingEntry>{rows[0], rows[2]}));
     for (auto* tree : {&midi.getChannelsTree(), &midi.getControllersTree(), &midi.getParametersTree()})
         EXPECT_EQ (tree->getNumProperties(), 2);
@@ -217,6 +223,24 @@ TEST_F (MidiFixture, LoadDropsTheSelectorRowsAndMissingTreesGiveAnEmptyTable)
     juce::ValueTree saved ("enginewrapperstate");
     midi.saveToState (saved);
     EXPECT_EQ ((int)saved.getChildWithName ("MidiCCs").getProperty ("cc0"), 40);
+}
+
+// A stored table obeys the rules a learn obeys: the processor's refusals, one row per
+// parameter, and one parameter per controller number (the later row stays, unbound).
+TEST_F (MidiFixture, LoadKeepsTheLearnRules)
+{
+    processor.midiRefused = {"Osc1 Detune"};
+    midi.loadFromState (storedTable ({{1, 10, "Osc1 Detune"},
+                                      {2, 20, "Osc1 Level"},
+                                      {3, 21, "Osc1 Level"},
+                                      {4, 20, "Filter1 Frequency"}}));
+    EXPECT_EQ (table (midi), (std::vector<MidiMappingEntry>{{2, 20, "Osc1 Level"}, {-1, -1, "Filter1 Frequency"}}));
+    EXPECT_EQ (midi.getParametersTree().getNumProperties(), 2);
+
+    // Controller 20 moves only its one parameter.
+    midi.processMidi (controllers ({{2, 20, 127}, {4, 20, 127}}));
+    EXPECT_FLOAT_EQ (processor.value ("Osc1 Level"), 1.0f);
+    EXPECT_FLOAT_EQ (processor.value ("Filter1 Frequency"), 0.0f);
 }
 
 TEST_F (MidiFixture, SaveAttachesOneTreeOfEachTypeAndRoundTrips)

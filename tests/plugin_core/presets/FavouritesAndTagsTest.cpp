@@ -1,5 +1,15 @@
 #include "plugin_core/presets/TagVocabulary.h"
+#include "plugin_core/presets/UserDataEntries.h"
+#include "plugin_core/processor/AnalogPluginProcessor.h"
 #include "tests/plugin_core/presets/PresetTestSupport.h"
+
+#include <fcntl.h>
+#include <future>
+#include <memory>
+#include <string>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
 
 namespace quorlin::test
 {
@@ -31,6 +41,18 @@ protected:
     }
 
     static juce::MemoryBlock bytes (const char* text) { return juce::MemoryBlock (text, std::strlen (text)); }
+
+    static std::string rawBytesOf (const juce::File& file)
+    {
+        const auto block = bytesOf (file);
+        return {static_cast<const char*> (block.getData()), block.getSize()};
+    }
+
+    static void writeRaw (const juce::File& file, const std::string& content)
+    {
+        (void)file.getParentDirectory().createDirectory();
+        EXPECT_TRUE (file.replaceWithData (content.data(), content.size()));
+    }
 };
 
 TEST_F (FavouritesTest, FileRoundTripsByteExact)
@@ -66,7 +88,14 @@ TEST_F (FavouritesTest, EntriesOfPresetsNotFoundAreKeptVerbatim)
         EXPECT_EQ (handler.getFavourites().size(), 1);
         EXPECT_FALSE (handler.isFavourite ("", ""));
     }
-    EXPECT_EQ (userFavourites().loadFileAsString(), "Pad 1|;Gone|Renamed Bank;Missing Factory|;");
+    EXPECT_EQ (userFavourites().loadFileAsString(), "Gone|Renamed Bank;Pad 1|;Missing Factory|;")
+        << "nothing is written when nothing changed";
+
+    RecordingPresetHandler handler;
+    handler.loadUserData();
+    handler.addFavourite ("Bass", "User");
+    handler.removeFavourite ("Pad 1", "");
+    EXPECT_EQ (userFavourites().loadFileAsString(), "Gone|Renamed Bank;Missing Factory|;Bass|User;");
 }
 
 TEST_F (FavouritesTest, ChangesAreWrittenAtOnceWhole)
@@ -204,11 +233,138 @@ TEST_F (FavouritesTest, RemovingATagRemovesWholeEntriesOnly)
     EXPECT_FALSE (handler.removeTag ("Glitch Hop", 4));
     EXPECT_EQ (handler.getUserGenres(), "|Glitch Hop");
     EXPECT_EQ (userTagFile ("presetStylesGenres").getLastModificationTime(), before);
+}
 
-    // Only the three vocabulary files can be written through this door.
-    EXPECT_FALSE (handler.writeTagFile ("../Favorites", "x"));
-    EXPECT_FALSE (handler.writeTagFile ("other", "x"));
-    EXPECT_FALSE (userDataFolder().getChildFile ("Presets/UserStyles/other").exists());
+// Two instances in one process (two plug-ins in a project) and another program (the standalone
+// beside the host) share one set of favourites and tags: what one changes, the others show, and
+// no start-up, change or closing of one writes an old copy over another's change.
+TEST_F (FavouritesTest, TwoProcessorsAndAnotherProgramNeverUndoEachOthersChanges)
+{
+    auto a = std::make_unique<AnalogPluginProcessor>();
+    auto b = std::make_unique<AnalogPluginProcessor>();
+    EXPECT_FALSE (userFavourites().exists()) << "nothing is written at start-up";
+
+    EXPECT_TRUE (a->addFavourite ("Pad 1", ""));
+    EXPECT_TRUE (b->isFavourite ("Pad 1", "")) << "the other instance shows it at once";
+    b->setUserGenres (b->getUserGenres() + "|Tape");
+    a->setUserGenres (a->getUserGenres() + "|Dust");
+
+    b.reset();
+    EXPECT_EQ (userFavourites().loadFileAsString(), "Pad 1|;");
+    EXPECT_EQ (userTagFile ("presetStylesGenres").loadFileAsString(), "|Tape|Dust");
+
+    // The other program writes its own changes; A's next changes are made on top of them.
+    writeText (userFavourites(), "Pad 1|;Bass|User;");
+    writeText (userTagFile ("presetStylesGenres"), "|Tape|Dust|Vinyl");
+    EXPECT_TRUE (a->addFavourite ("Twin", ""));
+    EXPECT_TRUE (a->removeTag ("Tape", TagVocabulary::genres));
+    EXPECT_EQ (userFavourites().loadFileAsString(), "Pad 1|;Bass|User;Twin|;");
+    EXPECT_TRUE (a->isFavourite ("Bass", "User"));
+    EXPECT_EQ (a->getUserGenres(), "|Dust|Vinyl");
+
+    // Seen without a change of A's own too, when the editor shows the library.
+    writeText (userFavourites(), "Twin|User;");
+    a->refreshUserData();
+    EXPECT_TRUE (a->isFavourite ("Twin", "User"));
+    EXPECT_FALSE (a->isFavourite ("Pad 1", ""));
+
+    a.reset();
+    EXPECT_EQ (userFavourites().loadFileAsString(), "Twin|User;");
+    EXPECT_EQ (userTagFile ("presetStylesGenres").loadFileAsString(), "|Dust|Vinyl");
+}
+
+// Another program of the same user (the standalone beside a host) holds the user data lock while
+// it writes the favourites: a change here waits for it and is made on top of what it wrote.
+TEST_F (FavouritesTest, AChangeWaitsForAnotherProgramWritingUnderTheLock)
+{
+    writeText (userFavourites(), "Pad 1|;");
+    auto a = std::make_unique<AnalogPluginProcessor>();
+    ASSERT_TRUE (a->isFavourite ("Pad 1", ""));
+
+    std::promise<void> locked;
+    std::thread otherProgram (
+        [this, &locked]
+        {
+            const auto lockFile = userDataFolder().getChildFile (".user-data.lock");
+            const int descriptor = ::open (lockFile.getFullPathName().toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC,
+                                           S_IRUSR | S_IWUSR);
+            ASSERT_GE (descriptor, 0);
+            ASSERT_EQ (::flock (descriptor, LOCK_EX), 0);
+            locked.set_value();
+            juce::Thread::sleep (200); // the other program's write takes its time
+            writeText (userFavourites(), "Pad 1|;Bass|User;");
+            ::close (descriptor);
+        });
+    locked.get_future().wait();
+
+    EXPECT_TRUE (a->addFavourite ("Twin", ""));
+    otherProgram.join();
+
+    EXPECT_EQ (userFavourites().loadFileAsString(), "Pad 1|;Bass|User;Twin|;");
+    EXPECT_TRUE (a->isFavourite ("Bass", "User"));
+}
+
+// A NUL byte or broken UTF-8 (a damaged disk, another program's file) used to cut the file at
+// that point on the next write: 20,000 bytes became 711. Such entries are never offered, but they
+// and everything after them stay.
+TEST_F (FavouritesTest, DamagedEntriesAndEverythingAfterThemAreKept)
+{
+    std::string favourites = "Pad 1|;Bro" + std::string (1, '\0') + "ken|;\xff\xfe|;";
+    for (int i = 0; favourites.size() < 20000; ++i)
+        favourites += "Preset " + juce::String (i).paddedLeft ('0', 5).toStdString() + "|User;";
+    favourites += "Bass|User;";
+    writeRaw (userFavourites(), favourites);
+
+    const std::string genres = "|Tape|Br" + std::string (1, '\0') + "ken|\xc3|Dust";
+    writeRaw (userTagFile ("presetStylesGenres"), genres);
+
+    RecordingPresetHandler handler;
+    handler.loadUserData();
+    EXPECT_EQ (handler.getFavouriteNames(), juce::StringArray ({"Pad 1", "Bass"}));
+    EXPECT_EQ (handler.getUserGenres(), "|Tape|Dust");
+
+    handler.addFavourite ("Twin", "User");
+    EXPECT_EQ (rawBytesOf (userFavourites()), favourites + "Twin|User;");
+    handler.removeFavourite ("Pad 1", "");
+    EXPECT_EQ (rawBytesOf (userFavourites()), favourites.substr (7) + "Twin|User;");
+
+    handler.removeTag ("Tape", TagVocabulary::genres);
+    EXPECT_EQ (rawBytesOf (userTagFile ("presetStylesGenres")), genres.substr (5));
+}
+
+TEST (UserDataEntries, SplitAndJoinKeepEveryByte)
+{
+    using Layout = UserDataEntries::Layout;
+    struct Case
+    {
+        Layout layout;
+        std::string bytes, head;
+        std::vector<std::string> entries;
+        std::string written; // every terminated entry ends with ";"
+    };
+
+    for (const auto& c : std::vector<Case>{{Layout::terminated, "", "", {}, ""},
+                                           {Layout::terminated, "a|;;b|B", "", {"a|", "", "b|B"}, "a|;;b|B;"},
+                                           {Layout::terminated, ";", "", {""}, ";"},
+                                           {Layout::prefixed, "", "", {}, ""},
+                                           {Layout::prefixed, "|a||b|", "", {"a", "", "b", ""}, "|a||b|"},
+                                           {Layout::prefixed, "x|a", "x", {"a"}, "x|a"},
+                                           {Layout::prefixed,
+                                            std::string ("n\0l", 3),
+                                            std::string ("n\0l", 3),
+                                            {},
+                                            std::string ("n\0l", 3)}})
+    {
+        const auto list = UserDataEntries::fromBytes (c.layout, c.bytes.data(), c.bytes.size());
+        EXPECT_EQ (list.head, c.head) << c.bytes;
+        EXPECT_EQ (list.entries, c.entries) << c.bytes;
+        EXPECT_EQ (list.toBytes(), c.written) << c.bytes;
+    }
+
+    EXPECT_EQ (UserDataEntries::decode ("Gl\xc3\xa4ser"),
+               juce::String (juce::CharPointer_UTF8 ("Gl\xc3\xa4ser")));
+    EXPECT_EQ (UserDataEntries::decode (std::string ("a\0b", 3)), juce::String());
+    EXPECT_EQ (UserDataEntries::decode ("\xc3"), juce::String());
 }
 
 TEST (TagVocabulary, BuiltInTextsAndTypeTable)

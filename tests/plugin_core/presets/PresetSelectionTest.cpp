@@ -1,4 +1,10 @@
 #include "tests/plugin_core/presets/PresetTestSupport.h"
+#include "tests/plugin_core/processor/ProcessorTestSupport.h"
+#include "tests/support/AudioAnalysis.h"
+#include "tests/support/ProcessorWaits.h"
+
+#include <functional>
+#include <thread>
 
 namespace quorlin::test
 {
@@ -159,4 +165,118 @@ TEST_F (PresetSelectionTest, SavedPresetIsAppendedOnceThenReplacedInPlace)
     EXPECT_EQ (handler.getPresetAt (5).description, "Second save");
     EXPECT_EQ (handler.getBankMap().at ("Fresh")[0].description, "Second save");
 }
+
+// A chosen preset whose file is no preset (junk, cut short, too large, some other XML document)
+// must not become the current preset: nothing of it can be applied, so the preset, the
+// sound and the held notes stay as they were, and the caller learns why.
+namespace
+{
+struct RefusedFile
+{
+    const char* name;
+    std::function<void (const juce::File& file, const juce::File& goodPreset)> write;
+    PresetFileReader::Problem expected;
+};
+
+class RefusedPresets : public ProcessorTest
+{
+protected:
+    juce::File userBank() const { return PresetPaths::getPresetsFolder().getChildFile ("User"); }
+};
+
+TEST_F (RefusedPresets, AFileThatIsNoPresetLeavesThePresetTheSoundAndTheHeldNotes)
+{
+    const auto level = engineIndexOf ("Osc1 Level");
+    writePresetFile (factoryFolder(), "Quorlin Classic", {{level, 0.2f}});
+    const auto good = writePresetFile (userBank(), "Good", {{level, 0.7f}});
+
+    using Problem = PresetFileReader::Problem;
+    const std::vector<RefusedFile> files{
+        {"Junk",
+         [] (const juce::File& f, const juce::File&) { (void)f.replaceWithText ("\x01\x02 not a preset"); },
+         Problem::notAPreset},
+        {"Truncated",
+         [] (const juce::File& f, const juce::File& g)
+         {
+             const auto text = g.loadFileAsString();
+             (void)f.replaceWithText (text.substring (0, text.length() / 2));
+         },
+         Problem::notAPreset},
+        {"Other XML",
+         [] (const juce::File& f, const juce::File&) { (void)f.replaceWithText ("<html><body/></html>"); },
+         Problem::notAPreset},
+        {"Oversize",
+         [] (const juce::File& f, const juce::File& g)
+         {
+             // A whole preset, padded past the size limit with a comment.
+             auto text = g.loadFileAsString();
+             text << "<!--" << juce::String::repeatedString ("x", (int)PresetFileReader::maxPresetFileBytes)
+                  << "-->";
+             (void)f.replaceWithText (text);
+         },
+         Problem::tooLarge}};
+
+    for (const auto& file : files)
+        file.write (userBank().getChildFile (juce::String (file.name) + ".Quorlin"), good);
+
+    auto& p = makeProcessor();
+    p.prepareToPlay (44100.0, 256);
+    ASSERT_TRUE (waitForLoadToEnd (p)); // the start-up preset
+    ASSERT_EQ (p.selectPreset (-1.0f, "Good", "User"), Problem::none);
+    ASSERT_TRUE (waitForLoadToEnd (p));
+    render (p, notesOn ({57}), 8); // the note sounds and keeps sounding
+    const auto index = p.getCurrentIndex();
+
+    for (const auto& file : files)
+    {
+        ASSERT_GE (p.indexOfUserPreset (file.name, "User"), 0) << file.name << " is listed";
+        const auto before = rms (render (p, {}, 4));
+
+        EXPECT_EQ (p.selectPreset (-1.0f, file.name, "User"), file.expected) << file.name;
+
+        EXPECT_EQ (p.getCurrentIndex(), index) << file.name;
+        EXPECT_EQ (p.getCurrentPresetName(), "Good") << file.name;
+        EXPECT_EQ (p.getCurrentBank(), "User") << file.name;
+        EXPECT_EQ (p.getLoadedPresetName(), "Good") << file.name;
+        EXPECT_EQ (p.getLastSelectedPath(), good.getFullPathName()) << file.name;
+        EXPECT_FALSE (p.isLoadInProgress()) << file.name;
+        EXPECT_FLOAT_EQ (p.getAnalogEngine().getParameterValue (level), 0.7f) << file.name;
+
+        // No fade, no release: the held note goes on as before.
+        const auto after = rms (render (p, {}, 4));
+        EXPECT_GT (before, 1.0e-3) << file.name;
+        EXPECT_NEAR (gainToDb (after), gainToDb (before), 1.0) << file.name;
+    }
+}
+
+// The host's program, chosen on the host's own thread, takes the same road: a factory preset whose
+// file is junk changes nothing.
+TEST_F (RefusedPresets, AHostProgramThatIsNoPresetChangesNothing)
+{
+    const auto level = engineIndexOf ("Osc1 Level");
+    writePresetFile (factoryFolder(), "Quorlin Classic", {{level, 0.2f}});
+    ASSERT_TRUE (factoryFolder().getChildFile ("Broken.Quorlin").replaceWithText ("\x01\x02 not a preset"));
+
+    auto& p = makeProcessor();
+    p.prepareToPlay (44100.0, 256);
+    ASSERT_TRUE (waitForLoadToEnd (p)); // the start-up preset
+    const auto index = p.getCurrentIndex();
+
+    int broken = -1;
+    for (int i = 0; i < p.getNumPrograms(); ++i)
+        if (p.getProgramName (i) == "Broken")
+            broken = i;
+    ASSERT_GE (broken, 0);
+
+    std::thread host ([&p, broken] { p.setCurrentProgram (broken); });
+    host.join();
+    pumpMessages (300);
+
+    EXPECT_EQ (p.getCurrentIndex(), index);
+    EXPECT_EQ (p.getCurrentPresetName(), "Quorlin Classic");
+    EXPECT_NE (p.getCurrentProgram(), broken);
+    EXPECT_FALSE (p.isLoadInProgress());
+    EXPECT_FLOAT_EQ (p.getAnalogEngine().getParameterValue (level), 0.2f);
+}
+} // namespace
 } // namespace quorlin::test

@@ -29,7 +29,11 @@ public:
     void requestSavePresetDialog() override {}
     bool savePreset (const PresetData&) override { return false; }
     bool saveCurrentPreset() override { return false; }
-    void loadPreset (const juce::String& filePath) override { loadedPaths.add (filePath); }
+    LoadProblem loadPreset (const juce::String& filePath) override
+    {
+        loadedPaths.add (filePath);
+        return LoadProblem::none;
+    }
     std::unique_ptr<juce::XmlElement> createEngineData() override { return nullptr; }
     void loadEngineData (const juce::XmlElement&) override {}
     void loadPresetByName (const juce::String&) override {}

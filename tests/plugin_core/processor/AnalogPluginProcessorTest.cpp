@@ -2,6 +2,7 @@
 
 #include "plugin_core/Constants.h"
 #include "tests/support/AudioAnalysis.h"
+#include "tests/support/ProcessorWaits.h"
 
 #include <algorithm>
 #include <limits>
@@ -72,6 +73,39 @@ TEST_F (SynthProcessor, HostParameterChangesReachTheEngineInTheSameBlock)
     cc.addEvent (juce::MidiMessage::controllerEvent (3, 20, 127), 0);
     render (p, cc, 1);
     EXPECT_NEAR (engineValueOf ("Osc1 Level"), 1.0f, 1.0e-6f);
+}
+
+// A macro moves its targets in the block that receives its movement, whether or not the message
+// thread runs; a target set directly returns to its macro's value there too, and the message
+// thread bringing the host parameter in line changes nothing in the engine.
+TEST_F (SynthProcessor, MacrosMoveTheirTargetsInTheBlock)
+{
+    auto& p = makeProcessor();
+    p.prepareToPlay (44100.0, 256);
+    const std::array<bool, 4> macro1{true, false, false, false};
+    p.getMacroMappingManager().assignParameter ("Master Volume", macro1); // -80..6 dB, no steps
+    auto& macro = parameter ("Macro 1");
+
+    struct Case
+    {
+        float macroValue; // 0..64, even
+        float expected;   // "Master Volume", normalised
+    };
+    for (const auto& c : {Case{64.0f, 1.0f}, Case{16.0f, 0.25f}, Case{0.0f, 0.0f}, Case{40.0f, 0.625f}})
+    {
+        macro.setValueNotifyingHost (macro.convertTo0to1 (c.macroValue));
+        render (p, {}, 1);
+        EXPECT_FLOAT_EQ (engineValueOf ("Master Volume"), c.expected) << c.macroValue;
+    }
+
+    parameter ("Master Volume").setValueNotifyingHost (0.1f);
+    render (p, {}, 1);
+    EXPECT_FLOAT_EQ (engineValueOf ("Master Volume"), 0.625f);
+
+    ASSERT_TRUE (waitForParameterTree (p));
+    EXPECT_FLOAT_EQ (parameter ("Master Volume").getValue(), 0.625f);
+    render (p, {}, 1);
+    EXPECT_FLOAT_EQ (engineValueOf ("Master Volume"), 0.625f);
 }
 
 TEST_F (SynthProcessor, WheelsActWithinOneBlock)
@@ -335,31 +369,40 @@ TEST_F (SynthProcessor, TurningAKnobMarksTheSoundModifiedButTheWheelsDoNot)
     p.getRefreshValue().removeListener (&counter);
 }
 
-// While a load settles, tree changes stay away from the engine, but the wheels still act; a
-// sync sends everything the host holds once the load has settled.
-TEST_F (SynthProcessor, LoadingPhaseKeepsTreeChangesFromTheEngineUntilSynced)
+// What the host or the editor changes while a load settles is an edit like any other: the next
+// block hands it to the engine, and every save from then on holds it (one made before that block
+// too); only the modified mark waits for the phase to end. The wheels act at once.
+TEST_F (SynthProcessor, ChangesWhileALoadSettlesReachTheEngineAndEverySave)
 {
     auto& p = makeProcessor();
+    const int level = engineIndexOf ("Osc1 Level");
+    const auto savedLevel = [&p]
+    {
+        juce::MemoryBlock block;
+        p.getStateInformation (block);
+        const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int)block.getSize());
+        return xml->getChildByName ("EngineData")->getChildByName ("CommonData")->getDoubleAttribute ("Osc1Level");
+    };
+
     p.loadPreset ({}); // starts the loading phase even without a file
     ASSERT_TRUE (p.isLoadInProgress());
 
-    const float before = engineValueOf ("Osc1 Level");
     parameter ("Osc1 Level").setValueNotifyingHost (0.6f);
     parameter ("PitchBend").setValueNotifyingHost (1.0f);
     p.getParameterState().copyState();
+    const double savedAtOnce = savedLevel();
+
     render (p, {}, 1);
-    EXPECT_EQ (engineValueOf ("Osc1 Level"), before);
+    EXPECT_NEAR (engineValueOf ("Osc1 Level"), 0.6f, 1.0e-6f);
+    EXPECT_DOUBLE_EQ (savedAtOnce, p.getAnalogEngine().getParameterValue (level));
     EXPECT_GT (p.getAnalogEngine().getPitchBend(), 0.0f);
     EXPECT_FALSE (p.isPresetModified());
-
-    p.syncAllParametersToEngine();
-    render (p, {}, 1);
-    EXPECT_EQ (engineValueOf ("Osc1 Level"), before);
 
     pumpMessages (400); // the loading phase ends
     ASSERT_FALSE (p.isLoadInProgress());
     render (p, {}, 1);
     EXPECT_NEAR (engineValueOf ("Osc1 Level"), 0.6f, 1.0e-6f);
+    EXPECT_DOUBLE_EQ (savedLevel(), p.getAnalogEngine().getParameterValue (level));
 }
 
 // Lower layers have no editor of their own: without a factory every editor is the generic one.

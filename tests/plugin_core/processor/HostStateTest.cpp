@@ -1,6 +1,7 @@
 #include "tests/plugin_core/processor/ProcessorTestSupport.h"
 
 #include "tests/support/AudioAnalysis.h"
+#include "tests/support/ProcessorWaits.h"
 
 #include <cstring>
 #include <thread>
@@ -222,7 +223,40 @@ TEST_F (HostState, StoredPresetPositionIsCheckedAgainstItsName)
         restore (q, blockOf (xml));
         EXPECT_EQ (q.getCurrentIndex(), c.expected) << c.storedIndex << " " << c.storedName;
         EXPECT_EQ (q.getLoadedPresetName(), c.storedName);
+        // A preset this machine lacks, or none, keeps its name for the header and the next save.
+        EXPECT_EQ (q.getCurrentPresetName(), c.storedName);
+        const auto saved = juce::AudioProcessor::getXmlFromBinary (stateOf (q).getData(), (int)stateOf (q).getSize());
+        const auto* info = saved->getChildByName ("enginewrapperstate")->getChildByName ("PresetInfo");
+        EXPECT_EQ (info->getStringAttribute ("presetName"), c.storedName);
+        EXPECT_EQ (info->getIntAttribute ("presetIndex"), c.expected);
     }
+}
+
+// The host's programs are the factory presets, and its current program names the factory preset
+// that plays: a user preset (or none) leaves it where it was, so that a host setting its program
+// parameter from it, as every VST3 host does after a restore, selects nothing.
+TEST_F (HostState, TheCurrentProgramIsTheFactoryPresetLastPlayed)
+{
+    writePresetFile (PresetPaths::getPresetsFolder().getChildFile ("User"), "Mine", {{level, 0.9f}});
+    auto& p = makeProcessor();
+    ASSERT_EQ (p.getNumUserPresets(), 1); // at position 4
+    p.prepareToPlay (44100.0, 256);
+    ASSERT_TRUE (waitForLoadToEnd (p));
+    EXPECT_EQ (p.getCurrentProgram(), 1); // the start-up preset, "Quorlin Classic"
+
+    programChangeInABlock (p, 1, 4); // the user preset
+    ASSERT_TRUE (pumpUntil ([&] { return p.getLoadedPresetName() == "Mine"; }));
+    EXPECT_EQ (p.getCurrentProgram(), 1);
+
+    const auto userState = stateOf (p);
+    p.setCurrentProgram (3);
+    EXPECT_EQ (p.getCurrentProgram(), 3);
+    restore (p, userState);
+    EXPECT_EQ (p.getCurrentProgram(), 3); // one of the programs, and the one the host shows
+    ASSERT_TRUE (waitForLoadToEnd (p));
+    EXPECT_EQ (p.getCurrentProgram(), 3);
+    EXPECT_EQ (p.getCurrentPresetName(), "Mine");
+    EXPECT_FLOAT_EQ (levelValue(), 0.9f);
 }
 
 TEST_F (HostState, ProgramsAreTheFactoryPresetsInCodePointOrder)

@@ -248,10 +248,12 @@ TEST_F (PresetFiles, UnreadableOrMissingFilesApplyNothing)
     for (const auto& path : {garbage.getFullPathName(), juce::String(), juce::String ("relative/x.Quorlin"),
                              PresetPaths::getPresetsFolder().getFullPathName()})
     {
-        p.loadPreset (path);
+        (void)p.loadPreset (path);
         EXPECT_FLOAT_EQ (p.getAnalogEngine().getParameterValue (level), 0.33f) << path;
     }
-    EXPECT_EQ (p.getLoadedPresetName(), "Broken");
+    // Only a file that is there but no preset is refused; it does not become the loaded one.
+    EXPECT_EQ (p.loadPreset (garbage.getFullPathName()), PresetFileReader::Problem::notAPreset);
+    EXPECT_NE (p.getLoadedPresetName(), "Broken");
 }
 
 TEST_F (PresetFiles, SaveCurrentRewritesTheCurrentUserPresetOnly)

@@ -68,13 +68,16 @@ int allocationsIn (juce::AudioProcessor& p, juce::AudioBuffer<float>& buffer, ju
 }
 
 // Notes, chords past the voice count, wheels, controllers, both panic messages, learns completed in
-// the block, a program change and host parameter changes, at host rates that convert and one that
-// does not.
+// the block, a program change, host parameter changes and macros moving their targets, at host
+// rates that convert and one that does not.
 TEST_F (RealTimeBlock, AllocatesNothingWhateverTheBlockCarries)
 {
     auto& p = makeProcessor();
     p.getMidiMappingManager().setLearnMode (true);
     p.getMidiMappingManager().armLearn ("Filter1 Frequency");
+    // Macros with targets, which the block moves.
+    p.getMacroMappingManager().assignParameter ("Master Volume", {true, false, false, false});
+    p.getMacroMappingManager().assignParameter ("Osc2 Level", {false, true, false, false});
 
     for (const double rate : {44100.0, 48000.0, 96000.0})
     {
@@ -114,6 +117,7 @@ TEST_F (RealTimeBlock, AllocatesNothingWhateverTheBlockCarries)
                     // Host automation arriving with the block.
                     parameter ("Osc1 Level").setValueNotifyingHost (float (block % 10) / 10.0f);
                     parameter ("Mod-Wheel").setValueNotifyingHost (float (block % 4) / 4.0f);
+                    parameter ("Macro 1").setValueNotifyingHost (float (block % 8) / 8.0f);
 
                     buffer.clear();
                     allocations.push_back (allocationsIn (p, buffer, midi));

@@ -1,7 +1,8 @@
 // Characters the embedded faces lack (a preset named in Japanese) are drawn with installed faces
-// found through fontconfig; Latin text keeps the embedded faces to the pixel. The faces this
-// needs come with the Makefile's packages: fonts-open-sans (Cyrillic and Greek) and
-// fonts-droid-fallback (Chinese, Japanese and Korean).
+// found through fontconfig; Latin text keeps the embedded faces to the pixel, whatever else is
+// installed. The faces this needs come with the Makefile's packages: fonts-open-sans (Cyrillic
+// and Greek) and fonts-droid-fallback (Chinese, Japanese and Korean); fonts-urw-base35 brings
+// the symbol faces that claim the C1 control characters.
 #include "ui_kit/fonts/EmbeddedFontData.h"
 #include "ui_kit/fonts/FallbackTypeface.h"
 #include "ui_kit/fonts/Typefaces.h"
@@ -127,19 +128,31 @@ class FontFallback : public ::testing::TestWithParam<FaceCase>
 {
 };
 
+// Latin text with accents and typographic quotes, and the C1 control characters that text read
+// in the wrong encoding brings (UTF-8 read byte by byte: "Ä" becomes "Ã" and U+0084). Installed
+// symbol faces (URW's Dingbats and Standard Symbols) map those to pictures; the embedded face
+// shows its box.
 TEST_P (FontFallback, LatinTextDrawsExactlyAsTheEmbeddedFaceAlone)
 {
     const auto& face = GetParam();
     const auto font = face.accessor().withHeight (kFontHeight);
-    const juce::String text =
-        face.accessor == &getPixelTypeface ? "Osc1 -12.50 st 100 %" : "Quorlin Classic - Ärger 1.0 ‘Bő’";
+    const juce::String latin (juce::CharPointer_UTF8 (face.accessor == &getPixelTypeface
+                                                          ? "Osc1 -12.50 st 100 % Ärger"
+                                                          : "Quorlin Classic - Ärger 1.0 ‘Bő’"));
+    juce::String misread ("Pad ");
+    for (const juce::juce_wchar c : {0x80, 0x84, 0x91, 0x98, 0x9f})
+        misread += juce::String::charToString (c);
 
-    EXPECT_TRUE (samePixels (draw (font, text, 520, 40), draw (embeddedOnly (face), text, 520, 40)));
-    EXPECT_FLOAT_EQ (font.getStringWidthFloat (text), embeddedOnly (face).getStringWidthFloat (text));
+    for (const auto& text : {latin, misread})
+    {
+        SCOPED_TRACE (text);
+        EXPECT_TRUE (samePixels (draw (font, text, 520, 40), draw (embeddedOnly (face), text, 520, 40)));
+        EXPECT_FLOAT_EQ (font.getStringWidthFloat (text), embeddedOnly (face).getStringWidthFloat (text));
+    }
 }
 
-// Names a user may give presets and banks, in scripts the embedded faces lack. (Korean would draw
-// as well with a Korean face installed; the packages bring none.)
+// Names a user may give presets and banks, in scripts the embedded faces lack. (Korean draws as
+// well where a Korean face is installed, as fonts-droid-fallback is; the test counts on none.)
 TEST_P (FontFallback, CharactersTheFaceLacksAreDrawnNotBoxed)
 {
     const auto& face = GetParam();
