@@ -380,14 +380,14 @@ std::vector<bool> untouchedBlocks (const ScreenWatch::Recorder& recorder,
     return untouched;
 }
 
-/** Share of the uncovered blocks in rows [firstRow, endRow) equal to the settled frame's; -1
+/** Share of the uncovered blocks in rows [firstRow, endRow) for which `counts (index)` holds; -1
     when none is uncovered. */
-double shareLikeSettled (const ScreenWatch::Recorder& recorder, const ScreenWatch::Frame& frame,
-                         const ScreenWatch::Frame& settled, const std::vector<bool>& uncovered, int firstRow,
-                         int endRow)
+template <typename Predicate>
+double shareOfUncovered (const ScreenWatch::Recorder& recorder, const std::vector<bool>& uncovered, int firstRow,
+                         int endRow, Predicate counts)
 {
     const auto across = recorder.getBlocksAcross();
-    int counted = 0, same = 0;
+    int counted = 0, holding = 0;
     for (int by = firstRow; by < endRow; ++by)
         for (int bx = 0; bx < across; ++bx)
         {
@@ -395,9 +395,18 @@ double shareLikeSettled (const ScreenWatch::Recorder& recorder, const ScreenWatc
             if (!uncovered[i])
                 continue;
             ++counted;
-            same += frame.blocks[i] == settled.blocks[i] ? 1 : 0;
+            holding += counts (i) ? 1 : 0;
         }
-    return counted == 0 ? -1.0 : (double)same / (double)counted;
+    return counted == 0 ? -1.0 : (double)holding / (double)counted;
+}
+
+/** Share of the uncovered blocks in rows [firstRow, endRow) equal to the settled frame's. */
+double shareLikeSettled (const ScreenWatch::Recorder& recorder, const ScreenWatch::Frame& frame,
+                         const ScreenWatch::Frame& settled, const std::vector<bool>& uncovered, int firstRow,
+                         int endRow)
+{
+    return shareOfUncovered (recorder, uncovered, firstRow, endRow,
+                             [&] (std::size_t i) { return frame.blocks[i] == settled.blocks[i]; });
 }
 
 /** The hashes every block has when the plug-in has drawn nothing there: the host's background,
@@ -421,18 +430,9 @@ struct UndrawnBlocks
 double shareDrawn (const ScreenWatch::Recorder& recorder, const ScreenWatch::Frame& frame,
                    const UndrawnBlocks& undrawn, const std::vector<bool>& uncovered, int firstRow, int endRow)
 {
-    const auto across = recorder.getBlocksAcross();
-    int counted = 0, drawn = 0;
-    for (int by = firstRow; by < endRow; ++by)
-        for (int bx = 0; bx < across; ++bx)
-        {
-            const auto i = (std::size_t)(by * across + bx);
-            if (!uncovered[i])
-                continue;
-            ++counted;
-            drawn += frame.blocks[i] != undrawn.hostBackground[i] && frame.blocks[i] != undrawn.black[i] ? 1 : 0;
-        }
-    return counted == 0 ? -1.0 : (double)drawn / (double)counted;
+    return shareOfUncovered (recorder, uncovered, firstRow, endRow,
+                             [&] (std::size_t i)
+                             { return frame.blocks[i] != undrawn.hostBackground[i] && frame.blocks[i] != undrawn.black[i]; });
 }
 
 OpeningFrames readOpening (const ScreenWatch::Recorder& recorder, const std::vector<ScreenWatch::Frame>& frames,
