@@ -10,6 +10,7 @@
 #include <cmath>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace KQPluginCore
 {
@@ -363,6 +364,18 @@ void AudioProcessorBase::valueTreePropertyChanged (juce::ValueTree& tree, const 
     if (parameterMap.indexOf (id) < 0 || parametersById.find (id) == parametersById.end())
         return;
 
+    // While a load runs, macros applied here would write their targets as edits, which reach
+    // the engine when the phase ends: on the load's own values, or with the previous sound's
+    // tables while a host thread's restore still hands them over. A restored sound would not be
+    // what was saved. The targets' parameters follow an edit made meanwhile when the phase ends
+    // (the block moves their engine values as ever).
+    if (loading)
+    {
+        if (!forwarder.holdsLoadValue (parameterMap.indexOf (id)))
+            areMacrosDeferred = true;
+        return;
+    }
+
     // The engine hears this change from the block, which saw the host value first; writing
     // it here too would put back a value older than one the block has forwarded since.
     macroMappingManager.applyMacros (*parameterState);
@@ -513,6 +526,9 @@ void AudioProcessorBase::completeLoading()
     isLoading = false;
     isModified = false;
     toggleRefresh();
+
+    if (std::exchange (areMacrosDeferred, false))
+        macroMappingManager.applyMacros (*parameterState);
 }
 
 void AudioProcessorBase::handleAsyncUpdate()

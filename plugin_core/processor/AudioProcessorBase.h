@@ -439,6 +439,8 @@ private:
     std::atomic<int> loadGeneration{0};
     int appliedLoadGeneration = 0;       // guarded by parameterSyncLock
     bool isLoadingStartupPreset = false; // message thread
+    /** An edit reached the tree during a loading phase: the macros follow when it ends. */
+    bool areMacrosDeferred = false; // message thread
     int scheduledLoadGeneration = 0; // message thread
     std::atomic<bool> midiActivityPending{false};
 

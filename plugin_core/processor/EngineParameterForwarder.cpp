@@ -198,6 +198,14 @@ void EngineParameterForwarder::remember (int recordIndex) noexcept
     echoes.pushed ((size_t)index, value);
 }
 
+bool EngineParameterForwarder::holdsLoadValue (int recordIndex) const noexcept
+{
+    if (recordIndex < 0 || (size_t)recordIndex >= entryOfRecord.size())
+        return false;
+    const int index = entryOfRecord[(size_t)recordIndex];
+    return index >= 0 && echoes.isLoadValue ((size_t)index, entries[(size_t)index].parameter->getValue());
+}
+
 void EngineParameterForwarder::beginLoadingPhase() noexcept
 {
     // A change the block held back before this load began moved the old sound's targets; the

@@ -69,6 +69,10 @@ public:
         (under the processor's parameterSyncLock). */
     void remember (int recordIndex) noexcept;
 
+    /** Whether the host parameter of record `recordIndex` holds, during a loading phase, a value
+        a load of the phase pushed into it (rather than an edit). Any thread. */
+    bool holdsLoadValue (int recordIndex) const noexcept;
+
     /** A load begins (held): its pushed values coming back are no edit until endLoadingPhase
         (a phase already running goes on, with the values of its earlier loads), and the macros
         follow no change the block held back before. */

@@ -73,7 +73,7 @@ bool LoadEchoGuard::isPushedValue (size_t slot, float value) const noexcept
 float LoadEchoGuard::read (size_t slot, float value, bool& isReturn) const noexcept
 {
     isReturn = false;
-    if (!active.load() || slot >= parameters.size() || parameters[slot] == nullptr || !isPushedValue (slot, value))
+    if (!isLoadValue (slot, value))
         return value;
 
     const float edit = edits[slot].load();
@@ -81,6 +81,11 @@ float LoadEchoGuard::read (size_t slot, float value, bool& isReturn) const noexc
         return edit;
     isReturn = true;
     return value;
+}
+
+bool LoadEchoGuard::isLoadValue (size_t slot, float value) const noexcept
+{
+    return active.load() && slot < parameters.size() && parameters[slot] != nullptr && isPushedValue (slot, value);
 }
 
 void LoadEchoGuard::markReturned (size_t slot) noexcept

@@ -49,6 +49,9 @@ public:
         without an edit before it. */
     float read (size_t slot, float value, bool& isReturn) const noexcept;
 
+    /** Whether, during a phase, `value` in slot `slot` is a value a load of the phase pushed. */
+    bool isLoadValue (size_t slot, float value) const noexcept;
+
     /** The block ignored a returning value in `slot`: set the parameter back at the end. */
     void markReturned (size_t slot) noexcept;
 

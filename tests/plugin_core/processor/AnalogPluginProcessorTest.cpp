@@ -102,7 +102,10 @@ TEST_F (SynthProcessor, MacrosMoveTheirTargetsInTheBlock)
     render (p, {}, 1);
     EXPECT_FLOAT_EQ (engineValueOf ("Master Volume"), 0.625f);
 
+    // The host parameter follows on the message thread, once the start-up preset's loading
+    // phase is over.
     ASSERT_TRUE (waitForParameterTree (p));
+    ASSERT_TRUE (waitForLoadToEnd (p));
     EXPECT_FLOAT_EQ (parameter ("Master Volume").getValue(), 0.625f);
     render (p, {}, 1);
     EXPECT_FLOAT_EQ (engineValueOf ("Master Volume"), 0.625f);
