@@ -193,7 +193,6 @@ void QuorlinAudioProcessorEditor::resized()
     }
 
     // Out of sight while the sound is on; over everything below the header while it is off.
-
     if (header.isSoundOn())
         soundOffCover.setBounds (-w, 0, w, h);
     else
