@@ -67,6 +67,10 @@ public:
         read or changed: the processor carries out selections host threads made meanwhile. */
     virtual void beforePresetSelection() {}
 
+    /** The current preset stayed, with its sound, but its position moved: presets before it left
+        the lists. The processor tells host threads. */
+    virtual void currentPresetMoved() {}
+
     //==============================================================================
     // Library loading. Message thread.
 
@@ -90,14 +94,29 @@ public:
 
     /** Makes a preset current and hands its file to loadPreset, also when nothing matched (then
         with an empty path). With a name, the preset is found by name and bank; without, by the
-        record at the index (truncated towards zero). A file that is no preset is not loaded and
-        does not become current: the preset before stays, and the problem is returned. */
+        record at the index (truncated towards zero). A file that is no preset, or that is gone,
+        is not loaded and does not become current: the preset before stays, with its edits, and
+        the problem is returned. A user preset whose file is gone also leaves the lists, unless
+        it is the current one (a save writes it again). */
     LoadProblem selectPreset (float index, const juce::String& name, const juce::String& bank);
+
+    /** What one step of selectAdjacentPreset did. */
+    struct StepResult
+    {
+        /** The presets that could not be loaded, in the order they were tried. */
+        juce::StringArray refusedNames;
+        /** Why the first of them could not. */
+        LoadProblem firstProblem = LoadProblem::none;
+        /** A preset was loaded: the one after those refused. False when none on the way could
+            be, or there was none to load: then the current preset stays, with its edits. */
+        bool loaded = false;
+    };
 
     /** Moves by step (-1 or +1) without wrapping, through all presets or, in favourites-only
         mode, through the favourites, and loads the result; at an end the current preset loads
-        again. A file that is no preset is refused as selectPreset refuses it. */
-    LoadProblem selectAdjacentPreset (int step);
+        again. A preset that cannot be loaded (as selectPreset refuses it) is stepped past: the
+        next one in the same direction is tried, up to the end. */
+    StepResult selectAdjacentPreset (int step);
 
     /** Enters a record the preset writer has just saved: replaced in place when a record with the
         same name and file path is listed, else appended at the last user position. */
@@ -286,6 +305,29 @@ protected:
     std::atomic<bool> startupPresetPending{true};
 
 private:
+    /** A preset a step may load: its position when the step began, its name and bank. */
+    struct StepCandidate
+    {
+        int position;
+        juce::String name, bank;
+    };
+
+    /** The presets a step tries, in order: the neighbours in the step's direction up to the end,
+        or the current preset alone where the step cannot move. */
+    juce::Array<StepCandidate> stepCandidates (int step) const;
+
+    /** The current preset as a deletion finds it again: whether it is a user preset (only those
+        move), its name and bank. */
+    struct CurrentPreset
+    {
+        bool isUser;
+        juce::String name, bank;
+    };
+
+    CurrentPreset rememberCurrent() const;
+    /** Puts the position back on the remembered preset after presets left the lists. */
+    void findCurrentAgain (const CurrentPreset& current);
+
     void userDataChanged() override;
     /** Resolves the shared favourites entries against this handler's lists, in file order. */
     void rebuildFavourites();

@@ -127,9 +127,9 @@ TEST_F (BrowserDeletionTest, APresetWhoseFileWentIsReportedAndDroppedWhenChosen)
 }
 
 // A preset whose file is no preset (cut short, too large) is refused wherever it is chosen:
-// the table, the details panel, the bar's carets and its menu. Nothing of it is loaded; the
-// current preset stays current in the processor, the bar, the table and the details, and the
-// alert says why.
+// the table, the details panel and the bar's menu (the bar's carets step past it: see
+// PresetBarTest). Nothing of it is loaded; the current preset stays current in the processor, the
+// bar, the table and the details, and the alert says why.
 TEST_F (BrowserDeletionTest, APresetWhoseFileIsNoPresetIsRefusedWhereverItIsChosen)
 {
     const auto whole = presetFile ("Keep Me").loadFileAsString();
@@ -178,19 +178,16 @@ TEST_F (BrowserDeletionTest, APresetWhoseFileIsNoPresetIsRefusedWhereverItIsChos
     expectKeepMeCurrent ("details");
     EXPECT_TRUE (browser.isVisible());
 
-    // The bar's "next" from the preset just before it.
-    const auto position = processor->getPresetIndex ("Broken", "Mine");
-    processor->selectPreset ((float)(position - 1), {}, {});
-    settle();
-    const auto before = processor->getCurrentPresetName();
-    Gestures::clickCentre (bar.getNextButton());
+    // The bar's menu, on a listed preset that is cut short, and on one whose file has grown past
+    // the size limit since.
+    bar.performMenuChoice (KQPresetHandler::PresetMenuItems::userItemBase +
+                               processor->getUserPresetNames().indexOf ("Broken"),
+                           processor->getNumFactoryPresets());
     expectMessage (
         *bar.getNoticePanel(), [&] { return bar.getNoticeDialog(); }, refused,
         "preset-bar-refused-alert.png");
-    EXPECT_EQ (processor->getCurrentIndex(), position - 1);
-    EXPECT_EQ (bar.getNameLabel().getText(), before);
+    expectKeepMeCurrent ("menu");
 
-    // The bar's menu, on a listed preset whose file has grown past the size limit since.
     ASSERT_TRUE (
         presetFile ("Also Gone")
             .replaceWithText (whole + "<!--" +
@@ -202,8 +199,7 @@ TEST_F (BrowserDeletionTest, APresetWhoseFileIsNoPresetIsRefusedWhereverItIsChos
     expectMessage (
         *bar.getNoticePanel(), [&] { return bar.getNoticeDialog(); },
         BrowserMessages::presetRefused (PresetFileReader::Problem::tooLarge), "preset-too-large-alert.png");
-    EXPECT_EQ (processor->getCurrentIndex(), position - 1);
-    EXPECT_EQ (bar.getNameLabel().getText(), before);
+    expectKeepMeCurrent ("menu, too large");
 }
 } // namespace
 } // namespace quorlin::test
