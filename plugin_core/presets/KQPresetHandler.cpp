@@ -447,9 +447,20 @@ bool KQPresetHandler::deletePreset (const PresetData& record)
     if (!file->deleteFile())
         return false;
 
+    const auto current = rememberCurrent();
     removePresetFromLists (record);
-    currentIndex = 0;
-    selectPreset (0.0f, {}, {});
+
+    // Only the current preset's deletion loads another one; any other leaves the sound, its name
+    // and its unsaved edits alone.
+    if (current.isUser && current.name == record.name && current.bank == record.bank)
+    {
+        currentIndex = 0;
+        selectPreset (0.0f, {}, {});
+    }
+    else
+    {
+        findCurrentAgain (current);
+    }
     return true;
 }
 
@@ -578,12 +589,21 @@ bool KQPresetHandler::deleteBank (const juce::String& bank)
 void KQPresetHandler::removeBankPresets (const juce::String& bank)
 {
     const auto bankList = bankMap[bank];
+    const auto current = rememberCurrent();
 
     for (const auto& record : bankList)
         removePresetFromLists (findPresetInBank (record.name, record.bank));
 
-    currentIndex = 0;
-    selectPreset (0.0f, {}, {});
+    // As for one preset: only a current preset that went with the bank is replaced.
+    if (current.isUser && current.bank == bank)
+    {
+        currentIndex = 0;
+        selectPreset (0.0f, {}, {});
+    }
+    else
+    {
+        findCurrentAgain (current);
+    }
 }
 
 //==============================================================================

@@ -136,11 +136,12 @@ public:
     //==============================================================================
     // Deletion. Message thread. Names are checked by PresetPaths before anything is deleted.
 
-    /** Deletes the user preset's file (found by its name and bank, not its stored path), drops it
-        from the lists and selects position 0. False, with nothing changed, when the names are not
-        valid, no such file exists or the file could not be deleted (a read-only bank folder): a
-        preset is dropped only once its file is really gone, so it never comes back at the next
-        start. */
+    /** Deletes the user preset's file (found by its name and bank, not its stored path) and drops
+        it from the lists. Position 0 is selected only when it was the current preset; otherwise
+        the current preset stays, with its sound and unsaved edits, at its new position. False,
+        with nothing changed, when the names are not valid, no such file exists or the file could
+        not be deleted (a read-only bank folder): a preset is dropped only once its file is really
+        gone, so it never comes back at the next start. */
     bool deletePreset (const PresetData& record);
 
     /** Drops a user preset from every list, the favourites included. */
@@ -157,14 +158,16 @@ public:
         thread. */
     static bool presetFileExists (const PresetData& record);
 
-    /** Deletes a user bank folder with its content (links inside are not followed), drops its
-        name and presets and selects position 0. False, with nothing changed, for an empty or
-        invalid name or a missing folder. False also when the folder could not be deleted whole:
-        then only what is gone from the disk leaves the lists (the presets whose files went, the
-        name when the folder went), so the lists show what the next start will find. */
+    /** Deletes a user bank folder with its content (links inside are not followed) and drops its
+        name and presets; position 0 is selected only when the current preset was in it. False,
+        with nothing changed, for an empty or invalid name or a missing folder. False also when
+        the folder could not be deleted whole: then only what is gone from the disk leaves the
+        lists (the presets whose files went, the name when the folder went), so the lists show
+        what the next start will find. */
     bool deleteBank (const juce::String& bank);
 
-    /** Drops every preset of the bank from the lists and selects position 0. */
+    /** Drops every preset of the bank from the lists; selects position 0 when the current preset
+        was among them, else the current preset stays at its new position. */
     void removeBankPresets (const juce::String& bank);
 
     //==============================================================================
