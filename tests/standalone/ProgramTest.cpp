@@ -293,6 +293,41 @@ TEST_F (Program, ARestartBringsBackTheSoundAndThePosition)
     EXPECT_EQ (settings->getIntValue ("windowY"), 110);
 }
 
+// A settings file kept with the user's other configuration and linked into place: it used to be
+// replaced by a plain file at the first quit that changed something, and the linked file stopped
+// being used. Now the program reads and writes it through the link, which stays.
+TEST_F (Program, ALinkedSettingsFileIsWrittenThroughItsLink)
+{
+    const auto home = makeUserHome ("linked");
+    const auto target = home.getChildFile ("dotfiles/Quorlin.settings");
+    {
+        ASSERT_TRUE (target.getParentDirectory().createDirectory());
+        juce::PropertiesFile::Options options;
+        options.storageFormat = juce::PropertiesFile::storeAsXML;
+        juce::PropertiesFile earlier (target, options);
+        earlier.setValue ("windowX", 130);
+        earlier.setValue ("windowY", 110);
+        ASSERT_TRUE (earlier.save());
+    }
+    const auto link = quorlin::test::settingsFileOf (home);
+    ASSERT_TRUE (link.getParentDirectory().createDirectory());
+    ASSERT_EQ (::symlink ("../../../dotfiles/Quorlin.settings", link.getFullPathName().toRawUTF8()), 0);
+
+    RunningProgram program (quorlin::test::testProgram(), home);
+    const auto window = program.waitForWindow (x);
+    ASSERT_TRUE (window.has_value()) << program.getOutput();
+    EXPECT_EQ (x.getScreenBounds (*window).getPosition(), juce::Point<int> (130, 110));
+    program.sendSignal (SIGTERM);
+    ASSERT_EQ (program.waitForExitCode(), std::optional<int> (0));
+
+    EXPECT_TRUE (link.isSymbolicLink());
+    EXPECT_EQ (link.getLinkedTarget(), target);
+    expectEveryKeyAfterAnOrderlyQuit (home);
+    EXPECT_TRUE (target.loadFileAsString().contains ("filterState"));
+    EXPECT_EQ (dataFolderOf (home).findChildFiles (juce::File::findFiles, false, "Quorlin.settings*").size(), 1)
+        << "nothing set aside";
+}
+
 // A settings file that is not one, and one whose values are damaged: the program starts, and
 // leaves a sound settings file behind.
 TEST_F (Program, SurvivesADamagedSettingsFile)
