@@ -235,7 +235,7 @@ SharedUserData::Change SharedUserData::change (FileId id, Listener* caller, cons
         }
     }
 
-    if (readChanges || result != Change::none)
+    if (readChanges || result == Change::written)
         tellOthers (caller);
 
     return result;

@@ -117,6 +117,18 @@ void expectEveryKeyAfterAnOrderlyQuit (const juce::File& home)
     EXPECT_EQ (processor->getCurrentPresetName(), AnalogPluginProcessor::startupPresetName);
 }
 
+/** Runs the program for the user whose settings store the position (130, 110): it must open
+    its window there, and end cleanly on SIGTERM. */
+void runAtTheStoredPosition (const juce::File& home, XDisplayProbe& x)
+{
+    RunningProgram program (quorlin::test::testProgram(), home);
+    const auto window = program.waitForWindow (x);
+    ASSERT_TRUE (window.has_value()) << program.getOutput();
+    EXPECT_EQ (x.getScreenBounds (*window).getPosition(), juce::Point<int> (130, 110));
+    program.sendSignal (SIGTERM);
+    ASSERT_EQ (program.waitForExitCode(), std::optional<int> (0));
+}
+
 class Program : public ::testing::Test
 {
 protected:
@@ -313,12 +325,7 @@ TEST_F (Program, ALinkedSettingsFileIsWrittenThroughItsLink)
     ASSERT_TRUE (link.getParentDirectory().createDirectory());
     ASSERT_EQ (::symlink ("../../../dotfiles/Quorlin.settings", link.getFullPathName().toRawUTF8()), 0);
 
-    RunningProgram program (quorlin::test::testProgram(), home);
-    const auto window = program.waitForWindow (x);
-    ASSERT_TRUE (window.has_value()) << program.getOutput();
-    EXPECT_EQ (x.getScreenBounds (*window).getPosition(), juce::Point<int> (130, 110));
-    program.sendSignal (SIGTERM);
-    ASSERT_EQ (program.waitForExitCode(), std::optional<int> (0));
+    runAtTheStoredPosition (home, x);
 
     EXPECT_TRUE (link.isSymbolicLink());
     EXPECT_EQ (link.getLinkedTarget(), target);
@@ -483,13 +490,7 @@ TEST_F (Program, ReadsOnlyItsOwnKeysFromASettingsFileWithManyEntries)
 {
     const auto home = makeUserHome ("many-entries");
     writeSettingsFile (home, 20000);
-
-    RunningProgram program (quorlin::test::testProgram(), home);
-    const auto window = program.waitForWindow (x);
-    ASSERT_TRUE (window.has_value()) << program.getOutput();
-    EXPECT_EQ (x.getScreenBounds (*window).getPosition(), juce::Point<int> (130, 110));
-    program.sendSignal (SIGTERM);
-    ASSERT_EQ (program.waitForExitCode(), std::optional<int> (0));
+    runAtTheStoredPosition (home, x);
 
     expectEveryKeyAfterAnOrderlyQuit (home);
     EXPECT_EQ (readSettings (home)->getAllProperties().size(), 5);
