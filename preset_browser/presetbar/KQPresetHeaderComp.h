@@ -23,10 +23,11 @@
     is open) and when the save dialog closes (showSaveDialogClosed).
 
     What fails says so in the program's alert panel and changes nothing: a save that could not
-    be written keeps the file and the " *" mark; a preset whose file is no preset, or is gone, is
-    not loaded: chosen in the menu, the current one stays; met by the carets, it is stepped past
-    to the next one that loads in the same direction (the current one stays when none does), and
-    the alert names it. Message thread.
+    be written keeps the file and the " *" mark; a favourite that could not be written leaves the
+    heart as it was; a preset whose file is no preset, or is gone, is not loaded: chosen in the
+    menu, the current one stays; met by the carets, it is stepped past to the next one that loads
+    in the same direction (the current one stays when none does), and the alert names it. Message
+    thread.
 */
 class KQPresetHeaderComp : public juce::Component,
                            public juce::ChangeBroadcaster,

@@ -490,7 +490,7 @@ TEST_P (ArrowsPastPresets, GoOnToTheNextThatLoadsOrKeepTheEditedOne)
     const auto& c = GetParam();
     auto& bar = editor->presetBar;
     for (const auto place : c.favourites)
-        ASSERT_TRUE (processor->addFavourite (order[place], "Mixed"));
+        ASSERT_EQ (processor->addFavourite (order[place], "Mixed"), KQPresetHandler::UserDataResult::done);
     processor->setFavouritesOnly (c.favouritesOnly);
     startEdited (order[c.start]);
 

@@ -161,7 +161,8 @@ TEST_P (SteppingPast, TheNextPresetThatLoadsInTheSameDirection)
     if (c.favouritesOnly)
     {
         for (const auto* favourite : {"Lead", "U0", "U1"})
-            ASSERT_TRUE (handler.addFavourite (nameOf (favourite), bankOf (favourite)));
+            ASSERT_EQ (handler.addFavourite (nameOf (favourite), bankOf (favourite)),
+                       KQPresetHandler::UserDataResult::done);
     }
     handler.setFavouritesOnly (c.favouritesOnly);
 
