@@ -38,19 +38,46 @@ inline juce::String userDataNotWritten (const juce::String& what, const juce::Fi
            "\n can be written and the disk is not full.";
 }
 
-/** Said when a chosen preset's file is no preset: nothing of it was loaded. */
-inline juce::String presetRefused (PresetFileReader::Problem problem)
+/** What is wrong with a preset file that could not be loaded, as the end of a sentence about it. */
+inline juce::String whatIsWrong (PresetFileReader::Problem problem)
 {
     switch (problem)
     {
+        case PresetFileReader::Problem::missing:
+            return "is gone";
         case PresetFileReader::Problem::unreadable:
-            return "The preset file cannot be read.\n The current preset stays loaded.";
+            return "cannot be read";
         case PresetFileReader::Problem::tooLarge:
-            return "The preset file is too large to be a preset.\n The current preset stays loaded.";
+            return "is too large to be a preset";
         case PresetFileReader::Problem::notAPreset:
         case PresetFileReader::Problem::none:
         default:
-            return "The preset file is damaged or not a preset.\n The current preset stays loaded.";
+            return "is damaged or not a preset";
     }
+}
+
+/** Said when a chosen preset's file is no preset, or gone: nothing of it was loaded. */
+inline juce::String presetRefused (PresetFileReader::Problem problem)
+{
+    if (problem == PresetFileReader::Problem::missing)
+        return presetGone;
+
+    return "The preset file " + whatIsWrong (problem) + ".\n The current preset stays loaded.";
+}
+
+/** Said once when the preset bar's arrows met presets that cannot be loaded, naming the first
+    of them: `loadedBeyond` when the step went on to one that loaded, else the current preset
+    stayed. */
+inline juce::String presetsSkipped (const juce::StringArray& names, PresetFileReader::Problem firstProblem,
+                                    bool loadedBeyond)
+{
+    const auto why = names.size() > 1 ? names[0].quoted() + " and " + juce::String (names.size() - 1) +
+                                            " more cannot be loaded."
+                                      : names[0].quoted() + " " + whatIsWrong (firstProblem) + ".";
+
+    if (!loadedBeyond)
+        return why + "\n The current preset stays loaded.";
+
+    return why + (names.size() > 1 ? "\n They were skipped." : "\n It was skipped.");
 }
 } // namespace BrowserMessages

@@ -67,6 +67,10 @@ public:
         read or changed: the processor carries out selections host threads made meanwhile. */
     virtual void beforePresetSelection() {}
 
+    /** The current preset stayed, with its sound, but its position moved: presets before it left
+        the lists. The processor tells host threads. */
+    virtual void currentPresetMoved() {}
+
     //==============================================================================
     // Library loading. Message thread.
 
@@ -90,14 +94,29 @@ public:
 
     /** Makes a preset current and hands its file to loadPreset, also when nothing matched (then
         with an empty path). With a name, the preset is found by name and bank; without, by the
-        record at the index (truncated towards zero). A file that is no preset is not loaded and
-        does not become current: the preset before stays, and the problem is returned. */
+        record at the index (truncated towards zero). A file that is no preset, or that is gone,
+        is not loaded and does not become current: the preset before stays, with its edits, and
+        the problem is returned. A user preset whose file is gone also leaves the lists, unless
+        it is the current one (a save writes it again). */
     LoadProblem selectPreset (float index, const juce::String& name, const juce::String& bank);
+
+    /** What one step of selectAdjacentPreset did. */
+    struct StepResult
+    {
+        /** The presets that could not be loaded, in the order they were tried. */
+        juce::StringArray refusedNames;
+        /** Why the first of them could not. */
+        LoadProblem firstProblem = LoadProblem::none;
+        /** A preset was loaded: the one after those refused. False when none on the way could
+            be, or there was none to load: then the current preset stays, with its edits. */
+        bool loaded = false;
+    };
 
     /** Moves by step (-1 or +1) without wrapping, through all presets or, in favourites-only
         mode, through the favourites, and loads the result; at an end the current preset loads
-        again. A file that is no preset is refused as selectPreset refuses it. */
-    LoadProblem selectAdjacentPreset (int step);
+        again. A preset that cannot be loaded (as selectPreset refuses it) is stepped past: the
+        next one in the same direction is tried, up to the end. */
+    StepResult selectAdjacentPreset (int step);
 
     /** Enters a record the preset writer has just saved: replaced in place when a record with the
         same name and file path is listed, else appended at the last user position. */
@@ -117,11 +136,12 @@ public:
     //==============================================================================
     // Deletion. Message thread. Names are checked by PresetPaths before anything is deleted.
 
-    /** Deletes the user preset's file (found by its name and bank, not its stored path), drops it
-        from the lists and selects position 0. False, with nothing changed, when the names are not
-        valid, no such file exists or the file could not be deleted (a read-only bank folder): a
-        preset is dropped only once its file is really gone, so it never comes back at the next
-        start. */
+    /** Deletes the user preset's file (found by its name and bank, not its stored path) and drops
+        it from the lists. Position 0 is selected only when it was the current preset; otherwise
+        the current preset stays, with its sound and unsaved edits, at its new position. False,
+        with nothing changed, when the names are not valid, no such file exists or the file could
+        not be deleted (a read-only bank folder): a preset is dropped only once its file is really
+        gone, so it never comes back at the next start. */
     bool deletePreset (const PresetData& record);
 
     /** Drops a user preset from every list, the favourites included. */
@@ -138,14 +158,16 @@ public:
         thread. */
     static bool presetFileExists (const PresetData& record);
 
-    /** Deletes a user bank folder with its content (links inside are not followed), drops its
-        name and presets and selects position 0. False, with nothing changed, for an empty or
-        invalid name or a missing folder. False also when the folder could not be deleted whole:
-        then only what is gone from the disk leaves the lists (the presets whose files went, the
-        name when the folder went), so the lists show what the next start will find. */
+    /** Deletes a user bank folder with its content (links inside are not followed) and drops its
+        name and presets; position 0 is selected only when the current preset was in it. False,
+        with nothing changed, for an empty or invalid name or a missing folder. False also when
+        the folder could not be deleted whole: then only what is gone from the disk leaves the
+        lists (the presets whose files went, the name when the folder went), so the lists show
+        what the next start will find. */
     bool deleteBank (const juce::String& bank);
 
-    /** Drops every preset of the bank from the lists and selects position 0. */
+    /** Drops every preset of the bank from the lists; selects position 0 when the current preset
+        was among them, else the current preset stays at its new position. */
     void removeBankPresets (const juce::String& bank);
 
     //==============================================================================
@@ -300,6 +322,29 @@ protected:
     std::atomic<bool> startupPresetPending{true};
 
 private:
+    /** A preset a step may load: its position when the step began, its name and bank. */
+    struct StepCandidate
+    {
+        int position;
+        juce::String name, bank;
+    };
+
+    /** The presets a step tries, in order: the neighbours in the step's direction up to the end,
+        or the current preset alone where the step cannot move. */
+    juce::Array<StepCandidate> stepCandidates (int step) const;
+
+    /** The current preset as a deletion finds it again: whether it is a user preset (only those
+        move), its name and bank. */
+    struct CurrentPreset
+    {
+        bool isUser;
+        juce::String name, bank;
+    };
+
+    CurrentPreset rememberCurrent() const;
+    /** Puts the position back on the remembered preset after presets left the lists. */
+    void findCurrentAgain (const CurrentPreset& current);
+
     void userDataChanged() override;
     /** Resolves the shared favourites entries against this handler's lists, in file order. */
     void rebuildFavourites();

@@ -736,6 +736,11 @@ void AudioProcessorBase::beforePresetSelection()
     drainHandOvers();
 }
 
+void AudioProcessorBase::currentPresetMoved()
+{
+    publishHostView();
+}
+
 juce::ValueTree AudioProcessorBase::mappingTreesFrom (const juce::ValueTree& stateTree, const HostView& current)
 {
     // What the message thread's models will make of the stored tables (defaults for missing

@@ -207,6 +207,17 @@ void KQPresetHeaderComp::reportRefused (KQPresetHandler::LoadProblem problem)
         notice.show (BrowserMessages::loadTitle, BrowserMessages::presetRefused (problem));
 }
 
+void KQPresetHeaderComp::step (int direction)
+{
+    // Presets that cannot be loaded are stepped past; the user hears of them once.
+    const auto result = handler.selectAdjacentPreset (direction);
+
+    if (!result.refusedNames.isEmpty())
+        notice.show (
+            BrowserMessages::loadTitle,
+            BrowserMessages::presetsSkipped (result.refusedNames, result.firstProblem, result.loaded));
+}
+
 void KQPresetHeaderComp::buttonClicked (juce::Button* button)
 {
     sendChangeMessage();
@@ -244,7 +255,7 @@ void KQPresetHeaderComp::buttonClicked (juce::Button* button)
     }
     else if (button == &previousButton || button == &nextButton)
     {
-        reportRefused (handler.selectAdjacentPreset (button == &previousButton ? -1 : 1));
+        step (button == &previousButton ? -1 : 1);
         refreshPresetName();
     }
 }
