@@ -56,12 +56,11 @@ inline juce::String whatIsWrong (PresetFileReader::Problem problem)
     }
 }
 
-/** Said when a chosen preset's file is no preset, or gone: nothing of it was loaded. */
+/** Said when a chosen preset's file is no preset, or gone: nothing of it was loaded. A gone
+    file of the current preset stays listed (saving writes it again), so the text promises only
+    what holds either way. */
 inline juce::String presetRefused (PresetFileReader::Problem problem)
 {
-    if (problem == PresetFileReader::Problem::missing)
-        return presetGone;
-
     return "The preset file " + whatIsWrong (problem) + ".\n The current preset stays loaded.";
 }
 

@@ -541,7 +541,7 @@ TEST_F (MixedBankTest, AGonePresetChosenInTheMenuChangesNothingAndSaveKeepsTheEd
 
     bar.performMenuChoice (KQPresetHandler::PresetMenuItems::userItemBase + 2,
                            processor->getNumFactoryPresets());
-    expectAlertOnce (BrowserMessages::presetGone);
+    expectAlertOnce (BrowserMessages::presetRefused (PresetFileReader::Problem::missing));
     expectStillEdited (order[1]);
     EXPECT_FALSE (processor->getUserPresetNames().contains (order[2]));
 
@@ -555,5 +555,23 @@ TEST_F (MixedBankTest, AGonePresetChosenInTheMenuChangesNothingAndSaveKeepsTheEd
                      ->getDoubleAttribute ("MasterVolume"),
                  6.0, 1.0e-3);
 }
+// The current preset's own file gone, chosen again in the menu: refused, its edited sound goes on,
+// it stays listed, and "Save" writes its file again.
+TEST_F (MixedBankTest, TheCurrentPresetsGoneFileChosenInTheMenuStaysListedAndSaveWritesItAgain)
+{
+    auto& bar = editor->presetBar;
+    startEdited (order[1]);
+    damage (order[1], Damage::gone);
+
+    bar.performMenuChoice (KQPresetHandler::PresetMenuItems::userItemBase + 1,
+                           processor->getNumFactoryPresets());
+    expectAlertOnce (BrowserMessages::presetRefused (PresetFileReader::Problem::missing));
+    expectStillEdited (order[1]);
+    EXPECT_TRUE (processor->getUserPresetNames().contains (order[1]));
+
+    Gestures::clickCentre (bar.getSaveButton());
+    EXPECT_TRUE (fileOf (order[1]).existsAsFile());
+}
+
 } // namespace
 } // namespace quorlin::test
