@@ -13,6 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
+class OnScreenAlert;
+
 class ExtendedUIOverlayComp;
 class LCDDisplayComp;
 
@@ -42,8 +44,8 @@ class LCDDisplayComp;
     they arrive, so opening the editor never waits for them; the panel picture is kept only at
     the size it is drawn at, prepared there once per size. onPicturesShown tells the owner when
     the last picture has arrived, so the editor can show the whole panel at once. When the
-    resources folder is missing the user is warned with an asynchronous message box; the panel
-    is built all the same.
+    resources folder is missing the user is warned with an asynchronous message box, shown over
+    the panel once it is on screen; the panel is built all the same.
 
     Message thread only.
 */
@@ -196,6 +198,8 @@ private:
         loads and restores, not only clicks. */
     std::array<juce::Value, 2> lfoSyncValues;
     // Last: they go first, so their receivers never run on a panel being destroyed.
+    /** The missing-resources warning, until the panel is on screen to show it over. */
+    std::unique_ptr<OnScreenAlert> missingResourcesAlert;
     PictureLoader picturesLoader;
     /** The panel picture at the size it is drawn at. */
     SizedPicture sizedBackground{"panel background"};
