@@ -84,7 +84,7 @@ void makeTransientFor (::Display* display, const juce::Component& box, const juc
 
 /** Above every sibling: the framework's toFront only asks a window manager, and without one
     nothing moves. */
-void raise (::Display* display, const juce::Component& box)
+void raiseAboveSiblings (::Display* display, const juce::Component& box)
 {
     if (const auto boxWindow = windowOf (box))
     {
@@ -128,7 +128,7 @@ void OnScreenAlert::timerCallback()
         show();
     else if (hasShown && isOwnerOnScreen && !wasOwnerOnScreen)
         if (auto* display = frameworkDisplay())
-            raise (display, *alert);
+            raiseAboveSiblings (display, *alert);
     wasOwnerOnScreen = isOwnerOnScreen;
 }
 

@@ -13,10 +13,9 @@
 #include <unordered_map>
 #include <vector>
 
-class OnScreenAlert;
-
 class ExtendedUIOverlayComp;
 class LCDDisplayComp;
+class OnScreenAlert;
 
 /** The synth panel: the image controls of MainComponent over the large background picture,
     plus the on-screen keyboard (notes 36 to 96) on its back panel, the LCD display with one page
@@ -197,9 +196,9 @@ private:
         thread after any change of the parameter, so the rate knobs follow automation, preset
         loads and restores, not only clicks. */
     std::array<juce::Value, 2> lfoSyncValues;
-    // Last: they go first, so their receivers never run on a panel being destroyed.
     /** The missing-resources warning, until the panel is on screen to show it over. */
     std::unique_ptr<OnScreenAlert> missingResourcesAlert;
+    // Last: they go first, so their receivers never run on a panel being destroyed.
     PictureLoader picturesLoader;
     /** The panel picture at the size it is drawn at. */
     SizedPicture sizedBackground{"panel background"};
