@@ -130,6 +130,15 @@ juce::File dataFolderOf (const juce::File& home)
     return quorlin::test::settingsFileOf (home).getParentDirectory();
 }
 
+/** The user's settings hold the window's position, as an earlier run left them. */
+void storeWindowPosition (const juce::File& home, juce::Point<int> position)
+{
+    auto settings = readSettings (home);
+    settings->setValue ("windowX", position.x);
+    settings->setValue ("windowY", position.y);
+    ASSERT_TRUE (settings->save());
+}
+
 /** A processor of this process restored from the stored "filterState". */
 std::unique_ptr<AnalogPluginProcessor> restoredFrom (const juce::PropertySet& settings)
 {
@@ -360,12 +369,7 @@ TEST_P (MaximisedRoad, StartsMaximisedAndReturnsToTheNormalWindow)
     }
     XDisplayProbe display (server.getName());
     const juce::Rectangle<int> screen (0, 0, 1920, 1080); // the server's, with no panel on it
-    {
-        auto settings = readSettings (home);
-        settings->setValue ("windowX", 130);
-        settings->setValue ("windowY", 110);
-        ASSERT_TRUE (settings->save());
-    }
+    storeWindowPosition (home, {130, 110});
     juce::StringPairArray environment;
     environment.set ("DISPLAY", server.getName());
 
@@ -524,12 +528,7 @@ TEST_F (Program, LosingTheXServerStoresTheSessionBeforeItEnds)
     ASSERT_TRUE (server.getName().isNotEmpty()) << "no X server of the test's own";
 
     const auto home = makeUserHome ("lost-display");
-    {
-        auto settings = readSettings (home);
-        settings->setValue ("windowX", 130);
-        settings->setValue ("windowY", 110);
-        ASSERT_TRUE (settings->save());
-    }
+    storeWindowPosition (home, {130, 110});
     juce::StringPairArray environment;
     environment.set ("DISPLAY", server.getName());
     RunningProgram program (quorlin::test::testProgram(), home, environment);
