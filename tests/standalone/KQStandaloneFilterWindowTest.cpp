@@ -184,7 +184,7 @@ TEST_F (Window, MaximiseFillsTheDisplayAndReturnsToWhereItWasBefore)
     window = makeWindow();
     EXPECT_TRUE (window->isMaximised());
     EXPECT_EQ (window->getBounds(), mainUserArea());
-    pointer.click (screenCentreOf (*window->getMaximiseButton()));
+    quorlin::test::PeerPointer (*window).click (screenCentreOf (*window->getMaximiseButton()));
     ASSERT_TRUE (pumpUntil ([&] { return window->getBounds() == before; })) << window->getBounds().toString();
     window = nullptr;
     EXPECT_FALSE (settings.getBoolValue ("windowMaximised", true));
