@@ -10,6 +10,8 @@ namespace BrowserMessages
 {
 inline const juce::String loadTitle{"Load Preset"};
 inline const juce::String saveTitle{"Save Preset"};
+inline const juce::String favouritesTitle{"Favourites"};
+inline const juce::String tagsTitle{"Tags"};
 
 /** Said when a chosen preset's file is gone (deleted behind the program's back). */
 inline const juce::String presetGone{"The preset file is gone.\n It has been removed from the list."};
@@ -17,6 +19,24 @@ inline const juce::String presetGone{"The preset file is gone.\n It has been rem
 /** Said when a preset could not be written (a read-only bank folder, a full disk). */
 inline const juce::String saveFailed{
     "The preset could not be saved.\n Please check that the presets folder is writable."};
+
+/** A path as the user knows it: below the home folder, from "~". */
+inline juce::String shownPath (const juce::File& file)
+{
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    return file.isAChildOf (home) ? "~/" + file.getRelativePathFrom (home) : file.getFullPathName();
+}
+
+/** Said when a change to the favourites or the tags (`what`) could not be written to `file`
+    (the handler's getFavouritesFile or getTagFile): nothing changed. */
+inline juce::String userDataNotWritten (const juce::String& what, const juce::File& file)
+{
+    const auto head = "The change to the " + what + "\n could not be saved";
+    if (file.exists() && !file.existsAsFile())
+        return head + ":\n " + shownPath (file) + "\n is not a file.";
+    return head + ". Please check that\n " + shownPath (file.getParentDirectory()) +
+           "\n can be written and the disk is not full.";
+}
 
 /** Said when a chosen preset's file is no preset: nothing of it was loaded. */
 inline juce::String presetRefused (PresetFileReader::Problem problem)

@@ -591,9 +591,19 @@ void KQPresetHandler::refreshUserData()
         userDataChanged();
 }
 
-bool KQPresetHandler::addFavourite (const juce::String& name, const juce::String& bank)
+namespace
+{
+KQPresetHandler::UserDataResult resultOf (SharedUserData::Change change)
+{
+    return change == SharedUserData::Change::notWritten ? KQPresetHandler::UserDataResult::notWritten
+                                                        : KQPresetHandler::UserDataResult::done;
+}
+} // namespace
+
+KQPresetHandler::UserDataResult KQPresetHandler::addFavourite (const juce::String& name, const juce::String& bank)
 {
     const auto found = getPreset (name, bank);
+    auto result = UserDataResult::refused;
 
     // A preset that is not listed would become a nameless favourite, written as "|;"; one whose
     // name or bank holds a separator of the file would be read back as another preset.
@@ -601,25 +611,28 @@ bool KQPresetHandler::addFavourite (const juce::String& name, const juce::String
                         FavouritesFile::canHold (found.name) && FavouritesFile::canHold (found.bank);
     if (canAdd)
     {
-        (void)userData->addFavourite (found.name, found.bank, this);
+        result = resultOf (userData->addFavourite (found.name, found.bank, this));
         rebuildFavourites();
     }
 
     raiseFavouritesChanged();
-    return canAdd;
+    return result;
 }
 
-void KQPresetHandler::removeFavourite (const juce::String& name, const juce::String& bank)
+KQPresetHandler::UserDataResult KQPresetHandler::removeFavourite (const juce::String& name,
+                                                                  const juce::String& bank)
 {
     const auto found = getPreset (name, bank);
+    auto result = userDataLoaded ? UserDataResult::done : UserDataResult::refused;
 
     if (userDataLoaded && isFavourite (found.name, found.bank))
     {
-        (void)userData->removeFavourite (found.name, found.bank, this);
+        result = resultOf (userData->removeFavourite (found.name, found.bank, this));
         rebuildFavourites();
     }
 
     raiseFavouritesChanged();
+    return result;
 }
 
 bool KQPresetHandler::isFavourite (const juce::String& name, const juce::String& bank) const
@@ -627,14 +640,23 @@ bool KQPresetHandler::isFavourite (const juce::String& name, const juce::String&
     return indexOfNameAndBank (favourites, name, bank) >= 0;
 }
 
-bool KQPresetHandler::removeTag (const juce::String& word, int kind)
+KQPresetHandler::UserDataResult KQPresetHandler::removeTag (const juce::String& word, int kind)
 {
-    if (kind < TagVocabulary::genres || kind > TagVocabulary::styles)
-        return false;
+    if (kind < TagVocabulary::genres || kind > TagVocabulary::styles || !userDataLoaded)
+        return UserDataResult::refused;
 
-    if (userDataLoaded)
-        (void)userData->removeUserTag (kind, word, this);
-    return true;
+    return resultOf (userData->removeUserTag (kind, word, this));
+}
+
+juce::File KQPresetHandler::getFavouritesFile() const
+{
+    return userData->getFileToWrite (SharedUserData::favouritesFile);
+}
+
+juce::File KQPresetHandler::getTagFile (int kind) const
+{
+    const bool isTagKind = kind >= TagVocabulary::genres && kind <= TagVocabulary::styles;
+    return isTagKind ? userData->getFileToWrite ((SharedUserData::FileId)kind) : juce::File();
 }
 
 void KQPresetHandler::saveUserData()
@@ -643,25 +665,27 @@ void KQPresetHandler::saveUserData()
         userData->writeMissingFiles();
 }
 
-void KQPresetHandler::setUserTags (int kind, const juce::String& text)
+KQPresetHandler::UserDataResult KQPresetHandler::setUserTags (int kind, const juce::String& text)
 {
-    if (userDataLoaded)
-        (void)userData->setUserTags (kind, text, this);
+    if (!userDataLoaded)
+        return UserDataResult::refused;
+
+    return resultOf (userData->setUserTags (kind, text, this));
 }
 
-void KQPresetHandler::setUserGenres (const juce::String& text)
+KQPresetHandler::UserDataResult KQPresetHandler::setUserGenres (const juce::String& text)
 {
-    setUserTags (TagVocabulary::genres, text);
+    return setUserTags (TagVocabulary::genres, text);
 }
 
-void KQPresetHandler::setUserCharacteristics (const juce::String& text)
+KQPresetHandler::UserDataResult KQPresetHandler::setUserCharacteristics (const juce::String& text)
 {
-    setUserTags (TagVocabulary::characteristics, text);
+    return setUserTags (TagVocabulary::characteristics, text);
 }
 
-void KQPresetHandler::setUserStyles (const juce::String& text)
+KQPresetHandler::UserDataResult KQPresetHandler::setUserStyles (const juce::String& text)
 {
-    setUserTags (TagVocabulary::styles, text);
+    return setUserTags (TagVocabulary::styles, text);
 }
 
 //==============================================================================

@@ -151,22 +151,36 @@ public:
     //==============================================================================
     // Favourites and tag vocabularies: one set per user (SharedUserData). Every change is made on
     // the file as it stands and written at once, so instances and processes never undo each
-    // other's changes. Message thread.
+    // other's changes. A change that cannot be written changes nothing: the lists show what the
+    // file holds, and the caller tells the user. Message thread.
+
+    /** What a favourite or tag change came to. */
+    enum class UserDataResult
+    {
+        done,      // written (or it was so already)
+        refused,   // not a change the files can hold: nothing changed
+        notWritten // the file could not be written: nothing changed; the user must be told
+    };
 
     /** Adds the preset (looked up by name and bank) to the favourites and writes the file. A
         preset that is not listed, or whose name or bank holds ";" or "|" (the favourites file's
-        separators), is not added: false. Raises favouritesChangedValue either way. */
-    bool addFavourite (const juce::String& name, const juce::String& bank);
+        separators), is refused. Raises favouritesChangedValue either way. */
+    UserDataResult addFavourite (const juce::String& name, const juce::String& bank);
 
     /** Removes the preset from the favourites and writes the file. Raises favouritesChangedValue,
         also when nothing was removed. */
-    void removeFavourite (const juce::String& name, const juce::String& bank);
+    UserDataResult removeFavourite (const juce::String& name, const juce::String& bank);
 
     bool isFavourite (const juce::String& name, const juce::String& bank) const;
 
     /** Removes a user tag of kind 1 (genres), 2 (characteristics) or 3 (styles) and writes that
-        kind's file; false for any other kind. */
-    bool removeTag (const juce::String& word, int kind);
+        kind's file; refused for any other kind. */
+    UserDataResult removeTag (const juce::String& word, int kind);
+
+    /** The files a favourite or tag change is written to (through a link there, the file it
+        points to): what the message about a change that was not written names. */
+    juce::File getFavouritesFile() const;
+    juce::File getTagFile (int kind) const;
 
     /** Takes in what other processes changed in the user data files since they were last read:
         the favourites are rebuilt (favouritesChangedValue raised) when they changed. The editor
@@ -249,9 +263,9 @@ public:
     /** Replace a user vocabulary text ("|" before each tag): the tags the text no longer has are
         removed from the file, those it adds appended, and the file written; tags that another
         instance added meanwhile stay. */
-    void setUserGenres (const juce::String& text);
-    void setUserCharacteristics (const juce::String& text);
-    void setUserStyles (const juce::String& text);
+    UserDataResult setUserGenres (const juce::String& text);
+    UserDataResult setUserCharacteristics (const juce::String& text);
+    UserDataResult setUserStyles (const juce::String& text);
 
     juce::Value& getRefreshValue() { return refreshValue; }
     juce::Value& getFavouritesChangedValue() { return favouritesChangedValue; }
@@ -294,7 +308,7 @@ private:
         keeps its place. Returns how many were dropped. */
     int forgetMissingPresets (const PresetDataArray& records);
     void raiseFavouritesChanged();
-    void setUserTags (int kind, const juce::String& text);
+    UserDataResult setUserTags (int kind, const juce::String& text);
 
     std::unique_ptr<PresetSearchModel> searchModel;
     juce::SharedResourcePointer<SharedUserData> userData;

@@ -215,13 +215,15 @@ void KQPresetHeaderComp::buttonClicked (juce::Button* button)
     {
         const auto name = handler.getCurrentPresetName();
         const auto bank = handler.getCurrentBank();
-        if (favouriteButton->getToggleState())
-            (void)handler.addFavourite (name, bank);
-        else
-            handler.removeFavourite (name, bank);
+        const auto result = favouriteButton->getToggleState() ? handler.addFavourite (name, bank)
+                                                              : handler.removeFavourite (name, bank);
 
-        // A preset that cannot become a favourite leaves the heart as the list says.
+        // The heart shows what the file holds: a preset that cannot become a favourite, or a
+        // change that could not be written, leaves it as it was.
         refreshFavourite();
+        if (result == KQPresetHandler::UserDataResult::notWritten)
+            notice.show (BrowserMessages::favouritesTitle,
+                         BrowserMessages::userDataNotWritten ("favourites", handler.getFavouritesFile()));
     }
     else if (button == browserButton.get())
     {

@@ -23,8 +23,9 @@
     is open) and when the save dialog closes (showSaveDialogClosed).
 
     What fails says so in the program's alert panel and changes nothing: a save that could not
-    be written keeps the file and the " *" mark; a preset whose file is no preset (from the carets
-    or the menu) is not loaded, and the current one stays. Message thread.
+    be written keeps the file and the " *" mark; a favourite that could not be written leaves the
+    heart as it was; a preset whose file is no preset (from the carets or the menu) is not loaded,
+    and the current one stays. Message thread.
 */
 class KQPresetHeaderComp : public juce::Component,
                            public juce::ChangeBroadcaster,

@@ -163,6 +163,18 @@ void expectEveryKeyAfterAnOrderlyQuit (const juce::File& home)
     EXPECT_EQ (processor->getCurrentPresetName(), AnalogPluginProcessor::startupPresetName);
 }
 
+/** Runs the program for the user whose settings store the position (130, 110): it must open
+    its window there, and end cleanly on SIGTERM. */
+void runAtTheStoredPosition (const juce::File& home, XDisplayProbe& x)
+{
+    RunningProgram program (quorlin::test::testProgram(), home);
+    const auto window = program.waitForWindow (x);
+    ASSERT_TRUE (window.has_value()) << program.getOutput();
+    EXPECT_EQ (x.getScreenBounds (*window).getPosition(), juce::Point<int> (130, 110));
+    program.sendSignal (SIGTERM);
+    ASSERT_EQ (program.waitForExitCode(), std::optional<int> (0));
+}
+
 class Program : public ::testing::Test
 {
 protected:
@@ -421,6 +433,36 @@ TEST_P (MaximisedRoad, StartsMaximisedAndReturnsToTheNormalWindow)
 INSTANTIATE_TEST_SUITE_P (WindowManagers, MaximisedRoad, ::testing::Values (false, true),
                           [] (const auto& instance) { return instance.param ? "Openbox" : "None"; });
 
+// A settings file kept with the user's other configuration and linked into place: it used to be
+// replaced by a plain file at the first quit that changed something, and the linked file stopped
+// being used. Now the program reads and writes it through the link, which stays.
+TEST_F (Program, ALinkedSettingsFileIsWrittenThroughItsLink)
+{
+    const auto home = makeUserHome ("linked");
+    const auto target = home.getChildFile ("dotfiles/Quorlin.settings");
+    {
+        ASSERT_TRUE (target.getParentDirectory().createDirectory());
+        juce::PropertiesFile::Options options;
+        options.storageFormat = juce::PropertiesFile::storeAsXML;
+        juce::PropertiesFile earlier (target, options);
+        earlier.setValue ("windowX", 130);
+        earlier.setValue ("windowY", 110);
+        ASSERT_TRUE (earlier.save());
+    }
+    const auto link = quorlin::test::settingsFileOf (home);
+    ASSERT_TRUE (link.getParentDirectory().createDirectory());
+    ASSERT_EQ (::symlink ("../../../dotfiles/Quorlin.settings", link.getFullPathName().toRawUTF8()), 0);
+
+    runAtTheStoredPosition (home, x);
+
+    EXPECT_TRUE (link.isSymbolicLink());
+    EXPECT_EQ (link.getLinkedTarget(), target);
+    expectEveryKeyAfterAnOrderlyQuit (home);
+    EXPECT_TRUE (target.loadFileAsString().contains ("filterState"));
+    EXPECT_EQ (dataFolderOf (home).findChildFiles (juce::File::findFiles, false, "Quorlin.settings*").size(), 1)
+        << "nothing set aside";
+}
+
 // A settings file that is not one, and one whose values are damaged: the program starts, and
 // leaves a sound settings file behind.
 TEST_F (Program, SurvivesADamagedSettingsFile)
@@ -571,13 +613,7 @@ TEST_F (Program, ReadsOnlyItsOwnKeysFromASettingsFileWithManyEntries)
 {
     const auto home = makeUserHome ("many-entries");
     writeSettingsFile (home, 20000);
-
-    RunningProgram program (quorlin::test::testProgram(), home);
-    const auto window = program.waitForWindow (x);
-    ASSERT_TRUE (window.has_value()) << program.getOutput();
-    EXPECT_EQ (x.getScreenBounds (*window).getPosition(), juce::Point<int> (130, 110));
-    program.sendSignal (SIGTERM);
-    ASSERT_EQ (program.waitForExitCode(), std::optional<int> (0));
+    runAtTheStoredPosition (home, x);
 
     expectEveryKeyAfterAnOrderlyQuit (home);
     EXPECT_EQ (readSettings (home)->getAllProperties().size(), 6);
