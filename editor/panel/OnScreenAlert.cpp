@@ -94,6 +94,30 @@ void raiseAboveSiblings (::Display* display, const juce::Component& box)
     }
 }
 
+/** Where `component` lies on the screen, asked of the X server. The framework's own figure for
+    a window inside another program's (a host's) is updated only when that inner window is
+    configured, not when the host maps or moves its own window around it. */
+juce::Rectangle<int> screenAreaOf (::Display* display, const juce::Component& component)
+{
+    auto* peer = component.getPeer();
+    const auto window = windowOf (component);
+    if (peer == nullptr || window == 0)
+        return component.getScreenBounds();
+
+    auto* x = juce::X11Symbols::getInstance();
+    int rootX = 0, rootY = 0;
+    ::Window child = 0;
+    {
+        const juce::XWindowSystemUtilities::ScopedXLock lock;
+        if (x->xTranslateCoordinates (display, window, x->xDefaultRootWindow (display), 0, 0, &rootX, &rootY,
+                                      &child) == 0)
+            return component.getScreenBounds();
+    }
+    const auto windowOrigin =
+        juce::Desktop::getInstance().getDisplays().physicalToLogical (juce::Point<int> (rootX, rootY));
+    return peer->getComponent().getLocalArea (&component, component.getLocalBounds()) + windowOrigin;
+}
+
 bool isOnScreen (const juce::Component& component)
 {
     if (!component.isShowing())
@@ -140,14 +164,15 @@ void OnScreenAlert::show()
         options.getButtonText (2), options.getIconType(), options.getNumButtons(), nullptr);
 
     // Over the middle of the owner, inside the display it is on.
-    const auto ownerArea = owner.getScreenBounds();
+    auto* xDisplay = frameworkDisplay();
+    const auto ownerArea = xDisplay != nullptr ? screenAreaOf (xDisplay, owner) : owner.getScreenBounds();
     auto bounds = box->getBounds().withCentre (ownerArea.getCentre());
     if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (ownerArea))
         bounds = bounds.constrainedWithin (display->userArea);
     box->setBounds (bounds);
 
-    if (auto* display = frameworkDisplay())
-        makeTransientFor (display, *box, owner);
+    if (xDisplay != nullptr)
+        makeTransientFor (xDisplay, *box, owner);
 
     alert = box;
     hasShown = true;
