@@ -148,7 +148,7 @@ void KQStandaloneFilterApp::anotherInstanceStarted (const juce::String&) {}
 void KQStandaloneFilterApp::systemRequestedQuit()
 {
     if (mainWindow != nullptr)
-        mainWindow->getPluginHolder()->savePluginState();
+        mainWindow->savePluginState();
 
     // Oldest first, as they were opened; each closes asynchronously, so the quit waits for them.
     auto& modalManager = *juce::ModalComponentManager::getInstance();

@@ -23,6 +23,7 @@ using quorlin::test::XDisplayProbe;
 const juce::Colour kTitleBar (0xff2e2e2e);
 constexpr int kCloseButtonWidth = 47;
 constexpr int kButtonCentreY = 6 + 13;
+constexpr int kTitleBarHeight = 34;
 constexpr int kFrame = 4; // the editor is resizable, so the window has a resizable frame
 constexpr int kQuietCornerX = 1400;
 constexpr int kQuietCornerY = 560;
@@ -88,10 +89,54 @@ private:
     pid_t pid = -1;
 };
 
+/** A window manager on a display, as on a desktop: openbox, a light one that follows the EWMH
+    conventions of the larger desktops (it puts each window in a frame of its own, places and
+    stacks them). Started in its default configuration. */
+class WindowManager
+{
+public:
+    static constexpr int kStartTimeoutMs = 30000;
+
+    WindowManager (const juce::String& displayName, const juce::File& home)
+    {
+        juce::StringPairArray environment;
+        environment.set ("DISPLAY", displayName);
+        environment.set ("HOME", home.getFullPathName());
+        pid = quorlin::test::spawnProcess ({"/usr/bin/openbox", "--sm-disable"}, environment,
+                                           home.getChildFile ("window-manager-output.txt"));
+        XDisplayProbe display (displayName);
+        isReady =
+            pid > 0 && quorlin::test::pumpUntil ([&] { return display.hasWindowManager(); }, kStartTimeoutMs);
+    }
+
+    ~WindowManager()
+    {
+        if (pid <= 0)
+            return;
+        ::kill (pid, SIGTERM);
+        (void)quorlin::test::waitForExit (pid, RunningProgram::kQuitTimeoutMs);
+    }
+
+    bool isRunning() const noexcept { return isReady; }
+
+private:
+    pid_t pid = -1;
+    bool isReady = false;
+};
+
 /** The program's folder in a user's home: settings file, lock. */
 juce::File dataFolderOf (const juce::File& home)
 {
     return quorlin::test::settingsFileOf (home).getParentDirectory();
+}
+
+/** The user's settings hold the window's position, as an earlier run left them. */
+void storeWindowPosition (const juce::File& home, juce::Point<int> position)
+{
+    auto settings = readSettings (home);
+    settings->setValue ("windowX", position.x);
+    settings->setValue ("windowY", position.y);
+    ASSERT_TRUE (settings->save());
 }
 
 /** A processor of this process restored from the stored "filterState". */
@@ -108,7 +153,8 @@ std::unique_ptr<AnalogPluginProcessor> restoredFrom (const juce::PropertySet& se
 void expectEveryKeyAfterAnOrderlyQuit (const juce::File& home)
 {
     const auto settings = readSettings (home);
-    for (const auto* key : {"filterState", "audioSetup", "shouldMuteInput", "windowX", "windowY"})
+    for (const auto* key :
+         {"filterState", "audioSetup", "shouldMuteInput", "windowX", "windowY", "windowMaximised"})
         EXPECT_TRUE (settings->containsKey (key)) << key;
 
     const auto processor = restoredFrom (*settings);
@@ -305,6 +351,88 @@ TEST_F (Program, ARestartBringsBackTheSoundAndThePosition)
     EXPECT_EQ (settings->getIntValue ("windowY"), 110);
 }
 
+/** Where the title bar's buttons of a window with these bounds are pressed. */
+juce::Point<int> closeButtonOf (juce::Rectangle<int> window)
+{
+    return {window.getRight() - kFrame - kCloseButtonWidth / 2, window.getY() + kButtonCentreY};
+}
+juce::Point<int> maximiseButtonOf (juce::Rectangle<int> window)
+{
+    return closeButtonOf (window).translated (-kCloseButtonWidth, 0);
+}
+
+class MaximisedRoad : public Program, public ::testing::WithParamInterface<bool>
+{
+};
+
+// Maximised, quit, started again: the window opens maximised, and the maximise button gives the
+// normal window back at its place and size. Under no window manager and under one (which frames
+// and places the windows).
+TEST_P (MaximisedRoad, StartsMaximisedAndReturnsToTheNormalWindow)
+{
+    OwnXServer server;
+    ASSERT_TRUE (server.getName().isNotEmpty()) << "no X server of the test's own";
+    const auto home = makeUserHome ("maximised");
+    std::optional<WindowManager> windowManager;
+    if (GetParam())
+    {
+        windowManager.emplace (server.getName(), home);
+        ASSERT_TRUE (windowManager->isRunning());
+    }
+    XDisplayProbe display (server.getName());
+    const juce::Rectangle<int> screen (0, 0, 1920, 1080); // the server's, with no panel on it
+    storeWindowPosition (home, {130, 110});
+    juce::StringPairArray environment;
+    environment.set ("DISPLAY", server.getName());
+
+    juce::Rectangle<int> normal;
+    {
+        RunningProgram program (quorlin::test::testProgram(), home, environment);
+        const auto window = program.waitForWindow (display);
+        ASSERT_TRUE (window.has_value()) << program.getOutput();
+        normal = display.getScreenBounds (*window);
+        EXPECT_EQ (normal.getPosition(), juce::Point<int> (130, 110));
+
+        display.click (maximiseButtonOf (normal));
+        ASSERT_TRUE (quorlin::test::pumpUntil ([&] { return display.getScreenBounds (*window) == screen; }))
+            << display.getScreenBounds (*window).toString();
+        display.click (closeButtonOf (screen));
+        ASSERT_EQ (program.waitForExitCode(), std::optional<int> (0));
+    }
+
+    // The normal window and the maximised state, each kept apart.
+    {
+        const auto settings = readSettings (home);
+        EXPECT_EQ (settings->getIntValue ("windowX"), 130);
+        EXPECT_EQ (settings->getIntValue ("windowY"), 110);
+        EXPECT_TRUE (settings->getBoolValue ("windowMaximised", false));
+        const auto processor = restoredFrom (*settings);
+        ASSERT_NE (processor, nullptr);
+        EXPECT_EQ (processor->getEditorWidth(), (float)(normal.getWidth() - 2 * kFrame));
+        EXPECT_EQ (processor->getEditorHeight(), (float)(normal.getHeight() - 2 * kFrame - kTitleBarHeight));
+    }
+
+    {
+        RunningProgram program (quorlin::test::testProgram(), home, environment);
+        const auto window = program.waitForWindow (display);
+        ASSERT_TRUE (window.has_value()) << program.getOutput();
+        EXPECT_EQ (display.getScreenBounds (*window), screen) << "opens maximised";
+
+        display.click (maximiseButtonOf (screen));
+        EXPECT_TRUE (quorlin::test::pumpUntil ([&] { return display.getScreenBounds (*window) == normal; }))
+            << display.getScreenBounds (*window).toString() << ", normal " << normal.toString();
+        program.sendSignal (SIGTERM);
+        ASSERT_EQ (program.waitForExitCode(), std::optional<int> (0));
+    }
+    const auto settings = readSettings (home);
+    EXPECT_FALSE (settings->getBoolValue ("windowMaximised", true));
+    EXPECT_EQ (settings->getIntValue ("windowX"), 130);
+    EXPECT_EQ (settings->getIntValue ("windowY"), 110);
+}
+
+INSTANTIATE_TEST_SUITE_P (WindowManagers, MaximisedRoad, ::testing::Values (false, true),
+                          [] (const auto& instance) { return instance.param ? "Openbox" : "None"; });
+
 // A settings file kept with the user's other configuration and linked into place: it used to be
 // replaced by a plain file at the first quit that changed something, and the linked file stopped
 // being used. Now the program reads and writes it through the link, which stays.
@@ -442,12 +570,7 @@ TEST_F (Program, LosingTheXServerStoresTheSessionBeforeItEnds)
     ASSERT_TRUE (server.getName().isNotEmpty()) << "no X server of the test's own";
 
     const auto home = makeUserHome ("lost-display");
-    {
-        auto settings = readSettings (home);
-        settings->setValue ("windowX", 130);
-        settings->setValue ("windowY", 110);
-        ASSERT_TRUE (settings->save());
-    }
+    storeWindowPosition (home, {130, 110});
     juce::StringPairArray environment;
     environment.set ("DISPLAY", server.getName());
     RunningProgram program (quorlin::test::testProgram(), home, environment);
@@ -493,7 +616,7 @@ TEST_F (Program, ReadsOnlyItsOwnKeysFromASettingsFileWithManyEntries)
     runAtTheStoredPosition (home, x);
 
     expectEveryKeyAfterAnOrderlyQuit (home);
-    EXPECT_EQ (readSettings (home)->getAllProperties().size(), 5);
+    EXPECT_EQ (readSettings (home)->getAllProperties().size(), 6);
     EXPECT_TRUE (
         dataFolderOf (home).findChildFiles (juce::File::findFiles, false, "Quorlin.settings.*").isEmpty())
         << "nothing set aside";
