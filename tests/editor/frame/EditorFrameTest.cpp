@@ -566,6 +566,8 @@ TEST_F (EditorFrameTest, CornerDragLaysTheEditorOutOnceTheSizeRests)
     EXPECT_EQ (knob.getBounds(), knobBefore) << "the panel laid out during the drag";
     EXPECT_TRUE (editor.isLayoutPending());
     EXPECT_NE (editor.getCachedComponentImage(), nullptr);
+    // What the window shows meanwhile: the editor as it was, cut to the new size.
+    writeArtefact (window.createComponentSnapshot (window.getLocalBounds()), "editor-while-its-corner-is-dragged");
 
     EXPECT_TRUE (pumpUntil ([&] { return knob.getBounds() != knobBefore; }));
     EXPECT_LT (knob.getWidth(), knobBefore.getWidth());
