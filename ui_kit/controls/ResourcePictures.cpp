@@ -2,7 +2,6 @@
 
 #include "ui_kit/controls/MappedPictures.h"
 #include "ui_kit/description/ResourcesFolder.h"
-#include "ui_kit/description/SharedFrameCache.h"
 
 #include <cstring>
 #include <optional>

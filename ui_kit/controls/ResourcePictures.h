@@ -5,7 +5,6 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-#include <cstdint>
 #include <functional>
 #include <map>
 
