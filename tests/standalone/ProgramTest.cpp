@@ -53,15 +53,23 @@ public:
             pid = quorlin::test::spawnProcess (
                 {"/usr/bin/Xvfb", candidate, "-nolisten", "tcp", "-screen", "0", "1920x1080x24"}, {});
             bool hasEnded = pid <= 0;
+            // Tests run side by side can pick the same free number at once: the display answers
+            // then, but it is the other test's server, and ours ends on the lock the other holds.
+            // The lock file names the server that owns the display.
+            const auto isOurs = [&]
+            {
+                const auto lock = juce::File ("/tmp/.X" + juce::String (number) + "-lock");
+                return lock.loadFileAsString().trim().getIntValue() == (int)pid && XDisplayProbe (candidate).isOpen();
+            };
             (void)quorlin::test::pumpUntil (
                 [&]
                 {
                     hasEnded = hasEnded || quorlin::test::waitForExit (pid, 0).has_value();
-                    return hasEnded || XDisplayProbe (candidate).isOpen();
+                    return hasEnded || isOurs();
                 },
                 kStartTimeoutMs);
 
-            if (!hasEnded && XDisplayProbe (candidate).isOpen())
+            if (!hasEnded && isOurs())
                 name = candidate;
             else if (!hasEnded)
                 end();
@@ -361,6 +369,21 @@ juce::Point<int> maximiseButtonOf (juce::Rectangle<int> window)
     return closeButtonOf (window).translated (-kCloseButtonWidth, 0);
 }
 
+/** Clicks `point` until `done` holds. Under a sanitizer on a starved machine a title bar button
+    was seen drawn pressed with its click never delivered (about one run in four, under the window
+    manager), so a click that changed nothing in its time is given again. A late click that comes
+    after all toggles back, and the next round clicks once more. */
+bool clickUntil (XDisplayProbe& display, juce::Point<int> point, const std::function<bool()>& done)
+{
+    for (int attempt = 0; attempt < 4; ++attempt)
+    {
+        display.click (point);
+        if (quorlin::test::pumpUntil (done, 4000))
+            return true;
+    }
+    return false;
+}
+
 class MaximisedRoad : public Program, public ::testing::WithParamInterface<bool>
 {
 };
@@ -393,10 +416,10 @@ TEST_P (MaximisedRoad, StartsMaximisedAndReturnsToTheNormalWindow)
         normal = display.getScreenBounds (*window);
         EXPECT_EQ (normal.getPosition(), juce::Point<int> (130, 110));
 
-        display.click (maximiseButtonOf (normal));
-        ASSERT_TRUE (quorlin::test::pumpUntil ([&] { return display.getScreenBounds (*window) == screen; }))
+        ASSERT_TRUE (clickUntil (display, maximiseButtonOf (normal),
+                                 [&] { return display.getScreenBounds (*window) == screen; }))
             << display.getScreenBounds (*window).toString();
-        display.click (closeButtonOf (screen));
+        ASSERT_TRUE (clickUntil (display, closeButtonOf (screen), [&] { return program.hasExited(); }));
         ASSERT_EQ (program.waitForExitCode(), std::optional<int> (0));
     }
 
@@ -418,8 +441,8 @@ TEST_P (MaximisedRoad, StartsMaximisedAndReturnsToTheNormalWindow)
         ASSERT_TRUE (window.has_value()) << program.getOutput();
         EXPECT_EQ (display.getScreenBounds (*window), screen) << "opens maximised";
 
-        display.click (maximiseButtonOf (screen));
-        EXPECT_TRUE (quorlin::test::pumpUntil ([&] { return display.getScreenBounds (*window) == normal; }))
+        EXPECT_TRUE (clickUntil (display, maximiseButtonOf (screen),
+                                 [&] { return display.getScreenBounds (*window) == normal; }))
             << display.getScreenBounds (*window).toString() << ", normal " << normal.toString();
         program.sendSignal (SIGTERM);
         ASSERT_EQ (program.waitForExitCode(), std::optional<int> (0));
