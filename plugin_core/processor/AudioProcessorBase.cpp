@@ -87,6 +87,10 @@ void AudioProcessorBase::completeConstruction()
     forwarder.attach (parameterMap, parametersById, macroMappingManager.getRoutes());
     captureHostFacts();
 
+    // Until it has loaded, the start-up preset is the host's current program: the framework's
+    // wrapper passes a host's pick on only when it differs from the current program.
+    startupProgram = factoryProgramFor (-1, pendingPresetName);
+
     // Still the constructing thread's alone: the first view, with the mapping tables attached
     // to the tree so that their later edits reach the tree listener.
     publishHostView();
@@ -182,6 +186,8 @@ float AudioProcessorBase::getParameterValue (const juce::String& parameterID) co
 
 void AudioProcessorBase::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
+    readFactoryPrograms();
+    forwarder.setEchoLifetime ((std::int64_t)(sampleRate * kLoadingMs / 1000.0));
     engine->prepare ((float)sampleRate);
     dummySynth->setCurrentPlaybackSampleRate (sampleRate);
     loadMeasurer.reset (sampleRate, samplesPerBlock);
@@ -207,6 +213,7 @@ void AudioProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     const juce::ScopedValueSetter<bool> inBlock (insideBlock, true);
     audioThreadId.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
     const int numSamples = buffer.getNumSamples();
+    forwarder.beginBlock (numSamples);
 
     for (int channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
         if (channel < buffer.getNumChannels())
@@ -422,10 +429,12 @@ void AudioProcessorBase::setParametersFromEngine()
     }
 }
 
-void AudioProcessorBase::notifyEngineParameters()
+void AudioProcessorBase::notifyEngineParameters (bool isRestore)
 {
     // Outside parameterSyncLock: the listeners include the host, which may take locks of its
     // own. Each notification carries the value at that moment, so the last one is current.
+    const bool announce = isHosted() && !isRestore;
+    const bool isHostEdit = isMessageThread(); // the framework's wrapper makes these the host's edits
     for (int i = 0; i < parameterMap.size(); ++i)
     {
         const auto& record = parameterMap[i];
@@ -433,9 +442,18 @@ void AudioProcessorBase::notifyEngineParameters()
         if (parameter == nullptr)
             continue;
         if (record.isEngineParameter)
+        {
+            if (announce)
+                forwarder.announce (i, isHostEdit);
             parameter->sendValueChangedMessageToListeners (parameter->getValue());
+        }
         onParameterPushed (record);
     }
+}
+
+bool AudioProcessorBase::isHosted() const noexcept
+{
+    return wrapperType != wrapperType_Undefined && wrapperType != wrapperType_Standalone;
 }
 
 void AudioProcessorBase::pushEngineValuesToParameters()
@@ -444,11 +462,11 @@ void AudioProcessorBase::pushEngineValuesToParameters()
         const juce::ScopedLock lock (parameterSyncLock);
         setParametersFromEngine();
     }
-    notifyEngineParameters();
+    notifyEngineParameters (false);
 }
 
 void AudioProcessorBase::applyEngineValues (const LoadWrite& load, const juce::XmlElement* engineData,
-                                            bool pushWithoutEngineData)
+                                            bool pushWithoutEngineData, bool isRestore)
 {
     const bool push = engineData != nullptr || pushWithoutEngineData;
     {
@@ -457,11 +475,11 @@ void AudioProcessorBase::applyEngineValues (const LoadWrite& load, const juce::X
         // start-up preset loads) has the last word, whichever of the two gets here first. The
         // start-up preset gives way to any restore that began meanwhile: it stands only for a
         // sound nobody chose.
-        if (load.generation < appliedLoadGeneration)
+        if (load.generation < appliedLoadGeneration.load())
             return;
         if (load.isStartupPreset && !startupPresetPending)
             return;
-        appliedLoadGeneration = load.generation;
+        appliedLoadGeneration.store (load.generation);
         beginEngineChange();
         if (engineData != nullptr)
             loadEngineData (*engineData);
@@ -471,7 +489,7 @@ void AudioProcessorBase::applyEngineValues (const LoadWrite& load, const juce::X
     }
 
     if (push)
-        notifyEngineParameters();
+        notifyEngineParameters (isRestore);
 }
 
 void AudioProcessorBase::syncAllParametersToEngine()
@@ -492,8 +510,17 @@ int AudioProcessorBase::beginLoading()
     return generation;
 }
 
-AudioProcessorBase::LoadWrite::LoadWrite (AudioProcessorBase& processorToLoad, bool isStartupPresetLoad)
-    : generation (processorToLoad.beginLoading()), isStartupPreset (isStartupPresetLoad), processor (processorToLoad)
+int AudioProcessorBase::continueLoading (int generation)
+{
+    isLoading = true;
+    return generation;
+}
+
+AudioProcessorBase::LoadWrite::LoadWrite (AudioProcessorBase& processorToLoad, bool isStartupPresetLoad,
+                                          int continuedGeneration)
+    : generation (continuedGeneration > 0 ? processorToLoad.continueLoading (continuedGeneration)
+                                          : processorToLoad.beginLoading()),
+      isStartupPreset (isStartupPresetLoad), processor (processorToLoad)
 {
     processor.forwarder.hold(); // from here on the engine's values are the load's
     processor.forwarder.beginLoadingPhase();
@@ -517,10 +544,8 @@ void AudioProcessorBase::completeLoading()
     if (loadGeneration.load() != scheduledLoadGeneration)
         return;
 
-    // Values pushed by the load reach the tree only when it is flushed; flush them (and the
-    // parameters set back in line with the engine) while the phase still runs, so they cannot
-    // arrive afterwards as edits.
-    forwarder.endLoadingPhase (*engine);
+    // Values pushed by the load reach the tree only when it is flushed; flush them while the
+    // phase still runs, so they cannot arrive afterwards as edits.
     flushParameterTree();
 
     isLoading = false;
@@ -715,6 +740,9 @@ void AudioProcessorBase::drainHandOvers()
     if (isLoadingStartupPreset)
         return;
 
+    // A program change the block played comes before anything the message thread does next.
+    followProgramChange();
+
     std::vector<std::function<void()>> work;
     {
         const std::lock_guard<std::mutex> lock (hostViewLock);
@@ -736,7 +764,8 @@ void AudioProcessorBase::beforePresetSelection()
     drainHandOvers();
 }
 
-juce::ValueTree AudioProcessorBase::mappingTreesFrom (const juce::ValueTree& stateTree, const HostView& current)
+juce::ValueTree AudioProcessorBase::mappingTreesFrom (const juce::ValueTree& stateTree, const HostView& current,
+                                                     MacroRoutes& routesToPublish)
 {
     // What the message thread's models will make of the stored tables (defaults for missing
     // ones, the ranges in force kept when the tree carries none, duplicates dropped), worked out
@@ -754,7 +783,7 @@ juce::ValueTree AudioProcessorBase::mappingTreesFrom (const juce::ValueTree& sta
     map.loadFromState (stored);
 
     // The block drives the new targets from now on, before the message thread takes over.
-    macros.publishRoutesTo (macroMappingManager.getRoutes());
+    macros.publishRoutesTo (routesToPublish);
 
     juce::ValueTree holder (current.mappingTrees.getType());
     macros.saveToState (holder);
@@ -802,10 +831,23 @@ int AudioProcessorBase::getCurrentProgram()
 {
     // Always one of the host's programs: the framework's wrapper clamps anything else into its
     // range and selects that program.
+    if (const int played = programPlayedInBlock(); played >= 0)
+        return played;
     const int pending = pendingProgram.load();
     if (isFactoryPosition (pending))
         return pending;
+    if (startupPresetPending && startupProgram >= 0)
+        return startupProgram;
     return hostProgram.load();
+}
+
+int AudioProcessorBase::programPlayedInBlock() const noexcept
+{
+    const auto packed = blockProgram.load();
+    // None, or a load written since has the last word.
+    if (packed == 0 || (int)(packed >> 32) < appliedLoadGeneration.load())
+        return -1;
+    return (int)(packed & 0xffffffffu) - 1;
 }
 
 const juce::String AudioProcessorBase::getProgramName (int index)
@@ -823,12 +865,20 @@ void AudioProcessorBase::setCurrentProgram (int index)
 {
     if (isAudioThread())
     {
-        // A MIDI program change or a host's program parameter: the load reads files and
-        // changes the lists, so it runs on the message thread, at the pump's next turn.
-        if (index >= 0)
+        // A MIDI program change plays in its block when the program was read ahead; otherwise
+        // (a user preset, a host's program parameter) the load reads files and changes the
+        // lists, so it runs on the message thread, at the pump's next turn.
+        if (index < 0)
+            return;
+        startupPresetPending = false;
+        if (!(insideBlock && playProgramInBlock (index)))
             pendingProgram.store (index);
         return;
     }
+
+    // The host picked it: a start-up preset not loaded yet gives way, as it does to a restore.
+    if (index >= 0)
+        startupPresetPending = false;
 
     if (!isMessageThread())
     {
@@ -862,6 +912,119 @@ void AudioProcessorBase::selectProgram (int index)
     selectPreset ((float)index, {}, {});
 }
 
+bool AudioProcessorBase::playProgramInBlock (int index) noexcept
+{
+    if (!areProgramsRead.load (std::memory_order_acquire) || !juce::isPositiveAndBelow (index, (int)programData.size()))
+        return false;
+    const auto& program = programData[(size_t)index];
+    // A load writing right now: the message thread takes the change up after it.
+    if (!program.isPlayable || !forwarder.tryWrite())
+        return false;
+
+    // A load of its own, written by the block: one begun later has the last word, and the
+    // message thread finishes it under this number.
+    const int generation = ++loadGeneration;
+    appliedLoadGeneration.store (generation);
+    beginEngineChange();
+    setEngineValues (program.engineValues);
+    forwarder.takeProgram (*engine, program.routes);
+    commitEngineChange();
+    forwarder.endWrite();
+
+    // The notes held until now end here; the engine plays those that follow after its fade.
+    allNotesOff();
+    pendingProgram.store (-1);
+    blockProgram.store (((std::uint64_t)(std::uint32_t)generation << 32) | (std::uint32_t)(index + 1));
+    return true;
+}
+
+void AudioProcessorBase::followProgramChange()
+{
+    const auto packed = blockProgram.exchange (0);
+    if (packed == 0)
+        return;
+    const int generation = (int)(packed >> 32);
+    const int index = (int)(packed & 0xffffffffu) - 1;
+    const auto& program = programData[(size_t)index];
+
+    scheduleLoadingEnd();
+    {
+        // Held only while the parameters are written: a program change in a block meanwhile
+        // cannot play there.
+        const LoadWrite load (*this, false, generation);
+        const juce::ScopedLock lock (parameterSyncLock);
+        // A load written after the program change has the last word, its tables and name too.
+        if (generation < appliedLoadGeneration.load())
+            return;
+
+        // The parameters take the program's values, except where the host changed one since.
+        for (int i = 0; i < parameterMap.size(); ++i)
+        {
+            const auto& record = parameterMap[i];
+            auto* parameter = parameterState->getParameter (record.id);
+            if (parameter != nullptr && record.isEngineParameter && forwarder.takeProgramValue (i))
+            {
+                parameter->setValue (record.applyInversion (engine->getParameter (record.engineIndex)));
+                forwarder.remember (i);
+            }
+        }
+    }
+    // Every value, the host's own changes included: telling the host the program changed makes
+    // it read every parameter back from its controller, which must hold them all.
+    notifyEngineParameters (false);
+
+    const auto& record = factoryPrograms[(size_t)index];
+    PresetData selected;
+    selected.name = record.name;
+    selected.bank = record.bank;
+    selected.filePath = record.filePath;
+    markSelected (record.position, selected);
+    loadedPresetName = program.file.name;
+
+    // The mapping models take the trees they load as their own: they get a copy.
+    auto file = program.file;
+    file.tree = program.file.tree.createCopy();
+    finishPresetLoad (file);
+}
+
+void AudioProcessorBase::readFactoryPrograms()
+{
+    if (areProgramsRead.load())
+        return;
+
+    // The macros each program's tables set, worked out on routes of their own.
+    MacroRoutes routes (parameterMap.size());
+    routes.attach (parameterMap, *parameterState,
+                   {KQConstants::macro1ParameterId, KQConstants::macro2ParameterId, KQConstants::macro3ParameterId,
+                    KQConstants::macro4ParameterId});
+    const auto current = readHostView();
+
+    for (const auto& record : factoryPrograms)
+    {
+        ProgramData program;
+        program.file = readPresetFile (record.filePath);
+        const auto* engineData = program.file.root != nullptr
+                                     ? program.file.root->getChildByName (ProcessorStateFormat::kEngineDataTag)
+                                     : nullptr;
+        // A program without engine data or without mapping tables (which keeps those in force)
+        // is left to the message thread.
+        program.isPlayable = program.file.problem == PresetFileReader::Problem::none && engineData != nullptr &&
+                             program.file.tree.isValid();
+        if (program.isPlayable)
+        {
+            program.engineValues = readEngineData (*engineData);
+            auto view = std::make_shared<HostView>();
+            view->mappingTrees = mappingTreesFrom (program.file.tree, *current, routes);
+            view->presetIndex = record.position;
+            view->presetName = record.name;
+            program.view = std::move (view);
+            routes.read (program.routes);
+        }
+        programData.push_back (std::move (program));
+    }
+    areProgramsRead.store (true, std::memory_order_release);
+}
+
 void AudioProcessorBase::selectProgramOnHostThread (int index)
 {
     const auto program = factoryPrograms[(size_t)index];
@@ -874,13 +1037,14 @@ void AudioProcessorBase::selectProgramOnHostThread (int index)
 
     const LoadWrite load (*this);
     if (file.root != nullptr)
-        applyEngineValues (load, file.root->getChildByName (ProcessorStateFormat::kEngineDataTag), false);
+        applyEngineValues (load, file.root->getChildByName (ProcessorStateFormat::kEngineDataTag), false, false);
     allNotesOff();
 
     const auto current = readHostView();
     auto view = std::make_shared<HostView>();
-    view->mappingTrees = file.root != nullptr && file.tree.isValid() ? mappingTreesFrom (file.tree, *current)
-                                                                      : current->mappingTrees;
+    view->mappingTrees = file.root != nullptr && file.tree.isValid()
+                             ? mappingTreesFrom (file.tree, *current, macroMappingManager.getRoutes())
+                             : current->mappingTrees;
     view->presetIndex = program.position;
     view->presetName = program.name;
 
@@ -912,7 +1076,10 @@ void AudioProcessorBase::getStateInformation (juce::MemoryBlock& destData)
     }
 
     onStateSaving();
-    const auto view = readHostView();
+    auto view = readHostView();
+    // A program change the block played, which the message thread has not followed yet.
+    if (const int played = programPlayedInBlock(); played >= 0)
+        view = programData[(size_t)played].view;
 
     juce::XmlElement root (getStateRootTag());
     if (auto treeXml = assembleStateTree (*view).createXml())
@@ -925,6 +1092,8 @@ void AudioProcessorBase::getStateInformation (juce::MemoryBlock& destData)
 
 void AudioProcessorBase::setStateInformation (const void* data, int sizeInBytes)
 {
+    // The framework's wrapper passes nothing on to the host meanwhile.
+    const EngineParameterForwarder::HostRestore restoring (forwarder);
     auto root = ProcessorStateFormat::readStateBlock (data, sizeInBytes);
     if (!isMessageThread())
     {
@@ -945,7 +1114,7 @@ void AudioProcessorBase::setStateInformation (const void* data, int sizeInBytes)
     if (!matches)
         return;
 
-    applyEngineValues (load, root->getChildByName (ProcessorStateFormat::kEngineDataTag), true);
+    applyEngineValues (load, root->getChildByName (ProcessorStateFormat::kEngineDataTag), true, true);
     allNotesOff();
 
     auto* treeXml = root->getChildByName (getStateTreeType());
@@ -985,7 +1154,7 @@ void AudioProcessorBase::restoreOnHostThread (std::unique_ptr<juce::XmlElement> 
 
     if (matches)
     {
-        applyEngineValues (load, root->getChildByName (ProcessorStateFormat::kEngineDataTag), true);
+        applyEngineValues (load, root->getChildByName (ProcessorStateFormat::kEngineDataTag), true, true);
         allNotesOff();
 
         if (auto* treeXml = root->getChildByName (getStateTreeType()))
@@ -1005,7 +1174,7 @@ void AudioProcessorBase::restoreOnHostThread (std::unique_ptr<juce::XmlElement> 
             // What was set is what a get returns from now on; the message thread checks the
             // stored position against its lists when it takes the rest over.
             view = std::make_shared<HostView>();
-            view->mappingTrees = mappingTreesFrom (tree, *readHostView());
+            view->mappingTrees = mappingTreesFrom (tree, *readHostView(), macroMappingManager.getRoutes());
             view->presetIndex = storedIndex;
             view->presetName = storedName;
             if (const int factory = factoryProgramFor (storedIndex, storedName); factory >= 0)
@@ -1141,7 +1310,7 @@ KQPresetHandler::LoadProblem AudioProcessorBase::loadPreset (const juce::String&
     if (file.exists)
         loadedPresetName = file.name;
     if (file.root != nullptr)
-        applyEngineValues (load, file.root->getChildByName (ProcessorStateFormat::kEngineDataTag), false);
+        applyEngineValues (load, file.root->getChildByName (ProcessorStateFormat::kEngineDataTag), false, false);
 
     finishPresetLoad (file);
     allNotesOff();
