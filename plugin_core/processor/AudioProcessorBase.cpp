@@ -764,6 +764,11 @@ void AudioProcessorBase::beforePresetSelection()
     drainHandOvers();
 }
 
+void AudioProcessorBase::currentPresetMoved()
+{
+    publishHostView();
+}
+
 juce::ValueTree AudioProcessorBase::mappingTreesFrom (const juce::ValueTree& stateTree, const HostView& current,
                                                      MacroRoutes& routesToPublish)
 {

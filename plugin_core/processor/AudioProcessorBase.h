@@ -315,6 +315,8 @@ protected:
 
     // KQPresetHandler: work handed over by host threads comes first.
     void beforePresetSelection() override;
+    // KQPresetHandler: a host state saved on a host thread names the preset's new position.
+    void currentPresetMoved() override;
 
     /** Loads the start-up preset after the first prepareToPlay (through the link, so never
         after destruction began). Message thread. */
