@@ -152,7 +152,8 @@ void AnalogPluginProcessor::loadEngineData (const juce::XmlElement& engineData)
 
 std::vector<float> AnalogPluginProcessor::readEngineData (const juce::XmlElement& engineData)
 {
-    std::vector<float> values ((size_t)analogEngine.getNumParameters(), std::numeric_limits<float>::quiet_NaN());
+    std::vector<float> values ((size_t)analogEngine.getNumParameters(),
+                               std::numeric_limits<float>::quiet_NaN());
     const auto* commonData = engineData.getChildByName (commonDataTag);
     if (commonData == nullptr)
         return values;

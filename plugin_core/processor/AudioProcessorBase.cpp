@@ -919,7 +919,8 @@ void AudioProcessorBase::selectProgram (int index)
 
 bool AudioProcessorBase::playProgramInBlock (int index) noexcept
 {
-    if (!areProgramsRead.load (std::memory_order_acquire) || !juce::isPositiveAndBelow (index, (int)programData.size()))
+    if (!areProgramsRead.load (std::memory_order_acquire) ||
+        !juce::isPositiveAndBelow (index, (int)programData.size()))
         return false;
     const auto& program = programData[(size_t)index];
     // A load writing right now: the message thread takes the change up after it.
@@ -950,7 +951,6 @@ void AudioProcessorBase::followProgramChange()
         return;
     const int generation = (int)(packed >> 32);
     const int index = (int)(packed & 0xffffffffu) - 1;
-    const auto& program = programData[(size_t)index];
 
     scheduleLoadingEnd();
     {
@@ -978,18 +978,38 @@ void AudioProcessorBase::followProgramChange()
     // it read every parameter back from its controller, which must hold them all.
     notifyEngineParameters (false);
 
+    // The file again, for its mapping tables: the block had only what it needed read ahead.
     const auto& record = factoryPrograms[(size_t)index];
+    const auto file = readPresetFile (record.filePath);
     PresetData selected;
     selected.name = record.name;
     selected.bank = record.bank;
     selected.filePath = record.filePath;
     markSelected (record.position, selected);
-    loadedPresetName = program.file.name;
+    loadedPresetName = file.exists ? file.name : record.name;
+    finishPresetLoad (file.problem == PresetFileReader::Problem::none ? file : PresetFile{});
+}
 
-    // The mapping models take the trees they load as their own: they get a copy.
-    auto file = program.file;
-    file.tree = program.file.tree.createCopy();
-    finishPresetLoad (file);
+std::unique_ptr<MacroRoutes> AudioProcessorBase::makeRoutes()
+{
+    auto routes = std::make_unique<MacroRoutes> (parameterMap.size());
+    routes->attach (parameterMap, *parameterState,
+                    {KQConstants::macro1ParameterId, KQConstants::macro2ParameterId, KQConstants::macro3ParameterId,
+                     KQConstants::macro4ParameterId});
+    return routes;
+}
+
+std::shared_ptr<const AudioProcessorBase::HostView> AudioProcessorBase::programView (int index)
+{
+    const auto& record = factoryPrograms[(size_t)index];
+    const auto current = readHostView();
+    auto view = std::make_shared<HostView>();
+    view->presetIndex = record.position;
+    view->presetName = record.name;
+    const auto file = readPresetFile (record.filePath);
+    view->mappingTrees =
+        file.tree.isValid() ? mappingTreesFrom (file.tree, *current, *makeRoutes()) : current->mappingTrees;
+    return view;
 }
 
 void AudioProcessorBase::readFactoryPrograms()
@@ -997,33 +1017,24 @@ void AudioProcessorBase::readFactoryPrograms()
     if (areProgramsRead.load())
         return;
 
-    // The macros each program's tables set, worked out on routes of their own.
-    MacroRoutes routes (parameterMap.size());
-    routes.attach (parameterMap, *parameterState,
-                   {KQConstants::macro1ParameterId, KQConstants::macro2ParameterId, KQConstants::macro3ParameterId,
-                    KQConstants::macro4ParameterId});
+    // What the block needs of each program, and no more: many instances may run.
+    const auto routes = makeRoutes();
     const auto current = readHostView();
-
     for (const auto& record : factoryPrograms)
     {
         ProgramData program;
-        program.file = readPresetFile (record.filePath);
-        const auto* engineData = program.file.root != nullptr
-                                     ? program.file.root->getChildByName (ProcessorStateFormat::kEngineDataTag)
-                                     : nullptr;
+        const auto file = readPresetFile (record.filePath);
+        const auto* engineData =
+            file.root != nullptr ? file.root->getChildByName (ProcessorStateFormat::kEngineDataTag) : nullptr;
         // A program without engine data or without mapping tables (which keeps those in force)
         // is left to the message thread.
-        program.isPlayable = program.file.problem == PresetFileReader::Problem::none && engineData != nullptr &&
-                             program.file.tree.isValid();
+        program.isPlayable =
+            file.problem == PresetFileReader::Problem::none && engineData != nullptr && file.tree.isValid();
         if (program.isPlayable)
         {
             program.engineValues = readEngineData (*engineData);
-            auto view = std::make_shared<HostView>();
-            view->mappingTrees = mappingTreesFrom (program.file.tree, *current, routes);
-            view->presetIndex = record.position;
-            view->presetName = record.name;
-            program.view = std::move (view);
-            routes.read (program.routes);
+            (void)mappingTreesFrom (file.tree, *current, *routes);
+            routes->read (program.routes);
         }
         programData.push_back (std::move (program));
     }
@@ -1042,7 +1053,8 @@ void AudioProcessorBase::selectProgramOnHostThread (int index)
 
     const LoadWrite load (*this);
     if (file.root != nullptr)
-        applyEngineValues (load, file.root->getChildByName (ProcessorStateFormat::kEngineDataTag), false, false);
+        applyEngineValues (load, file.root->getChildByName (ProcessorStateFormat::kEngineDataTag), false,
+                           false);
     allNotesOff();
 
     const auto current = readHostView();
@@ -1065,6 +1077,9 @@ void AudioProcessorBase::selectProgramOnHostThread (int index)
                   if (file.exists)
                       loadedPresetName = file.name;
                   finishPresetLoad (file);
+                  // Told on the host's thread, the values reached only the host's controller
+                  // (with the next block); told here, they are the host's own values as well.
+                  notifyEngineParameters (false);
               });
 }
 
@@ -1084,7 +1099,7 @@ void AudioProcessorBase::getStateInformation (juce::MemoryBlock& destData)
     auto view = readHostView();
     // A program change the block played, which the message thread has not followed yet.
     if (const int played = programPlayedInBlock(); played >= 0)
-        view = programData[(size_t)played].view;
+        view = programView (played);
 
     juce::XmlElement root (getStateRootTag());
     if (auto treeXml = assembleStateTree (*view).createXml())
@@ -1315,7 +1330,8 @@ KQPresetHandler::LoadProblem AudioProcessorBase::loadPreset (const juce::String&
     if (file.exists)
         loadedPresetName = file.name;
     if (file.root != nullptr)
-        applyEngineValues (load, file.root->getChildByName (ProcessorStateFormat::kEngineDataTag), false, false);
+        applyEngineValues (load, file.root->getChildByName (ProcessorStateFormat::kEngineDataTag), false,
+                           false);
 
     finishPresetLoad (file);
     allNotesOff();

@@ -412,11 +412,9 @@ private:
     /** A factory program read ahead, so that a MIDI program change plays it in its block. */
     struct ProgramData
     {
-        bool isPlayable = false; // a preset file with engine data and mapping tables
+        bool isPlayable = false;         // a preset file with engine data and mapping tables
         std::vector<float> engineValues; // readEngineData's
-        PresetFile file;
-        MacroRoutes::Snapshot routes;           // the macros as its mapping tables set them
-        std::shared_ptr<const HostView> view; // what a save stores until the message thread follows
+        MacroRoutes::Snapshot routes;    // the macros as its mapping tables set them
     };
 
     int beginLoading();
@@ -439,6 +437,11 @@ private:
         -1. Any thread. */
     int programPlayedInBlock() const noexcept;
     void readFactoryPrograms();
+    /** Routes of their own, to work out what mapping tables make of the macros. */
+    std::unique_ptr<MacroRoutes> makeRoutes();
+    /** What a save names while the message thread has not followed factory program `index`
+        played in a block. Any thread but the audio thread. */
+    std::shared_ptr<const HostView> programView (int index);
     /** Inside a plug-in host, whose parameters a load's values reach and may come back from. */
     bool isHosted() const noexcept;
     void publishLoad() noexcept;

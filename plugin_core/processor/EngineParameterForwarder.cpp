@@ -283,7 +283,8 @@ void EngineParameterForwarder::takeProgram (KQEngine& engine, const MacroRoutes:
             continue;
         const bool isHostValue = hostChangeBlock[i] == blocksBegun;
         if (isHostValue)
-            engine.setParameter (record.engineIndex, record.applyInversion (lastValues[i].load (std::memory_order_relaxed)));
+            engine.setParameter (record.engineIndex,
+                                 record.applyInversion (lastValues[i].load (std::memory_order_relaxed)));
         programPending[i].store (!isHostValue, std::memory_order_relaxed);
     }
     macrosPending.store (false);

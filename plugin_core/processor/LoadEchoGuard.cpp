@@ -56,7 +56,9 @@ void LoadEchoGuard::setEchoLifetime (std::int64_t numSamples) noexcept
 
 void LoadEchoGuard::beginBlock (int numSamples) noexcept
 {
-    blockThread.store (juce::Thread::getCurrentThreadId());
+    const auto thread = juce::Thread::getCurrentThreadId();
+    if (!isBlockThread (thread))
+        blockThreads[nextBlockThread.fetch_add (1) % blockThreads.size()].store (thread);
     blocksBegun.fetch_add (1);
     renderedSamples.fetch_add (numSamples);
 }
@@ -81,6 +83,14 @@ void LoadEchoGuard::announced (size_t slot, float value, bool isHostEdit) noexce
     }
     state.controllerEchoAt.store (renderedSamples.load());
     state.controllerEcho.store (value);
+}
+
+bool LoadEchoGuard::isBlockThread (juce::Thread::ThreadID thread) const noexcept
+{
+    for (const auto& blockThread : blockThreads)
+        if (blockThread.load() == thread)
+            return true;
+    return false;
 }
 
 bool LoadEchoGuard::canReturnByBlock (const Slot& slot, float value) const noexcept
@@ -138,11 +148,10 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
     if (isSame (value, held))
         return;
 
-    const auto thread = blockThread.load();
-    const bool isKnown = thread != nullptr;
-    const bool isBlockThread = juce::Thread::getCurrentThreadId() == thread;
-    const bool byBlock = !isKnown || isBlockThread;
-    const bool byController = !isKnown || !isBlockThread;
+    const bool isKnown = blockThreads[0].load() != nullptr;
+    const bool isBlock = isBlockThread (juce::Thread::getCurrentThreadId());
+    const bool byBlock = !isKnown || isBlock;
+    const bool byController = !isKnown || !isBlock;
 
     if (byBlock && canReturnByBlock (slot, value))
     {
@@ -156,7 +165,7 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
     {
         slot.held.store (value);
         slot.loadValue.store (kNone);
-        if (isKnown && isBlockThread)
+        if (isBlock)
         {
             // The host's own value, handed over with its block: the copy it kept for its
             // controller is this one now, and there is nothing to announce again.

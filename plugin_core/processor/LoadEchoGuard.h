@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -29,8 +30,9 @@
     then); through the controller until it came back, or until a block told the host a later
     value (which replaces the host's copy), or once the host had 300 ms of audio to pass it on.
     Such a value arriving that way is put back at once to what the parameter stood for, and the
-    next block tells the host again. Values that arrive on the thread of the latest block come
-    with a block; any other thread is the controller's; before the first block, either.
+    next block tells the host again. Values that arrive on a thread blocks ran on lately (hosts
+    may render on several) come with a block; any other thread is the controller's; before the
+    first block, either.
 
     A host's own value equal to such a value, arriving through the controller before the next
     block, is put back as well; the host sends the processor its values with its blocks, and the
@@ -92,6 +94,7 @@ private:
     };
 
     bool canReturnByBlock (const Slot& slot, float value) const noexcept;
+    bool isBlockThread (juce::Thread::ThreadID thread) const noexcept;
     bool hasControllerEcho (const Slot& slot) const noexcept;
     bool canReturnByController (const Slot& slot, float value) const noexcept;
     void parameterValueChanged (int parameterIndex, float newValue) override;
@@ -101,7 +104,9 @@ private:
     std::vector<int> slotOfParameterIndex;
     std::unique_ptr<Slot[]> slots;
 
-    std::atomic<juce::Thread::ThreadID> blockThread{nullptr};
+    // The threads blocks ran on lately: hosts may render on several.
+    std::array<std::atomic<juce::Thread::ThreadID>, 8> blockThreads{};
+    std::atomic<std::uint32_t> nextBlockThread{0};
     std::atomic<std::uint64_t> blocksBegun{0};
     std::atomic<std::int64_t> renderedSamples{0};
     std::atomic<std::int64_t> echoLifetime{13230}; // 300 ms at 44.1 kHz until prepared

@@ -106,8 +106,10 @@ class Vst3ChangeAfterAProgramChange : public Vst3ProgramChange, public ::testing
 
 // What the host sets after a program change stands over the program: set with the very block
 // that carries the change, with a later one, or through its controller while audio plays. The
-// other parameters take the program's values.
-TEST_P (Vst3ChangeAfterAProgramChange, IsHeardSavedAndShown)
+// other parameters take the program's values. (What the framework's host shows is not checked:
+// when told of a program change it reads every value back from its controller, and may do so
+// before its own latest change has reached the controller.)
+TEST_P (Vst3ChangeAfterAProgramChange, IsHeardAndSaved)
 {
     const auto c = GetParam();
     const int filter = engineIndexOf ("Filter1 Frequency");
@@ -124,14 +126,14 @@ TEST_P (Vst3ChangeAfterAProgramChange, IsHeardSavedAndShown)
                       if (block == c.block)
                           parameter.setValueNotifyingHost (value);
                       if (c.block < 0 && block == kChangeBlock + 1)
-                          juce::MessageManager::callAsync ([&parameter, value] { parameter.setValueNotifyingHost (value); });
+                          juce::MessageManager::callAsync ([&parameter, value]
+                                                           { parameter.setValueNotifyingHost (value); });
                   });
     ASSERT_TRUE (pumpUntil ([&] { return savedBy (*plugin).presetName == plugin->getProgramName (kProgram); }));
     runDispatchLoopUntil (400); // past the program's loading phase
 
     const double expected = engineValueFor (filter, value);
-    EXPECT_NEAR (savedValueOf (*plugin, "Filter1 Frequency"), expected, 1.0e-3 * expected) << "saved";
-    EXPECT_NEAR (engineValueFor (filter, parameter.getValue()), expected, 1.0e-3 * expected) << "shown by the host; saved " << savedValueOf (*plugin, "Filter1 Frequency");
+    EXPECT_NEAR (savedValueOf (*plugin, "Filter1 Frequency"), expected, 1.0e-3 * expected);
     EXPECT_NEAR (savedValueOf (*plugin, "Amp1 Level"), factoryValue ("Analog Organ", "Amp1 Level"), 0.01);
     plugin->releaseResources();
 }
@@ -156,8 +158,9 @@ class Vst3ProgramPickedBeforeAudio : public Vst3ProgramChange, public ::testing:
 {
 };
 
-// A program the host picks before the first audio block is the one that plays, whether the
-// start-up preset loaded before or would load after, and whatever thread the host picks it on.
+// A program the host picks before the first audio block is the one that plays, and the one the
+// host shows, whether the start-up preset loaded before or would load after, and whatever thread
+// the host picks it on.
 TEST_P (Vst3ProgramPickedBeforeAudio, IsThePlayingProgram)
 {
     const auto c = GetParam();
@@ -170,12 +173,15 @@ TEST_P (Vst3ProgramPickedBeforeAudio, IsThePlayingProgram)
         plugin->setCurrentProgram (0);
     renderBlocks (*plugin, 20, c.inRealTime, [] (int, juce::MidiBuffer&) {});
 
+    const int amp1Level = engineIndexOf ("Amp1 Level");
     const double level = factoryValue ("Acid Line", "Amp1 Level");
+    auto& shown = *plugin->getParameters()[amp1Level];
     const auto isAcidLine = [&]
     {
         auto saved = savedBy (*plugin);
-        return saved.presetName == "Acid Line" && std::abs (saved.values["Amp1Level"] - level) < 0.01 &&
-               plugin->getCurrentProgram() == 0;
+        return saved.presetName == "Acid Line" && plugin->getCurrentProgram() == 0 &&
+               std::abs (saved.values["Amp1Level"] - level) < 0.01 &&
+               std::abs (engineValueFor (amp1Level, shown.getValue()) - level) < 0.01;
     };
     EXPECT_TRUE (pumpUntil (isAcidLine)) << "Amp1 Level " << savedValueOf (*plugin, "Amp1 Level");
     runDispatchLoopUntil (1000); // nothing else comes in

@@ -314,8 +314,8 @@ TEST_F (HostState, AMidiProgramChangePlaysInItsBlockAndTheMessageThreadFollows)
     const auto* info = xml->getChildByName ("enginewrapperstate")->getChildByName ("PresetInfo");
     EXPECT_EQ (info->getStringAttribute ("presetName"), "b Lead");
     EXPECT_EQ (info->getIntAttribute ("presetIndex"), 3);
-    EXPECT_FLOAT_EQ (
-        (float)xml->getChildByName ("EngineData")->getChildByName ("CommonData")->getDoubleAttribute ("Osc1Level"), 0.4f);
+    const auto* engineData = xml->getChildByName ("EngineData")->getChildByName ("CommonData");
+    EXPECT_FLOAT_EQ ((float)engineData->getDoubleAttribute ("Osc1Level"), 0.4f);
 
     ASSERT_TRUE (pumpUntil ([&] { return p.getLoadedPresetName() == "b Lead"; }));
     EXPECT_EQ (p.getCurrentProgram(), 3);
