@@ -492,6 +492,43 @@ void AudioProcessorBase::applyEngineValues (const LoadWrite& load, const juce::X
         notifyEngineParameters (isRestore);
 }
 
+void AudioProcessorBase::applyMacroPositions (const LoadWrite& load, const juce::XmlElement* storedTree,
+                                               bool isRestore)
+{
+    // The macros come back where they were stored (a file without a position leaves its macro
+    // where it is); the wheels stay where they are.
+    std::array<juce::RangedAudioParameter*, MacroMappingManager::kNumMacros> moved{};
+    {
+        const juce::ScopedLock lock (parameterSyncLock);
+        if (load.generation != appliedLoadGeneration.load())
+            return; // a load begun later has set its own
+        for (int n = 1; n <= MacroMappingManager::kNumMacros; ++n)
+        {
+            const auto& id = macroMappingManager.getMacroParameterId (n);
+            auto* parameter = parameterState->getParameter (id);
+            const auto position = ProcessorStateFormat::readStoredParameter (storedTree, id);
+            if (parameter == nullptr || !position.has_value())
+                continue;
+            parameter->setValue (parameter->convertTo0to1 (*position));
+            forwarder.remember (parameterMap.indexOf (id));
+            moved[(size_t)n - 1] = parameter;
+        }
+    }
+
+    // Told like the engine values: the host may hand a position back later, over a newer one.
+    const bool announce = isHosted() && !isRestore;
+    const bool isHostEdit = isMessageThread();
+    for (int n = 1; n <= MacroMappingManager::kNumMacros; ++n)
+    {
+        auto* parameter = moved[(size_t)n - 1];
+        if (parameter == nullptr)
+            continue;
+        if (announce)
+            forwarder.announce (parameterMap.indexOf (macroMappingManager.getMacroParameterId (n)), isHostEdit);
+        parameter->sendValueChangedMessageToListeners (parameter->getValue());
+    }
+}
+
 void AudioProcessorBase::syncAllParametersToEngine()
 {
     forwarder.resendAll();
@@ -528,6 +565,13 @@ AudioProcessorBase::LoadWrite::LoadWrite (AudioProcessorBase& processorToLoad, b
 
 AudioProcessorBase::LoadWrite::~LoadWrite()
 {
+    {
+        // The load's values, macro positions and mapping tables are in place: its targets keep
+        // what it gave them until their macros move. Only the load whose values stand.
+        const juce::ScopedLock lock (processor.parameterSyncLock);
+        if (processor.appliedLoadGeneration.load() == generation)
+            processor.macroMappingManager.getRoutes().holdLoadedValues();
+    }
     processor.forwarder.resume();
 }
 
@@ -952,42 +996,49 @@ void AudioProcessorBase::followProgramChange()
     const int generation = (int)(packed >> 32);
     const int index = (int)(packed & 0xffffffffu) - 1;
 
-    scheduleLoadingEnd();
-    {
-        // Held only while the parameters are written: a program change in a block meanwhile
-        // cannot play there.
-        const LoadWrite load (*this, false, generation);
-        const juce::ScopedLock lock (parameterSyncLock);
-        // A load written after the program change has the last word, its tables and name too.
-        if (generation < appliedLoadGeneration.load())
-            return;
-
-        // The parameters take the program's values, except where the host changed one since.
-        for (int i = 0; i < parameterMap.size(); ++i)
-        {
-            const auto& record = parameterMap[i];
-            auto* parameter = parameterState->getParameter (record.id);
-            if (parameter != nullptr && record.isEngineParameter && forwarder.takeProgramValue (i))
-            {
-                parameter->setValue (record.applyInversion (engine->getParameter (record.engineIndex)));
-                forwarder.remember (i);
-            }
-        }
-    }
-    // Every value, the host's own changes included: telling the host the program changed makes
-    // it read every parameter back from its controller, which must hold them all.
-    notifyEngineParameters (false);
-
-    // The file again, for its mapping tables: the block had only what it needed read ahead.
+    // The file again, for its macro positions and mapping tables: the block had only what it
+    // needed read ahead.
     const auto& record = factoryPrograms[(size_t)index];
     const auto file = readPresetFile (record.filePath);
-    PresetData selected;
-    selected.name = record.name;
-    selected.bank = record.bank;
-    selected.filePath = record.filePath;
-    markSelected (record.position, selected);
-    loadedPresetName = file.exists ? file.name : record.name;
-    finishPresetLoad (file.problem == PresetFileReader::Problem::none ? file : PresetFile{});
+
+    scheduleLoadingEnd();
+    {
+        // Held until the program's tables are published, so that its macro targets keep the
+        // program's values (the block meanwhile leaves a program change to the message thread).
+        const LoadWrite load (*this, false, generation);
+        {
+            const juce::ScopedLock lock (parameterSyncLock);
+            // A load written after the program change has the last word, its tables and name too.
+            if (generation < appliedLoadGeneration.load())
+                return;
+
+            // The parameters take the program's values, except where the host changed one since.
+            for (int i = 0; i < parameterMap.size(); ++i)
+            {
+                const auto& parameterRecord = parameterMap[i];
+                auto* parameter = parameterState->getParameter (parameterRecord.id);
+                if (parameter != nullptr && parameterRecord.isEngineParameter && forwarder.takeProgramValue (i))
+                {
+                    parameter->setValue (
+                        parameterRecord.applyInversion (engine->getParameter (parameterRecord.engineIndex)));
+                    forwarder.remember (i);
+                }
+            }
+        }
+        // Every value, the host's own changes included: telling the host the program changed
+        // makes it read every parameter back from its controller, which must hold them all.
+        notifyEngineParameters (false);
+        if (file.root != nullptr)
+            applyMacroPositions (load, file.root->getChildByName (getStateTreeType()), false);
+
+        PresetData selected;
+        selected.name = record.name;
+        selected.bank = record.bank;
+        selected.filePath = record.filePath;
+        markSelected (record.position, selected);
+        loadedPresetName = file.exists ? file.name : record.name;
+        finishPresetLoad (file.problem == PresetFileReader::Problem::none ? file : PresetFile{});
+    }
 }
 
 std::unique_ptr<MacroRoutes> AudioProcessorBase::makeRoutes()
@@ -1053,8 +1104,11 @@ void AudioProcessorBase::selectProgramOnHostThread (int index)
 
     const LoadWrite load (*this);
     if (file.root != nullptr)
+    {
         applyEngineValues (load, file.root->getChildByName (ProcessorStateFormat::kEngineDataTag), false,
                            false);
+        applyMacroPositions (load, file.root->getChildByName (getStateTreeType()), false);
+    }
     allNotesOff();
 
     const auto current = readHostView();
@@ -1134,10 +1188,11 @@ void AudioProcessorBase::setStateInformation (const void* data, int sizeInBytes)
     if (!matches)
         return;
 
+    auto* treeXml = root->getChildByName (getStateTreeType());
     applyEngineValues (load, root->getChildByName (ProcessorStateFormat::kEngineDataTag), true, true);
+    applyMacroPositions (load, treeXml, true);
     allNotesOff();
 
-    auto* treeXml = root->getChildByName (getStateTreeType());
     if (treeXml == nullptr)
         return;
 
@@ -1174,10 +1229,12 @@ void AudioProcessorBase::restoreOnHostThread (std::unique_ptr<juce::XmlElement> 
 
     if (matches)
     {
+        auto* treeXml = root->getChildByName (getStateTreeType());
         applyEngineValues (load, root->getChildByName (ProcessorStateFormat::kEngineDataTag), true, true);
+        applyMacroPositions (load, treeXml, true);
         allNotesOff();
 
-        if (auto* treeXml = root->getChildByName (getStateTreeType()))
+        if (treeXml != nullptr)
         {
             tree = juce::ValueTree::fromXml (*treeXml);
             const auto width = (float)tree.getProperty (windowWidthId, 0.0);
@@ -1330,8 +1387,11 @@ KQPresetHandler::LoadProblem AudioProcessorBase::loadPreset (const juce::String&
     if (file.exists)
         loadedPresetName = file.name;
     if (file.root != nullptr)
+    {
         applyEngineValues (load, file.root->getChildByName (ProcessorStateFormat::kEngineDataTag), false,
                            false);
+        applyMacroPositions (load, file.root->getChildByName (getStateTreeType()), false);
+    }
 
     finishPresetLoad (file);
     allNotesOff();

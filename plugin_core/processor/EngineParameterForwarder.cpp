@@ -41,8 +41,9 @@ void EngineParameterForwarder::attach (
     {
         lastValues[i].store (entries[i].parameter->getValue(), std::memory_order_relaxed);
         programPending[i].store (false, std::memory_order_relaxed);
-        // Loads push only the engine's parameters.
-        guarded.push_back (entries[i].record->isEngineParameter ? entries[i].parameter : nullptr);
+        // Loads push the engine's parameters and the macros' positions.
+        const bool isPushed = entries[i].record->isEngineParameter || macroRoutes.isMacroParameter (entries[i].parameter);
+        guarded.push_back (isPushed ? entries[i].parameter : nullptr);
     }
     echoes.attach (guarded);
 

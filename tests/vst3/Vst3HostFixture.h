@@ -185,7 +185,8 @@ struct Saved
     int presetIndex = -2;
     juce::String engineData;               // the whole "CommonData" element
     juce::StringArray macro1;              // "Macro1Parameters", in order
-    std::map<juce::String, double> values; // "CommonData"'s attributes
+    std::map<juce::String, double> values;     // "CommonData"'s attributes
+    std::map<juce::String, double> parameters; // the host parameters' "PARAM" values, by ID
 };
 
 inline Saved readSaved (const juce::MemoryBlock& hostState)
@@ -204,6 +205,8 @@ inline Saved readSaved (const juce::MemoryBlock& hostState)
         if (const auto* macro = tree->getChildByName ("Macro1Parameters"))
             for (int i = 0; i < macro->getNumAttributes(); ++i)
                 saved.macro1.add (macro->getAttributeValue (i));
+        for (const auto* parameter : tree->getChildWithTagNameIterator ("PARAM"))
+            saved.parameters[parameter->getStringAttribute ("id")] = parameter->getDoubleAttribute ("value");
     }
     if (const auto* engine = module->getChildByName ("EngineData"))
         if (const auto* common = engine->getChildByName ("CommonData"))
