@@ -493,7 +493,7 @@ void AudioProcessorBase::applyEngineValues (const LoadWrite& load, const juce::X
 }
 
 void AudioProcessorBase::applyMacroPositions (const LoadWrite& load, const juce::XmlElement* storedTree,
-                                               bool isRestore)
+                                               bool isRestore, bool keepHostMoves)
 {
     // The macros come back where they were stored (a file without a position leaves its macro
     // where it is); the wheels stay where they are.
@@ -508,6 +508,8 @@ void AudioProcessorBase::applyMacroPositions (const LoadWrite& load, const juce:
             auto* parameter = parameterState->getParameter (id);
             const auto position = ProcessorStateFormat::readStoredParameter (storedTree, id);
             if (parameter == nullptr || !position.has_value())
+                continue;
+            if (keepHostMoves && !forwarder.takeProgramValue (parameterMap.indexOf (id)))
                 continue;
             parameter->setValue (parameter->convertTo0to1 (*position));
             forwarder.remember (parameterMap.indexOf (id));
@@ -1029,7 +1031,7 @@ void AudioProcessorBase::followProgramChange()
         // makes it read every parameter back from its controller, which must hold them all.
         notifyEngineParameters (false);
         if (file.root != nullptr)
-            applyMacroPositions (load, file.root->getChildByName (getStateTreeType()), false);
+            applyMacroPositions (load, file.root->getChildByName (getStateTreeType()), false, true);
 
         PresetData selected;
         selected.name = record.name;

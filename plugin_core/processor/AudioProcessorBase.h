@@ -463,8 +463,11 @@ private:
     void applyEngineValues (const LoadWrite& load, const juce::XmlElement* engineData, bool pushWithoutEngineData,
                             bool isRestore);
     /** A load's macro positions, from its stored parameter tree (null: none), set and told like
-        its engine values: not when a load begun after `load` has set its values meanwhile. */
-    void applyMacroPositions (const LoadWrite& load, const juce::XmlElement* storedTree, bool isRestore);
+        its engine values: not when a load begun after `load` has set its values meanwhile.
+        `keepHostMoves`: a program change the block played, whose positions skip a macro the
+        host moved since. */
+    void applyMacroPositions (const LoadWrite& load, const juce::XmlElement* storedTree, bool isRestore,
+                              bool keepHostMoves = false);
     PresetFile readPresetFile (const juce::String& filePath);
     void finishPresetLoad (const PresetFile& file);
     void restoreOnHostThread (std::unique_ptr<juce::XmlElement> root);

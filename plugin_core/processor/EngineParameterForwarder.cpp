@@ -280,9 +280,15 @@ void EngineParameterForwarder::takeProgram (KQEngine& engine, const MacroRoutes:
     for (size_t i = 0; i < entries.size(); ++i)
     {
         const auto& record = *entries[i].record;
-        if (!record.isEngineParameter)
-            continue;
         const bool isHostValue = hostChangeBlock[i] == blocksBegun;
+        if (!record.isEngineParameter)
+        {
+            // The program's macro positions come with the message thread, unless the host moves
+            // a macro first.
+            if (routes->isMacroParameter (entries[i].parameter))
+                programPending[i].store (!isHostValue, std::memory_order_relaxed);
+            continue;
+        }
         if (isHostValue)
             engine.setParameter (record.engineIndex,
                                  record.applyInversion (lastValues[i].load (std::memory_order_relaxed)));

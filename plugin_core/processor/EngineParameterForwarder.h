@@ -42,7 +42,8 @@
 
     A program change in the block: the block writes the program's engine values and takes its
     macro routes (takeProgram); the host parameters still hold the sound before, and the message
-    thread sets them later, each one the host has not changed since (takeProgramValue).
+    thread sets them (and the macros' positions) later, each one the host has not changed since
+    (takeProgramValue).
 
     A host may hand a load's values back to the parameters later; every parameter is read
     through a LoadEchoGuard, which tells those from the host's own values.
@@ -102,8 +103,8 @@ public:
         engine: the values the host set for this block stand over them (they came with the
         block, while the program's position is inside it); from here on the block drives the
         macros' targets by `programRoutes` (a snapshot sized for the routes), the macros follow no
-        change from before, and every other engine parameter waits for the message thread to
-        take the program's value into its host parameter. Audio thread. */
+        change from before, and every other engine parameter, and every macro, waits for the
+        message thread to take the program's value into its host parameter. Audio thread. */
     void takeProgram (KQEngine& engine, const MacroRoutes::Snapshot& programRoutes) noexcept;
 
     /** Whether record `recordIndex`'s host parameter still waits for the program's value: no

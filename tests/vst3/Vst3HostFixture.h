@@ -152,6 +152,16 @@ inline const Analog& engineTable()
     return table;
 }
 
+/** The host parameter of one of the processor's own six, which follow the engine's. */
+inline juce::AudioProcessorParameter& ownParameter (juce::AudioPluginInstance& plugin, const juce::String& name)
+{
+    for (auto* parameter : plugin.getParameters())
+        if (parameter->getName (64) == name)
+            return *parameter;
+    ADD_FAILURE() << "no host parameter " << name;
+    return *plugin.getParameters()[0];
+}
+
 /** The engine parameter (and host parameter: they come first, in the same order) of a name. */
 inline int engineIndexOf (const juce::String& name)
 {

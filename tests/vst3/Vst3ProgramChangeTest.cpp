@@ -98,6 +98,7 @@ struct HostChangeCase
     const char* name;
     int block;             // the block whose host values carry the change (-1: the controller)
     bool inRealTime;
+    const char* parameter = "Filter1 Frequency"; // an engine parameter, or a macro
 };
 
 class Vst3ChangeAfterAProgramChange : public Vst3ProgramChange, public ::testing::WithParamInterface<HostChangeCase>
@@ -105,18 +106,19 @@ class Vst3ChangeAfterAProgramChange : public Vst3ProgramChange, public ::testing
 };
 
 // What the host sets after a program change stands over the program: set with the very block
-// that carries the change, with a later one, or through its controller while audio plays. The
-// other parameters take the program's values. (What the framework's host shows is not checked:
+// that carries the change, with a later one, or through its controller while audio plays; a
+// macro the host moves stands over the program's stored position too. The other parameters
+// take the program's values. (What the framework's host shows is not checked:
 // when told of a program change it reads every value back from its controller, and may do so
 // before its own latest change has reached the controller.)
 TEST_P (Vst3ChangeAfterAProgramChange, IsHeardAndSaved)
 {
     const auto c = GetParam();
-    const int filter = engineIndexOf ("Filter1 Frequency");
-    const float value = 0.123f;
+    const bool isMacro = juce::String (c.parameter).startsWith ("Macro");
+    const float value = isMacro ? 0.125f : 0.123f; // the macro's 8 of 64 (the program stores 32)
     auto plugin = startedInstance (kBlockSize);
     ASSERT_NE (plugin, nullptr);
-    auto& parameter = *plugin->getParameters()[filter];
+    auto& parameter = isMacro ? ownParameter (*plugin, c.parameter) : *plugin->getParameters()[engineIndexOf (c.parameter)];
 
     renderBlocks (*plugin, kChangeBlock + 30, c.inRealTime,
                   [&] (int block, juce::MidiBuffer& midi)
@@ -132,8 +134,15 @@ TEST_P (Vst3ChangeAfterAProgramChange, IsHeardAndSaved)
     ASSERT_TRUE (pumpUntil ([&] { return savedBy (*plugin).presetName == plugin->getProgramName (kProgram); }));
     runDispatchLoopUntil (400); // past the program's loading phase
 
-    const double expected = engineValueFor (filter, value);
-    EXPECT_NEAR (savedValueOf (*plugin, "Filter1 Frequency"), expected, 1.0e-3 * expected);
+    if (isMacro)
+    {
+        EXPECT_NEAR (savedBy (*plugin).parameters[c.parameter], value * 64.0, 1.0e-3);
+    }
+    else
+    {
+        const double expected = engineValueFor (engineIndexOf (c.parameter), value);
+        EXPECT_NEAR (savedValueOf (*plugin, c.parameter), expected, 1.0e-3 * expected);
+    }
     EXPECT_NEAR (savedValueOf (*plugin, "Amp1 Level"), factoryValue ("Analog Organ", "Amp1 Level"), 0.01);
     plugin->releaseResources();
 }
@@ -142,7 +151,9 @@ INSTANTIATE_TEST_SUITE_P (Hosts, Vst3ChangeAfterAProgramChange,
                           ::testing::Values (HostChangeCase{"InItsBlockBounced", kChangeBlock, false},
                                              HostChangeCase{"InItsBlockPlayedBack", kChangeBlock, true},
                                              HostChangeCase{"ThreeBlocksLater", kChangeBlock + 3, true},
-                                             HostChangeCase{"ThroughTheController", -1, true}),
+                                             HostChangeCase{"ThroughTheController", -1, true},
+                                             HostChangeCase{"MacroThreeBlocksLaterBounced", kChangeBlock + 3, false, "Macro 1"},
+                                             HostChangeCase{"MacroThroughTheController", -1, true, "Macro 1"}),
                           [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 //==============================================================================
