@@ -104,8 +104,8 @@ public:
 
     /** A preset change: from here until the commit, and after it until the render takes them,
         the values set are held back from the sounding voices (the getters return them at once).
-        Any thread but the audio thread, one change at a time; waits only while a render is
-        copying values at that very moment. */
+        Any thread, one change at a time; waits only while a render is copying values at that
+        very moment (never on the audio thread, between renders). */
     void beginPresetChange() noexcept;
     /** Ends the writing of a change: the render fades the output out over kChangeFadeMs (at
         once when nothing sounds), takes the values, resets and plays on from silence. */

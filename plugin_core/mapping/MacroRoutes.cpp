@@ -1,5 +1,6 @@
 #include "plugin_core/mapping/MacroRoutes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -109,6 +110,12 @@ void MacroRoutes::publish (const KQUtilities::ParameterMap& map, const Lists& li
         highs[(size_t)i].store (route.high, std::memory_order_relaxed);
     }
     sequence.store (start + 2, std::memory_order_release);
+}
+
+bool MacroRoutes::isMacroParameter (const juce::AudioProcessorParameter* parameter) const noexcept
+{
+    return parameter != nullptr &&
+           std::find (macroParameters.begin(), macroParameters.end(), parameter) != macroParameters.end();
 }
 
 void MacroRoutes::holdLoadedValues() noexcept

@@ -81,6 +81,9 @@ public:
 
     bool isAttached() const noexcept { return attached; }
 
+    /** Whether `parameter` is one of the macros. Any thread, after attach. */
+    bool isMacroParameter (const juce::AudioProcessorParameter* parameter) const noexcept;
+
     /** Publishes the four macros' lists of parameter IDs with the macro ranges `map` holds for
         them. Does nothing before attach. Any thread but the audio thread. */
     void publish (const KQUtilities::ParameterMap& map, const Lists& lists);

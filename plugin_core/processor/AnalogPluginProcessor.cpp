@@ -8,6 +8,7 @@
 #include "plugin_core/processor/ProcessorStateFormat.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -85,8 +86,8 @@ bool AnalogPluginProcessor::canBeMacroMapped (const juce::String& parameterID)
 
 void AnalogPluginProcessor::allNotesOff()
 {
-    // Callers are not the audio thread, where alone the engine's note calls may run: the engine
-    // releases every held key at the start of its next render.
+    // Requested rather than done: off the audio thread the engine's note calls may not run. The
+    // engine releases every held key at its next note call or render, before a note that follows.
     analogEngine.requestAllNotesOff();
     dummySynth->clearHeldNotes();
 }
@@ -146,9 +147,16 @@ std::unique_ptr<juce::XmlElement> AnalogPluginProcessor::createEngineData()
 
 void AnalogPluginProcessor::loadEngineData (const juce::XmlElement& engineData)
 {
+    setEngineValues (readEngineData (engineData));
+}
+
+std::vector<float> AnalogPluginProcessor::readEngineData (const juce::XmlElement& engineData)
+{
+    std::vector<float> values ((size_t)analogEngine.getNumParameters(),
+                               std::numeric_limits<float>::quiet_NaN());
     const auto* commonData = engineData.getChildByName (commonDataTag);
     if (commonData == nullptr)
-        return;
+        return values;
 
     // Read by position, not by name. A short list leaves the remaining parameters as they are;
     // text that is empty or not a number gives the parameter its default, so a damaged file
@@ -157,7 +165,15 @@ void AnalogPluginProcessor::loadEngineData (const juce::XmlElement& engineData)
     for (int i = 0; i < count; ++i)
     {
         const auto value = ProcessorStateFormat::parseStoredValue (commonData->getAttributeValue (i));
-        analogEngine.setParameterValue (
-            i, value.has_value() ? *value : analogEngine.getParameterRecord (i).getDefault());
+        values[(size_t)i] = value.has_value() ? *value : analogEngine.getParameterRecord (i).getDefault();
     }
+    return values;
+}
+
+void AnalogPluginProcessor::setEngineValues (const std::vector<float>& realValues) noexcept
+{
+    const int count = juce::jmin (analogEngine.getNumParameters(), (int)realValues.size());
+    for (int i = 0; i < count; ++i)
+        if (!std::isnan (realValues[(size_t)i]))
+            analogEngine.setParameterValue (i, realValues[(size_t)i]);
 }

@@ -52,6 +52,8 @@ public:
 protected:
     void beginEngineChange() override;
     void commitEngineChange() override;
+    std::vector<float> readEngineData (const juce::XmlElement& engineData) override;
+    void setEngineValues (const std::vector<float>& realValues) noexcept override;
 
 private:
     bool firstEditorPending = true;

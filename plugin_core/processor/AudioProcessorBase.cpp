@@ -87,6 +87,10 @@ void AudioProcessorBase::completeConstruction()
     forwarder.attach (parameterMap, parametersById, macroMappingManager.getRoutes());
     captureHostFacts();
 
+    // Until it has loaded, the start-up preset is the host's current program: the framework's
+    // wrapper passes a host's pick on only when it differs from the current program.
+    startupProgram = factoryProgramFor (-1, pendingPresetName);
+
     // Still the constructing thread's alone: the first view, with the mapping tables attached
     // to the tree so that their later edits reach the tree listener.
     publishHostView();
@@ -182,6 +186,8 @@ float AudioProcessorBase::getParameterValue (const juce::String& parameterID) co
 
 void AudioProcessorBase::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
+    readFactoryPrograms();
+    forwarder.setEchoLifetime ((std::int64_t)(sampleRate * kLoadingMs / 1000.0));
     engine->prepare ((float)sampleRate);
     dummySynth->setCurrentPlaybackSampleRate (sampleRate);
     loadMeasurer.reset (sampleRate, samplesPerBlock);
@@ -207,6 +213,7 @@ void AudioProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     const juce::ScopedValueSetter<bool> inBlock (insideBlock, true);
     audioThreadId.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
     const int numSamples = buffer.getNumSamples();
+    forwarder.beginBlock (numSamples);
 
     for (int channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
         if (channel < buffer.getNumChannels())
@@ -422,10 +429,12 @@ void AudioProcessorBase::setParametersFromEngine()
     }
 }
 
-void AudioProcessorBase::notifyEngineParameters()
+void AudioProcessorBase::notifyEngineParameters (bool isRestore)
 {
     // Outside parameterSyncLock: the listeners include the host, which may take locks of its
     // own. Each notification carries the value at that moment, so the last one is current.
+    const bool announce = isHosted() && !isRestore;
+    const bool isHostEdit = isMessageThread(); // the framework's wrapper makes these the host's edits
     for (int i = 0; i < parameterMap.size(); ++i)
     {
         const auto& record = parameterMap[i];
@@ -433,9 +442,18 @@ void AudioProcessorBase::notifyEngineParameters()
         if (parameter == nullptr)
             continue;
         if (record.isEngineParameter)
+        {
+            if (announce)
+                forwarder.announce (i, isHostEdit);
             parameter->sendValueChangedMessageToListeners (parameter->getValue());
+        }
         onParameterPushed (record);
     }
+}
+
+bool AudioProcessorBase::isHosted() const noexcept
+{
+    return wrapperType != wrapperType_Undefined && wrapperType != wrapperType_Standalone;
 }
 
 void AudioProcessorBase::pushEngineValuesToParameters()
@@ -444,11 +462,11 @@ void AudioProcessorBase::pushEngineValuesToParameters()
         const juce::ScopedLock lock (parameterSyncLock);
         setParametersFromEngine();
     }
-    notifyEngineParameters();
+    notifyEngineParameters (false);
 }
 
 void AudioProcessorBase::applyEngineValues (const LoadWrite& load, const juce::XmlElement* engineData,
-                                            bool pushWithoutEngineData)
+                                            bool pushWithoutEngineData, bool isRestore)
 {
     const bool push = engineData != nullptr || pushWithoutEngineData;
     {
@@ -457,11 +475,11 @@ void AudioProcessorBase::applyEngineValues (const LoadWrite& load, const juce::X
         // start-up preset loads) has the last word, whichever of the two gets here first. The
         // start-up preset gives way to any restore that began meanwhile: it stands only for a
         // sound nobody chose.
-        if (load.generation < appliedLoadGeneration)
+        if (load.generation < appliedLoadGeneration.load())
             return;
         if (load.isStartupPreset && !startupPresetPending)
             return;
-        appliedLoadGeneration = load.generation;
+        appliedLoadGeneration.store (load.generation);
         beginEngineChange();
         if (engineData != nullptr)
             loadEngineData (*engineData);
@@ -471,17 +489,18 @@ void AudioProcessorBase::applyEngineValues (const LoadWrite& load, const juce::X
     }
 
     if (push)
-        notifyEngineParameters();
+        notifyEngineParameters (isRestore);
 }
 
-void AudioProcessorBase::applyMacroPositions (const LoadWrite& load, const juce::XmlElement* storedTree)
+void AudioProcessorBase::applyMacroPositions (const LoadWrite& load, const juce::XmlElement* storedTree,
+                                               bool isRestore, bool keepHostMoves)
 {
     // The macros come back where they were stored (a file without a position leaves its macro
     // where it is); the wheels stay where they are.
     std::array<juce::RangedAudioParameter*, MacroMappingManager::kNumMacros> moved{};
     {
         const juce::ScopedLock lock (parameterSyncLock);
-        if (load.generation != appliedLoadGeneration)
+        if (load.generation != appliedLoadGeneration.load())
             return; // a load begun later has set its own
         for (int n = 1; n <= MacroMappingManager::kNumMacros; ++n)
         {
@@ -490,15 +509,26 @@ void AudioProcessorBase::applyMacroPositions (const LoadWrite& load, const juce:
             const auto position = ProcessorStateFormat::readStoredParameter (storedTree, id);
             if (parameter == nullptr || !position.has_value())
                 continue;
+            if (keepHostMoves && !forwarder.takeProgramValue (parameterMap.indexOf (id)))
+                continue;
             parameter->setValue (parameter->convertTo0to1 (*position));
             forwarder.remember (parameterMap.indexOf (id));
             moved[(size_t)n - 1] = parameter;
         }
     }
 
-    for (auto* parameter : moved)
-        if (parameter != nullptr)
-            parameter->sendValueChangedMessageToListeners (parameter->getValue());
+    // Told like the engine values: the host may hand a position back later, over a newer one.
+    const bool announce = isHosted() && !isRestore;
+    const bool isHostEdit = isMessageThread();
+    for (int n = 1; n <= MacroMappingManager::kNumMacros; ++n)
+    {
+        auto* parameter = moved[(size_t)n - 1];
+        if (parameter == nullptr)
+            continue;
+        if (announce)
+            forwarder.announce (parameterMap.indexOf (macroMappingManager.getMacroParameterId (n)), isHostEdit);
+        parameter->sendValueChangedMessageToListeners (parameter->getValue());
+    }
 }
 
 void AudioProcessorBase::syncAllParametersToEngine()
@@ -519,8 +549,17 @@ int AudioProcessorBase::beginLoading()
     return generation;
 }
 
-AudioProcessorBase::LoadWrite::LoadWrite (AudioProcessorBase& processorToLoad, bool isStartupPresetLoad)
-    : generation (processorToLoad.beginLoading()), isStartupPreset (isStartupPresetLoad), processor (processorToLoad)
+int AudioProcessorBase::continueLoading (int generation)
+{
+    isLoading = true;
+    return generation;
+}
+
+AudioProcessorBase::LoadWrite::LoadWrite (AudioProcessorBase& processorToLoad, bool isStartupPresetLoad,
+                                          int continuedGeneration)
+    : generation (continuedGeneration > 0 ? processorToLoad.continueLoading (continuedGeneration)
+                                          : processorToLoad.beginLoading()),
+      isStartupPreset (isStartupPresetLoad), processor (processorToLoad)
 {
     processor.forwarder.hold(); // from here on the engine's values are the load's
     processor.forwarder.beginLoadingPhase();
@@ -532,7 +571,7 @@ AudioProcessorBase::LoadWrite::~LoadWrite()
         // The load's values, macro positions and mapping tables are in place: its targets keep
         // what it gave them until their macros move. Only the load whose values stand.
         const juce::ScopedLock lock (processor.parameterSyncLock);
-        if (processor.appliedLoadGeneration == generation)
+        if (processor.appliedLoadGeneration.load() == generation)
             processor.macroMappingManager.getRoutes().holdLoadedValues();
     }
     processor.forwarder.resume();
@@ -551,10 +590,8 @@ void AudioProcessorBase::completeLoading()
     if (loadGeneration.load() != scheduledLoadGeneration)
         return;
 
-    // Values pushed by the load reach the tree only when it is flushed; flush them (and the
-    // parameters set back in line with the engine) while the phase still runs, so they cannot
-    // arrive afterwards as edits.
-    forwarder.endLoadingPhase (*engine);
+    // Values pushed by the load reach the tree only when it is flushed; flush them while the
+    // phase still runs, so they cannot arrive afterwards as edits.
     flushParameterTree();
 
     isLoading = false;
@@ -749,6 +786,9 @@ void AudioProcessorBase::drainHandOvers()
     if (isLoadingStartupPreset)
         return;
 
+    // A program change the block played comes before anything the message thread does next.
+    followProgramChange();
+
     std::vector<std::function<void()>> work;
     {
         const std::lock_guard<std::mutex> lock (hostViewLock);
@@ -775,7 +815,8 @@ void AudioProcessorBase::currentPresetMoved()
     publishHostView();
 }
 
-juce::ValueTree AudioProcessorBase::mappingTreesFrom (const juce::ValueTree& stateTree, const HostView& current)
+juce::ValueTree AudioProcessorBase::mappingTreesFrom (const juce::ValueTree& stateTree, const HostView& current,
+                                                     MacroRoutes& routesToPublish)
 {
     // What the message thread's models will make of the stored tables (defaults for missing
     // ones, the ranges in force kept when the tree carries none, duplicates dropped), worked out
@@ -793,7 +834,7 @@ juce::ValueTree AudioProcessorBase::mappingTreesFrom (const juce::ValueTree& sta
     map.loadFromState (stored);
 
     // The block drives the new targets from now on, before the message thread takes over.
-    macros.publishRoutesTo (macroMappingManager.getRoutes());
+    macros.publishRoutesTo (routesToPublish);
 
     juce::ValueTree holder (current.mappingTrees.getType());
     macros.saveToState (holder);
@@ -841,10 +882,23 @@ int AudioProcessorBase::getCurrentProgram()
 {
     // Always one of the host's programs: the framework's wrapper clamps anything else into its
     // range and selects that program.
+    if (const int played = programPlayedInBlock(); played >= 0)
+        return played;
     const int pending = pendingProgram.load();
     if (isFactoryPosition (pending))
         return pending;
+    if (startupPresetPending && startupProgram >= 0)
+        return startupProgram;
     return hostProgram.load();
+}
+
+int AudioProcessorBase::programPlayedInBlock() const noexcept
+{
+    const auto packed = blockProgram.load();
+    // None, or a load written since has the last word.
+    if (packed == 0 || (int)(packed >> 32) < appliedLoadGeneration.load())
+        return -1;
+    return (int)(packed & 0xffffffffu) - 1;
 }
 
 const juce::String AudioProcessorBase::getProgramName (int index)
@@ -862,12 +916,20 @@ void AudioProcessorBase::setCurrentProgram (int index)
 {
     if (isAudioThread())
     {
-        // A MIDI program change or a host's program parameter: the load reads files and
-        // changes the lists, so it runs on the message thread, at the pump's next turn.
-        if (index >= 0)
+        // A MIDI program change plays in its block when the program was read ahead; otherwise
+        // (a user preset, a host's program parameter) the load reads files and changes the
+        // lists, so it runs on the message thread, at the pump's next turn.
+        if (index < 0)
+            return;
+        startupPresetPending = false;
+        if (!(insideBlock && playProgramInBlock (index)))
             pendingProgram.store (index);
         return;
     }
+
+    // The host picked it: a start-up preset not loaded yet gives way, as it does to a restore.
+    if (index >= 0)
+        startupPresetPending = false;
 
     if (!isMessageThread())
     {
@@ -901,6 +963,137 @@ void AudioProcessorBase::selectProgram (int index)
     selectPreset ((float)index, {}, {});
 }
 
+bool AudioProcessorBase::playProgramInBlock (int index) noexcept
+{
+    if (!areProgramsRead.load (std::memory_order_acquire) ||
+        !juce::isPositiveAndBelow (index, (int)programData.size()))
+        return false;
+    const auto& program = programData[(size_t)index];
+    // A load writing right now: the message thread takes the change up after it.
+    if (!program.isPlayable || !forwarder.tryWrite())
+        return false;
+
+    // A load of its own, written by the block: one begun later has the last word, and the
+    // message thread finishes it under this number.
+    const int generation = ++loadGeneration;
+    appliedLoadGeneration.store (generation);
+    beginEngineChange();
+    setEngineValues (program.engineValues);
+    forwarder.takeProgram (*engine, program.routes);
+    commitEngineChange();
+    forwarder.endWrite();
+
+    // The notes held until now end here; the engine plays those that follow after its fade.
+    allNotesOff();
+    pendingProgram.store (-1);
+    blockProgram.store (((std::uint64_t)(std::uint32_t)generation << 32) | (std::uint32_t)(index + 1));
+    return true;
+}
+
+void AudioProcessorBase::followProgramChange()
+{
+    const auto packed = blockProgram.exchange (0);
+    if (packed == 0)
+        return;
+    const int generation = (int)(packed >> 32);
+    const int index = (int)(packed & 0xffffffffu) - 1;
+
+    // The file again, for its macro positions and mapping tables: the block had only what it
+    // needed read ahead.
+    const auto& record = factoryPrograms[(size_t)index];
+    const auto file = readPresetFile (record.filePath);
+
+    scheduleLoadingEnd();
+    {
+        // Held until the program's tables are published, so that its macro targets keep the
+        // program's values (the block meanwhile leaves a program change to the message thread).
+        const LoadWrite load (*this, false, generation);
+        {
+            const juce::ScopedLock lock (parameterSyncLock);
+            // A load written after the program change has the last word, its tables and name too.
+            if (generation < appliedLoadGeneration.load())
+                return;
+
+            // The parameters take the program's values, except where the host changed one since.
+            for (int i = 0; i < parameterMap.size(); ++i)
+            {
+                const auto& parameterRecord = parameterMap[i];
+                auto* parameter = parameterState->getParameter (parameterRecord.id);
+                if (parameter != nullptr && parameterRecord.isEngineParameter && forwarder.takeProgramValue (i))
+                {
+                    parameter->setValue (
+                        parameterRecord.applyInversion (engine->getParameter (parameterRecord.engineIndex)));
+                    forwarder.remember (i);
+                }
+            }
+        }
+        // Every value, the host's own changes included: telling the host the program changed
+        // makes it read every parameter back from its controller, which must hold them all.
+        notifyEngineParameters (false);
+        if (file.root != nullptr)
+            applyMacroPositions (load, file.root->getChildByName (getStateTreeType()), false, true);
+
+        PresetData selected;
+        selected.name = record.name;
+        selected.bank = record.bank;
+        selected.filePath = record.filePath;
+        markSelected (record.position, selected);
+        loadedPresetName = file.exists ? file.name : record.name;
+        finishPresetLoad (file.problem == PresetFileReader::Problem::none ? file : PresetFile{});
+    }
+}
+
+std::unique_ptr<MacroRoutes> AudioProcessorBase::makeRoutes()
+{
+    auto routes = std::make_unique<MacroRoutes> (parameterMap.size());
+    routes->attach (parameterMap, *parameterState,
+                    {KQConstants::macro1ParameterId, KQConstants::macro2ParameterId, KQConstants::macro3ParameterId,
+                     KQConstants::macro4ParameterId});
+    return routes;
+}
+
+std::shared_ptr<const AudioProcessorBase::HostView> AudioProcessorBase::programView (int index)
+{
+    const auto& record = factoryPrograms[(size_t)index];
+    const auto current = readHostView();
+    auto view = std::make_shared<HostView>();
+    view->presetIndex = record.position;
+    view->presetName = record.name;
+    const auto file = readPresetFile (record.filePath);
+    view->mappingTrees =
+        file.tree.isValid() ? mappingTreesFrom (file.tree, *current, *makeRoutes()) : current->mappingTrees;
+    return view;
+}
+
+void AudioProcessorBase::readFactoryPrograms()
+{
+    if (areProgramsRead.load())
+        return;
+
+    // What the block needs of each program, and no more: many instances may run.
+    const auto routes = makeRoutes();
+    const auto current = readHostView();
+    for (const auto& record : factoryPrograms)
+    {
+        ProgramData program;
+        const auto file = readPresetFile (record.filePath);
+        const auto* engineData =
+            file.root != nullptr ? file.root->getChildByName (ProcessorStateFormat::kEngineDataTag) : nullptr;
+        // A program without engine data or without mapping tables (which keeps those in force)
+        // is left to the message thread.
+        program.isPlayable =
+            file.problem == PresetFileReader::Problem::none && engineData != nullptr && file.tree.isValid();
+        if (program.isPlayable)
+        {
+            program.engineValues = readEngineData (*engineData);
+            (void)mappingTreesFrom (file.tree, *current, *routes);
+            routes->read (program.routes);
+        }
+        programData.push_back (std::move (program));
+    }
+    areProgramsRead.store (true, std::memory_order_release);
+}
+
 void AudioProcessorBase::selectProgramOnHostThread (int index)
 {
     const auto program = factoryPrograms[(size_t)index];
@@ -914,15 +1107,17 @@ void AudioProcessorBase::selectProgramOnHostThread (int index)
     const LoadWrite load (*this);
     if (file.root != nullptr)
     {
-        applyEngineValues (load, file.root->getChildByName (ProcessorStateFormat::kEngineDataTag), false);
-        applyMacroPositions (load, file.root->getChildByName (getStateTreeType()));
+        applyEngineValues (load, file.root->getChildByName (ProcessorStateFormat::kEngineDataTag), false,
+                           false);
+        applyMacroPositions (load, file.root->getChildByName (getStateTreeType()), false);
     }
     allNotesOff();
 
     const auto current = readHostView();
     auto view = std::make_shared<HostView>();
-    view->mappingTrees = file.root != nullptr && file.tree.isValid() ? mappingTreesFrom (file.tree, *current)
-                                                                      : current->mappingTrees;
+    view->mappingTrees = file.root != nullptr && file.tree.isValid()
+                             ? mappingTreesFrom (file.tree, *current, macroMappingManager.getRoutes())
+                             : current->mappingTrees;
     view->presetIndex = program.position;
     view->presetName = program.name;
 
@@ -938,6 +1133,9 @@ void AudioProcessorBase::selectProgramOnHostThread (int index)
                   if (file.exists)
                       loadedPresetName = file.name;
                   finishPresetLoad (file);
+                  // Told on the host's thread, the values reached only the host's controller
+                  // (with the next block); told here, they are the host's own values as well.
+                  notifyEngineParameters (false);
               });
 }
 
@@ -954,7 +1152,10 @@ void AudioProcessorBase::getStateInformation (juce::MemoryBlock& destData)
     }
 
     onStateSaving();
-    const auto view = readHostView();
+    auto view = readHostView();
+    // A program change the block played, which the message thread has not followed yet.
+    if (const int played = programPlayedInBlock(); played >= 0)
+        view = programView (played);
 
     juce::XmlElement root (getStateRootTag());
     if (auto treeXml = assembleStateTree (*view).createXml())
@@ -967,6 +1168,8 @@ void AudioProcessorBase::getStateInformation (juce::MemoryBlock& destData)
 
 void AudioProcessorBase::setStateInformation (const void* data, int sizeInBytes)
 {
+    // The framework's wrapper passes nothing on to the host meanwhile.
+    const EngineParameterForwarder::HostRestore restoring (forwarder);
     auto root = ProcessorStateFormat::readStateBlock (data, sizeInBytes);
     if (!isMessageThread())
     {
@@ -988,8 +1191,8 @@ void AudioProcessorBase::setStateInformation (const void* data, int sizeInBytes)
         return;
 
     auto* treeXml = root->getChildByName (getStateTreeType());
-    applyEngineValues (load, root->getChildByName (ProcessorStateFormat::kEngineDataTag), true);
-    applyMacroPositions (load, treeXml);
+    applyEngineValues (load, root->getChildByName (ProcessorStateFormat::kEngineDataTag), true, true);
+    applyMacroPositions (load, treeXml, true);
     allNotesOff();
 
     if (treeXml == nullptr)
@@ -1029,8 +1232,8 @@ void AudioProcessorBase::restoreOnHostThread (std::unique_ptr<juce::XmlElement> 
     if (matches)
     {
         auto* treeXml = root->getChildByName (getStateTreeType());
-        applyEngineValues (load, root->getChildByName (ProcessorStateFormat::kEngineDataTag), true);
-        applyMacroPositions (load, treeXml);
+        applyEngineValues (load, root->getChildByName (ProcessorStateFormat::kEngineDataTag), true, true);
+        applyMacroPositions (load, treeXml, true);
         allNotesOff();
 
         if (treeXml != nullptr)
@@ -1050,7 +1253,7 @@ void AudioProcessorBase::restoreOnHostThread (std::unique_ptr<juce::XmlElement> 
             // What was set is what a get returns from now on; the message thread checks the
             // stored position against its lists when it takes the rest over.
             view = std::make_shared<HostView>();
-            view->mappingTrees = mappingTreesFrom (tree, *readHostView());
+            view->mappingTrees = mappingTreesFrom (tree, *readHostView(), macroMappingManager.getRoutes());
             view->presetIndex = storedIndex;
             view->presetName = storedName;
             if (const int factory = factoryProgramFor (storedIndex, storedName); factory >= 0)
@@ -1187,8 +1390,9 @@ KQPresetHandler::LoadProblem AudioProcessorBase::loadPreset (const juce::String&
         loadedPresetName = file.name;
     if (file.root != nullptr)
     {
-        applyEngineValues (load, file.root->getChildByName (ProcessorStateFormat::kEngineDataTag), false);
-        applyMacroPositions (load, file.root->getChildByName (getStateTreeType()));
+        applyEngineValues (load, file.root->getChildByName (ProcessorStateFormat::kEngineDataTag), false,
+                           false);
+        applyMacroPositions (load, file.root->getChildByName (getStateTreeType()), false);
     }
 
     finishPresetLoad (file);

@@ -19,20 +19,35 @@
       modified, tell the editor to refresh and let the macros bring their targets' host
       parameters in line; it writes no engine value;
     - push: a restore or load writes the engine itself, then the engine's values into the host
-      parameters, marking each as handed on so that it never flows back, not even when the host
-      hands it back later over an edit of its own (LoadEchoGuard). It sets the macros to their
-      stored positions too, and they leave the values it set alone until they move (MacroRoutes).
+      parameters, marking each as handed on so that it never flows back. A host may hand a
+      value the plug-in told it back later, after a later load or the host itself set another
+      one; LoadEchoGuard recognises the plug-in's own superseded values and puts the parameter
+      back, and takes every other value as the host's. A restore tells the host nothing (the
+      framework's wrapper passes nothing on while it restores), so nothing of it comes back.
+      A load sets the macros to their stored positions too (guarded alike), and they leave the
+      values it set alone until they move (MacroRoutes).
     While a load writes, the block holds back (the forwarder waits out a block forwarding at
     that moment, so nothing older lands after the load); a host change made meanwhile waits and
     is handed on by the first block after the load. A loading phase of 300 ms follows, in which
     tree changes do not mark the preset modified; it ends by flushing the tree so the load is
-    not taken for an edit. The engine hears a load after fading the old sound out, and plays on
-    from silence.
+    not taken for an edit. The sound does not wait for the phase: every host change reaches the
+    engine with the next block, and the watch for values coming back ends once the host had
+    300 ms of audio to hand them back, so a bounce with the message thread idle renders as
+    playback does. The engine hears a load after fading the old sound out, and plays on from
+    silence.
 
     Programs: the host's programs are the factory presets. The host's current program follows
     the factory preset that plays, whatever selected it; a user preset or none leaves it where it
     was, so a host setting its program parameter from it (as every VST3 host does after a
-    restore) selects nothing.
+    restore) selects nothing. A program the host selects, from any thread and at any time, is
+    what plays: a start-up preset not loaded yet gives way to it. The factory programs are read
+    ahead by the first prepareToPlay, so a MIDI program change plays its program in its block,
+    at its position, offline as in playback: the block writes the program's engine values and
+    macro routes (the values the host set for that block stand over them) and releases the held
+    notes; the notes that follow sound with the new program after the engine's fade. The message
+    thread follows: the host parameters (each one the host has not changed since), the mapping
+    tables, the current preset and the host's program. A program change to a user preset, or to
+    a program that could not be read ahead, loads on the message thread.
 
     MIDI: the block cuts its render into chunks of at most 32 samples and dispatches the events
     of each chunk just before rendering it, in order, so an event acts within 32 samples of its
@@ -73,6 +88,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -115,7 +131,8 @@ public:
         Message thread. */
     virtual void syncAllParametersToEngine();
 
-    /** Releases every held note. Any thread except the audio thread. */
+    /** Releases every held note, at the engine's next note call or render. Any thread; allocates
+        nothing. */
     virtual void allNotesOff() = 0;
 
     /** Adds the host parameters to the layout, entering each in parametersById. During
@@ -164,11 +181,11 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     /** The host's programs are the factory presets; without any, one program "Default". Any
-        thread, never waiting for the message thread. A host thread's selection of a factory
-        preset is heard at once (a get right after it returns it); a selection from the audio
-        thread (a MIDI program change, a host's program parameter), or of a user preset from a
-        host thread, is carried out on the message thread shortly after. The current program is
-        always one of the programs: the factory preset last current. */
+        thread, never waiting for the message thread. A selection of a factory preset from a
+        host thread, or from a block (a MIDI program change), is heard at once and a get right
+        after it returns it; a selection of a user preset, or from the audio thread outside a
+        block (a host's program parameter), is carried out on the message thread shortly after.
+        The current program is always one of the programs: the factory preset last current. */
     int getNumPrograms() override;
     int getCurrentProgram() override;
     void setCurrentProgram (int index) override;
@@ -276,11 +293,20 @@ protected:
         return forwarder.getPendingEngineValues();
     }
 
-    /** A change of the engine's sound (a restore or load): the values written in between are
-        held back from the sounding notes; after the commit the engine fades the old sound out,
-        takes them and starts afresh. Any thread but the audio thread; never waits for audio. */
+    /** A change of the engine's sound (a restore, a load, a program change in the block): the
+        values written in between are held back from the sounding notes; after the commit the
+        engine fades the old sound out, takes them and starts afresh. Any thread; never waits for
+        audio, allocates nothing. */
     virtual void beginEngineChange() = 0;
     virtual void commitEngineChange() = 0;
+
+    /** The real engine values stored engine data sets, by engine index (NaN where it leaves a
+        parameter as it is): what loadEngineData writes. Any thread but the audio thread. */
+    virtual std::vector<float> readEngineData (const juce::XmlElement& engineData) = 0;
+
+    /** Sets the engine's parameters to real values (NaN: left as they are). Any thread, the
+        audio thread included: allocates nothing. */
+    virtual void setEngineValues (const std::vector<float>& realValues) noexcept = 0;
 
     // ValueTree::Listener: the road from the tree to the engine. Message thread.
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
@@ -350,8 +376,11 @@ private:
     class LoadWrite
     {
     public:
-        /** `isStartupPresetLoad`: the start-up preset, which gives way to any restore. */
-        explicit LoadWrite (AudioProcessorBase& processorToLoad, bool isStartupPresetLoad = false);
+        /** `isStartupPresetLoad`: the start-up preset, which gives way to any restore.
+            `continuedGeneration`: the number of a load the block began (a program change),
+            whose message-thread part this is; 0 for a new load. */
+        explicit LoadWrite (AudioProcessorBase& processorToLoad, bool isStartupPresetLoad = false,
+                            int continuedGeneration = 0);
         ~LoadWrite();
 
         /** This load's number: a load begun after it has the last word on the engine. */
@@ -381,7 +410,16 @@ private:
         juce::ValueTree tree; // the parameter tree, invalid when the file has none
     };
 
+    /** A factory program read ahead, so that a MIDI program change plays it in its block. */
+    struct ProgramData
+    {
+        bool isPlayable = false;         // a preset file with engine data and mapping tables
+        std::vector<float> engineValues; // readEngineData's
+        MacroRoutes::Snapshot routes;    // the macros as its mapping tables set them
+    };
+
     int beginLoading();
+    int continueLoading (int generation);
     void scheduleLoadingEnd();
     bool isAudioThread() const noexcept;
     static bool isMessageThread() noexcept;
@@ -394,6 +432,19 @@ private:
     bool pumpMessageThread();
     bool flushParameterTree();
     void selectProgram (int index);
+    bool playProgramInBlock (int index) noexcept;
+    void followProgramChange();
+    /** The program a change in the block plays while the message thread has not followed, or
+        -1. Any thread. */
+    int programPlayedInBlock() const noexcept;
+    void readFactoryPrograms();
+    /** Routes of their own, to work out what mapping tables make of the macros. */
+    std::unique_ptr<MacroRoutes> makeRoutes();
+    /** What a save names while the message thread has not followed factory program `index`
+        played in a block. Any thread but the audio thread. */
+    std::shared_ptr<const HostView> programView (int index);
+    /** Inside a plug-in host, whose parameters a load's values reach and may come back from. */
+    bool isHosted() const noexcept;
     void publishLoad() noexcept;
     double getHostTempo (double& ppqPosition) const noexcept;
     int resolveRestoredIndex (int storedIndex, const juce::String& storedName) const;
@@ -401,20 +452,28 @@ private:
     void loadMappingTables (const juce::ValueTree& stateTree);
     void saveMappingTables();
     void setParametersFromEngine();
-    void notifyEngineParameters();
+    /** Tells the listeners (the host among them) of every engine parameter's value;
+        `isRestore`: the framework's wrapper passes nothing on to the host meanwhile, so nothing
+        can come back. */
+    void notifyEngineParameters (bool isRestore);
     /** A load's engine part: under parameterSyncLock the engine data (when there is any), then
         its values into the parameters (also without engine data when asked to), and the host
         told of them. Nothing, when a load begun after `load` has been under way meanwhile: its
         values stand. */
-    void applyEngineValues (const LoadWrite& load, const juce::XmlElement* engineData, bool pushWithoutEngineData);
-    /** A load's macro positions, from its stored parameter tree (null: none), set like its
-        engine values: not when a load begun after `load` has set its values meanwhile. */
-    void applyMacroPositions (const LoadWrite& load, const juce::XmlElement* storedTree);
+    void applyEngineValues (const LoadWrite& load, const juce::XmlElement* engineData, bool pushWithoutEngineData,
+                            bool isRestore);
+    /** A load's macro positions, from its stored parameter tree (null: none), set and told like
+        its engine values: not when a load begun after `load` has set its values meanwhile.
+        `keepHostMoves`: a program change the block played, whose positions skip a macro the
+        host moved since. */
+    void applyMacroPositions (const LoadWrite& load, const juce::XmlElement* storedTree, bool isRestore,
+                              bool keepHostMoves = false);
     PresetFile readPresetFile (const juce::String& filePath);
     void finishPresetLoad (const PresetFile& file);
     void restoreOnHostThread (std::unique_ptr<juce::XmlElement> root);
     void selectProgramOnHostThread (int index);
-    juce::ValueTree mappingTreesFrom (const juce::ValueTree& stateTree, const HostView& current);
+    juce::ValueTree mappingTreesFrom (const juce::ValueTree& stateTree, const HostView& current,
+                                      MacroRoutes& routesToPublish);
     void captureHostFacts();
     void publishHostView();
     std::shared_ptr<const HostView> readHostView() const;
@@ -435,6 +494,9 @@ private:
     EngineParameterForwarder forwarder;
     /** A program selected on the audio thread (or a user preset from a host thread), or -1. */
     std::atomic<int> pendingProgram{-1};
+    /** A program change the block played, for the message thread to follow: its load's number
+        in the upper half, its position + 1 in the lower; 0 for none. */
+    std::atomic<std::uint64_t> blockProgram{0};
     /** The host's current program: the factory preset last current, for threads that may not
         read the preset lists. */
     std::atomic<int> hostProgram{0};
@@ -442,7 +504,9 @@ private:
     std::atomic<juce::Thread::ThreadID> audioThreadId{nullptr};
     /** Counts loads; a loading phase ends only when no load began after its end was set. */
     std::atomic<int> loadGeneration{0};
-    int appliedLoadGeneration = 0;       // guarded by parameterSyncLock
+    /** The latest load whose engine values were written: set under parameterSyncLock, or by the
+        block while no load holds it. */
+    std::atomic<int> appliedLoadGeneration{0};
     bool isLoadingStartupPreset = false; // message thread
     /** An edit reached the tree during a loading phase: the macros follow when it ends. */
     bool areMacrosDeferred = false; // message thread
@@ -451,8 +515,13 @@ private:
 
     // Fixed after construction: read by any thread without a lock.
     std::vector<ProgramRecord> factoryPrograms;
+    int startupProgram = -1; // the start-up preset's position, -1 when it is no factory preset
     std::vector<StateParameter> stateParameters;
     std::vector<float> flushedValues; // message thread: the tree's values at its last flush
+
+    /** Written once, by the first prepareToPlay (before audio runs), then only read. */
+    std::vector<ProgramData> programData;
+    std::atomic<bool> areProgramsRead{false};
 
     // The host view and the work host threads handed over, under one short lock.
     mutable std::mutex hostViewLock;

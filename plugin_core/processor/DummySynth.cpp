@@ -122,7 +122,8 @@ void DummySynth::handleController (int midiChannel, int controllerNumber, int co
 void DummySynth::handleProgramChange (int midiChannel, int programNumber)
 {
     juce::ignoreUnused (midiChannel);
-    // The processor defers the load to the message thread when called from here.
+    // The processor plays a read-ahead program here, in the block; any other it leaves to the
+    // message thread.
     processor.changeProgramName (programNumber, juce::String());
 }
 

@@ -22,11 +22,11 @@ class AudioProcessorBase;
 
     Notes go straight to the engine; the pitch wheel and the modulation wheel (controller 1) set
     the host parameters "PitchBend" and "Mod-Wheel", which the processor forwards to the engine
-    before the block renders; a program change is handed to the processor, which loads the
-    preset on the message thread. All Notes Off (controller 123) releases the notes held on its
-    channel as their note-offs would; All Sound Off (controller 120) cuts every voice with a
-    short ramp. Everything else reaches the framework's default handlers, which have no voices
-    to act on.
+    before the block renders; a program change is handed to the processor, which plays the
+    program from that point of the block (see AudioProcessorBase). All Notes Off (controller
+    123) releases the notes held on its channel as their note-offs would; All Sound Off
+    (controller 120) cuts every voice with a short ramp. Everything else reaches the framework's
+    default handlers, which have no voices to act on.
 
     Threads: the handlers run on the audio thread inside the block, allocate nothing and take
     no lock. The held notes are a fixed array of atomic channel masks, so the message thread

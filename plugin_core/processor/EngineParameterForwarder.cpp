@@ -1,7 +1,9 @@
 #include "plugin_core/processor/EngineParameterForwarder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <thread>
+#include <utility>
 
 namespace
 {
@@ -32,12 +34,16 @@ void EngineParameterForwarder::attach (
     }
 
     lastValues = std::make_unique<std::atomic<float>[]> (entries.size());
+    programPending = std::make_unique<std::atomic<bool>[]> (entries.size());
+    hostChangeBlock.assign (entries.size(), 0);
     std::vector<juce::RangedAudioParameter*> guarded;
     for (size_t i = 0; i < entries.size(); ++i)
     {
         lastValues[i].store (entries[i].parameter->getValue(), std::memory_order_relaxed);
-        // Loads push only the engine's parameters.
-        guarded.push_back (entries[i].record->isEngineParameter ? entries[i].parameter : nullptr);
+        programPending[i].store (false, std::memory_order_relaxed);
+        // Loads push the engine's parameters and the macros' positions.
+        const bool isPushed = entries[i].record->isEngineParameter || macroRoutes.isMacroParameter (entries[i].parameter);
+        guarded.push_back (isPushed ? entries[i].parameter : nullptr);
     }
     echoes.attach (guarded);
 
@@ -51,6 +57,9 @@ void EngineParameterForwarder::process (KQEngine& engine, HookFunction hook, voi
     busy.store (true);
     const bool isHeld = holds.load() > 0;
     const bool resend = !isHeld && resendPending.exchange (false);
+    const bool isHostInput = std::exchange (isBlockStart, false); // the block's first look
+    if (hostRestores.load() == 0)
+        reannounce();
 
     // A publication under way leaves the last copy in use; the next block takes the new one.
     (void)routes->refresh (blockRoutes, blockRoutesScratch);
@@ -71,8 +80,7 @@ void EngineParameterForwarder::process (KQEngine& engine, HookFunction hook, voi
     {
         const auto& entry = entries[i];
         const auto& record = *entry.record;
-        bool isReturn = false;
-        const float value = readEntry (i, isReturn);
+        const float value = readEntry (i);
         const bool changed = !isUnchanged (value, lastValues[i].load (std::memory_order_relaxed));
         if (!changed && !(resend && record.isEngineParameter))
             continue;
@@ -81,16 +89,13 @@ void EngineParameterForwarder::process (KQEngine& engine, HookFunction hook, voi
         if (isHeld && record.isEngineParameter)
             continue;
 
-        // A load's value returning is no news: the engine keeps what a later load gave it.
-        if (isReturn)
-        {
-            if (changed)
-                echoes.markReturned (i);
-            lastValues[i].store (value, std::memory_order_relaxed);
-            continue;
-        }
-
         lastValues[i].store (value, std::memory_order_relaxed);
+        if (changed)
+        {
+            programPending[i].store (false, std::memory_order_relaxed); // the host's value stands
+            if (isHostInput)
+                hostChangeBlock[i] = blocksBegun;
+        }
 
         if (const auto fromMacro = routes->getTargetValue (blockRoutes, entry.recordIndex, currentMacroValues()))
         {
@@ -153,10 +158,9 @@ std::vector<std::optional<float>> EngineParameterForwarder::getPendingEngineValu
     {
         const auto& entry = entries[i];
         const auto& record = *entry.record;
-        bool isReturn = false;
-        const float value = readEntry (i, isReturn);
+        const float value = readEntry (i);
         const bool changed = !isUnchanged (value, lastValues[i].load (std::memory_order_relaxed));
-        if (isReturn || (!changed && !(resend && record.isEngineParameter)))
+        if (!changed && !(resend && record.isEngineParameter))
             continue;
 
         if (const auto fromMacro = routes->getTargetValue (table, entry.recordIndex, macroValues))
@@ -180,9 +184,36 @@ std::vector<std::optional<float>> EngineParameterForwarder::getPendingEngineValu
     return pending;
 }
 
-float EngineParameterForwarder::readEntry (size_t i, bool& isReturn) const noexcept
+float EngineParameterForwarder::readEntry (size_t i) const noexcept
 {
-    return echoes.read (i, entries[i].parameter->getValue(), isReturn);
+    return echoes.read (i, entries[i].parameter->getValue());
+}
+
+void EngineParameterForwarder::reannounce() noexcept
+{
+    // A value that came back over a later one was put back without telling anyone: the host's
+    // controller and the parameter-tree state still show it. Told through the block's output.
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        if (!echoes.takeReannouncement (i))
+            continue;
+        auto* parameter = entries[i].parameter;
+        const float value = parameter->getValue();
+        echoes.announced (i, value, false);
+        parameter->sendValueChangedMessageToListeners (value);
+    }
+}
+
+void EngineParameterForwarder::beginBlock (int numSamples) noexcept
+{
+    ++blocksBegun;
+    isBlockStart = true;
+    echoes.beginBlock (numSamples);
+}
+
+void EngineParameterForwarder::setEchoLifetime (std::int64_t numSamples) noexcept
+{
+    echoes.setEchoLifetime (numSamples);
 }
 
 void EngineParameterForwarder::remember (int recordIndex) noexcept
@@ -195,7 +226,17 @@ void EngineParameterForwarder::remember (int recordIndex) noexcept
 
     const float value = entries[(size_t)index].parameter->getValue();
     lastValues[(size_t)index].store (value, std::memory_order_relaxed);
+    programPending[(size_t)index].store (false, std::memory_order_relaxed);
     echoes.pushed ((size_t)index, value);
+}
+
+void EngineParameterForwarder::announce (int recordIndex, bool isHostEdit) noexcept
+{
+    if (recordIndex < 0 || (size_t)recordIndex >= entryOfRecord.size())
+        return;
+    const int index = entryOfRecord[(size_t)recordIndex];
+    if (index >= 0)
+        echoes.announced ((size_t)index, entries[(size_t)index].parameter->getValue(), isHostEdit);
 }
 
 bool EngineParameterForwarder::holdsLoadValue (int recordIndex) const noexcept
@@ -211,29 +252,60 @@ void EngineParameterForwarder::beginLoadingPhase() noexcept
     // A change the block held back before this load began moved the old sound's targets; the
     // load's targets follow only what comes after it.
     macrosPending.store (false);
-    echoes.beginPhase();
 }
 
-void EngineParameterForwarder::endLoadingPhase (const KQEngine& engine) noexcept
+bool EngineParameterForwarder::tryWrite() noexcept
 {
-    // Held, so that the block takes a parameter set back to the engine's value as handed on.
-    hold();
-    echoes.endPhase (
-        [this, &engine] (size_t i, std::optional<float> edit)
+    // As process(): busy before holds, so a load either waits for this write or is seen here.
+    busy.store (true);
+    if (holds.load() == 0)
+        return true;
+    busy.store (false);
+    return false;
+}
+
+void EngineParameterForwarder::endWrite() noexcept
+{
+    busy.store (false);
+}
+
+void EngineParameterForwarder::takeProgram (KQEngine& engine, const MacroRoutes::Snapshot& programRoutes) noexcept
+{
+    // Brought up to the published version first, so the next block keeps these routes until the
+    // message thread publishes the program's own.
+    (void)routes->refresh (blockRoutes, blockRoutesScratch);
+    if (programRoutes.routes.size() == blockRoutes.routes.size())
+        std::copy (programRoutes.routes.begin(), programRoutes.routes.end(), blockRoutes.routes.begin());
+
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        const auto& record = *entries[i].record;
+        const bool isHostValue = hostChangeBlock[i] == blocksBegun;
+        if (!record.isEngineParameter)
         {
-            const auto& entry = entries[i];
-            if (edit.has_value())
-            {
-                entry.parameter->setValue (*edit); // the block hands it on if it has not yet
-            }
-            else if (isUnchanged (entry.parameter->getValue(), lastValues[i].load (std::memory_order_relaxed)))
-            {
-                // Only where the returned value still stands; a later edit is the block's.
-                entry.parameter->setValue (entry.record->applyInversion (engine.getParameter (entry.record->engineIndex)));
-                lastValues[i].store (entry.parameter->getValue(), std::memory_order_relaxed);
-            }
-        });
-    resume();
+            // The program's macro positions come with the message thread, unless the host moves
+            // a macro first.
+            if (routes->isMacroParameter (entries[i].parameter))
+                programPending[i].store (!isHostValue, std::memory_order_relaxed);
+            continue;
+        }
+        if (isHostValue)
+            engine.setParameter (record.engineIndex,
+                                 record.applyInversion (lastValues[i].load (std::memory_order_relaxed)));
+        programPending[i].store (!isHostValue, std::memory_order_relaxed);
+    }
+    macrosPending.store (false);
+}
+
+bool EngineParameterForwarder::takeProgramValue (int recordIndex) noexcept
+{
+    if (recordIndex < 0 || (size_t)recordIndex >= entryOfRecord.size())
+        return false;
+    const int index = entryOfRecord[(size_t)recordIndex];
+    if (index < 0 || !programPending[(size_t)index].exchange (false, std::memory_order_relaxed))
+        return false;
+    // A host change the block has not handed on yet stands as well.
+    return isUnchanged (readEntry ((size_t)index), lastValues[(size_t)index].load (std::memory_order_relaxed));
 }
 
 void EngineParameterForwarder::resendAll() noexcept

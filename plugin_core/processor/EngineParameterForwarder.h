@@ -8,6 +8,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -36,14 +37,20 @@
     block that is forwarding at that moment has finished, so nothing read before the load lands
     in the engine after it. What the host changes meanwhile is not lost: the first block after
     resume() finds it changed and hands it on. Only the holding thread waits, never the audio
-    thread: the wait is a few hundred atomic reads at most.
+    thread: the wait is a few hundred atomic reads at most. The block writes the engine itself
+    only between tryWrite() and endWrite(), which fail rather than wait while a load holds.
 
-    A host also hands a load's values back later, over its own edits made meanwhile; while a
-    loading phase runs (beginLoadingPhase to endLoadingPhase) the block reads each engine
-    parameter through a LoadEchoGuard, which tells the two apart.
+    A program change in the block: the block writes the program's engine values and takes its
+    macro routes (takeProgram); the host parameters still hold the sound before, and the message
+    thread sets them (and the macros' positions) later, each one the host has not changed since
+    (takeProgramValue).
 
-    Threads: attach on the message thread before audio runs; process on the audio thread (no
-    allocation, no lock); the rest from any thread but the audio thread.
+    A host may hand a load's values back to the parameters later; every parameter is read
+    through a LoadEchoGuard, which tells those from the host's own values.
+
+    Threads: attach on the message thread before audio runs; process, beginBlock and the block's
+    own write (tryWrite, takeProgram, endWrite) on the audio thread (no allocation, no lock of
+    our own); the rest from any thread but the audio thread.
 */
 class EngineParameterForwarder
 {
@@ -64,24 +71,63 @@ public:
         hook records are passed on either way. Audio thread. */
     void process (KQEngine& engine, HookFunction hook, void* context) noexcept;
 
+    /** A block begins, after the host's values for it arrived. Audio thread, first thing in
+        the block. */
+    void beginBlock (int numSamples) noexcept;
+
+    /** How much audio a host has to hand back a value the plug-in told it. Not while audio runs. */
+    void setEchoLifetime (std::int64_t numSamples) noexcept;
+
     /** Takes the current value of record `recordIndex` (of the parameter map) as handed on:
         a load calls it for each value it pushed into the host parameters. One load at a time
         (under the processor's parameterSyncLock). */
     void remember (int recordIndex) noexcept;
 
-    /** Whether the host parameter of record `recordIndex` holds, during a loading phase, a value
-        a load of the phase pushed into it (rather than an edit). Any thread. */
+    /** The host is told record `recordIndex`'s current value now: `isHostEdit` on the message
+        thread, otherwise through the block's output. Call before telling it. */
+    void announce (int recordIndex, bool isHostEdit) noexcept;
+
+    /** Whether the host parameter of record `recordIndex` holds the value the latest load pushed
+        into it, unchanged since (rather than an edit). Any thread. */
     bool holdsLoadValue (int recordIndex) const noexcept;
 
-    /** A load begins (held): its pushed values coming back are no edit until endLoadingPhase
-        (a phase already running goes on, with the values of its earlier loads), and the macros
-        follow no change the block held back before. */
+    /** A load begins (held): the macros follow no change the block held back before. */
     void beginLoadingPhase() noexcept;
 
-    /** The phase ends: a parameter a load's value came back to is set (without telling the
-        host, which set it last) to the edit it stood for, or else to what the engine holds.
-        Message thread. */
-    void endLoadingPhase (const KQEngine& engine) noexcept;
+    /** The block's own write of engine values: false, writing nothing, while a load holds the
+        block. On true, endWrite() must follow. Audio thread. */
+    bool tryWrite() noexcept;
+    void endWrite() noexcept;
+
+    /** A program change in the block, within tryWrite(), once the program's values are in the
+        engine: the values the host set for this block stand over them (they came with the
+        block, while the program's position is inside it); from here on the block drives the
+        macros' targets by `programRoutes` (a snapshot sized for the routes), the macros follow no
+        change from before, and every other engine parameter, and every macro, waits for the
+        message thread to take the program's value into its host parameter. Audio thread. */
+    void takeProgram (KQEngine& engine, const MacroRoutes::Snapshot& programRoutes) noexcept;
+
+    /** Whether record `recordIndex`'s host parameter still waits for the program's value: no
+        host change reached it since the program change, neither handed on nor waiting for the
+        next block. Clears the wait. Under hold(). */
+    bool takeProgramValue (int recordIndex) noexcept;
+
+    /** The scope of a host restoring a state, while the framework's wrapper passes nothing the
+        plug-in tells on to the host: values put back are told the host again only afterwards.
+        Any thread but the audio thread. */
+    class HostRestore
+    {
+    public:
+        explicit HostRestore (EngineParameterForwarder& forwarderToUse) : forwarder (forwarderToUse)
+        {
+            ++forwarder.hostRestores;
+        }
+        ~HostRestore() { --forwarder.hostRestores; }
+
+    private:
+        EngineParameterForwarder& forwarder;
+        JUCE_DECLARE_NON_COPYABLE (HostRestore)
+    };
 
     /** Sends every engine-driving value again in the next block that is not held. */
     void resendAll() noexcept;
@@ -108,13 +154,19 @@ private:
     };
 
     void setMacroTargets (KQEngine& engine, const std::array<float, MacroRoutes::kNumMacros>& macroValues) noexcept;
-    /** What entry `i`'s parameter stands for now (an edit a load's value came back over, or
-        its own value); `isReturn` when it is a load's value returning. */
-    float readEntry (size_t i, bool& isReturn) const noexcept;
+    /** What entry `i`'s parameter stands for now (see LoadEchoGuard). */
+    float readEntry (size_t i) const noexcept;
+    void reannounce() noexcept;
 
     std::vector<Entry> entries;
     std::vector<int> entryOfRecord; // -1 for a record without a host parameter
     std::unique_ptr<std::atomic<float>[]> lastValues;
+    /** Set by a program change in the block: the host parameter waits for the program's value. */
+    std::unique_ptr<std::atomic<bool>[]> programPending;
+    // Audio thread only: the blocks begun, and per entry the block whose host values changed it.
+    std::uint64_t blocksBegun = 0;
+    bool isBlockStart = false;
+    std::vector<std::uint64_t> hostChangeBlock;
     LoadEchoGuard echoes; // its slots are the entries
     const MacroRoutes* routes = nullptr;
     MacroRoutes::Snapshot blockRoutes, blockRoutesScratch; // the audio thread's copy
@@ -125,6 +177,7 @@ private:
     std::atomic<bool> busy{false};
     std::atomic<int> holds{0};
     std::atomic<bool> resendPending{false};
+    std::atomic<int> hostRestores{0};
     /** A change the block saw while held: the macros follow it once the hold ends. */
     std::atomic<bool> macrosPending{false};
 };

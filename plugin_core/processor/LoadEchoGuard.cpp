@@ -1,10 +1,17 @@
 #include "plugin_core/processor/LoadEchoGuard.h"
 
+#include <cmath>
 #include <limits>
 
 namespace
 {
-constexpr float kUnused = std::numeric_limits<float>::quiet_NaN();
+constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
+
+/** Equal, counting two NaNs as equal (a host may set one). */
+bool isSame (float a, float b) noexcept
+{
+    return a == b || (std::isnan (a) && std::isnan (b));
+}
 } // namespace
 
 LoadEchoGuard::~LoadEchoGuard()
@@ -17,100 +24,165 @@ LoadEchoGuard::~LoadEchoGuard()
 void LoadEchoGuard::attach (const std::vector<juce::RangedAudioParameter*>& slotParameters)
 {
     parameters = slotParameters;
-    pushedValues = std::make_unique<std::atomic<float>[]> (parameters.size() * kLoadsPerPhase);
-    edits = std::make_unique<std::atomic<float>[]> (parameters.size());
-    returned = std::make_unique<std::atomic<bool>[]> (parameters.size());
-    nextPush.assign (parameters.size(), 0);
+    slots = std::make_unique<Slot[]> (parameters.size());
 
-    for (size_t slot = 0; slot < parameters.size(); ++slot)
+    for (size_t i = 0; i < parameters.size(); ++i)
     {
-        edits[slot].store (kUnused);
-        returned[slot].store (false);
-        for (size_t i = 0; i < kLoadsPerPhase; ++i)
-            pushedValues[slot * kLoadsPerPhase + i].store (kUnused);
+        auto& slot = slots[i];
+        slot.held.store (parameters[i] != nullptr ? parameters[i]->getValue() : kNone);
+        slot.loadValue.store (kNone);
+        slot.blockEcho.store (kNone);
+        slot.blockEchoBlock.store (0);
+        slot.controllerEcho.store (kNone);
+        slot.controllerEchoAt.store (0);
+        slot.reannounce.store (false);
 
-        if (auto* parameter = parameters[slot])
+        if (auto* parameter = parameters[i])
         {
             const int index = parameter->getParameterIndex();
             if (index >= (int)slotOfParameterIndex.size())
                 slotOfParameterIndex.resize ((size_t)index + 1, -1);
             if (index >= 0)
-                slotOfParameterIndex[(size_t)index] = (int)slot;
+                slotOfParameterIndex[(size_t)index] = (int)i;
             parameter->addListener (this);
         }
     }
 }
 
-void LoadEchoGuard::beginPhase() noexcept
+void LoadEchoGuard::setEchoLifetime (std::int64_t numSamples) noexcept
 {
-    if (active.exchange (true))
-        return;
-    for (size_t slot = 0; slot < parameters.size(); ++slot)
-    {
-        edits[slot].store (kUnused);
-        for (size_t i = 0; i < kLoadsPerPhase; ++i)
-            pushedValues[slot * kLoadsPerPhase + i].store (kUnused);
-    }
+    echoLifetime.store (numSamples);
+}
+
+void LoadEchoGuard::beginBlock (int numSamples) noexcept
+{
+    const auto thread = juce::Thread::getCurrentThreadId();
+    if (!isBlockThread (thread))
+        blockThreads[nextBlockThread.fetch_add (1) % blockThreads.size()].store (thread);
+    blocksBegun.fetch_add (1);
+    renderedSamples.fetch_add (numSamples);
 }
 
 void LoadEchoGuard::pushed (size_t slot, float value) noexcept
 {
     if (slot >= parameters.size() || parameters[slot] == nullptr)
         return;
-    pushedValues[slot * kLoadsPerPhase + nextPush[slot]].store (value);
-    nextPush[slot] = (nextPush[slot] + 1) % kLoadsPerPhase;
-    edits[slot].store (kUnused);
+    slots[slot].held.store (value);
+    slots[slot].loadValue.store (value);
 }
 
-bool LoadEchoGuard::isPushedValue (size_t slot, float value) const noexcept
+void LoadEchoGuard::announced (size_t slot, float value, bool isHostEdit) noexcept
 {
-    for (size_t i = 0; i < kLoadsPerPhase; ++i)
-        if (pushedValues[slot * kLoadsPerPhase + i].load() == value)
+    if (slot >= parameters.size() || parameters[slot] == nullptr)
+        return;
+    auto& state = slots[slot];
+    if (isHostEdit)
+    {
+        state.blockEchoBlock.store (blocksBegun.load());
+        state.blockEcho.store (value);
+    }
+    state.controllerEchoAt.store (renderedSamples.load());
+    state.controllerEcho.store (value);
+}
+
+bool LoadEchoGuard::isBlockThread (juce::Thread::ThreadID thread) const noexcept
+{
+    for (const auto& blockThread : blockThreads)
+        if (blockThread.load() == thread)
             return true;
     return false;
 }
 
-float LoadEchoGuard::read (size_t slot, float value, bool& isReturn) const noexcept
+bool LoadEchoGuard::canReturnByBlock (const Slot& slot, float value) const noexcept
 {
-    isReturn = false;
-    if (!isLoadValue (slot, value))
-        return value;
+    // NaN (none) equals nothing.
+    return slot.blockEcho.load() == value && slot.blockEchoBlock.load() == blocksBegun.load();
+}
 
-    const float edit = edits[slot].load();
-    if (!std::isnan (edit))
-        return edit;
-    isReturn = true;
-    return value;
+bool LoadEchoGuard::hasControllerEcho (const Slot& slot) const noexcept
+{
+    return !std::isnan (slot.controllerEcho.load()) &&
+           renderedSamples.load() - slot.controllerEchoAt.load() < echoLifetime.load();
+}
+
+bool LoadEchoGuard::canReturnByController (const Slot& slot, float value) const noexcept
+{
+    return slot.controllerEcho.load() == value && hasControllerEcho (slot);
+}
+
+float LoadEchoGuard::read (size_t slot, float value) const noexcept
+{
+    if (slot >= parameters.size() || parameters[slot] == nullptr)
+        return value;
+    const auto& state = slots[slot];
+    const float held = state.held.load();
+    if (isSame (value, held))
+        return value;
+    // Between the value's arrival and its being put back: what its arrival will leave.
+    return canReturnByBlock (state, value) || canReturnByController (state, value) ? held : value;
 }
 
 bool LoadEchoGuard::isLoadValue (size_t slot, float value) const noexcept
 {
-    return active.load() && slot < parameters.size() && parameters[slot] != nullptr && isPushedValue (slot, value);
+    return slot < parameters.size() && parameters[slot] != nullptr && isSame (slots[slot].loadValue.load(), value);
 }
 
-void LoadEchoGuard::markReturned (size_t slot) noexcept
+bool LoadEchoGuard::takeReannouncement (size_t slot) noexcept
 {
-    if (slot < parameters.size())
-        returned[slot].store (true);
+    return slot < parameters.size() && slots[slot].reannounce.exchange (false);
 }
 
 void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
 {
-    if (!active.load() || !juce::isPositiveAndBelow (parameterIndex, (int)slotOfParameterIndex.size()))
+    if (!juce::isPositiveAndBelow (parameterIndex, (int)slotOfParameterIndex.size()))
         return;
-    const int slot = slotOfParameterIndex[(size_t)parameterIndex];
-    if (slot < 0)
+    const int index = slotOfParameterIndex[(size_t)parameterIndex];
+    if (index < 0)
         return;
 
     // Compared as the parameter holds it: snapped to its steps.
-    auto* parameter = parameters[(size_t)slot];
+    auto* parameter = parameters[(size_t)index];
     const float value = parameter->convertTo0to1 (parameter->convertFrom0to1 (newValue));
-    if (isPushedValue ((size_t)slot, value))
+    auto& slot = slots[(size_t)index];
+    const float held = slot.held.load();
+    if (isSame (value, held))
+        return;
+
+    const bool isKnown = blockThreads[0].load() != nullptr;
+    const bool isBlock = isBlockThread (juce::Thread::getCurrentThreadId());
+    const bool byBlock = !isKnown || isBlock;
+    const bool byController = !isKnown || !isBlock;
+
+    if (byBlock && canReturnByBlock (slot, value))
     {
-        // A load's value over an edit: the parameter is set back to the edit when the phase ends.
-        if (!std::isnan (edits[(size_t)slot].load()))
-            returned[(size_t)slot].store (true);
+        slot.blockEcho.store (kNone);
+    }
+    else if (byController && canReturnByController (slot, value))
+    {
+        slot.controllerEcho.store (kNone);
+    }
+    else
+    {
+        slot.held.store (value);
+        slot.loadValue.store (kNone);
+        if (isBlock)
+        {
+            // The host's own value, handed over with its block: the copy it kept for its
+            // controller is this one now, and there is nothing to announce again.
+            slot.controllerEcho.store (kNone);
+            slot.reannounce.store (false);
+        }
+        else if (hasControllerEcho (slot))
+        {
+            // Set through the controller (or the editor) while the controller may still hold an
+            // announced value: the next block's output replaces that copy with this value, and
+            // from then on the announced value is the host's own again.
+            slot.reannounce.store (true);
+        }
         return;
     }
-    edits[(size_t)slot].store (value);
+
+    // The plug-in's own value came back over a later one.
+    parameter->setValue (held);
+    slot.reannounce.store (true);
 }

@@ -2,30 +2,48 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <atomic>
-#include <cmath>
+#include <cstdint>
 #include <memory>
-#include <optional>
 #include <vector>
 
-/** Tells a load's values handed back by the host from the host's own edits.
+/** Tells the plug-in's own values, handed back by a host, from the host's values.
 
-    A load pushes its values into the host parameters and tells the host. The framework's VST3
-    wrapper passes such a notification to the host later (through a block, or a host timer), and
-    the host gives the value back to the parameter then, after whatever it set in the meantime:
-    an edit made right after a load is overwritten by the load's own value, even before any
-    block has seen it. So while a loading phase runs, every parameter keeps the values the loads
-    of the phase pushed into it and the latest edit since (seen as the parameter tells its
-    listeners); a parameter holding a pushed value after an edit stands for that edit, and one
-    that comes back to a pushed value without an edit is the load returning, no news. When the
-    phase ends, such parameters are set back in line.
+    When a load (a program or a preset; never a restore, during which the framework's VST3
+    wrapper passes nothing on to the host) tells the host its values, a VST3 host may hand them
+    back to the processor later, two ways:
+    - with an audio block: a value told on the message thread is an edit to the host, which
+      keeps it as its own and sends it with its next block;
+    - through the host's edit controller: every value told reaches the controller (one told off
+      the message thread with the next block's output), and the framework's wrapper hands what
+      the controller is given to the processor, off the audio thread; the framework's host
+      passes its copies on at its next timer tick.
+    While the parameter still holds the value, its return changes nothing. Once a later load or
+    a host change set another value, it is the plug-in's superseded value coming back: the
+    start-up preset's values the host sends with its first block would overwrite a program the
+    host picked before audio started, and a program's values the controller passes on late would
+    overwrite a host's change made right after the program was picked.
 
-    A host that really sets a parameter back to the loaded value within the phase, after having
-    moved it, is taken for that load returning: the edit before stays.
+    So each parameter keeps what it stands for and, per way, the value last told that may still
+    come back that way: with a block only until the next block began (the host sent all it held
+    then); through the controller until it came back, or until a block told the host a later
+    value (which replaces the host's copy), or once the host had 300 ms of audio to pass it on.
+    Such a value arriving that way is put back at once to what the parameter stood for, and the
+    next block tells the host again. Values that arrive on a thread blocks ran on lately (hosts
+    may render on several) come with a block; any other thread is the controller's; before the
+    first block, either.
 
-    Slots are the forwarder's entries (one per host parameter it hands on). Threads: attach on
-    the message thread before audio runs; the parameters' notifications arrive on any thread,
-    and take only atomics; the rest as EngineParameterForwarder says.
+    A host's own value equal to such a value, arriving through the controller before the next
+    block, is put back as well; the host sends the processor its values with its blocks, and the
+    next block brings it again, to be taken. A host's value arriving with a block is never put
+    back unless the plug-in told the host exactly that value on its message thread since the
+    block before.
+
+    Slots are the forwarder's entries (one per host parameter it hands on); null slots are not
+    guarded. Threads: attach before audio runs; beginBlock on the audio thread; the parameters'
+    notifications arrive on any thread; the rest from any thread. All of it is atomic: nothing
+    waits or allocates.
 */
 class LoadEchoGuard : private juce::AudioProcessorParameter::Listener
 {
@@ -33,57 +51,63 @@ public:
     LoadEchoGuard() = default;
     ~LoadEchoGuard() override;
 
-    /** Listens to the parameters, one per slot; null slots are never guarded. Message thread,
-        before audio runs. */
+    /** Listens to the parameters, one per slot, and takes their values as what they stand for.
+        Message thread, before audio runs. */
     void attach (const std::vector<juce::RangedAudioParameter*>& slotParameters);
 
-    /** A load begins. A phase already running goes on and keeps its earlier loads' values. */
-    void beginPhase() noexcept;
+    /** How much audio the host has to hand back a value through its controller. Not while
+        audio runs. */
+    void setEchoLifetime (std::int64_t numSamples) noexcept;
 
-    /** A load pushed `value` (as the parameter holds it) into slot `slot`; earlier edits are
-        superseded. One load at a time. */
+    /** A block begins, after the host's values for it arrived. Audio thread. */
+    void beginBlock (int numSamples) noexcept;
+
+    /** A load set slot `slot`'s parameter (without telling its listeners) to `value`, as the
+        parameter holds it: what it stands for from now on. */
     void pushed (size_t slot, float value) noexcept;
 
-    /** What the parameter of `slot`, now holding `value`, stands for: the edit a load's value
-        came back over, or `value` itself. Sets `isReturn` when it is a load's value returning
-        without an edit before it. */
-    float read (size_t slot, float value, bool& isReturn) const noexcept;
+    /** The plug-in tells the host that slot `slot` holds `value`: on the message thread (an edit
+        to the host, `isHostEdit`) or from another thread (the block's output). Call before the
+        notification leaves. */
+    void announced (size_t slot, float value, bool isHostEdit) noexcept;
 
-    /** Whether, during a phase, `value` in slot `slot` is a value a load of the phase pushed. */
+    /** What slot `slot`'s parameter, now holding `value`, stands for: `value`, or what it held
+        before the plug-in's own value came back over it (for the moment until it is put back). */
+    float read (size_t slot, float value) const noexcept;
+
+    /** Whether `value` is the value the latest load pushed into slot `slot`, unchanged since. */
     bool isLoadValue (size_t slot, float value) const noexcept;
 
-    /** The block ignored a returning value in `slot`: set the parameter back at the end. */
-    void markReturned (size_t slot) noexcept;
-
-    /** Ends the phase and calls `setBack (slot, edit)` for every slot whose parameter was
-        overwritten by a load's value during it: `edit` is the edit it stands for, or none (the
-        load returned over the values of a later load). Message thread. */
-    template <typename SetBack> void endPhase (SetBack&& setBack)
-    {
-        for (size_t slot = 0; slot < parameters.size(); ++slot)
-        {
-            if (!returned[slot].exchange (false))
-                continue;
-            const float edit = edits[slot].load();
-            setBack (slot, std::isnan (edit) ? std::optional<float>() : std::optional<float> (edit));
-        }
-        active.store (false);
-    }
+    /** Whether slot `slot`'s parameter was put back and must be announced again; clears it. */
+    bool takeReannouncement (size_t slot) noexcept;
 
 private:
-    // The loads of one phase a parameter can return from: a start-up preset and a restore, or
-    // a few quick program changes.
-    static constexpr size_t kLoadsPerPhase = 4;
+    struct Slot
+    {
+        std::atomic<float> held;        // what the parameter stands for
+        std::atomic<float> loadValue;   // the latest load's value, NaN once changed
+        std::atomic<float> blockEcho;   // announced as an edit, NaN for none
+        std::atomic<std::uint64_t> blockEchoBlock;
+        std::atomic<float> controllerEcho; // announced, NaN for none
+        std::atomic<std::int64_t> controllerEchoAt; // rendered samples when announced
+        std::atomic<bool> reannounce;
+    };
 
-    bool isPushedValue (size_t slot, float value) const noexcept;
+    bool canReturnByBlock (const Slot& slot, float value) const noexcept;
+    bool isBlockThread (juce::Thread::ThreadID thread) const noexcept;
+    bool hasControllerEcho (const Slot& slot) const noexcept;
+    bool canReturnByController (const Slot& slot, float value) const noexcept;
     void parameterValueChanged (int parameterIndex, float newValue) override;
     void parameterGestureChanged (int, bool) override {}
 
     std::vector<juce::RangedAudioParameter*> parameters;
     std::vector<int> slotOfParameterIndex;
-    std::unique_ptr<std::atomic<float>[]> pushedValues; // kLoadsPerPhase per slot; NaN unused
-    std::unique_ptr<std::atomic<float>[]> edits;        // NaN: none since the slot's last push
-    std::unique_ptr<std::atomic<bool>[]> returned;
-    std::vector<size_t> nextPush; // written by loads only
-    std::atomic<bool> active{false};
+    std::unique_ptr<Slot[]> slots;
+
+    // The threads blocks ran on lately: hosts may render on several.
+    std::array<std::atomic<juce::Thread::ThreadID>, 8> blockThreads{};
+    std::atomic<std::uint32_t> nextBlockThread{0};
+    std::atomic<std::uint64_t> blocksBegun{0};
+    std::atomic<std::int64_t> renderedSamples{0};
+    std::atomic<std::int64_t> echoLifetime{13230}; // 300 ms at 44.1 kHz until prepared
 };

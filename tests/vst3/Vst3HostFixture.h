@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/Analog.h"
 #include "engine/dsp/EngineRandom.h"
+#include "tests/support/GuiTestKit.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/TempFolder.h"
 
@@ -13,9 +15,11 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace quorlin::test
 {
@@ -141,6 +145,155 @@ inline juce::MemoryBlock withModuleState (const juce::MemoryBlock& hostState, co
     return result;
 }
 
+/** The engine's parameter table, for names and value conversions. */
+inline const Analog& engineTable()
+{
+    static const Analog table;
+    return table;
+}
+
+/** The host parameter of one of the processor's own six, which follow the engine's. */
+inline juce::AudioProcessorParameter& ownParameter (juce::AudioPluginInstance& plugin, const juce::String& name)
+{
+    for (auto* parameter : plugin.getParameters())
+        if (parameter->getName (64) == name)
+            return *parameter;
+    ADD_FAILURE() << "no host parameter " << name;
+    return *plugin.getParameters()[0];
+}
+
+/** The engine parameter (and host parameter: they come first, in the same order) of a name. */
+inline int engineIndexOf (const juce::String& name)
+{
+    for (int i = 0; i < engineTable().getNumParameters(); ++i)
+        if (engineTable().getParameterName (i) == name)
+            return i;
+    ADD_FAILURE() << "no engine parameter " << name;
+    return 0;
+}
+
+/** The real value the engine holds for a normalised host value of engine parameter `index`. */
+inline double engineValueFor (int index, float normalised)
+{
+    auto record = engineTable().getParameterRecord (index);
+    record.setNormalised (normalised);
+    return record.getValue();
+}
+
+/** The normalised host value that gives engine parameter `index` the real value `value`. */
+inline float normalisedFor (int index, float value)
+{
+    auto record = engineTable().getParameterRecord (index);
+    record.setValue (value);
+    return record.getNormalised();
+}
+
+/** What the module saves, read back from the host's state. */
+struct Saved
+{
+    juce::String presetName;
+    int presetIndex = -2;
+    juce::String engineData;               // the whole "CommonData" element
+    juce::StringArray macro1;              // "Macro1Parameters", in order
+    std::map<juce::String, double> values;     // "CommonData"'s attributes
+    std::map<juce::String, double> parameters; // the host parameters' "PARAM" values, by ID
+};
+
+inline Saved readSaved (const juce::MemoryBlock& hostState)
+{
+    Saved saved;
+    const auto module = moduleStateOf (hostState);
+    if (module == nullptr)
+        return saved;
+    if (const auto* tree = module->getChildByName ("enginewrapperstate"))
+    {
+        if (const auto* info = tree->getChildByName ("PresetInfo"))
+        {
+            saved.presetName = info->getStringAttribute ("presetName");
+            saved.presetIndex = info->getIntAttribute ("presetIndex", -2);
+        }
+        if (const auto* macro = tree->getChildByName ("Macro1Parameters"))
+            for (int i = 0; i < macro->getNumAttributes(); ++i)
+                saved.macro1.add (macro->getAttributeValue (i));
+        for (const auto* parameter : tree->getChildWithTagNameIterator ("PARAM"))
+            saved.parameters[parameter->getStringAttribute ("id")] = parameter->getDoubleAttribute ("value");
+    }
+    if (const auto* engine = module->getChildByName ("EngineData"))
+        if (const auto* common = engine->getChildByName ("CommonData"))
+        {
+            saved.engineData = common->toString();
+            for (int i = 0; i < common->getNumAttributes(); ++i)
+                saved.values[common->getAttributeName (i)] = common->getAttributeValue (i).getDoubleValue();
+        }
+    return saved;
+}
+
+inline juce::MemoryBlock stateOf (juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock block;
+    plugin.getStateInformation (block);
+    return block;
+}
+
+inline Saved savedBy (juce::AudioPluginInstance& plugin)
+{
+    return readSaved (stateOf (plugin));
+}
+
+/** The value the module saves for engine parameter `name` ("Master Volume" is saved as
+    "MasterVolume"). */
+inline double savedValueOf (juce::AudioPluginInstance& plugin, const juce::String& name)
+{
+    const auto saved = savedBy (plugin);
+    const auto found = saved.values.find (name.removeCharacters (" "));
+    return found != saved.values.end() ? found->second : std::nan ("");
+}
+
+inline void restore (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& state)
+{
+    plugin.setStateInformation (state.getData(), (int)state.getSize());
+}
+
+/** Hosts the module as these tests need it: the module sees the repository's factory bank (27
+    presets, "Quorlin Classic" at 15, the start-up preset) through its own test hook. */
+class HostedModuleTest : public ::testing::Test
+{
+protected:
+    static constexpr int kNumFactoryPresets = 27;
+    static constexpr int kStartupProgram = 15; // "Quorlin Classic"
+
+    void SetUp() override
+    {
+        ASSERT_TRUE (hostedModule::setResourcesRoot (hostedModule::repositoryFactoryBankRoot()));
+    }
+
+    void TearDown() override
+    {
+        // Other tests of this process see what is installed on this machine.
+        hostedModule::setResourcesRoot (juce::File::getSpecialLocation (juce::File::commonDocumentsDirectory));
+    }
+
+    /** A new instance, prepared. */
+    static std::unique_ptr<juce::AudioPluginInstance> playingInstance (int blockSize = 512)
+    {
+        auto plugin = loadBuiltVst3 (44100.0, blockSize);
+        if (plugin != nullptr)
+            plugin->prepareToPlay (44100.0, blockSize);
+        return plugin;
+    }
+
+    /** A new instance, prepared, once the start-up preset has loaded. */
+    static std::unique_ptr<juce::AudioPluginInstance> startedInstance (int blockSize = 512)
+    {
+        auto plugin = playingInstance (blockSize);
+        if (plugin != nullptr)
+        {
+            EXPECT_TRUE (pumpUntil ([&] { return savedBy (*plugin).presetName == "Quorlin Classic"; }));
+        }
+        return plugin;
+    }
+};
+
 /** A host's audio thread: renders blocks of the instance at the pace of real time, with the
     MIDI handed to it, until stopped. The instance must be prepared. */
 class RealTimeAudio
@@ -201,4 +354,44 @@ private:
     std::atomic<int> numBlocks{0};
     std::thread thread;
 };
+/** Called before each block with the block's number and its (empty) MIDI, on the thread that
+    renders: a host's automation and sequencer. */
+using BlockHook = std::function<void (int block, juce::MidiBuffer& midi)>;
+
+/** Renders `numBlocks` blocks of the prepared instance and returns the left channel. Offline
+    (`inRealTime` false): as fast as they render, on this thread, the message loop idle, as a
+    bounce. In real time: on a thread of its own at the pace of real time, while this (the
+    host's message) thread runs the message loop, as playback. */
+inline std::vector<float> renderBlocks (juce::AudioPluginInstance& plugin, int numBlocks, bool inRealTime,
+                                        const BlockHook& hook, int blockSize = 512)
+{
+    std::vector<float> out;
+    const auto render = [&]
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        const auto period = std::chrono::microseconds ((std::int64_t)(blockSize * 1.0e6 / 44100.0));
+        auto next = std::chrono::steady_clock::now();
+        for (int block = 0; block < numBlocks; ++block)
+        {
+            juce::MidiBuffer midi;
+            hook (block, midi);
+            buffer.clear();
+            plugin.processBlock (buffer, midi);
+            out.insert (out.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + blockSize);
+            if (inRealTime)
+                std::this_thread::sleep_until (next += period);
+        }
+    };
+
+    if (!inRealTime)
+    {
+        render();
+        return out;
+    }
+    std::atomic<bool> done{false};
+    std::thread audio ([&] { render(); done = true; });
+    EXPECT_TRUE (pumpUntil ([&] { return done.load(); }, 120000));
+    audio.join();
+    return out;
+}
 } // namespace quorlin::test

@@ -24,8 +24,8 @@ protected:
         writePresetFile (factoryFolder(), "Bass", {{level, 0.1f}});
     }
 
-    /** One block on an audio thread of its own carrying a program change: the processor
-        leaves the load to the message thread, which has not run yet when this returns. */
+    /** One block on an audio thread of its own carrying a program change; the message thread
+        has not run yet when this returns. */
     static void programChangeInABlock (juce::AudioProcessor& p, int channel, int program)
     {
         juce::MidiBuffer midi;
@@ -379,21 +379,32 @@ TEST_F (HostState, WithoutFactoryPresetsThereIsOneDefaultProgram)
     EXPECT_EQ (p.getProgramName (1), "");
 }
 
-// A program change in the block is loaded on the message thread, not in the audio callback.
-TEST_F (HostState, MidiProgramChangeLoadsOnTheMessageThread)
+// A MIDI program change plays its program in its block, read ahead, before the message thread
+// runs; a save made meanwhile names it. The message thread then follows with the rest: the
+// current preset and the host parameters.
+TEST_F (HostState, AMidiProgramChangePlaysInItsBlockAndTheMessageThreadFollows)
 {
     auto& p = makeProcessor();
     p.prepareToPlay (44100.0, 256);
-    pumpMessages (50); // the start-up preset ("Quorlin Classic")
-    ASSERT_EQ (p.getLoadedPresetName(), "Quorlin Classic");
+    ASSERT_TRUE (waitForLoadToEnd (p)); // the start-up preset ("Quorlin Classic")
 
     programChangeInABlock (p, 7, 3);
-    EXPECT_EQ (p.getLoadedPresetName(), "Quorlin Classic");
-    EXPECT_EQ (p.getCurrentProgram(), 3);
-
-    pumpMessages (60);
-    EXPECT_EQ (p.getLoadedPresetName(), "b Lead");
     EXPECT_FLOAT_EQ (levelValue(), 0.4f);
+    EXPECT_EQ (p.getCurrentProgram(), 3);
+    EXPECT_EQ (p.getLoadedPresetName(), "Quorlin Classic");
+
+    juce::MemoryBlock saved;
+    std::thread ([&] { p.getStateInformation (saved); }).join(); // a host's thread
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int)saved.getSize());
+    const auto* info = xml->getChildByName ("enginewrapperstate")->getChildByName ("PresetInfo");
+    EXPECT_EQ (info->getStringAttribute ("presetName"), "b Lead");
+    EXPECT_EQ (info->getIntAttribute ("presetIndex"), 3);
+    const auto* engineData = xml->getChildByName ("EngineData")->getChildByName ("CommonData");
+    EXPECT_FLOAT_EQ ((float)engineData->getDoubleAttribute ("Osc1Level"), 0.4f);
+
+    ASSERT_TRUE (pumpUntil ([&] { return p.getLoadedPresetName() == "b Lead"; }));
+    EXPECT_EQ (p.getCurrentProgram(), 3);
+    EXPECT_FLOAT_EQ (parameter ("Osc1 Level").getValue(), p.getAnalogEngine().getParameter (level));
 
     juce::MidiBuffer beyond;
     beyond.addEvent (juce::MidiMessage::programChange (1, 100), 0);
@@ -403,7 +414,29 @@ TEST_F (HostState, MidiProgramChangeLoadsOnTheMessageThread)
     EXPECT_EQ (p.getLoadedPresetName(), "b Lead");
 }
 
-// A program change still waiting for the message thread must not undo a later selection made
+// A program the host picks before the start-up preset has loaded is the one that plays, from a
+// host's thread as from the message thread: the start-up preset gives way to it.
+TEST_F (HostState, TheStartupPresetGivesWayToAProgramPickedBeforeIt)
+{
+    for (const bool fromAHostThread : {true, false})
+    {
+        SCOPED_TRACE (fromAHostThread ? "a host's thread" : "the message thread");
+        auto& p = makeProcessor();
+        p.prepareToPlay (44100.0, 256);
+        if (fromAHostThread)
+            std::thread ([&] { p.setCurrentProgram (2); }).join();
+        else
+            p.setCurrentProgram (2);
+
+        ASSERT_TRUE (waitForLoadToEnd (p));
+        EXPECT_FALSE (p.isStartupPresetPending());
+        EXPECT_EQ (p.getLoadedPresetName(), "a Pad");
+        EXPECT_EQ (p.getCurrentProgram(), 2);
+        EXPECT_FLOAT_EQ (levelValue(), 0.3f);
+    }
+}
+
+// A program change the message thread has not followed yet must not undo a later selection made
 // on the message thread itself: the last request wins.
 TEST_F (HostState, ASelectionOnTheMessageThreadOvertakesAWaitingProgramChange)
 {
@@ -419,8 +452,8 @@ TEST_F (HostState, ASelectionOnTheMessageThreadOvertakesAWaitingProgramChange)
     EXPECT_EQ (p.getLoadedPresetName(), "Bass");
 }
 
-// A restore is later than a program change still waiting for the pump: the pump must not load
-// the program over the restored sound.
+// A restore is later than a program change the message thread has not followed yet: following
+// it must not bring the program back over the restored sound.
 TEST_F (HostState, ARestoreOvertakesAWaitingProgramChange)
 {
     auto& source = makeProcessor();

@@ -138,6 +138,48 @@ TEST_F (RealTimeBlock, AllocatesNothingWhateverTheBlockCarries)
     }
 }
 
+// A MIDI program change plays its program in its block, from values read ahead: with notes held
+// and more played right behind it, and host automation in the same block and the next.
+TEST_F (RealTimeBlock, AProgramChangeInTheBlockAllocatesNothing)
+{
+    const int attack = engineIndexOf ("Amp1 Attack");
+    writePresetFile (factoryFolder(), "Bass", {{attack, 123.0f}});
+    writePresetFile (factoryFolder(), "Quorlin Classic", {{attack, 7.0f}});
+    auto& p = makeProcessor();
+    p.prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> buffer (2, 512);
+    std::vector<int> allocations ((size_t)8, -1);
+
+    std::thread (
+        [&]
+        {
+            juce::MidiBuffer midi;
+            midi.ensureSize (4096);
+            for (int block = 0; block < 8; ++block)
+            {
+                midi.clear();
+                if (block == 0)
+                    for (int note = 0; note < 40; ++note)
+                        midi.addEvent (juce::MidiMessage::noteOn (1, 40 + note, (juce::uint8)90), note);
+                if (block == 4)
+                {
+                    midi.addEvent (juce::MidiMessage::programChange (1, 0), 100);
+                    for (int note = 0; note < 6; ++note)
+                        midi.addEvent (juce::MidiMessage::noteOn (1, 60 + note, (juce::uint8)90), 110 + note);
+                }
+                parameter ("Osc1 Level").setValueNotifyingHost (float (block % 4) / 4.0f);
+                buffer.clear();
+                allocations[(size_t)block] = allocationsIn (p, buffer, midi);
+            }
+        })
+        .join();
+
+    for (size_t block = 0; block < allocations.size(); ++block)
+        EXPECT_EQ (allocations[block], 0) << "block " << block;
+    EXPECT_FLOAT_EQ (p.getAnalogEngine().getParameterValue (attack), 123.0f) << "the program played";
+    EXPECT_EQ (p.getCurrentProgram(), 0);
+}
+
 // The on-screen keyboard's notes join the block's MIDI. A host's buffer may have no room to
 // spare, and growing it would take the heap on the audio thread.
 TEST_F (RealTimeBlock, OnScreenKeyboardNotesAllocateNothing)
