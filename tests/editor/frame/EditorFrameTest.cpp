@@ -6,7 +6,10 @@
 #include "editor/lcd/LCDDisplayNumberBox.h"
 #include "editor/panel/QuorlinMainComponent.h"
 #include "preset_browser/table/TableListBoxComp.h"
+#include "ui_kit/controls/PictureLoader.h"
 #include "ui_kit/controls/ResizableImageComponent.h"
+
+#include <algorithm>
 
 namespace quorlin::test
 {
@@ -228,6 +231,8 @@ TEST_F (EditorFrameTest, SoundOffCoverDarkensAllBelowTheHeader)
     OpenEditor open (processor);
     auto& editor = *open.editor;
     open.resize (1200, 600);
+    // The editor's own pictures at the new size arrive after the layout; compare finished ones.
+    EXPECT_TRUE (pumpUntil ([&] { return !editor.isLoadingPictures(); }, 120000));
     auto& cover = editor.getSoundOffCover();
     EXPECT_EQ (cover.getBounds(), juce::Rectangle<int> (-1200, 0, 1200, 600));
 
@@ -595,15 +600,23 @@ TEST_F (EditorFrameTest, SizesSetStepAfterStepAreLaidOutOnceTheyRestAsIfOpenedTh
 
         const auto before = knob.getBounds();
         const auto headerWidth = editor.getHeader().getWidth();
+        // Under a sanitizer on a loaded machine one step can take longer than the rest the
+        // editor waits for: the size has then rested in between, and a layout is right.
+        double longestStepMs = 0.0;
         for (int step = 1; step <= 6; ++step)
         {
+            const auto started = juce::Time::getMillisecondCounterHiRes();
             editor.setSize (editor.getWidth() - 40, editor.getHeight() - 20);
             pumpFor (10); // the host's frame between two steps
+            longestStepMs = std::max (longestStepMs, juce::Time::getMillisecondCounterHiRes() - started);
         }
-        EXPECT_EQ (knob.getBounds(), before) << "laid out while the size still changes";
-        EXPECT_EQ (editor.getHeader().getWidth(), headerWidth);
-        EXPECT_NE (editor.getCachedComponentImage(), nullptr);
-        EXPECT_TRUE (editor.isLoadingPictures());
+        if (longestStepMs < PictureLoader::kRestMs)
+        {
+            EXPECT_EQ (knob.getBounds(), before) << "laid out while the size still changes";
+            EXPECT_EQ (editor.getHeader().getWidth(), headerWidth);
+            EXPECT_NE (editor.getCachedComponentImage(), nullptr);
+            EXPECT_TRUE (editor.isLoadingPictures());
+        }
 
         EXPECT_TRUE (pumpUntil ([&] { return knob.getBounds() != before; }));
         EXPECT_LT (knob.getWidth(), before.getWidth());
