@@ -96,7 +96,8 @@ LSAN_OPTIONS ?= suppressions=$(SANITIZER_SUPPRESSIONS)/lsan.supp
 UBSAN_OPTIONS ?= halt_on_error=1 print_stacktrace=1 suppressions=$(SANITIZER_SUPPRESSIONS)/ubsan.supp
 
 # Sanitizer trees build at -O1, as the sanitizers recommend: the framework's largest files take
-# half the time to compile that -O3 takes, and the tests run nearly as fast.
+# half the time to compile that -O3 takes, and the tests run nearly as fast (the engine, whose
+# renders are the longest tests, builds at -O2: engine/CMakeLists.txt).
 SANITIZER_OPTIMISATION := -DCMAKE_C_FLAGS_RELEASE="-O1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG"
 
 # The binaries' names in a list of test entries (binary[@shards][=filter]), as CMake's list.
