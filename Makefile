@@ -28,12 +28,14 @@ export CCACHE_BASEDIR := $(CURDIR)
 # a CJK face for names in Chinese, Japanese or Korean, and URW's base 35, which ImageMagick,
 # Ghostscript and office suites bring to most desktops: its symbol faces claim characters the
 # embedded faces leave to them, so the font tests run with them as a user's machine has them.
+# openbox: a window manager the standalone program's tests start on an X server of their own, to
+# show its window maximised and restored under a desktop's window manager as well as under none.
 PACKAGES := cmake make g++ pkg-config ccache git juce-modules-source \
 	libasound2-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev \
 	libxcomposite-dev libfreetype-dev libfontconfig1-dev libpng-dev libjpeg-dev \
 	libflac-dev libvorbis-dev libogg-dev zlib1g-dev libjack-jackd2-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libxtst-dev jackd2 \
-	fonts-open-sans fonts-dotgothic16 fonts-droid-fallback fonts-urw-base35 fonttools
+	fonts-open-sans fonts-dotgothic16 fonts-droid-fallback fonts-urw-base35 fonttools openbox
 
 .PHONY: all deps configure build test test-tsan test-asan validate-vst3 run resources bench clean
 

@@ -70,10 +70,20 @@ PresetBrowser::PresetBrowser (const juce::String& name, KQPresetHandler& presetH
     for (auto* group : tagGroups())
     {
         group->setBrowser (this);
+        group->onTagsNotWritten = [this] (int kind)
+        {
+            notice.show (BrowserMessages::tagsTitle,
+                         BrowserMessages::userDataNotWritten ("tags", handler.getTagFile (kind)));
+        };
         tagHolder.addAndMakeVisible (group);
     }
 
     table->addListener (this);
+    table->onFavouriteNotWritten = [this]
+    {
+        notice.show (BrowserMessages::favouritesTitle,
+                     BrowserMessages::userDataNotWritten ("favourites", handler.getFavouritesFile()));
+    };
 
     const auto clearPicture = BrowserPictures::cached (kBrowserPictures + "btn-clear-default.png");
     clearButton.setButtonImages (clearPicture, clearPicture, clearPicture);

@@ -1,5 +1,6 @@
 #include "standalone/KQStandaloneFilterApp.h"
 
+#include "plugin_core/presets/FileLinks.h"
 #include "standalone/QuitSignalBridge.h"
 #include "standalone/SettingsFileGuard.h"
 #include "standalone/SettingsKeys.h"
@@ -29,17 +30,15 @@ KQStandaloneFilterApp::KQStandaloneFilterApp()
     // The editor asks this to decide whether to offer the audio and MIDI settings.
     juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Standalone;
 
-    juce::PropertiesFile::Options options;
-    options.applicationName = getApplicationName();
-    options.filenameSuffix = ".settings";
-    options.folderName = getUserDataFolder().getFullPathName();
-    options.osxLibrarySubFolder = "Application Support";
-    options.commonToAllUsers = false;
-    options.ignoreCaseOfKeyNames = false;
-    options.millisecondsBeforeSaving = kSettingsSaveDelayMs;
-    options.storageFormat = juce::PropertiesFile::storeAsXML;
-    options.processLock = nullptr;
-    appProperties.setStorageParameters (options);
+    settingsOptions.applicationName = getApplicationName();
+    settingsOptions.filenameSuffix = ".settings";
+    settingsOptions.folderName = getUserDataFolder().getFullPathName();
+    settingsOptions.osxLibrarySubFolder = "Application Support";
+    settingsOptions.commonToAllUsers = false;
+    settingsOptions.ignoreCaseOfKeyNames = false;
+    settingsOptions.millisecondsBeforeSaving = kSettingsSaveDelayMs;
+    settingsOptions.storageFormat = juce::PropertiesFile::storeAsXML;
+    settingsOptions.processLock = nullptr;
 }
 
 KQStandaloneFilterApp::~KQStandaloneFilterApp() = default;
@@ -95,21 +94,40 @@ void KQStandaloneFilterApp::initialise (const juce::String&)
             systemRequestedQuit();
         });
 
-    // Only the running instance touches the settings file, so this comes after the lock.
-    const auto settingsCheck = SettingsFileGuard::prepare (
-        appProperties.getStorageParameters().getDefaultFile(), getSettingsKeys(), kMaximumSettingsFileBytes);
-    if (settingsCheck.message.isNotEmpty())
-        tellUser (settingsCheck.message);
-    canOpenSettings = settingsCheck.mayBeOpened;
+    openSettings();
 
     mainWindow.reset (createWindow());
     mainWindow->setVisible (true);
 }
 
+void KQStandaloneFilterApp::openSettings()
+{
+    // Only the running instance touches the settings file, so this comes after the lock.
+    const auto path = settingsOptions.getDefaultFile();
+    const auto settingsCheck = SettingsFileGuard::prepare (path, getSettingsKeys(), kMaximumSettingsFileBytes);
+    if (settingsCheck.message.isNotEmpty())
+        tellUser (settingsCheck.message);
+    if (!settingsCheck.mayBeOpened)
+        return;
+
+    // The guard set aside a link that leads to anything but a regular file. A link into a folder
+    // that is not there (a drive not mounted) is neither written through nor replaced.
+    const auto file = FileLinks::targetForWriting (path);
+    if (!file.has_value())
+    {
+        tellUser ("the settings file " + path.getFullPathName() +
+                  " is a link that leads nowhere. The program runs without its settings this time.");
+        return;
+    }
+
+    settings = std::make_unique<juce::PropertiesFile> (*file, settingsOptions);
+}
+
 void KQStandaloneFilterApp::shutdown()
 {
     mainWindow = nullptr;
-    (void)appProperties.saveIfNeeded();
+    if (settings != nullptr)
+        (void)settings->saveIfNeeded();
 
     // The next instance may start once the settings are on disk.
     displayLoss = nullptr;
@@ -130,7 +148,7 @@ void KQStandaloneFilterApp::anotherInstanceStarted (const juce::String&) {}
 void KQStandaloneFilterApp::systemRequestedQuit()
 {
     if (mainWindow != nullptr)
-        mainWindow->getPluginHolder()->savePluginState();
+        mainWindow->savePluginState();
 
     // Oldest first, as they were opened; each closes asynchronously, so the quit waits for them.
     auto& modalManager = *juce::ModalComponentManager::getInstance();
@@ -165,8 +183,7 @@ bool KQStandaloneFilterApp::backButtonPressed()
 
 KQStandaloneFilterWindow* KQStandaloneFilterApp::createWindow()
 {
-    return new KQStandaloneFilterWindow (getApplicationName(), kWindowBackground,
-                                         canOpenSettings ? appProperties.getUserSettings() : nullptr, {}, {});
+    return new KQStandaloneFilterWindow (getApplicationName(), kWindowBackground, settings.get(), {}, {});
 }
 
 // The framework's standalone wrapper (JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP) asks for this.

@@ -28,6 +28,8 @@ class LossHandler;
     touches the settings. The settings file is read only for the keys the program uses; a file
     larger than kMaximumSettingsFileBytes, one it cannot read, and anything at its path that is no
     regular file (a named pipe would hold up the start for ever) are set aside (SettingsFileGuard).
+    A settings file that is a link (kept with the user's other configuration) is read and written
+    through it: the file it points to gets the settings, the link stays.
 
     Shut-down order: the window goes (it stores its position, stops playing, deletes the editor,
     then the holder, which deletes the processor and stores the device state), then the settings
@@ -78,12 +80,18 @@ public:
     static juce::StringArray getSettingsKeys();
 
 protected:
-    juce::ApplicationProperties appProperties;
+    juce::PropertiesFile::Options settingsOptions;
+    /** The user settings, opened by initialise once the file is safe to open; written 3000 ms
+        after a change, at shut-down and when it goes (if a value changed). */
+    std::unique_ptr<juce::PropertiesFile> settings;
     std::unique_ptr<KQStandaloneFilterWindow> mainWindow;
 
 private:
+    /** Opens the settings on the file the settings path leads to (through a link, its target),
+        so that the framework's write (a temporary file renamed over the file) keeps the link. */
+    void openSettings();
+
     std::unique_ptr<SingleInstanceLock> instanceLock;
     std::unique_ptr<QuitSignalBridge> quitSignals;
     std::unique_ptr<XDisplayConnection::LossHandler> displayLoss;
-    bool canOpenSettings = true;
 };

@@ -1,6 +1,7 @@
 #include "standalone/KQStandaloneFilterWindow.h"
 
 #include "editor/frame/PluginEditorBase.h"
+#include "plugin_core/processor/AudioProcessorBase.h"
 #include "standalone/SettingsComponent.h"
 #include "standalone/SettingsKeys.h"
 #include "standalone/XDisplayConnection.h"
@@ -19,6 +20,13 @@ juce::Point<int> clampedInto (juce::Rectangle<int> area, juce::Rectangle<int> wi
     const int y = juce::jmin (juce::jmax (window.getY(), area.getY()),
                               juce::jmax (area.getY(), area.getBottom() - window.getHeight()));
     return {x, y};
+}
+
+/** A window of `size` in the middle of `area`. */
+juce::Rectangle<int> centredIn (juce::Rectangle<int> area, juce::Rectangle<int> size)
+{
+    return size.withPosition (area.getX() + area.getWidth() / 2 - size.getWidth() / 2,
+                              area.getY() + area.getHeight() / 2 - size.getHeight() / 2);
 }
 } // namespace
 
@@ -49,6 +57,12 @@ KQStandaloneFilterWindow::KQStandaloneFilterWindow (const juce::String& title, j
         setResizable (editor->isResizable(), false);
 
     setBoundsConstrained (getInitialBounds());
+    if (const auto [startsMaximised, normalBounds] = getInitialMaximisedState(); startsMaximised)
+    {
+        if (!normalBounds.isEmpty())
+            setBoundsConstrained (normalBounds);
+        setMaximised (true);
+    }
     lastKnownPosition = getPosition();
 }
 
@@ -58,8 +72,11 @@ KQStandaloneFilterWindow::~KQStandaloneFilterWindow()
 
     if (auto* settings = pluginHolder->getSettings())
     {
-        settings->setValue (SettingsKeys::windowX, lastKnownPosition.x);
-        settings->setValue (SettingsKeys::windowY, lastKnownPosition.y);
+        // Where the window returns to from maximised, not the display's corner.
+        const auto position = isSelfMaximised ? restoreBounds.getPosition() : lastKnownPosition;
+        settings->setValue (SettingsKeys::windowX, position.x);
+        settings->setValue (SettingsKeys::windowY, position.y);
+        settings->setValue (SettingsKeys::windowMaximised, isSelfMaximised);
     }
 
     pluginHolder->stopPlaying();
@@ -93,23 +110,62 @@ juce::Rectangle<int> KQStandaloneFilterWindow::getInitialBounds() const
     }
 
     if (auto* display = displays.getPrimaryDisplay())
-    {
-        const auto area = display->userArea;
-        return bounds.withPosition (area.getX() + area.getWidth() / 2 - bounds.getWidth() / 2,
-                                    area.getY() + area.getHeight() / 2 - bounds.getHeight() / 2);
-    }
+        return centredIn (display->userArea, bounds);
     return bounds;
+}
+
+std::pair<bool, juce::Rectangle<int>> KQStandaloneFilterWindow::getInitialMaximisedState() const
+{
+    auto* settings = pluginHolder->getSettings();
+    if (settings == nullptr)
+        return {false, {}};
+    if (settings->containsKey (SettingsKeys::windowMaximised))
+        return {settings->getBoolValue (SettingsKeys::windowMaximised, false), {}};
+
+    // Settings kept before "windowMaximised" was: a window quit while maximised stored the
+    // display's corner and size as its normal ones, and opens filling the user area. It is
+    // maximised, then, with the size of a first start to return to.
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (getBounds());
+    auto* content = dynamic_cast<MainContentComponent*> (getContentComponent());
+    if (display == nullptr || content == nullptr || getBounds() != display->userArea)
+        return {false, {}};
+
+    const auto firstEditorSize = KQPluginCore::PluginEditorBase::chooseSize (
+                                     KQPluginCore::PluginEditorBase::readDisplays(), 0.0f, 0.0f)
+                                     .size;
+    return {true, centredIn (display->userArea, content->getWindowBorder().addedTo (firstEditorSize))};
 }
 
 void KQStandaloneFilterWindow::closeButtonPressed()
 {
-    pluginHolder->savePluginState();
+    savePluginState();
     juce::JUCEApplicationBase::quit();
+}
+
+void KQStandaloneFilterWindow::savePluginState()
+{
+    // The editor keeps reporting its size to the processor, the maximised one too.
+    auto* processor = dynamic_cast<KQPluginCore::AudioProcessorBase*> (pluginHolder->getProcessor());
+    auto* content = dynamic_cast<MainContentComponent*> (getContentComponent());
+    if (isSelfMaximised && processor != nullptr && content != nullptr)
+    {
+        const auto normalEditor = content->getWindowBorder().subtractedFrom (restoreBounds);
+        processor->setEditorSize ((float)normalEditor.getWidth(), (float)normalEditor.getHeight());
+    }
+    pluginHolder->savePluginState();
 }
 
 void KQStandaloneFilterWindow::maximiseButtonPressed()
 {
-    if (isSelfMaximised)
+    setMaximised (!isSelfMaximised);
+}
+
+void KQStandaloneFilterWindow::setMaximised (bool shouldBeMaximised)
+{
+    if (shouldBeMaximised == isSelfMaximised)
+        return;
+
+    if (!shouldBeMaximised)
     {
         isSelfMaximised = false;
         setSize (restoreBounds.getWidth(), restoreBounds.getHeight());

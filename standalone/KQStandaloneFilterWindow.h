@@ -7,15 +7,19 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
+#include <utility>
 
 /** The program's one top-level window: its own title bar with picture buttons, the processor's
     editor as content, and a resizable border (only when the editor is resizable) whose limits
     are the editor's. It owns the holder, and with it the processor and the devices.
 
     Position: a stored "windowX"/"windowY" is brought into the user area of its display; without
-    one the window starts centred on the main display. The destructor stores the position. The
-    maximise button fills the display's user area and restores the bounds before it, without the
-    system's maximised state.
+    one the window starts centred on the main display. The maximise button fills the display's
+    user area and restores the bounds before it, without the system's maximised state (it works
+    the same under a window manager and under none). What is kept for the next start is the
+    normal window, apart from whether it was maximised: the destructor stores the normal position
+    and "windowMaximised", and savePluginState keeps the normal editor size in the processor
+    state; a start with "windowMaximised" opens that normal window and maximises it.
 
     For the editor it makes the audio and MIDI settings page (StandaloneSettingsSource).
 
@@ -82,6 +86,14 @@ public:
     /** Fills the user area of the window's display, or returns to the bounds before that. */
     void maximiseButtonPressed() override;
 
+    bool isMaximised() const noexcept { return isSelfMaximised; }
+    /** The bounds the window has, or returns to from maximised. */
+    juce::Rectangle<int> getNormalBounds() const { return isSelfMaximised ? restoreBounds : getBounds(); }
+
+    /** Stores the processor state in the settings through the holder, with the editor's size
+        in the normal window: a maximised window's size is the display's, not one to open at. */
+    void savePluginState();
+
     virtual KQStandalonePluginHolder* getPluginHolder() { return pluginHolder.get(); }
 
     // KQPluginCore::StandaloneSettingsSource
@@ -91,11 +103,15 @@ public:
 
 private:
     juce::Rectangle<int> getInitialBounds() const;
+    /** Whether to start maximised, and the normal bounds then (empty: the current ones). */
+    std::pair<bool, juce::Rectangle<int>> getInitialMaximisedState() const;
+    void setMaximised (bool shouldBeMaximised);
 
     KQStandaloneWindowLookAndFeel windowLookAndFeel;
     DecoratorConstrainer decoratorConstrainer;
     std::unique_ptr<KQStandalonePluginHolder> pluginHolder;
     bool isSelfMaximised = false;
+    /** The normal bounds while maximised. */
     juce::Rectangle<int> restoreBounds;
     /** Where the window was while the X connection lasted: what quitting stores. */
     juce::Point<int> lastKnownPosition;

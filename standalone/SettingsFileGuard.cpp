@@ -1,5 +1,7 @@
 #include "standalone/SettingsFileGuard.h"
 
+#include "plugin_core/presets/FileLinks.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -196,8 +198,9 @@ Outcome prepare (const juce::File& file, const juce::StringArray& keysInUse, juc
             kept != lastOfKey.end() && kept->second == entry)
             trimmed.addChildElement (new juce::XmlElement (*entry));
 
-    // The framework writes its settings the same way (a temporary file moved into place).
-    if (trimmed.writeTo (file, {}))
+    // The framework writes its settings the same way (a temporary file moved into place); through
+    // a link, into the file it points to, so the link stays.
+    if (const auto target = FileLinks::targetForWriting (file); target.has_value() && trimmed.writeTo (*target, {}))
         return {};
 
     return {false, "the settings file " + file.getFullPathName() +

@@ -16,7 +16,8 @@
       program writes, is set aside too and not read.
     - A file with entries other than the keys in use, or with a key twice, is rewritten with only
       the keys in use (the last entry of a key wins, as when the framework reads it), each entry
-      copied as it was. The format stays the framework's own.
+      copied as it was; through a link, the file it points to is rewritten and the link stays.
+      The format stays the framework's own.
     - A file that needs one of these steps but cannot be changed is not opened at all: the
       program then runs without settings this time.
 

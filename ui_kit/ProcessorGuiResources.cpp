@@ -2,7 +2,6 @@
 
 #include "plugin_core/processor/AudioProcessorBase.h"
 #include "ui_kit/controls/ImageControlFactory.h"
-#include "ui_kit/description/FreedMemory.h"
 
 ProcessorGuiResources::ProcessorGuiResources (GuiComponentRegistry::ParameterMap& parametersById)
     : componentRegistry (parametersById)
@@ -10,13 +9,6 @@ ProcessorGuiResources::ProcessorGuiResources (GuiComponentRegistry::ParameterMap
     GuiXmlParser parser;
     parser.parse();
     componentRegistry.setParser (parser);
-}
-
-ProcessorGuiResources::GiveBackOnRelease::~GiveBackOnRelease()
-{
-    // A processor going is no moment a host waits on; the plug-in's last instance going shuts
-    // the framework down, and a trim posted now would never run.
-    FreedMemory::giveBack();
 }
 
 ProcessorGuiResources& ProcessorGuiResources::of (KQPluginCore::AudioProcessorBase& processor)

@@ -33,14 +33,6 @@ public:
     GuiComponentRegistry& getComponentRegistry() noexcept { return componentRegistry; }
 
 private:
-    /** Gives the memory of the pictures back as the resources go (declared first: it goes
-        last, after the registry has let its pictures go). */
-    struct GiveBackOnRelease
-    {
-        ~GiveBackOnRelease();
-    };
-
-    GiveBackOnRelease givingBack;
     PictureLoader::KeepAlive pictureWorkers;
     GuiComponentRegistry componentRegistry;
 };

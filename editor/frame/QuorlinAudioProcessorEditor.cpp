@@ -1,6 +1,7 @@
 #include "editor/frame/QuorlinAudioProcessorEditor.h"
 
 #include "editor/frame/EditorBackdrop.h"
+#include "editor/frame/ResizeSnapshot.h"
 #include "editor/mapping/MappingHeaderComponent.h"
 #include "editor/mapping/MidiHeaderComponent.h"
 #include "editor/panel/QuorlinMainComponent.h"
@@ -72,13 +73,16 @@ void QuorlinAudioProcessorEditor::paint (juce::Graphics& g)
             });
     }
 
+    // Painted for a snapshot, as laid out.
+    const auto area = isLayoutPending() ? laidOutArea : getLocalBounds();
+
     // Until the panel is shown, a placeholder in the backdrop's own colours, so the backdrop
     // and the panel appear together.
     if (!isPanelShown || !sizedBackdrop.getPicture().isValid())
     {
         g.setGradientFill (juce::ColourGradient::vertical (
             juce::Colour (Palette::backdropPlaceholderTop), 0.0f,
-            juce::Colour (Palette::backdropPlaceholderBottom), (float)getHeight()));
+            juce::Colour (Palette::backdropPlaceholderBottom), (float)area.getHeight()));
         g.fillAll();
         return;
     }
@@ -96,13 +100,13 @@ void QuorlinAudioProcessorEditor::paint (juce::Graphics& g)
 
     // Prepared at the editor's size, a plain copy; while a new size is being prepared, the copy
     // of the last size stretched.
-    sizedBackdrop.draw (g, getLocalBounds());
+    sizedBackdrop.draw (g, area);
 }
 
 bool QuorlinAudioProcessorEditor::isLoadingPictures() const noexcept
 {
     const auto* panel = dynamic_cast<const QuorlinMainComponent*> (&getMainComponent());
-    return isPanelLayoutPending || sizedBackdrop.isPreparing() || (panel != nullptr && panel->isLoadingPictures());
+    return isLayoutPending() || sizedBackdrop.isPreparing() || (panel != nullptr && panel->isLoadingPictures());
 }
 
 void QuorlinAudioProcessorEditor::prepareBackdrop()
@@ -138,6 +142,33 @@ bool QuorlinAudioProcessorEditor::isMappingPanelShown() const
 
 void QuorlinAudioProcessorEditor::resized()
 {
+    if (constructed)
+        processor.setEditorSize ((float)getWidth(), (float)getHeight());
+
+    // Once shown, a new size waits until it has rested (kRestMs without another): while the size
+    // changes step after step (the corner dragged, or a host resizing its window from its own
+    // frame, which this editor cannot see being dragged), laying out and painting its hundreds of
+    // pictures at every step would take the host's thread several times what the step leaves.
+    // Meanwhile the editor shows itself as last laid out. A size set before the editor was first
+    // painted is laid out at once; so is a view state (or a panel made), which changes no size.
+    const auto isNewSize = getLocalBounds() != lastSize;
+    lastSize = getLocalBounds();
+    if (hasBeenPainted && isNewSize)
+    {
+        if (getCachedComponentImage() == nullptr)
+            setCachedComponentImage (new ResizeSnapshot (*this, laidOutArea));
+        startTimer (PictureLoader::kRestMs);
+        return;
+    }
+
+    layOut();
+}
+
+void QuorlinAudioProcessorEditor::layOut()
+{
+    stopTimer();
+    laidOutArea = getLocalBounds();
+
     // The largest picture, asked for first (the panel's own come with its layout below).
     prepareBackdrop();
 
@@ -165,32 +196,7 @@ void QuorlinAudioProcessorEditor::resized()
                           .withHeight (midiPanel ? (float)midiHeader->getHeight() : 0.0f));
     column.performLayout (getLocalBounds());
 
-    // While the size changes step after step (the corner dragged, or a host resizing its window
-    // from its own frame, which this editor cannot see being dragged), the synth panel keeps its
-    // layout until the size rests: laying out and repainting its hundreds of pictures at every
-    // step would take the host's thread several times what the step leaves. A size set once
-    // (the first step of a series too), or before the editor was first painted, is laid out at
-    // once; a view state changes no size.
-    const auto now = juce::Time::getMillisecondCounterHiRes();
-    const auto isNewSize = getLocalBounds() != lastSize;
-    const auto followsAnotherStep = isNewSize && hasBeenPainted && now - lastSizeChangeMs < PictureLoader::kRestMs;
-    if (isNewSize)
-    {
-        lastSize = getLocalBounds();
-        lastSizeChangeMs = now;
-    }
-
-    if (isPanelShown && (followsAnotherStep || juce::Desktop::getInstance().getMainMouseSource().isDragging()))
-    {
-        // Meanwhile it is drawn from one picture of itself, painted once.
-        mainComponent->setBufferedToImage (true);
-        isPanelLayoutPending = true;
-        startTimer (PictureLoader::kRestMs);
-    }
-    else
-    {
-        layOutPanel();
-    }
+    layOutPanel();
 
     // Out of sight while the sound is on; over everything below the header while it is off.
     if (header.isSoundOn())
@@ -206,16 +212,13 @@ void QuorlinAudioProcessorEditor::resized()
         presetBrowser->setBounds (0, kHeaderHeight + 1, w, (int)(kBrowserShare * h - kHeaderHeight));
     statusBar->setBounds (0, h - kStatusBarHeight, w, kStatusBarHeight);
 
-    if (constructed)
-        processor.setEditorSize ((float)w, (float)h);
+    // Live again, repainted whole.
+    if (getCachedComponentImage() != nullptr)
+        setCachedComponentImage (nullptr);
 }
 
 void QuorlinAudioProcessorEditor::layOutPanel()
 {
-    stopTimer();
-    isPanelLayoutPending = false;
-    mainComponent->setBufferedToImage (false);
-
     const int w = getWidth();
     const int h = getHeight();
     const bool macroPanel = isMappingPanelShown();
@@ -236,7 +239,5 @@ void QuorlinAudioProcessorEditor::layOutPanel()
 
 void QuorlinAudioProcessorEditor::timerCallback()
 {
-    if (isPanelLayoutPending)
-        layOutPanel();
-    stopTimer();
+    layOut();
 }

@@ -17,9 +17,10 @@
     at that size. The synth panel is shown whole: until it and the backdrop have every picture
     ready, the editor shows its header over a placeholder in the backdrop's colours, then
     everything in one paint (an editor opened again finds everything ready and shows it at
-    once). While its size changes step after step (its corner dragged, or a host resizing its
-    window from its own frame), the editor follows every step but the synth panel keeps its
-    layout until the size rests; a size set once is laid out at once. Message thread only. */
+    once). Once it has been shown, a new size is laid out when the size has rested: while it
+    changes step after step (its corner dragged, or a host resizing its window from its own
+    frame) the editor shows a picture of itself as last laid out (ResizeSnapshot). A view state,
+    which changes no size, is laid out at once. Message thread only. */
 class QuorlinAudioProcessorEditor : public KQPluginCore::PluginEditorBase, private juce::Timer
 {
 public:
@@ -32,8 +33,11 @@ public:
 
     /** Whether the backdrop or the synth panel's own pictures are still being decoded or
         prepared (the knobs' whole strips included, which come after the panel is shown), or the
-        panel waits for the size to rest to be laid out. */
+        editor waits for its size to rest to be laid out. */
     bool isLoadingPictures() const noexcept;
+
+    /** Whether the editor waits for its size to rest to be laid out (it shows its snapshot). */
+    bool isLayoutPending() const noexcept { return isTimerRunning(); }
 
     /** Whether the synth panel is shown (every picture of it was ready). */
     bool isShowingPanel() const noexcept { return isPanelShown; }
@@ -50,9 +54,11 @@ public:
 
 private:
     bool isMappingPanelShown() const;
+    /** Lays everything out for the editor's size and view state, and shows it live again. */
+    void layOut();
     /** Lays the view with the synth panel out for the editor's size and view state. */
     void layOutPanel();
-    /** The size rested after changing step after step: the panel follows it. */
+    /** The size rested after changing: the editor follows it. */
     void timerCallback() override;
     void prepareBackdrop();
     /** Shows the panel, and with it the backdrop, once every picture is ready. */
@@ -61,11 +67,8 @@ private:
     bool constructed = false;
     bool isPanelShown = false;
     bool hasBeenPainted = false;
-    /** The panel waits for the size to rest before it is laid out. */
-    bool isPanelLayoutPending = false;
-    /** The size last laid out for, and when it was set (Time::getMillisecondCounterHiRes). */
-    juce::Rectangle<int> lastSize;
-    double lastSizeChangeMs = 0.0;
+    /** The area last laid out for, and the size resized last saw. */
+    juce::Rectangle<int> laidOutArea, lastSize;
     // Last: it goes first, so its receiver never runs on an editor being destroyed.
     /** The backdrop at the editor's size (kept by the processor's registry: a later editor of
         that size takes it at once). */

@@ -7,6 +7,7 @@
 #include "editor/lcd/LCDOscComp.h"
 #include "editor/lcd/LCDPictures.h"
 #include "editor/lcd/LCDVibratoUnisonComp.h"
+#include "editor/panel/OnScreenAlert.h"
 #include "ui_kit/description/ResourcesFolder.h"
 #include "plugin_core/processor/AudioProcessorBase.h"
 #include "ui_kit/ProcessorGuiResources.h"
@@ -233,20 +234,16 @@ void QuorlinMainComponent::showMissingResourcesWarning()
 {
     juce::LookAndFeel::getDefaultLookAndFeel().setColour (
         juce::AlertWindow::backgroundColourId, juce::Colour (Palette::missingResourcesAlertBackground));
-    // Posted, never shown from here: a plug-in host may build the editor on its own thread while
-    // holding the message thread's lock, and showing a box from such a thread waits for the
-    // message thread, which waits for the lock. No completion callback: nothing refers back to
-    // the panel, which may be gone by then.
-    juce::MessageManager::callAsync (
-        []
-        {
-            juce::AlertWindow::showAsync (juce::MessageBoxOptions()
-                                              .withIconType (juce::MessageBoxIconType::WarningIcon)
-                                              .withTitle (kMissingResourcesTitle)
-                                              .withMessage (kMissingResourcesText)
-                                              .withButton ("Cancel"),
-                                          nullptr);
-        });
+    // Shown later on the message thread, never from here: a plug-in host may build the editor on
+    // its own thread while holding the message thread's lock, and showing a box from such a
+    // thread waits for the message thread, which waits for the lock. And only once the host has
+    // mapped the window the panel lives in, or that window would cover it.
+    missingResourcesAlert =
+        std::make_unique<OnScreenAlert> (*this, juce::MessageBoxOptions()
+                                                    .withIconType (juce::MessageBoxIconType::WarningIcon)
+                                                    .withTitle (kMissingResourcesTitle)
+                                                    .withMessage (kMissingResourcesText)
+                                                    .withButton ("Cancel"));
 }
 
 void QuorlinMainComponent::requestPicture (const juce::String& relativePath, std::function<void (const SharedFrames&)> show)

@@ -15,6 +15,7 @@
 
 class ExtendedUIOverlayComp;
 class LCDDisplayComp;
+class OnScreenAlert;
 
 /** The synth panel: the image controls of MainComponent over the large background picture,
     plus the on-screen keyboard (notes 36 to 96) on its back panel, the LCD display with one page
@@ -42,8 +43,8 @@ class LCDDisplayComp;
     they arrive, so opening the editor never waits for them; the panel picture is kept only at
     the size it is drawn at, prepared there once per size. onPicturesShown tells the owner when
     the last picture has arrived, so the editor can show the whole panel at once. When the
-    resources folder is missing the user is warned with an asynchronous message box; the panel
-    is built all the same.
+    resources folder is missing the user is warned with an asynchronous message box, shown over
+    the panel once it is on screen; the panel is built all the same.
 
     Message thread only.
 */
@@ -195,6 +196,8 @@ private:
         thread after any change of the parameter, so the rate knobs follow automation, preset
         loads and restores, not only clicks. */
     std::array<juce::Value, 2> lfoSyncValues;
+    /** The missing-resources warning, until the panel is on screen to show it over. */
+    std::unique_ptr<OnScreenAlert> missingResourcesAlert;
     // Last: they go first, so their receivers never run on a panel being destroyed.
     PictureLoader picturesLoader;
     /** The panel picture at the size it is drawn at. */

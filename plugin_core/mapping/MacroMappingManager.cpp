@@ -70,7 +70,7 @@ void MacroMappingManager::applyMacroTarget (float macroValue, int position, Macr
 
     const int defaultIndex = parameterMap.indexOfDefault (parameterId);
     const int index = parameterMap.indexOf (parameterId);
-    if (defaultIndex < 0 || index < 0)
+    if (defaultIndex < 0 || index < 0 || routes.keepsLoadedValue (index, macroIndex))
         return;
 
     // The block computes the target's engine value the same way (MacroRoutes).

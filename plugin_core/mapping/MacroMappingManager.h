@@ -8,7 +8,10 @@
     (MacroRoutes) after every change and load, and the block sets the targets' engine values in
     the block that receives a change. The host parameters and the editor: after every parameter
     change the processor's tree listener calls applyMacros, which sets the targets' host
-    parameters to the same values on the message thread.
+    parameters to the same values on the message thread. Both leave alone a target that still
+    keeps the value the last load gave it (MacroRoutes::holdLoadedValues): a restore or preset
+    load brings the macros back to their stored positions, and no later edit of anything else
+    may move a stored value.
 
     Trees kept in the parameter tree of host states and presets: "Macro1Parameters" ..
     "Macro4Parameters" (the lists), "Macro_Labels" (the labels), "Macros" and "Macros_Params"
@@ -64,9 +67,10 @@ public:
     /** Message thread. Both references must outlive the manager. */
     MacroMappingManager (KQUtilities::ParameterMap& parameterMap, MappingRules& rules);
 
-    /** Sets every target's host parameter from its macro's current value (message thread).
-        Nested calls from the tree listener (each write re-enters it) stop at a fixed depth, so
-        a crafted state can never recurse without end. */
+    /** Sets every target's host parameter from its macro's current value (message thread),
+        except targets that keep the value a load gave them (MacroRoutes). Nested calls from the
+        tree listener (each write re-enters it) stop at a fixed depth, so a crafted state can
+        never recurse without end. */
     void applyMacros (juce::AudioProcessorValueTreeState& state);
 
     /** Resolves the block's routes against `state`'s parameters and publishes the lists. Once,

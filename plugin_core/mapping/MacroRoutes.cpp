@@ -1,26 +1,46 @@
 #include "plugin_core/mapping/MacroRoutes.h"
 
 #include <cmath>
+#include <limits>
 #include <thread>
 
 namespace
 {
+constexpr float kNotHeld = std::numeric_limits<float>::quiet_NaN();
+
 bool isFiniteNonZero (float value) noexcept
 {
     return std::isfinite (value) && value != 0.0f;
+}
+
+/** What the parameter-tree state reads as a macro's value: the plain image of its normalised
+    value. */
+float plainValueOf (const juce::RangedAudioParameter& parameter) noexcept
+{
+    return parameter.convertFrom0to1 (parameter.getValue());
+}
+
+/** Clears `held` unless a writer replaced `expected` meanwhile (a load holding afresh). */
+void letGo (std::atomic<float>& held, float expected) noexcept
+{
+    held.compare_exchange_strong (expected, kNotHeld);
 }
 } // namespace
 
 MacroRoutes::MacroRoutes (int recordCount)
     : numRecords (recordCount), macros (new std::atomic<int>[(size_t)recordCount]),
-      lows (new std::atomic<float>[(size_t)recordCount]), highs (new std::atomic<float>[(size_t)recordCount])
+      lows (new std::atomic<float>[(size_t)recordCount]), highs (new std::atomic<float>[(size_t)recordCount]),
+      heldValues (new std::atomic<float>[(size_t)recordCount])
 {
     for (int i = 0; i < numRecords; ++i)
     {
         macros[(size_t)i].store (-1);
         lows[(size_t)i].store (0.0f);
         highs[(size_t)i].store (0.0f);
+        heldValues[(size_t)i].store (kNotHeld);
     }
+    for (auto& held : heldMacroValues)
+        held.store (kNotHeld);
     macroRecords.fill (-1);
     macroParameters.fill (nullptr);
 }
@@ -76,11 +96,61 @@ void MacroRoutes::publish (const KQUtilities::ParameterMap& map, const Lists& li
     std::atomic_thread_fence (std::memory_order_release);
     for (int i = 0; i < numRecords; ++i)
     {
-        macros[(size_t)i].store (table[(size_t)i].macro, std::memory_order_relaxed);
-        lows[(size_t)i].store (table[(size_t)i].low, std::memory_order_relaxed);
-        highs[(size_t)i].store (table[(size_t)i].high, std::memory_order_relaxed);
+        // A route edited since the last load (assigned, moved to another macro, a new range)
+        // follows its macro from now on, as such an edit always made it.
+        const auto& route = table[(size_t)i];
+        if (route.macro != macros[(size_t)i].load (std::memory_order_relaxed) ||
+            route.low != lows[(size_t)i].load (std::memory_order_relaxed) ||
+            route.high != highs[(size_t)i].load (std::memory_order_relaxed))
+            heldValues[(size_t)i].store (kNotHeld);
+
+        macros[(size_t)i].store (route.macro, std::memory_order_relaxed);
+        lows[(size_t)i].store (route.low, std::memory_order_relaxed);
+        highs[(size_t)i].store (route.high, std::memory_order_relaxed);
     }
     sequence.store (start + 2, std::memory_order_release);
+}
+
+void MacroRoutes::holdLoadedValues() noexcept
+{
+    if (!attached)
+        return;
+
+    // The macros first: a reader that sees a record's new value then sees its macro's too.
+    for (int n = 0; n < kNumMacros; ++n)
+        heldMacroValues[(size_t)n].store (
+            macroParameters[(size_t)n] != nullptr ? plainValueOf (*macroParameters[(size_t)n]) : kNotHeld);
+    for (int i = 0; i < numRecords; ++i)
+    {
+        auto* parameter = targets[(size_t)i].parameter;
+        heldValues[(size_t)i].store (parameter != nullptr ? parameter->getValue() : kNotHeld);
+    }
+}
+
+bool MacroRoutes::keepsLoadedValue (int recordIndex, int macroIndex) const noexcept
+{
+    if (!attached || recordIndex < 0 || recordIndex >= numRecords || macroIndex < 0 ||
+        macroIndex >= kNumMacros)
+        return false;
+
+    auto& heldValue = heldValues[(size_t)recordIndex];
+    const float held = heldValue.load();
+    if (std::isnan (held))
+        return false;
+
+    auto& heldMacro = heldMacroValues[(size_t)macroIndex];
+    const float heldPosition = heldMacro.load();
+    const auto* macroParameter = macroParameters[(size_t)macroIndex];
+    const auto* parameter = targets[(size_t)recordIndex].parameter;
+    const bool macroStayed = macroParameter != nullptr && plainValueOf (*macroParameter) == heldPosition;
+    if (macroStayed && parameter != nullptr && parameter->getValue() == held)
+        return true;
+
+    // Moved since the load: the macro lets go of all its targets, the record of itself.
+    if (!macroStayed && !std::isnan (heldPosition))
+        letGo (heldMacro, heldPosition);
+    letGo (heldValue, held);
+    return false;
 }
 
 void MacroRoutes::prepare (Snapshot& snapshot) const
@@ -131,12 +201,10 @@ void MacroRoutes::read (Snapshot& snapshot) const
 
 std::array<float, MacroRoutes::kNumMacros> MacroRoutes::getMacroValues (const Snapshot& snapshot) const noexcept
 {
-    // What the parameter-tree state reads as the macro's value: the plain image of its
-    // normalised value.
     std::array<float, kNumMacros> values{};
     for (int n = 0; n < kNumMacros; ++n)
         if (auto* parameter = macroParameters[(size_t)n])
-            values[(size_t)n] = parameter->convertFrom0to1 (parameter->getValue());
+            values[(size_t)n] = plainValueOf (*parameter);
 
     // A macro driven by another takes that macro's value for it; one pass per level of such
     // chains, and no more than there are macros, so a loop of macros ends.
@@ -164,7 +232,8 @@ std::optional<float> MacroRoutes::getTargetValue (const Snapshot& snapshot, int 
         return std::nullopt;
     const auto& route = snapshot.routes[(size_t)recordIndex];
     const auto& target = targets[(size_t)recordIndex];
-    if (route.macro < 0 || route.macro >= kNumMacros || target.parameter == nullptr)
+    if (route.macro < 0 || route.macro >= kNumMacros || target.parameter == nullptr ||
+        keepsLoadedValue (recordIndex, route.macro))
         return std::nullopt;
 
     const auto plain = targetPlainValue (macroValues[(size_t)route.macro], target.span, route.low, route.high,

@@ -24,6 +24,15 @@
     The arithmetic of one target lives here as well, so that the block and the message thread
     (which brings the host parameters in line with the macros) give a target the very same value.
 
+    After a load: a restore or preset load gives every parameter its stored value and the macros
+    their stored positions, but a stored target need not hold its macro's value (it was set on
+    its own, or assigned or given a new range, after the macro last moved, and then saved; a
+    file may carry no position at all). Since the macros re-apply their targets after every
+    change, such a target would jump at the next edit of anything. So a load holds what it set:
+    each target keeps its loaded value, and is left out when the macros are applied, until its
+    macro moves, it is changed itself, or its assignment or macro range is edited; from then on it
+    follows its macro as ever.
+
     Threads: attach on the message thread before audio runs. Publish from any thread but the
     audio thread (the message thread after an edit or load, a host thread restoring a state or
     selecting a program), one publication at a time. Readers copy the table whole and never
@@ -93,10 +102,21 @@ public:
     std::array<float, kNumMacros> getMacroValues (const Snapshot& snapshot) const noexcept;
 
     /** The normalised value record `recordIndex` takes from its macro, as its host parameter
-        holds it once set to it; none when no macro drives it or its macro range is empty. Any
-        thread. */
+        holds it once set to it; none when no macro drives it, its macro range is empty or it
+        keeps the value a load gave it. Any thread. */
     std::optional<float> getTargetValue (const Snapshot& snapshot, int recordIndex,
                                          const std::array<float, kNumMacros>& macroValues) const noexcept;
+
+    /** A load has set its parameter values and macro positions: every record keeps the value
+        its host parameter holds now, whatever its macro would give it, until that macro moves,
+        the record's host parameter changes, or a publication changes its route. Any thread,
+        also the audio thread (no allocation, no lock), while no block applies the macros. */
+    void holdLoadedValues() noexcept;
+
+    /** Whether record `recordIndex`, driven by macro `macroIndex`, still keeps the value the
+        last load gave it. Finding that the macro moved or the record changed since lets the
+        record go for good. Any thread. */
+    bool keepsLoadedValue (int recordIndex, int macroIndex) const noexcept;
 
     //==============================================================================
     // The arithmetic, shared with MacroMappingManager's message-thread pass.
@@ -137,6 +157,12 @@ private:
     std::unique_ptr<std::atomic<float>[]> highs;
     std::atomic<std::uint64_t> sequence{0};
     std::mutex publishLock;
+
+    // What the last load left, NaN where nothing is held: each macro's plain value, and each
+    // record's normalised host value. Written by loads and publications; cleared also by readers
+    // that find a macro or a record moved (a fact, whoever observes it first).
+    mutable std::array<std::atomic<float>, kNumMacros> heldMacroValues;
+    std::unique_ptr<std::atomic<float>[]> heldValues;
 
     JUCE_DECLARE_NON_COPYABLE (MacroRoutes)
 };

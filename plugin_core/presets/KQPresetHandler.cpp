@@ -252,6 +252,7 @@ KQPresetHandler::LoadProblem KQPresetHandler::selectPreset (float index, const j
 {
     beforePresetSelection();
     const auto previousIndex = currentIndex;
+    const auto previousUnlisted = unlistedPresetName;
     const auto previousName = lastSelectedName, previousBank = lastSelectedBank,
                previousPath = lastSelectedPath;
     currentIndex = truncatedPosition (index);
@@ -274,16 +275,27 @@ KQPresetHandler::LoadProblem KQPresetHandler::selectPreset (float index, const j
     }
 
     markSelected (position, record);
-    const auto problem = loadPreset (record.filePath);
+
+    // A listed preset whose file went behind the program's back is refused as a damaged one is:
+    // loading nothing would name it current over the sound that goes on playing.
+    const auto problem = record.filePath.isEmpty() || presetFileExists (record) ? loadPreset (record.filePath)
+                                                                                : LoadProblem::missing;
 
     // Nothing of the file was applied: the preset before stays the current one.
     if (problem != LoadProblem::none)
     {
         currentIndex = previousIndex;
+        unlistedPresetName = previousUnlisted;
         lastSelectedName = previousName;
         lastSelectedBank = previousBank;
         lastSelectedPath = previousPath;
     }
+
+    // A vanished preset leaves the lists, unless it is the current one: its sound still plays,
+    // and saving it writes the file again.
+    if (problem == LoadProblem::missing &&
+        !(record.name == getCurrentPresetName() && record.bank == getCurrentBank()))
+        (void)forgetMissingPreset (record);
 
     return problem;
 }
@@ -297,61 +309,96 @@ void KQPresetHandler::markSelected (int position, const PresetData& record)
     lastSelectedPath = record.filePath;
 }
 
-KQPresetHandler::LoadProblem KQPresetHandler::selectAdjacentPreset (int step)
+KQPresetHandler::StepResult KQPresetHandler::selectAdjacentPreset (int step)
 {
     beforePresetSelection();
 
-    // The steps below move the position before the preset is selected; a refused file puts it
-    // back.
-    const auto previousIndex = currentIndex;
-    const auto refusedKeepsPrevious = [this, previousIndex] (LoadProblem problem)
-    {
-        if (problem != LoadProblem::none)
-            currentIndex = previousIndex;
-        return problem;
-    };
+    // The first preset on the way that loads becomes current; those before it are stepped past.
+    // Each refusal leaves everything as it was, so when none loads the current preset stays, with
+    // its edits.
+    StepResult result;
 
+    for (const auto& candidate : stepCandidates (step))
+    {
+        const auto problem = selectPreset ((float)candidate.position, candidate.name, candidate.bank);
+
+        if (problem == LoadProblem::none)
+        {
+            result.loaded = true;
+            break;
+        }
+
+        if (result.refusedNames.isEmpty())
+            result.firstProblem = problem;
+        result.refusedNames.add (candidate.name);
+    }
+
+    return result;
+}
+
+juce::Array<KQPresetHandler::StepCandidate> KQPresetHandler::stepCandidates (int step) const
+{
+    juce::Array<StepCandidate> candidates;
+    const auto direction = step < 0 ? -1 : 1;
+    const StepCandidate current{currentIndex, getCurrentPresetName(), getCurrentBank()};
+
+    // Taken as records, not positions: skipping a vanished preset drops it from the lists, which
+    // moves the positions behind it.
     if (!favouritesOnly)
     {
         const auto last = getNumFactoryPresets() + getNumUserPresets() - 1;
-        auto target = currentIndex + step;
 
-        if (target < 0)
-            target = 0;
-        if (target > last)
-            target = last;
+        // No presets at all: the loader still runs, with an empty path.
+        if (last < 0)
+            return {StepCandidate{-1, {}, {}}};
 
-        currentIndex = target;
-        return refusedKeepsPrevious (
-            selectPreset ((float)currentIndex, getCurrentPresetName(), getCurrentBank()));
+        const auto target = juce::jlimit (0, last, currentIndex + step);
+
+        // No wrap-around: at an end the current preset loads again.
+        if (target == currentIndex)
+            return {current};
+
+        for (int position = target; position >= 0 && position <= last; position += direction)
+        {
+            const auto& record = allPresets.getReference (position);
+            candidates.add ({position, record.name, record.bank});
+        }
+        return candidates;
     }
 
     const auto count = favouriteNames.size();
     const auto k = favouriteNames.indexOf (getCurrentPresetName());
 
+    // Not among the favourites: the first favourite, whichever the direction.
+    int first = -1;
+    auto favouriteDirection = direction;
+
     if (count > 0)
     {
-        int target = -1;
-
         if (k == -1)
-            target = 0;
-        else if (step > 0 && k < count - 1)
-            target = k + 1;
-        else if (step < 0 && k > 0)
-            target = k - 1;
-
-        if (target >= 0)
         {
-            const auto& favourite = favourites.getReference (target);
-            currentIndex = getPresetIndex (favourite.name, favourite.bank);
+            first = 0;
+            favouriteDirection = 1;
+        }
+        else if (step > 0 && k < count - 1)
+        {
+            first = k + 1;
+        }
+        else if (step < 0 && k > 0)
+        {
+            first = k - 1;
         }
     }
 
-    if (currentIndex == -1)
-        return LoadProblem::none;
+    if (first < 0)
+        return currentIndex != -1 ? juce::Array<StepCandidate>{current} : juce::Array<StepCandidate>{};
 
-    return refusedKeepsPrevious (
-        selectPreset ((float)currentIndex, getCurrentPresetName(), getCurrentBank()));
+    for (int i = first; i >= 0 && i < count; i += favouriteDirection)
+    {
+        const auto& favourite = favourites.getReference (i);
+        candidates.add ({getPresetIndex (favourite.name, favourite.bank), favourite.name, favourite.bank});
+    }
+    return candidates;
 }
 
 void KQPresetHandler::addOrUpdatePreset (const PresetData& record)
@@ -400,9 +447,20 @@ bool KQPresetHandler::deletePreset (const PresetData& record)
     if (!file->deleteFile())
         return false;
 
+    const auto current = rememberCurrent();
     removePresetFromLists (record);
-    currentIndex = 0;
-    selectPreset (0.0f, {}, {});
+
+    // Only the current preset's deletion loads another one; any other leaves the sound, its name
+    // and its unsaved edits alone.
+    if (current.isUser && current.name == record.name && current.bank == record.bank)
+    {
+        currentIndex = 0;
+        selectPreset (0.0f, {}, {});
+    }
+    else
+    {
+        findCurrentAgain (current);
+    }
     return true;
 }
 
@@ -418,14 +476,31 @@ bool KQPresetHandler::forgetMissingPreset (const PresetData& record)
     return forgetMissingPresets ({record}) > 0;
 }
 
+KQPresetHandler::CurrentPreset KQPresetHandler::rememberCurrent() const
+{
+    const bool isUser =
+        currentIndex >= getNumFactoryPresets() || (currentIndex == -1 && !unlistedPresetName.has_value());
+    return {isUser, getCurrentPresetName(), getCurrentBank()};
+}
+
+void KQPresetHandler::findCurrentAgain (const CurrentPreset& current)
+{
+    // Factory positions never move: only user presets leave the lists.
+    if (!current.isUser)
+        return;
+
+    // The user positions behind a dropped preset moved down: the current one is found again by
+    // its name. When it was dropped itself, the position past the last one names no preset.
+    const auto before = currentIndex;
+    currentIndex = current.bank.isNotEmpty() ? getPresetIndex (current.name, current.bank)
+                                             : getNumFactoryPresets() + getNumUserPresets();
+    if (currentIndex != before)
+        currentPresetMoved();
+}
+
 int KQPresetHandler::forgetMissingPresets (const PresetDataArray& records)
 {
-    const auto factoryCount = getNumFactoryPresets();
-    const bool isUserCurrent =
-        currentIndex >= factoryCount || (currentIndex == -1 && !unlistedPresetName.has_value());
-    const auto currentName = getCurrentPresetName();
-    const auto currentBank = getCurrentBank();
-
+    const auto current = rememberCurrent();
     int dropped = 0;
 
     for (const auto& record : records)
@@ -441,11 +516,8 @@ int KQPresetHandler::forgetMissingPresets (const PresetDataArray& records)
         ++dropped;
     }
 
-    // The user positions behind a dropped preset moved down: the current one is found again by
-    // its name. When it was dropped itself, the position past the last one names no preset.
-    if (dropped > 0 && isUserCurrent)
-        currentIndex = currentBank.isNotEmpty() ? getPresetIndex (currentName, currentBank)
-                                                : factoryCount + getNumUserPresets();
+    if (dropped > 0)
+        findCurrentAgain (current);
 
     return dropped;
 }
@@ -517,12 +589,21 @@ bool KQPresetHandler::deleteBank (const juce::String& bank)
 void KQPresetHandler::removeBankPresets (const juce::String& bank)
 {
     const auto bankList = bankMap[bank];
+    const auto current = rememberCurrent();
 
     for (const auto& record : bankList)
         removePresetFromLists (findPresetInBank (record.name, record.bank));
 
-    currentIndex = 0;
-    selectPreset (0.0f, {}, {});
+    // As for one preset: only a current preset that went with the bank is replaced.
+    if (current.isUser && current.bank == bank)
+    {
+        currentIndex = 0;
+        selectPreset (0.0f, {}, {});
+    }
+    else
+    {
+        findCurrentAgain (current);
+    }
 }
 
 //==============================================================================
@@ -591,9 +672,19 @@ void KQPresetHandler::refreshUserData()
         userDataChanged();
 }
 
-bool KQPresetHandler::addFavourite (const juce::String& name, const juce::String& bank)
+namespace
+{
+KQPresetHandler::UserDataResult resultOf (SharedUserData::Change change)
+{
+    return change == SharedUserData::Change::notWritten ? KQPresetHandler::UserDataResult::notWritten
+                                                        : KQPresetHandler::UserDataResult::done;
+}
+} // namespace
+
+KQPresetHandler::UserDataResult KQPresetHandler::addFavourite (const juce::String& name, const juce::String& bank)
 {
     const auto found = getPreset (name, bank);
+    auto result = UserDataResult::refused;
 
     // A preset that is not listed would become a nameless favourite, written as "|;"; one whose
     // name or bank holds a separator of the file would be read back as another preset.
@@ -601,25 +692,28 @@ bool KQPresetHandler::addFavourite (const juce::String& name, const juce::String
                         FavouritesFile::canHold (found.name) && FavouritesFile::canHold (found.bank);
     if (canAdd)
     {
-        (void)userData->addFavourite (found.name, found.bank, this);
+        result = resultOf (userData->addFavourite (found.name, found.bank, this));
         rebuildFavourites();
     }
 
     raiseFavouritesChanged();
-    return canAdd;
+    return result;
 }
 
-void KQPresetHandler::removeFavourite (const juce::String& name, const juce::String& bank)
+KQPresetHandler::UserDataResult KQPresetHandler::removeFavourite (const juce::String& name,
+                                                                  const juce::String& bank)
 {
     const auto found = getPreset (name, bank);
+    auto result = userDataLoaded ? UserDataResult::done : UserDataResult::refused;
 
     if (userDataLoaded && isFavourite (found.name, found.bank))
     {
-        (void)userData->removeFavourite (found.name, found.bank, this);
+        result = resultOf (userData->removeFavourite (found.name, found.bank, this));
         rebuildFavourites();
     }
 
     raiseFavouritesChanged();
+    return result;
 }
 
 bool KQPresetHandler::isFavourite (const juce::String& name, const juce::String& bank) const
@@ -627,14 +721,23 @@ bool KQPresetHandler::isFavourite (const juce::String& name, const juce::String&
     return indexOfNameAndBank (favourites, name, bank) >= 0;
 }
 
-bool KQPresetHandler::removeTag (const juce::String& word, int kind)
+KQPresetHandler::UserDataResult KQPresetHandler::removeTag (const juce::String& word, int kind)
 {
-    if (kind < TagVocabulary::genres || kind > TagVocabulary::styles)
-        return false;
+    if (kind < TagVocabulary::genres || kind > TagVocabulary::styles || !userDataLoaded)
+        return UserDataResult::refused;
 
-    if (userDataLoaded)
-        (void)userData->removeUserTag (kind, word, this);
-    return true;
+    return resultOf (userData->removeUserTag (kind, word, this));
+}
+
+juce::File KQPresetHandler::getFavouritesFile() const
+{
+    return userData->getFileToWrite (SharedUserData::favouritesFile);
+}
+
+juce::File KQPresetHandler::getTagFile (int kind) const
+{
+    const bool isTagKind = kind >= TagVocabulary::genres && kind <= TagVocabulary::styles;
+    return isTagKind ? userData->getFileToWrite ((SharedUserData::FileId)kind) : juce::File();
 }
 
 void KQPresetHandler::saveUserData()
@@ -643,25 +746,27 @@ void KQPresetHandler::saveUserData()
         userData->writeMissingFiles();
 }
 
-void KQPresetHandler::setUserTags (int kind, const juce::String& text)
+KQPresetHandler::UserDataResult KQPresetHandler::setUserTags (int kind, const juce::String& text)
 {
-    if (userDataLoaded)
-        (void)userData->setUserTags (kind, text, this);
+    if (!userDataLoaded)
+        return UserDataResult::refused;
+
+    return resultOf (userData->setUserTags (kind, text, this));
 }
 
-void KQPresetHandler::setUserGenres (const juce::String& text)
+KQPresetHandler::UserDataResult KQPresetHandler::setUserGenres (const juce::String& text)
 {
-    setUserTags (TagVocabulary::genres, text);
+    return setUserTags (TagVocabulary::genres, text);
 }
 
-void KQPresetHandler::setUserCharacteristics (const juce::String& text)
+KQPresetHandler::UserDataResult KQPresetHandler::setUserCharacteristics (const juce::String& text)
 {
-    setUserTags (TagVocabulary::characteristics, text);
+    return setUserTags (TagVocabulary::characteristics, text);
 }
 
-void KQPresetHandler::setUserStyles (const juce::String& text)
+KQPresetHandler::UserDataResult KQPresetHandler::setUserStyles (const juce::String& text)
 {
-    setUserTags (TagVocabulary::styles, text);
+    return setUserTags (TagVocabulary::styles, text);
 }
 
 //==============================================================================

@@ -67,6 +67,10 @@ public:
         read or changed: the processor carries out selections host threads made meanwhile. */
     virtual void beforePresetSelection() {}
 
+    /** The current preset stayed, with its sound, but its position moved: presets before it left
+        the lists. The processor tells host threads. */
+    virtual void currentPresetMoved() {}
+
     //==============================================================================
     // Library loading. Message thread.
 
@@ -90,14 +94,29 @@ public:
 
     /** Makes a preset current and hands its file to loadPreset, also when nothing matched (then
         with an empty path). With a name, the preset is found by name and bank; without, by the
-        record at the index (truncated towards zero). A file that is no preset is not loaded and
-        does not become current: the preset before stays, and the problem is returned. */
+        record at the index (truncated towards zero). A file that is no preset, or that is gone,
+        is not loaded and does not become current: the preset before stays, with its edits, and
+        the problem is returned. A user preset whose file is gone also leaves the lists, unless
+        it is the current one (a save writes it again). */
     LoadProblem selectPreset (float index, const juce::String& name, const juce::String& bank);
+
+    /** What one step of selectAdjacentPreset did. */
+    struct StepResult
+    {
+        /** The presets that could not be loaded, in the order they were tried. */
+        juce::StringArray refusedNames;
+        /** Why the first of them could not. */
+        LoadProblem firstProblem = LoadProblem::none;
+        /** A preset was loaded: the one after those refused. False when none on the way could
+            be, or there was none to load: then the current preset stays, with its edits. */
+        bool loaded = false;
+    };
 
     /** Moves by step (-1 or +1) without wrapping, through all presets or, in favourites-only
         mode, through the favourites, and loads the result; at an end the current preset loads
-        again. A file that is no preset is refused as selectPreset refuses it. */
-    LoadProblem selectAdjacentPreset (int step);
+        again. A preset that cannot be loaded (as selectPreset refuses it) is stepped past: the
+        next one in the same direction is tried, up to the end. */
+    StepResult selectAdjacentPreset (int step);
 
     /** Enters a record the preset writer has just saved: replaced in place when a record with the
         same name and file path is listed, else appended at the last user position. */
@@ -117,11 +136,12 @@ public:
     //==============================================================================
     // Deletion. Message thread. Names are checked by PresetPaths before anything is deleted.
 
-    /** Deletes the user preset's file (found by its name and bank, not its stored path), drops it
-        from the lists and selects position 0. False, with nothing changed, when the names are not
-        valid, no such file exists or the file could not be deleted (a read-only bank folder): a
-        preset is dropped only once its file is really gone, so it never comes back at the next
-        start. */
+    /** Deletes the user preset's file (found by its name and bank, not its stored path) and drops
+        it from the lists. Position 0 is selected only when it was the current preset; otherwise
+        the current preset stays, with its sound and unsaved edits, at its new position. False,
+        with nothing changed, when the names are not valid, no such file exists or the file could
+        not be deleted (a read-only bank folder): a preset is dropped only once its file is really
+        gone, so it never comes back at the next start. */
     bool deletePreset (const PresetData& record);
 
     /** Drops a user preset from every list, the favourites included. */
@@ -138,35 +158,51 @@ public:
         thread. */
     static bool presetFileExists (const PresetData& record);
 
-    /** Deletes a user bank folder with its content (links inside are not followed), drops its
-        name and presets and selects position 0. False, with nothing changed, for an empty or
-        invalid name or a missing folder. False also when the folder could not be deleted whole:
-        then only what is gone from the disk leaves the lists (the presets whose files went, the
-        name when the folder went), so the lists show what the next start will find. */
+    /** Deletes a user bank folder with its content (links inside are not followed) and drops its
+        name and presets; position 0 is selected only when the current preset was in it. False,
+        with nothing changed, for an empty or invalid name or a missing folder. False also when
+        the folder could not be deleted whole: then only what is gone from the disk leaves the
+        lists (the presets whose files went, the name when the folder went), so the lists show
+        what the next start will find. */
     bool deleteBank (const juce::String& bank);
 
-    /** Drops every preset of the bank from the lists and selects position 0. */
+    /** Drops every preset of the bank from the lists; selects position 0 when the current preset
+        was among them, else the current preset stays at its new position. */
     void removeBankPresets (const juce::String& bank);
 
     //==============================================================================
     // Favourites and tag vocabularies: one set per user (SharedUserData). Every change is made on
     // the file as it stands and written at once, so instances and processes never undo each
-    // other's changes. Message thread.
+    // other's changes. A change that cannot be written changes nothing: the lists show what the
+    // file holds, and the caller tells the user. Message thread.
+
+    /** What a favourite or tag change came to. */
+    enum class UserDataResult
+    {
+        done,      // written (or it was so already)
+        refused,   // not a change the files can hold: nothing changed
+        notWritten // the file could not be written: nothing changed; the user must be told
+    };
 
     /** Adds the preset (looked up by name and bank) to the favourites and writes the file. A
         preset that is not listed, or whose name or bank holds ";" or "|" (the favourites file's
-        separators), is not added: false. Raises favouritesChangedValue either way. */
-    bool addFavourite (const juce::String& name, const juce::String& bank);
+        separators), is refused. Raises favouritesChangedValue either way. */
+    UserDataResult addFavourite (const juce::String& name, const juce::String& bank);
 
     /** Removes the preset from the favourites and writes the file. Raises favouritesChangedValue,
         also when nothing was removed. */
-    void removeFavourite (const juce::String& name, const juce::String& bank);
+    UserDataResult removeFavourite (const juce::String& name, const juce::String& bank);
 
     bool isFavourite (const juce::String& name, const juce::String& bank) const;
 
     /** Removes a user tag of kind 1 (genres), 2 (characteristics) or 3 (styles) and writes that
-        kind's file; false for any other kind. */
-    bool removeTag (const juce::String& word, int kind);
+        kind's file; refused for any other kind. */
+    UserDataResult removeTag (const juce::String& word, int kind);
+
+    /** The files a favourite or tag change is written to (through a link there, the file it
+        points to): what the message about a change that was not written names. */
+    juce::File getFavouritesFile() const;
+    juce::File getTagFile (int kind) const;
 
     /** Takes in what other processes changed in the user data files since they were last read:
         the favourites are rebuilt (favouritesChangedValue raised) when they changed. The editor
@@ -249,9 +285,9 @@ public:
     /** Replace a user vocabulary text ("|" before each tag): the tags the text no longer has are
         removed from the file, those it adds appended, and the file written; tags that another
         instance added meanwhile stay. */
-    void setUserGenres (const juce::String& text);
-    void setUserCharacteristics (const juce::String& text);
-    void setUserStyles (const juce::String& text);
+    UserDataResult setUserGenres (const juce::String& text);
+    UserDataResult setUserCharacteristics (const juce::String& text);
+    UserDataResult setUserStyles (const juce::String& text);
 
     juce::Value& getRefreshValue() { return refreshValue; }
     juce::Value& getFavouritesChangedValue() { return favouritesChangedValue; }
@@ -286,6 +322,29 @@ protected:
     std::atomic<bool> startupPresetPending{true};
 
 private:
+    /** A preset a step may load: its position when the step began, its name and bank. */
+    struct StepCandidate
+    {
+        int position;
+        juce::String name, bank;
+    };
+
+    /** The presets a step tries, in order: the neighbours in the step's direction up to the end,
+        or the current preset alone where the step cannot move. */
+    juce::Array<StepCandidate> stepCandidates (int step) const;
+
+    /** The current preset as a deletion finds it again: whether it is a user preset (only those
+        move), its name and bank. */
+    struct CurrentPreset
+    {
+        bool isUser;
+        juce::String name, bank;
+    };
+
+    CurrentPreset rememberCurrent() const;
+    /** Puts the position back on the remembered preset after presets left the lists. */
+    void findCurrentAgain (const CurrentPreset& current);
+
     void userDataChanged() override;
     /** Resolves the shared favourites entries against this handler's lists, in file order. */
     void rebuildFavourites();
@@ -294,7 +353,7 @@ private:
         keeps its place. Returns how many were dropped. */
     int forgetMissingPresets (const PresetDataArray& records);
     void raiseFavouritesChanged();
-    void setUserTags (int kind, const juce::String& text);
+    UserDataResult setUserTags (int kind, const juce::String& text);
 
     std::unique_ptr<PresetSearchModel> searchModel;
     juce::SharedResourcePointer<SharedUserData> userData;

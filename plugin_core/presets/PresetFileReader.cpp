@@ -122,6 +122,9 @@ std::unique_ptr<juce::XmlElement> parsePresetFile (const juce::File& file, Probl
         return nullptr;
     };
 
+    if (!file.exists())
+        return report (Problem::missing);
+
     if (!PresetFolderScanner::isRegularFile (file))
         return report (Problem::unreadable);
 

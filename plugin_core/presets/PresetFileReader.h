@@ -23,7 +23,8 @@ constexpr int maxElementDepth = 256;
 enum class Problem
 {
     none,
-    unreadable, // missing, not a regular file (a folder, a pipe) or not readable
+    missing,    // not there any more (deleted behind the program's back)
+    unreadable, // not a regular file (a folder, a pipe) or not readable
     tooLarge,   // over maxPresetFileBytes
     notAPreset  // not XML (junk, truncated), a document type definition, nested too deeply; the
                 // processor also refuses a document with neither engine values nor parameters

@@ -1,5 +1,6 @@
 #include "plugin_core/presets/SharedUserData.h"
 
+#include "plugin_core/presets/FileLinks.h"
 #include "plugin_core/presets/PresetFolderScanner.h"
 #include "plugin_core/presets/ResourceLocator.h"
 #include "plugin_core/presets/TagVocabulary.h"
@@ -172,19 +173,29 @@ bool SharedUserData::sync (Slot& slot)
     return changed;
 }
 
+juce::File SharedUserData::getFileToWrite (FileId id) const
+{
+    const auto file = userFile (slots[(size_t)id]);
+    return FileLinks::targetForWriting (file).value_or (file);
+}
+
 bool SharedUserData::write (Slot& slot)
 {
-    const auto target = userFile (slot);
-    (void)target.getParentDirectory().createDirectory();
+    const auto file = userFile (slot);
+    // Only the user data folder's own folders are made; never those a link leads to.
+    (void)file.getParentDirectory().createDirectory();
 
-    if (target.isDirectory())
+    // Through a link, the file it points to is replaced and the link stays. Nothing but a
+    // regular file (or none yet) is replaced: not a folder in the file's place, not a pipe.
+    const auto target = FileLinks::targetForWriting (file);
+    if (!target.has_value() || (target->exists() && !PresetFolderScanner::isRegularFile (*target)))
         return false;
 
     const auto bytes = slot.entries.toBytes();
 
     // Written beside the target and then put in its place, so a crash or a full disk leaves the
     // old file whole; the framework tries the replacement five times, 100 ms apart.
-    juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+    juce::TemporaryFile temporary (*target, juce::TemporaryFile::useHiddenFile);
     {
         juce::FileOutputStream out (temporary.getFile());
         if (!out.openedOk() || !out.write (bytes.data(), bytes.size()))
@@ -197,7 +208,7 @@ bool SharedUserData::write (Slot& slot)
     if (!temporary.overwriteTargetFileWithTemporary())
         return false;
 
-    slot.stamp = stampOf (target);
+    slot.stamp = stampOf (file);
     return true;
 }
 
@@ -212,12 +223,19 @@ SharedUserData::Change SharedUserData::change (FileId id, Listener* caller, cons
         const HeldUserDataLock shared;
         readChanges = sync (slot);
 
-        // A file that is there but cannot be read is never replaced by what this process holds.
+        // A change that does not reach the file is taken back, so nothing shows what the next
+        // start will not find. A file that is there but cannot be read is never replaced by what
+        // this process holds.
+        auto unchanged = slot.entries;
         if (edit (slot.entries))
+        {
             result = !slot.isUnreadable && write (slot) ? Change::written : Change::notWritten;
+            if (result == Change::notWritten)
+                slot.entries = std::move (unchanged);
+        }
     }
 
-    if (readChanges || result != Change::none)
+    if (readChanges || result == Change::written)
         tellOthers (caller);
 
     return result;

@@ -22,8 +22,14 @@
     processes take too, the file is read again when it changed since this process last read or
     wrote it, the change is applied to what it holds, and the whole file is written (a temporary
     file, then replaced; five attempts 100 ms apart). So an instance never writes an old copy over
-    another's change. Nothing is written at start-up; when a handler goes, only a file that the
+    another's change. A change that cannot be written (the file is a folder, the folder is
+    read-only, the disk is full) is taken back: what the model holds is what the file holds, and
+    the caller says so. Nothing is written at start-up; when a handler goes, only a file that the
     user data folder does not hold yet is written (see writeMissingFiles).
+
+    A file that is a symbolic link (kept with the user's other configuration) is read and written
+    through the link: the file it points to is replaced, the link stays (FileLinks). A link that
+    leads to anything but a regular file is not written through.
 
     Entries are kept as the bytes read (UserDataEntries): a damaged entry (a NUL byte, broken
     UTF-8) is never offered, but stays in the file with everything after it.
@@ -49,7 +55,7 @@ public:
     {
         none,      // nothing to change (already so)
         written,   // changed and written
-        notWritten // changed here, but the file could not be written (kept for this session)
+        notWritten // the file could not be written: nothing changed, here either
     };
 
     class Listener
@@ -91,6 +97,10 @@ public:
 
     /** Removes every tag of the kind equal to the word (exact). */
     Change removeUserTag (int kind, const juce::String& word, Listener* caller);
+
+    /** The file a change of this file is written to: its place in the user data folder, or the
+        file a link there points to. What a message about a change that was not written names. */
+    juce::File getFileToWrite (FileId id) const;
 
     /** Writes each of the four files that the user data folder does not hold yet, with what was
         read (its fallback copy, or nothing), so that the user data folder holds all four after a

@@ -474,6 +474,33 @@ void AudioProcessorBase::applyEngineValues (const LoadWrite& load, const juce::X
         notifyEngineParameters();
 }
 
+void AudioProcessorBase::applyMacroPositions (const LoadWrite& load, const juce::XmlElement* storedTree)
+{
+    // The macros come back where they were stored (a file without a position leaves its macro
+    // where it is); the wheels stay where they are.
+    std::array<juce::RangedAudioParameter*, MacroMappingManager::kNumMacros> moved{};
+    {
+        const juce::ScopedLock lock (parameterSyncLock);
+        if (load.generation != appliedLoadGeneration)
+            return; // a load begun later has set its own
+        for (int n = 1; n <= MacroMappingManager::kNumMacros; ++n)
+        {
+            const auto& id = macroMappingManager.getMacroParameterId (n);
+            auto* parameter = parameterState->getParameter (id);
+            const auto position = ProcessorStateFormat::readStoredParameter (storedTree, id);
+            if (parameter == nullptr || !position.has_value())
+                continue;
+            parameter->setValue (parameter->convertTo0to1 (*position));
+            forwarder.remember (parameterMap.indexOf (id));
+            moved[(size_t)n - 1] = parameter;
+        }
+    }
+
+    for (auto* parameter : moved)
+        if (parameter != nullptr)
+            parameter->sendValueChangedMessageToListeners (parameter->getValue());
+}
+
 void AudioProcessorBase::syncAllParametersToEngine()
 {
     forwarder.resendAll();
@@ -501,6 +528,13 @@ AudioProcessorBase::LoadWrite::LoadWrite (AudioProcessorBase& processorToLoad, b
 
 AudioProcessorBase::LoadWrite::~LoadWrite()
 {
+    {
+        // The load's values, macro positions and mapping tables are in place: its targets keep
+        // what it gave them until their macros move. Only the load whose values stand.
+        const juce::ScopedLock lock (processor.parameterSyncLock);
+        if (processor.appliedLoadGeneration == generation)
+            processor.macroMappingManager.getRoutes().holdLoadedValues();
+    }
     processor.forwarder.resume();
 }
 
@@ -736,6 +770,11 @@ void AudioProcessorBase::beforePresetSelection()
     drainHandOvers();
 }
 
+void AudioProcessorBase::currentPresetMoved()
+{
+    publishHostView();
+}
+
 juce::ValueTree AudioProcessorBase::mappingTreesFrom (const juce::ValueTree& stateTree, const HostView& current)
 {
     // What the message thread's models will make of the stored tables (defaults for missing
@@ -874,7 +913,10 @@ void AudioProcessorBase::selectProgramOnHostThread (int index)
 
     const LoadWrite load (*this);
     if (file.root != nullptr)
+    {
         applyEngineValues (load, file.root->getChildByName (ProcessorStateFormat::kEngineDataTag), false);
+        applyMacroPositions (load, file.root->getChildByName (getStateTreeType()));
+    }
     allNotesOff();
 
     const auto current = readHostView();
@@ -945,10 +987,11 @@ void AudioProcessorBase::setStateInformation (const void* data, int sizeInBytes)
     if (!matches)
         return;
 
+    auto* treeXml = root->getChildByName (getStateTreeType());
     applyEngineValues (load, root->getChildByName (ProcessorStateFormat::kEngineDataTag), true);
+    applyMacroPositions (load, treeXml);
     allNotesOff();
 
-    auto* treeXml = root->getChildByName (getStateTreeType());
     if (treeXml == nullptr)
         return;
 
@@ -985,10 +1028,12 @@ void AudioProcessorBase::restoreOnHostThread (std::unique_ptr<juce::XmlElement> 
 
     if (matches)
     {
+        auto* treeXml = root->getChildByName (getStateTreeType());
         applyEngineValues (load, root->getChildByName (ProcessorStateFormat::kEngineDataTag), true);
+        applyMacroPositions (load, treeXml);
         allNotesOff();
 
-        if (auto* treeXml = root->getChildByName (getStateTreeType()))
+        if (treeXml != nullptr)
         {
             tree = juce::ValueTree::fromXml (*treeXml);
             const auto width = (float)tree.getProperty (windowWidthId, 0.0);
@@ -1141,7 +1186,10 @@ KQPresetHandler::LoadProblem AudioProcessorBase::loadPreset (const juce::String&
     if (file.exists)
         loadedPresetName = file.name;
     if (file.root != nullptr)
+    {
         applyEngineValues (load, file.root->getChildByName (ProcessorStateFormat::kEngineDataTag), false);
+        applyMacroPositions (load, file.root->getChildByName (getStateTreeType()));
+    }
 
     finishPresetLoad (file);
     allNotesOff();

@@ -20,7 +20,8 @@
       parameters in line; it writes no engine value;
     - push: a restore or load writes the engine itself, then the engine's values into the host
       parameters, marking each as handed on so that it never flows back, not even when the host
-      hands it back later over an edit of its own (LoadEchoGuard).
+      hands it back later over an edit of its own (LoadEchoGuard). It sets the macros to their
+      stored positions too, and they leave the values it set alone until they move (MacroRoutes).
     While a load writes, the block holds back (the forwarder waits out a block forwarding at
     that moment, so nothing older lands after the load); a host change made meanwhile waits and
     is handed on by the first block after the load. A loading phase of 300 ms follows, in which
@@ -176,9 +177,9 @@ public:
         arrive here). */
     void changeProgramName (int index, const juce::String& newName) override;
 
-    /** Host state: the engine's values, the editor size, the current preset and the mapping
-        tables. Any thread but the audio thread, never waiting for the message thread; a get
-        right after a set returns what was set. */
+    /** Host state: the engine's values, the macros' positions, the editor size, the current
+        preset and the mapping tables. Any thread but the audio thread, never waiting for the
+        message thread; a get right after a set returns what was set. */
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
@@ -193,11 +194,10 @@ public:
     /** Writes the current preset again; false when there is none or writing failed. */
     bool saveCurrentPreset() override;
     /** Loads a preset file. Every load that finds its file ends alike: the file's engine values
-        (when it has any) are heard after a short fade, the engine starts afresh, the mapping
-        tables are the file's (kept when it has no parameter tree), held notes are released
-        and the editor refreshes. A file that is no preset (unreadable, too large, not XML, or
-        with neither engine values nor parameters) changes nothing at all: the problem is
-        returned. */
+        (when it has any) and macro positions are heard after a short fade, the engine starts
+        afresh, the mapping tables are the file's (kept when it has no parameter tree), held
+        notes are released and the editor refreshes. A file that is no preset (unreadable, too large, not XML,
+       or with neither engine values nor parameters) changes nothing at all: the problem is returned. */
     LoadProblem loadPreset (const juce::String& filePath) override;
     void loadPresetByName (const juce::String& name) override;
 
@@ -290,6 +290,8 @@ protected:
 
     // KQPresetHandler: work handed over by host threads comes first.
     void beforePresetSelection() override;
+    // KQPresetHandler: a host state saved on a host thread names the preset's new position.
+    void currentPresetMoved() override;
 
     /** Loads the start-up preset after the first prepareToPlay (through the link, so never
         after destruction began). Message thread. */
@@ -405,6 +407,9 @@ private:
         told of them. Nothing, when a load begun after `load` has been under way meanwhile: its
         values stand. */
     void applyEngineValues (const LoadWrite& load, const juce::XmlElement* engineData, bool pushWithoutEngineData);
+    /** A load's macro positions, from its stored parameter tree (null: none), set like its
+        engine values: not when a load begun after `load` has set its values meanwhile. */
+    void applyMacroPositions (const LoadWrite& load, const juce::XmlElement* storedTree);
     PresetFile readPresetFile (const juce::String& filePath);
     void finishPresetLoad (const PresetFile& file);
     void restoreOnHostThread (std::unique_ptr<juce::XmlElement> root);

@@ -2,6 +2,8 @@
 
 #include "plugin_core/presets/PresetFileReader.h"
 
+#include <cmath>
+
 namespace ProcessorStateFormat
 {
 std::unique_ptr<juce::XmlElement> readStateBlock (const void* data, int sizeInBytes)
@@ -45,5 +47,24 @@ std::optional<float> parseStoredValue (const juce::String& text)
         return std::nullopt;
 
     return (float)trimmed.getDoubleValue();
+}
+
+std::optional<float> readStoredParameter (const juce::XmlElement* parameterTree,
+                                          const juce::String& parameterId)
+{
+    if (parameterTree == nullptr)
+        return std::nullopt;
+
+    // The parameter-tree state's own names for its parameter children.
+    for (const auto* parameter : parameterTree->getChildWithTagNameIterator ("PARAM"))
+    {
+        if (parameter->getStringAttribute ("id") != parameterId)
+            continue;
+        const auto value = parseStoredValue (parameter->getStringAttribute ("value"));
+        if (value.has_value() && std::isfinite (*value))
+            return value;
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 } // namespace ProcessorStateFormat

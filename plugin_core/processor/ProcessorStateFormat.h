@@ -38,4 +38,10 @@ juce::String presetNameFromPath (const juce::String& fullPath);
 /** A stored engine value: the number the text holds, or nothing when the text is empty or not
     wholly a number. Non-finite numbers are returned as they are (the engine replaces them). */
 std::optional<float> parseStoredValue (const juce::String& text);
+
+/** The value a stored parameter tree holds for host parameter `parameterId` (its first "PARAM"
+    child with that "id"): nothing when there is no tree or no such child, or its value is not
+    wholly a finite number. */
+std::optional<float> readStoredParameter (const juce::XmlElement* parameterTree,
+                                          const juce::String& parameterId);
 } // namespace ProcessorStateFormat

@@ -260,12 +260,17 @@ void SearchOptionHolderComp::addUserTag (const juce::String& typedWord)
             return;
 
     const auto text = userWords() + "|" + word;
-    if (type == TagVocabulary::genres)
-        handler.setUserGenres (text);
-    else if (type == TagVocabulary::characteristics)
-        handler.setUserCharacteristics (text);
-    else
-        handler.setUserStyles (text);
+    const auto result = type == TagVocabulary::genres            ? handler.setUserGenres (text)
+                        : type == TagVocabulary::characteristics ? handler.setUserCharacteristics (text)
+                                                                 : handler.setUserStyles (text);
+
+    if (result == KQPresetHandler::UserDataResult::notWritten)
+    {
+        // Not in the vocabulary, so no chip for it: it must not turn up switched on later either.
+        newWord.clear();
+        if (onTagsNotWritten)
+            onTagsNotWritten (type);
+    }
 }
 
 bool SearchOptionHolderComp::isUserTag (const juce::String& word) const
@@ -361,10 +366,15 @@ void SearchOptionHolderComp::deleteMenuResult (int result, const juce::String& w
     if (result != kDeleteItem)
         return;
 
-    if (handler.removeTag (word, type))
+    const auto removal = handler.removeTag (word, type);
+    if (removal == KQPresetHandler::UserDataResult::done)
     {
         const auto before = getRequiredHeight (getWidth());
         setOptions (true, {});
         keepHeightFor (before);
+    }
+    else if (removal == KQPresetHandler::UserDataResult::notWritten && onTagsNotWritten)
+    {
+        onTagsNotWritten (type);
     }
 }

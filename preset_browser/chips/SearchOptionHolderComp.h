@@ -5,6 +5,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 
 class KQPresetHandler;
@@ -17,7 +18,9 @@ class PresetBrowserHost;
     3 styles (each the built-in words followed by the user's own); 8 the options text given by
     the owner. A group linked to the browser turns chip clicks into search terms. With the add
     button the user adds own words (types 1 to 3, never a word the vocabulary already offers,
-    ignoring case); a right click on an own word of a chip clicked before offers "Delete".
+    ignoring case); a right click on an own word of a chip clicked before offers "Delete". A word
+    whose addition or deletion could not be written stays as the file has it (no new chip, the
+    deleted one kept) and onTagsNotWritten tells the owner.
 
     The selection survives a rebuild of the chips, so words added in one group show up in the
     others of the same vocabulary the next time they are rebuilt. Message thread.
@@ -46,6 +49,10 @@ public:
 
     /** The first chip of this text (exact) gets the state, without notification. */
     void setChipSelected (const juce::String& text, bool on);
+
+    /** Runs with the group's type when an added or deleted word could not be written (nothing
+        changed): the owner tells the user. */
+    std::function<void (int type)> onTagsNotWritten;
 
     void setOptionsText (const juce::String& text) { optionsText = text; }
     void setBrowser (PresetBrowserHost* newBrowser) { browser = newBrowser; }

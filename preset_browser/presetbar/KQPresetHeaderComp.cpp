@@ -207,6 +207,17 @@ void KQPresetHeaderComp::reportRefused (KQPresetHandler::LoadProblem problem)
         notice.show (BrowserMessages::loadTitle, BrowserMessages::presetRefused (problem));
 }
 
+void KQPresetHeaderComp::step (int direction)
+{
+    // Presets that cannot be loaded are stepped past; the user hears of them once.
+    const auto result = handler.selectAdjacentPreset (direction);
+
+    if (!result.refusedNames.isEmpty())
+        notice.show (
+            BrowserMessages::loadTitle,
+            BrowserMessages::presetsSkipped (result.refusedNames, result.firstProblem, result.loaded));
+}
+
 void KQPresetHeaderComp::buttonClicked (juce::Button* button)
 {
     sendChangeMessage();
@@ -215,13 +226,15 @@ void KQPresetHeaderComp::buttonClicked (juce::Button* button)
     {
         const auto name = handler.getCurrentPresetName();
         const auto bank = handler.getCurrentBank();
-        if (favouriteButton->getToggleState())
-            (void)handler.addFavourite (name, bank);
-        else
-            handler.removeFavourite (name, bank);
+        const auto result = favouriteButton->getToggleState() ? handler.addFavourite (name, bank)
+                                                              : handler.removeFavourite (name, bank);
 
-        // A preset that cannot become a favourite leaves the heart as the list says.
+        // The heart shows what the file holds: a preset that cannot become a favourite, or a
+        // change that could not be written, leaves it as it was.
         refreshFavourite();
+        if (result == KQPresetHandler::UserDataResult::notWritten)
+            notice.show (BrowserMessages::favouritesTitle,
+                         BrowserMessages::userDataNotWritten ("favourites", handler.getFavouritesFile()));
     }
     else if (button == browserButton.get())
     {
@@ -242,7 +255,7 @@ void KQPresetHeaderComp::buttonClicked (juce::Button* button)
     }
     else if (button == &previousButton || button == &nextButton)
     {
-        reportRefused (handler.selectAdjacentPreset (button == &previousButton ? -1 : 1));
+        step (button == &previousButton ? -1 : 1);
         refreshPresetName();
     }
 }

@@ -23,8 +23,11 @@
     is open) and when the save dialog closes (showSaveDialogClosed).
 
     What fails says so in the program's alert panel and changes nothing: a save that could not
-    be written keeps the file and the " *" mark; a preset whose file is no preset (from the carets
-    or the menu) is not loaded, and the current one stays. Message thread.
+    be written keeps the file and the " *" mark; a favourite that could not be written leaves the
+    heart as it was; a preset whose file is no preset, or is gone, is not loaded: chosen in the
+    menu, the current one stays; met by the carets, it is stepped past to the next one that loads
+    in the same direction (the current one stays when none does), and the alert names it. Message
+    thread.
 */
 class KQPresetHeaderComp : public juce::Component,
                            public juce::ChangeBroadcaster,
@@ -79,6 +82,8 @@ private:
     void refreshFavourite();
     void saveCurrentPreset();
     void reportRefused (KQPresetHandler::LoadProblem problem);
+    /** Previous (-1) or next (+1), reporting the presets it could not load. */
+    void step (int direction);
 
     KQLabel nameLabel{"m_inputLabel", {}};
     std::unique_ptr<KQImageButton> browserButton, saveButton, favouriteButton, caretDownIcon;

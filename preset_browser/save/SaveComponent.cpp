@@ -103,6 +103,9 @@ SaveComponent::SaveComponent (KQPresetHandler& presetHandler)
         showMessage (bankInvalidMessage);
     };
 
+    for (auto* group : {&genresGroup, &stylesGroup, &characteristicsGroup})
+        group->getGroup().onTagsNotWritten = [this] (int kind) { showTagsNotWritten (kind); };
+
     for (auto* child : std::initializer_list<juce::Component*>{
              nameCaption.get(), nameField.get(), &bankGroup, designerCaption.get(), designerField.get(),
              typesCaption.get(), typesBox.get(), descriptionCaption.get(), &descriptionEditor, &genresGroup,
@@ -231,6 +234,13 @@ bool SaveComponent::savePreset()
     if (onPresetSaved)
         onPresetSaved (record);
     return true;
+}
+
+void SaveComponent::showTagsNotWritten (int kind)
+{
+    messagePanel->setMode (0);
+    messagePanel->setMessage (BrowserMessages::userDataNotWritten ("tags", handler.getTagFile (kind)));
+    alertDialog->show (BrowserMessages::tagsTitle, {});
 }
 
 void SaveComponent::showAlert (bool saveOnOk)

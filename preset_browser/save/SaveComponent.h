@@ -24,7 +24,8 @@ struct PresetData;
     (the message of the last failing check is shown), asks before replacing a preset file that
     exists on disk, writes the preset through the preset handler and reports the save through
     onPresetSaved (the editor refreshes its browser there); then the dialog closes. A save that
-    fails shows why and changes nothing.
+    fails shows why and changes nothing, and so does a tag added or deleted in the groups that
+    could not be written.
 
     Names: the characters / : * ? < > | are taken out of the typed name and blanks trimmed before
     it is checked, so the name saved is the one the library lists after a restart; a name the
@@ -92,6 +93,8 @@ private:
     juce::String checkFields() const;
     bool presetExists (const juce::String& name, const juce::String& bank) const;
     void showMessage (const juce::String& message);
+    /** A tag the user added or deleted in a group could not be written. */
+    void showTagsNotWritten (int kind);
     void alertEnded (int result, bool saveOnOk);
     void closeForm (int result);
 

@@ -39,7 +39,11 @@ TableListBoxComp::FavouriteColumnCustomComponent::FavouriteColumnCustomComponent
     // The list keeps the keyboard: a click on a row must not hand it to that row's heart, or the
     // return key would toggle the favourite instead of loading the preset.
     heart->setWantsKeyboardFocus (false);
-    heart->onClick = [this] { table.setFavourite (row, heart->getToggleState()); };
+    heart->onClick = [this]
+    {
+        table.setFavourite (row, heart->getToggleState());
+        heart->setToggleState (table.isFavourite (row), juce::dontSendNotification);
+    };
     addAndMakeVisible (*heart);
 }
 
@@ -224,10 +228,11 @@ void TableListBoxComp::setFavourite (int row, bool on)
 {
     const auto record = getRow (row);
 
-    if (on)
-        handler.addFavourite (record.name, record.bank);
-    else
-        handler.removeFavourite (record.name, record.bank);
+    const auto result =
+        on ? handler.addFavourite (record.name, record.bank) : handler.removeFavourite (record.name, record.bank);
+
+    if (result == KQPresetHandler::UserDataResult::notWritten && onFavouriteNotWritten)
+        onFavouriteNotWritten();
 }
 
 bool TableListBoxComp::isFavourite (int row) const

@@ -5,6 +5,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 
 class KQPresetHandler;
@@ -21,7 +22,7 @@ class KQImageButton;
     The rows are copies: the handler's changes reach them when a mode is applied again, through
     reloadFavourites or through the browser's refresh. Clicks, keyboard selection, double clicks
     and the return key are reported to the listeners by preset name and bank; a heart toggles the
-    favourite through the handler at once. The rows always stand in the order the header shows
+    favourite through the handler at once and then shows what the handler holds. The rows always stand in the order the header shows
     (unstable, case-sensitive by code point; favourites first for the heart column), also right
     after a new mode filled them.
 
@@ -103,9 +104,14 @@ public:
     void addListener (Listener* listener);
     void removeListener (Listener* listener);
 
-    /** Adds (on) or removes (off) the row's preset as a favourite. */
+    /** Adds (on) or removes (off) the row's preset as a favourite; a change that could not be
+        written is reported through onFavouriteNotWritten. */
     void setFavourite (int row, bool on);
     bool isFavourite (int row) const;
+
+    /** Runs when a heart's change could not be written (nothing changed; the heart shows what
+        the file holds): the owner tells the user. */
+    std::function<void()> onFavouriteNotWritten;
 
     /** The record of a row; a default record outside the rows. */
     PresetData getRow (int row) const { return rows[row]; }

@@ -127,9 +127,9 @@ TEST_F (BrowserDeletionTest, APresetWhoseFileWentIsReportedAndDroppedWhenChosen)
 }
 
 // A preset whose file is no preset (cut short, too large) is refused wherever it is chosen:
-// the table, the details panel, the bar's carets and its menu. Nothing of it is loaded; the
-// current preset stays current in the processor, the bar, the table and the details, and the
-// alert says why.
+// the table, the details panel and the bar's menu (the bar's carets step past it: see
+// PresetBarTest). Nothing of it is loaded; the current preset stays current in the processor, the
+// bar, the table and the details, and the alert says why.
 TEST_F (BrowserDeletionTest, APresetWhoseFileIsNoPresetIsRefusedWhereverItIsChosen)
 {
     const auto whole = presetFile ("Keep Me").loadFileAsString();
@@ -178,19 +178,16 @@ TEST_F (BrowserDeletionTest, APresetWhoseFileIsNoPresetIsRefusedWhereverItIsChos
     expectKeepMeCurrent ("details");
     EXPECT_TRUE (browser.isVisible());
 
-    // The bar's "next" from the preset just before it.
-    const auto position = processor->getPresetIndex ("Broken", "Mine");
-    processor->selectPreset ((float)(position - 1), {}, {});
-    settle();
-    const auto before = processor->getCurrentPresetName();
-    Gestures::clickCentre (bar.getNextButton());
+    // The bar's menu, on a listed preset that is cut short, and on one whose file has grown past
+    // the size limit since.
+    bar.performMenuChoice (KQPresetHandler::PresetMenuItems::userItemBase +
+                               processor->getUserPresetNames().indexOf ("Broken"),
+                           processor->getNumFactoryPresets());
     expectMessage (
         *bar.getNoticePanel(), [&] { return bar.getNoticeDialog(); }, refused,
         "preset-bar-refused-alert.png");
-    EXPECT_EQ (processor->getCurrentIndex(), position - 1);
-    EXPECT_EQ (bar.getNameLabel().getText(), before);
+    expectKeepMeCurrent ("menu");
 
-    // The bar's menu, on a listed preset whose file has grown past the size limit since.
     ASSERT_TRUE (
         presetFile ("Also Gone")
             .replaceWithText (whole + "<!--" +
@@ -202,8 +199,86 @@ TEST_F (BrowserDeletionTest, APresetWhoseFileIsNoPresetIsRefusedWhereverItIsChos
     expectMessage (
         *bar.getNoticePanel(), [&] { return bar.getNoticeDialog(); },
         BrowserMessages::presetRefused (PresetFileReader::Problem::tooLarge), "preset-too-large-alert.png");
+    expectKeepMeCurrent ("menu, too large");
+}
+
+// "Analog Organ *" at 6 dB, and the user deletes another preset or an unrelated bank: the sound,
+// its name, its " *" and its edit stay; the lists and the current position follow. Deleting the
+// current preset itself still loads the first preset.
+TEST_F (BrowserDeletionTest, DeletingAnotherPresetOrBankKeepsTheEditedSound)
+{
+    writeUserPreset ("spaced", "Far Away");
+    openEditor (1100, 640).setHeaderHeight (40);
+    auto& bar = editor->presetBar;
+    auto& browser = showBrowser();
+    auto& details = browser.getDetailsPanel();
+    settle();
+
+    // The current preset: the last of "Mine" in the lists, so a deletion before it moves it.
+    juce::String current;
+    for (const auto& name : processor->getUserPresetNames())
+        if (processor->getPreset (name, "Mine").name == name)
+            current = name;
+    ASSERT_EQ (processor->selectPreset (-1.0f, current, "Mine"), KQPresetHandler::LoadProblem::none);
+    settle();
+    pump (20);
+    auto& volume = *processor->getParametersById().at ("Master Volume");
+    volume.setValueNotifyingHost (1.0f); // 6 dB
+    ASSERT_TRUE (pumpUntil ([&] { return bar.getNameLabel().getText() == current + " *"; }));
+
+    const auto expectEditedCurrent = [&] (const char* after)
+    {
+        EXPECT_EQ (bar.getNameLabel().getText(), current + " *") << after;
+        EXPECT_EQ (processor->getCurrentPresetName(), current) << after;
+        EXPECT_EQ (processor->getCurrentBank(), "Mine") << after;
+        EXPECT_EQ (processor->getCurrentIndex(), processor->getPresetIndex (current, "Mine")) << after;
+        EXPECT_EQ (processor->getPresetAt (processor->getCurrentIndex()).name, current) << after;
+        EXPECT_TRUE (processor->isPresetModified()) << after;
+        EXPECT_EQ (processor->getLoadedPresetName(), current) << after;
+        EXPECT_FALSE (processor->isLoadInProgress()) << after;
+        EXPECT_FLOAT_EQ (volume.convertFrom0to1 (volume.getValue()), 6.0f) << after;
+    };
+
+    // Another preset of the same bank, placed before the current one: "Delete Preset", "Yes".
+    const auto other = processor->getUserPresetNames()[processor->getUserPresetNames().indexOf (current) - 1];
+    const auto position = processor->getCurrentIndex();
+    details.showPresetDetails (processor->getPreset (other, "Mine"));
+    deleteShownPreset (details);
+    ASSERT_TRUE (pumpUntil ([&] { return details.getDialog() == nullptr; }));
+    EXPECT_FALSE (presetFile (other).exists());
+    EXPECT_FALSE (processor->getUserPresetNames().contains (other));
+    EXPECT_EQ (browser.getTable().findRow (other, "Mine"), -1);
+    expectEditedCurrent ("another preset");
     EXPECT_EQ (processor->getCurrentIndex(), position - 1);
-    EXPECT_EQ (bar.getNameLabel().getText(), before);
+    EXPECT_EQ (details.getShownPreset().name, current) << "the details follow the current preset again";
+
+    // An unrelated bank, from the bank grid: right click, "Delete", "Yes".
+    Gestures::clickCentre (browser.getLibraryPanel().getMyBanksButton());
+    auto& grid = browser.getBankPane().getGrid();
+    auto* spaced = grid.findBankThumbnail ("spaced");
+    ASSERT_NE (spaced, nullptr);
+    const auto windows = juce::Desktop::getInstance().getNumComponents();
+    Gestures::clickCentre (*spaced, juce::ModifierKeys::rightButtonModifier);
+    ASSERT_TRUE (pumpUntil ([&] { return juce::Desktop::getInstance().getNumComponents() > windows; }));
+    Gestures::chooseFirstMenuItem();
+    ASSERT_TRUE (pumpUntil ([&] { return grid.getDialog() != nullptr; }));
+    Gestures::clickCentre (grid.getMessagePanel().getYesButton());
+    ASSERT_TRUE (pumpUntil ([&] { return grid.getDialog() == nullptr; }));
+    EXPECT_FALSE (PresetPaths::getPresetsFolder().getChildFile ("spaced").exists());
+    EXPECT_FALSE (processor->getBankNames().contains ("spaced"));
+    EXPECT_EQ (processor->getPresetIndex ("Far Away", "spaced"),
+               processor->getNumFactoryPresets() + processor->getNumUserPresets());
+    expectEditedCurrent ("another bank");
+
+    // The current preset itself: the first preset is loaded, the edit goes with it.
+    details.showPresetDetails (processor->getPreset (current, "Mine"));
+    deleteShownPreset (details);
+    ASSERT_TRUE (pumpUntil ([&] { return details.getDialog() == nullptr; }));
+    EXPECT_EQ (processor->getCurrentIndex(), 0);
+    const auto first = processor->getFactoryPresetNames()[0];
+    EXPECT_TRUE (pumpUntil ([&] { return bar.getNameLabel().getText() == first; }));
+    EXPECT_EQ (processor->getLoadedPresetName(), first);
+    EXPECT_NE (volume.convertFrom0to1 (volume.getValue()), 6.0f);
 }
 } // namespace
 } // namespace quorlin::test

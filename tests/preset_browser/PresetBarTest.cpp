@@ -5,22 +5,17 @@
 #include "tests/plugin_core/presets/ReadOnlyFolder.h"
 #include "ui_kit/fonts/Typefaces.h"
 
+#include <map>
+#include <vector>
+
 namespace quorlin::test
 {
 namespace
 {
-/** The preset bar in a header row above the browser, on a real processor with two user presets
-    in the bank "Mine" after the 27 factory presets. */
-class PresetBarTest : public BrowserTest
+/** The preset bar in a header row above the browser, on a real processor. */
+class BarTest : public BrowserTest
 {
 protected:
-    void SetUp() override
-    {
-        BrowserTest::SetUp();
-        writeUserPreset ("Mine", "Mine One");
-        writeUserPreset ("Mine", "Mine Two");
-    }
-
     KQPresetHeaderComp& openBar()
     {
         openEditor (1100, 640).setHeaderHeight (40);
@@ -42,6 +37,18 @@ protected:
     static bool isMenuOpen()
     {
         return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0;
+    }
+};
+
+/** The bar with two user presets in the bank "Mine" after the 27 factory presets. */
+class PresetBarTest : public BarTest
+{
+protected:
+    void SetUp() override
+    {
+        BarTest::SetUp();
+        writeUserPreset ("Mine", "Mine One");
+        writeUserPreset ("Mine", "Mine Two");
     }
 };
 
@@ -354,5 +361,217 @@ TEST_F (PresetBarTest, TheBrowserButtonShowsAndHidesTheBrowser)
     EXPECT_FALSE (bar.getBrowserButton().getToggleState());
     EXPECT_TRUE (pumpUntil ([&] { return shownName() == "Sub Bass"; }));
 }
+
+/** How a preset file is spoiled behind the program's back. */
+enum class Damage
+{
+    junk,     // random bytes
+    tooLarge, // grown past the size limit
+    gone      // deleted
+};
+
+/** Five presets in the bank "Mixed", as a user's bank holds them, each with its own master
+    volume; all load when the processor starts. The tests then damage or remove some of them
+    behind the program's back, picked by their place in the folder's listing order (the bank's
+    order in the lists, which the file system decides). */
+class MixedBankTest : public BarTest
+{
+protected:
+    void SetUp() override
+    {
+        BarTest::SetUp();
+        const std::map<juce::String, float> volumes{
+            {"Alpha", -3.0f}, {"Bravo", -9.0f}, {"Charlie", -15.0f}, {"Delta", -21.0f}, {"Echo", -27.0f}};
+        for (const auto& [name, volumeDb] : volumes)
+        {
+            const auto file = writeUserPreset ("Mixed", name);
+            auto root = juce::parseXML (file);
+            ASSERT_NE (root, nullptr);
+            root->getChildByName ("EngineData")
+                ->getChildByName ("CommonData")
+                ->setAttribute ("MasterVolume", volumeDb);
+            ASSERT_TRUE (root->writeTo (file));
+            storedVolume[name] = volumeDb;
+        }
+        openBar();
+        order = processor->getUserPresetNames();
+        ASSERT_EQ (order.size(), 5);
+    }
+
+    static juce::File fileOf (const juce::String& name)
+    {
+        return PresetPaths::getPresetsFolder().getChildFile ("Mixed").getChildFile (name + ".Quorlin");
+    }
+
+    float volumeDb()
+    {
+        return parameter ("Master Volume").convertFrom0to1 (parameter ("Master Volume").getValue());
+    }
+
+    /** Makes the preset current and edits it: Master Volume to 6 dB, the bar showing " *". */
+    void startEdited (const juce::String& name)
+    {
+        ASSERT_EQ (processor->selectPreset (-1.0f, name, "Mixed"), KQPresetHandler::LoadProblem::none);
+        settle();
+        ASSERT_NEAR (volumeDb(), storedVolume[name], 1.0e-3);
+        parameter ("Master Volume").setValueNotifyingHost (1.0f);
+        ASSERT_TRUE (pumpUntil ([&] { return shownName() == name + " *"; }));
+    }
+
+    static void damage (const juce::String& name, Damage how)
+    {
+        const auto file = fileOf (name);
+        if (how == Damage::gone)
+            ASSERT_TRUE (file.deleteFile());
+        else if (how == Damage::junk)
+            ASSERT_TRUE (file.replaceWithText ("\x01\x7f\x13 random bytes, no preset \x02\x1b"));
+        else
+            ASSERT_TRUE (file.replaceWithText (
+                file.loadFileAsString() + "<!--" +
+                juce::String::repeatedString ("x", (int)PresetFileReader::maxPresetFileBytes) + "-->"));
+    }
+
+    /** The edited preset is still the current one: name, " *", sound, loaded file. */
+    void expectStillEdited (const juce::String& name)
+    {
+        EXPECT_EQ (shownName(), name + " *");
+        EXPECT_EQ (processor->getCurrentPresetName(), name);
+        EXPECT_TRUE (processor->isPresetModified());
+        EXPECT_EQ (processor->getLoadedPresetName(), name);
+        EXPECT_NEAR (volumeDb(), 6.0f, 1.0e-3);
+    }
+
+    /** The preset was loaded: its name without " *", its own sound. */
+    void expectLoaded (const juce::String& name)
+    {
+        ASSERT_TRUE (pumpUntil ([&] { return shownName() == name; })) << shownName();
+        EXPECT_EQ (processor->getCurrentPresetName(), name);
+        EXPECT_EQ (processor->getCurrentBank(), "Mixed");
+        EXPECT_EQ (processor->getLoadedPresetName(), name);
+        EXPECT_NEAR (volumeDb(), storedVolume[name], 1.0e-3);
+        settle();
+        EXPECT_FALSE (processor->isPresetModified());
+    }
+
+    /** The bar's alert shows the message once; closed with "Ok", no second one follows. */
+    void expectAlertOnce (const juce::String& message, const juce::String& artefact = {})
+    {
+        auto& bar = editor->presetBar;
+        ASSERT_TRUE (pumpUntil ([&] { return bar.getNoticePanel() != nullptr; }));
+        expectMessage (
+            *bar.getNoticePanel(), [&] { return bar.getNoticeDialog(); }, message, artefact);
+        pump (50);
+        EXPECT_EQ (bar.getNoticeDialog(), nullptr);
+    }
+
+    std::map<juce::String, float> storedVolume;
+    juce::StringArray order;
+};
+
+/** One click on an arrow from an edited preset, with presets on the way damaged or gone
+    (picked by their place in the bank, 0-4). */
+struct ArrowCase
+{
+    const char* what;
+    int start;
+    std::vector<std::pair<int, Damage>> damaged;
+    int step;
+    int lands; // -1: the start stays, with its edit
+    bool favouritesOnly = false;
+    std::vector<int> favourites = {};
+};
+
+class ArrowsPastPresets : public MixedBankTest, public ::testing::WithParamInterface<ArrowCase>
+{
+};
+
+TEST_P (ArrowsPastPresets, GoOnToTheNextThatLoadsOrKeepTheEditedOne)
+{
+    const auto& c = GetParam();
+    auto& bar = editor->presetBar;
+    for (const auto place : c.favourites)
+        ASSERT_EQ (processor->addFavourite (order[place], "Mixed"), KQPresetHandler::UserDataResult::done);
+    processor->setFavouritesOnly (c.favouritesOnly);
+    startEdited (order[c.start]);
+
+    juce::StringArray refused;
+    for (const auto& [place, how] : c.damaged)
+    {
+        damage (order[place], how);
+        refused.add (order[place]);
+    }
+    const auto firstProblem = c.damaged.front().second == Damage::gone ? PresetFileReader::Problem::missing
+                              : c.damaged.front().second == Damage::junk
+                                  ? PresetFileReader::Problem::notAPreset
+                                  : PresetFileReader::Problem::tooLarge;
+
+    Gestures::clickCentre (c.step > 0 ? bar.getNextButton() : bar.getPreviousButton());
+
+    expectAlertOnce (BrowserMessages::presetsSkipped (refused, firstProblem, c.lands >= 0),
+                     juce::String ("preset-bar-arrow-") + c.what + ".png");
+    if (c.lands >= 0)
+        expectLoaded (order[c.lands]);
+    else
+        expectStillEdited (order[c.start]);
+
+    // A preset whose file is gone has left the lists (and the menu); a damaged one stays listed.
+    for (const auto& [place, how] : c.damaged)
+        EXPECT_EQ (processor->getUserPresetNames().contains (order[place]), how != Damage::gone)
+            << order[place];
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    PresetBar, ArrowsPastPresets,
+    ::testing::Values (ArrowCase{"next-damaged", 1, {{2, Damage::junk}, {3, Damage::tooLarge}}, 1, 4},
+                       ArrowCase{"previous-damaged", 3, {{2, Damage::junk}, {1, Damage::tooLarge}}, -1, 0},
+                       ArrowCase{"next-gone", 1, {{2, Damage::gone}}, 1, 3},
+                       ArrowCase{"previous-gone", 3, {{2, Damage::gone}, {1, Damage::junk}}, -1, 0},
+                       ArrowCase{"next-none-left", 2, {{3, Damage::junk}, {4, Damage::gone}}, 1, -1},
+                       ArrowCase{"next-favourite", 0, {{2, Damage::junk}}, 1, 4, true, {0, 2, 4}}),
+    [] (const auto& testCase)
+    { return juce::String (testCase.param.what).replaceCharacter ('-', '_').toStdString(); });
+
+// The menu's choice of a preset whose file is gone is refused as a damaged one is: nothing
+// changes, the preset leaves the lists, and "Save" then writes the edited preset's own file.
+TEST_F (MixedBankTest, AGonePresetChosenInTheMenuChangesNothingAndSaveKeepsTheEditedOne)
+{
+    auto& bar = editor->presetBar;
+    startEdited (order[1]);
+    damage (order[2], Damage::gone);
+
+    bar.performMenuChoice (KQPresetHandler::PresetMenuItems::userItemBase + 2,
+                           processor->getNumFactoryPresets());
+    expectAlertOnce (BrowserMessages::presetRefused (PresetFileReader::Problem::missing));
+    expectStillEdited (order[1]);
+    EXPECT_FALSE (processor->getUserPresetNames().contains (order[2]));
+
+    Gestures::clickCentre (bar.getSaveButton());
+    EXPECT_EQ (shownName(), order[1]);
+    EXPECT_FALSE (fileOf (order[2]).exists()) << "the gone preset is not written again";
+    const auto saved = juce::parseXML (fileOf (order[1]));
+    ASSERT_NE (saved, nullptr);
+    EXPECT_NEAR (saved->getChildByName ("EngineData")
+                     ->getChildByName ("CommonData")
+                     ->getDoubleAttribute ("MasterVolume"),
+                 6.0, 1.0e-3);
+}
+// The current preset's own file gone, chosen again in the menu: refused, its edited sound goes on,
+// it stays listed, and "Save" writes its file again.
+TEST_F (MixedBankTest, TheCurrentPresetsGoneFileChosenInTheMenuStaysListedAndSaveWritesItAgain)
+{
+    auto& bar = editor->presetBar;
+    startEdited (order[1]);
+    damage (order[1], Damage::gone);
+
+    bar.performMenuChoice (KQPresetHandler::PresetMenuItems::userItemBase + 1,
+                           processor->getNumFactoryPresets());
+    expectAlertOnce (BrowserMessages::presetRefused (PresetFileReader::Problem::missing));
+    expectStillEdited (order[1]);
+    EXPECT_TRUE (processor->getUserPresetNames().contains (order[1]));
+
+    Gestures::clickCentre (bar.getSaveButton());
+    EXPECT_TRUE (fileOf (order[1]).existsAsFile());
+}
+
 } // namespace
 } // namespace quorlin::test

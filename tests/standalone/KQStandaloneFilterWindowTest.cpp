@@ -171,15 +171,51 @@ TEST_F (Window, MaximiseFillsTheDisplayAndReturnsToWhereItWasBefore)
     pointer.click (screenCentreOf (*window->getMaximiseButton()));
     ASSERT_TRUE (pumpUntil ([&] { return window->getBounds() == before; })) << window->getBounds().toString();
 
-    // Quitting while maximised stores the display's corner; the next start takes the editor's size.
+    // Quit while maximised (the close button stores the processor state first): the next start
+    // opens maximised, and the button gives back the normal window.
     pointer.click (screenCentreOf (*window->getMaximiseButton()));
     ASSERT_TRUE (pumpUntil ([&] { return window->getBounds() == mainUserArea(); }));
+    window->savePluginState();
     window = nullptr;
-    EXPECT_EQ (settings.getIntValue ("windowX", -1), mainUserArea().getX());
-    EXPECT_EQ (settings.getIntValue ("windowY", -1), mainUserArea().getY());
+    EXPECT_EQ (settings.getIntValue ("windowX", -1), before.getX());
+    EXPECT_EQ (settings.getIntValue ("windowY", -1), before.getY());
+    EXPECT_TRUE (settings.getBoolValue ("windowMaximised", false));
+
     window = makeWindow();
-    EXPECT_EQ (window->getBounds().getTopLeft(), mainUserArea().getTopLeft());
-    EXPECT_EQ (window->getBounds().getWidth(), before.getWidth());
+    EXPECT_TRUE (window->isMaximised());
+    EXPECT_EQ (window->getBounds(), mainUserArea());
+    quorlin::test::PeerPointer (*window).click (screenCentreOf (*window->getMaximiseButton()));
+    ASSERT_TRUE (pumpUntil ([&] { return window->getBounds() == before; })) << window->getBounds().toString();
+    window = nullptr;
+    EXPECT_FALSE (settings.getBoolValue ("windowMaximised", true));
+}
+
+// Settings kept before the maximised state was: a window quit maximised stored the display's
+// corner and its size as the normal ones. It opens maximised, and the maximise button gives the
+// window of a first start, centred.
+TEST_F (Window, AWindowStoredFillingTheDisplayOpensMaximisedWithAWayBack)
+{
+    juce::Rectangle<int> firstStart;
+    juce::BorderSize<int> border;
+    {
+        auto window = makeWindow();
+        firstStart = window->getBounds();
+        border = window->getContentComponentBorder();
+    }
+    AnalogPluginProcessor earlier;
+    const auto filling = border.subtractedFrom (mainUserArea());
+    earlier.setEditorSize ((float)filling.getWidth(), (float)filling.getHeight());
+    juce::MemoryBlock state;
+    earlier.getStateInformation (state);
+    settings.clear();
+    settings.setValue ("filterState", state.toBase64Encoding());
+    settings.setValue ("windowX", mainUserArea().getX());
+    settings.setValue ("windowY", mainUserArea().getY());
+
+    auto window = makeWindow();
+    EXPECT_EQ (window->getBounds(), mainUserArea());
+    EXPECT_TRUE (window->isMaximised());
+    EXPECT_EQ (window->getNormalBounds(), firstStart);
 }
 
 // A drag of the left border: the editor's limits hold for the whole window, and the right edge

@@ -23,6 +23,7 @@ using quorlin::test::XDisplayProbe;
 const juce::Colour kTitleBar (0xff2e2e2e);
 constexpr int kCloseButtonWidth = 47;
 constexpr int kButtonCentreY = 6 + 13;
+constexpr int kTitleBarHeight = 34;
 constexpr int kFrame = 4; // the editor is resizable, so the window has a resizable frame
 constexpr int kQuietCornerX = 1400;
 constexpr int kQuietCornerY = 560;
@@ -88,10 +89,54 @@ private:
     pid_t pid = -1;
 };
 
+/** A window manager on a display, as on a desktop: openbox, a light one that follows the EWMH
+    conventions of the larger desktops (it puts each window in a frame of its own, places and
+    stacks them). Started in its default configuration. */
+class WindowManager
+{
+public:
+    static constexpr int kStartTimeoutMs = 30000;
+
+    WindowManager (const juce::String& displayName, const juce::File& home)
+    {
+        juce::StringPairArray environment;
+        environment.set ("DISPLAY", displayName);
+        environment.set ("HOME", home.getFullPathName());
+        pid = quorlin::test::spawnProcess ({"/usr/bin/openbox", "--sm-disable"}, environment,
+                                           home.getChildFile ("window-manager-output.txt"));
+        XDisplayProbe display (displayName);
+        isReady =
+            pid > 0 && quorlin::test::pumpUntil ([&] { return display.hasWindowManager(); }, kStartTimeoutMs);
+    }
+
+    ~WindowManager()
+    {
+        if (pid <= 0)
+            return;
+        ::kill (pid, SIGTERM);
+        (void)quorlin::test::waitForExit (pid, RunningProgram::kQuitTimeoutMs);
+    }
+
+    bool isRunning() const noexcept { return isReady; }
+
+private:
+    pid_t pid = -1;
+    bool isReady = false;
+};
+
 /** The program's folder in a user's home: settings file, lock. */
 juce::File dataFolderOf (const juce::File& home)
 {
     return quorlin::test::settingsFileOf (home).getParentDirectory();
+}
+
+/** The user's settings hold the window's position, as an earlier run left them. */
+void storeWindowPosition (const juce::File& home, juce::Point<int> position)
+{
+    auto settings = readSettings (home);
+    settings->setValue ("windowX", position.x);
+    settings->setValue ("windowY", position.y);
+    ASSERT_TRUE (settings->save());
 }
 
 /** A processor of this process restored from the stored "filterState". */
@@ -108,13 +153,26 @@ std::unique_ptr<AnalogPluginProcessor> restoredFrom (const juce::PropertySet& se
 void expectEveryKeyAfterAnOrderlyQuit (const juce::File& home)
 {
     const auto settings = readSettings (home);
-    for (const auto* key : {"filterState", "audioSetup", "shouldMuteInput", "windowX", "windowY"})
+    for (const auto* key :
+         {"filterState", "audioSetup", "shouldMuteInput", "windowX", "windowY", "windowMaximised"})
         EXPECT_TRUE (settings->containsKey (key)) << key;
 
     const auto processor = restoredFrom (*settings);
     ASSERT_NE (processor, nullptr) << "filterState decodes to a state";
     EXPECT_FALSE (processor->isStartupPresetPending()) << "a state of this processor";
     EXPECT_EQ (processor->getCurrentPresetName(), AnalogPluginProcessor::startupPresetName);
+}
+
+/** Runs the program for the user whose settings store the position (130, 110): it must open
+    its window there, and end cleanly on SIGTERM. */
+void runAtTheStoredPosition (const juce::File& home, XDisplayProbe& x)
+{
+    RunningProgram program (quorlin::test::testProgram(), home);
+    const auto window = program.waitForWindow (x);
+    ASSERT_TRUE (window.has_value()) << program.getOutput();
+    EXPECT_EQ (x.getScreenBounds (*window).getPosition(), juce::Point<int> (130, 110));
+    program.sendSignal (SIGTERM);
+    ASSERT_EQ (program.waitForExitCode(), std::optional<int> (0));
 }
 
 class Program : public ::testing::Test
@@ -293,6 +351,118 @@ TEST_F (Program, ARestartBringsBackTheSoundAndThePosition)
     EXPECT_EQ (settings->getIntValue ("windowY"), 110);
 }
 
+/** Where the title bar's buttons of a window with these bounds are pressed. */
+juce::Point<int> closeButtonOf (juce::Rectangle<int> window)
+{
+    return {window.getRight() - kFrame - kCloseButtonWidth / 2, window.getY() + kButtonCentreY};
+}
+juce::Point<int> maximiseButtonOf (juce::Rectangle<int> window)
+{
+    return closeButtonOf (window).translated (-kCloseButtonWidth, 0);
+}
+
+class MaximisedRoad : public Program, public ::testing::WithParamInterface<bool>
+{
+};
+
+// Maximised, quit, started again: the window opens maximised, and the maximise button gives the
+// normal window back at its place and size. Under no window manager and under one (which frames
+// and places the windows).
+TEST_P (MaximisedRoad, StartsMaximisedAndReturnsToTheNormalWindow)
+{
+    OwnXServer server;
+    ASSERT_TRUE (server.getName().isNotEmpty()) << "no X server of the test's own";
+    const auto home = makeUserHome ("maximised");
+    std::optional<WindowManager> windowManager;
+    if (GetParam())
+    {
+        windowManager.emplace (server.getName(), home);
+        ASSERT_TRUE (windowManager->isRunning());
+    }
+    XDisplayProbe display (server.getName());
+    const juce::Rectangle<int> screen (0, 0, 1920, 1080); // the server's, with no panel on it
+    storeWindowPosition (home, {130, 110});
+    juce::StringPairArray environment;
+    environment.set ("DISPLAY", server.getName());
+
+    juce::Rectangle<int> normal;
+    {
+        RunningProgram program (quorlin::test::testProgram(), home, environment);
+        const auto window = program.waitForWindow (display);
+        ASSERT_TRUE (window.has_value()) << program.getOutput();
+        normal = display.getScreenBounds (*window);
+        EXPECT_EQ (normal.getPosition(), juce::Point<int> (130, 110));
+
+        display.click (maximiseButtonOf (normal));
+        ASSERT_TRUE (quorlin::test::pumpUntil ([&] { return display.getScreenBounds (*window) == screen; }))
+            << display.getScreenBounds (*window).toString();
+        display.click (closeButtonOf (screen));
+        ASSERT_EQ (program.waitForExitCode(), std::optional<int> (0));
+    }
+
+    // The normal window and the maximised state, each kept apart.
+    {
+        const auto settings = readSettings (home);
+        EXPECT_EQ (settings->getIntValue ("windowX"), 130);
+        EXPECT_EQ (settings->getIntValue ("windowY"), 110);
+        EXPECT_TRUE (settings->getBoolValue ("windowMaximised", false));
+        const auto processor = restoredFrom (*settings);
+        ASSERT_NE (processor, nullptr);
+        EXPECT_EQ (processor->getEditorWidth(), (float)(normal.getWidth() - 2 * kFrame));
+        EXPECT_EQ (processor->getEditorHeight(), (float)(normal.getHeight() - 2 * kFrame - kTitleBarHeight));
+    }
+
+    {
+        RunningProgram program (quorlin::test::testProgram(), home, environment);
+        const auto window = program.waitForWindow (display);
+        ASSERT_TRUE (window.has_value()) << program.getOutput();
+        EXPECT_EQ (display.getScreenBounds (*window), screen) << "opens maximised";
+
+        display.click (maximiseButtonOf (screen));
+        EXPECT_TRUE (quorlin::test::pumpUntil ([&] { return display.getScreenBounds (*window) == normal; }))
+            << display.getScreenBounds (*window).toString() << ", normal " << normal.toString();
+        program.sendSignal (SIGTERM);
+        ASSERT_EQ (program.waitForExitCode(), std::optional<int> (0));
+    }
+    const auto settings = readSettings (home);
+    EXPECT_FALSE (settings->getBoolValue ("windowMaximised", true));
+    EXPECT_EQ (settings->getIntValue ("windowX"), 130);
+    EXPECT_EQ (settings->getIntValue ("windowY"), 110);
+}
+
+INSTANTIATE_TEST_SUITE_P (WindowManagers, MaximisedRoad, ::testing::Values (false, true),
+                          [] (const auto& instance) { return instance.param ? "Openbox" : "None"; });
+
+// A settings file kept with the user's other configuration and linked into place: it used to be
+// replaced by a plain file at the first quit that changed something, and the linked file stopped
+// being used. Now the program reads and writes it through the link, which stays.
+TEST_F (Program, ALinkedSettingsFileIsWrittenThroughItsLink)
+{
+    const auto home = makeUserHome ("linked");
+    const auto target = home.getChildFile ("dotfiles/Quorlin.settings");
+    {
+        ASSERT_TRUE (target.getParentDirectory().createDirectory());
+        juce::PropertiesFile::Options options;
+        options.storageFormat = juce::PropertiesFile::storeAsXML;
+        juce::PropertiesFile earlier (target, options);
+        earlier.setValue ("windowX", 130);
+        earlier.setValue ("windowY", 110);
+        ASSERT_TRUE (earlier.save());
+    }
+    const auto link = quorlin::test::settingsFileOf (home);
+    ASSERT_TRUE (link.getParentDirectory().createDirectory());
+    ASSERT_EQ (::symlink ("../../../dotfiles/Quorlin.settings", link.getFullPathName().toRawUTF8()), 0);
+
+    runAtTheStoredPosition (home, x);
+
+    EXPECT_TRUE (link.isSymbolicLink());
+    EXPECT_EQ (link.getLinkedTarget(), target);
+    expectEveryKeyAfterAnOrderlyQuit (home);
+    EXPECT_TRUE (target.loadFileAsString().contains ("filterState"));
+    EXPECT_EQ (dataFolderOf (home).findChildFiles (juce::File::findFiles, false, "Quorlin.settings*").size(), 1)
+        << "nothing set aside";
+}
+
 // A settings file that is not one, and one whose values are damaged: the program starts, and
 // leaves a sound settings file behind.
 TEST_F (Program, SurvivesADamagedSettingsFile)
@@ -400,12 +570,7 @@ TEST_F (Program, LosingTheXServerStoresTheSessionBeforeItEnds)
     ASSERT_TRUE (server.getName().isNotEmpty()) << "no X server of the test's own";
 
     const auto home = makeUserHome ("lost-display");
-    {
-        auto settings = readSettings (home);
-        settings->setValue ("windowX", 130);
-        settings->setValue ("windowY", 110);
-        ASSERT_TRUE (settings->save());
-    }
+    storeWindowPosition (home, {130, 110});
     juce::StringPairArray environment;
     environment.set ("DISPLAY", server.getName());
     RunningProgram program (quorlin::test::testProgram(), home, environment);
@@ -448,16 +613,10 @@ TEST_F (Program, ReadsOnlyItsOwnKeysFromASettingsFileWithManyEntries)
 {
     const auto home = makeUserHome ("many-entries");
     writeSettingsFile (home, 20000);
-
-    RunningProgram program (quorlin::test::testProgram(), home);
-    const auto window = program.waitForWindow (x);
-    ASSERT_TRUE (window.has_value()) << program.getOutput();
-    EXPECT_EQ (x.getScreenBounds (*window).getPosition(), juce::Point<int> (130, 110));
-    program.sendSignal (SIGTERM);
-    ASSERT_EQ (program.waitForExitCode(), std::optional<int> (0));
+    runAtTheStoredPosition (home, x);
 
     expectEveryKeyAfterAnOrderlyQuit (home);
-    EXPECT_EQ (readSettings (home)->getAllProperties().size(), 5);
+    EXPECT_EQ (readSettings (home)->getAllProperties().size(), 6);
     EXPECT_TRUE (
         dataFolderOf (home).findChildFiles (juce::File::findFiles, false, "Quorlin.settings.*").isEmpty())
         << "nothing set aside";

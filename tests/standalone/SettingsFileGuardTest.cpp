@@ -128,13 +128,15 @@ TEST_F (SettingsFileGuardTest, ALinkToARegularFileIsReadAsThatFile)
     EXPECT_EQ (kindAt (file), S_IFLNK);
     EXPECT_EQ (openAsTheFrameworkDoes (file)->getIntValue ("windowX"), 130);
 
-    // Read through the link like the file itself: foreign keys go.
+    // Read through the link like the file itself: foreign keys go, from the file it points to;
+    // the link stays.
     ASSERT_TRUE (target.replaceWithText (juce::String (kHeader) + value ("windowX", "130") +
                                              foreignEntries (3) + kFooter,
                                          false, false, nullptr));
     outcome = prepare();
     EXPECT_TRUE (outcome.mayBeOpened);
-    EXPECT_EQ (openAsTheFrameworkDoes (file)->getAllProperties().getAllKeys(), juce::StringArray ("windowX"));
+    EXPECT_EQ (kindAt (file), S_IFLNK);
+    EXPECT_EQ (openAsTheFrameworkDoes (target)->getAllProperties().getAllKeys(), juce::StringArray ("windowX"));
 
     ASSERT_TRUE (file.deleteFile() && target.deleteFile());
     ASSERT_TRUE (makeLink (file, target.getFullPathName()));

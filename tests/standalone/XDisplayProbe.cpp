@@ -108,17 +108,23 @@ std::optional<unsigned long> XDisplayProbe::findWindow (pid_t pid, const juce::S
         return std::nullopt;
 
     std::optional<unsigned long> found;
+    const auto check = [&] (Window window)
+    {
+        XWindowAttributes attributes;
+        if (found || XGetWindowAttributes (connection->display, window, &attributes) == 0 ||
+            attributes.map_state != IsViewable)
+            return;
+        if (connection->cardinalProperty (window, "_NET_WM_PID") == (long)pid &&
+            connection->title (window) == title)
+            found = window;
+    };
+    // A window manager puts each window inside a frame of its own, a child of the root.
     connection->forEachChild (DefaultRootWindow (connection->display),
                               [&] (Window window)
                               {
-                                  XWindowAttributes attributes;
-                                  if (found ||
-                                      XGetWindowAttributes (connection->display, window, &attributes) == 0 ||
-                                      attributes.map_state != IsViewable)
-                                      return;
-                                  if (connection->cardinalProperty (window, "_NET_WM_PID") == (long)pid &&
-                                      connection->title (window) == title)
-                                      found = window;
+                                  check (window);
+                                  if (!found)
+                                      connection->forEachChild (window, check);
                               });
     return found;
 }
@@ -199,6 +205,65 @@ void XDisplayProbe::raise (unsigned long window)
     XSync (connection->display, False);
 }
 
+bool XDisplayProbe::hasWindowManager()
+{
+    if (!isOpen())
+        return false;
+    const auto atom = XInternAtom (connection->display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (atom == None)
+        return false;
+
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    const bool isSet =
+        XGetWindowProperty (connection->display, DefaultRootWindow (connection->display), atom, 0, 1, False,
+                            XA_WINDOW, &type, &format, &count, &remaining, &data) == Success &&
+        data != nullptr && count == 1;
+    if (data != nullptr)
+        XFree (data);
+    return isSet;
+}
+
+bool XDisplayProbe::isViewable (unsigned long window)
+{
+    XWindowAttributes attributes;
+    return isOpen() && XGetWindowAttributes (connection->display, window, &attributes) != 0 &&
+           attributes.map_state == IsViewable;
+}
+
+bool XDisplayProbe::isAbove (unsigned long window, unsigned long other)
+{
+    if (!isOpen())
+        return false;
+    // The root's children come bottom to top.
+    int position = 0, windowPosition = -1, otherPosition = -1;
+    connection->forEachChild (DefaultRootWindow (connection->display),
+                              [&] (Window child)
+                              {
+                                  windowPosition = child == window ? position : windowPosition;
+                                  otherPosition = child == other ? position : otherPosition;
+                                  ++position;
+                              });
+    return windowPosition >= 0 && otherPosition >= 0 && windowPosition > otherPosition;
+}
+
+void XDisplayProbe::askToClose (unsigned long window)
+{
+    if (!isOpen())
+        return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom (connection->display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = (long)XInternAtom (connection->display, "WM_DELETE_WINDOW", False);
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent (connection->display, window, False, NoEventMask, &event);
+    XSync (connection->display, False);
+}
+
 std::optional<unsigned long> XDisplayProbe::windowAt (juce::Point<int> point)
 {
     if (!isOpen())
@@ -206,7 +271,8 @@ std::optional<unsigned long> XDisplayProbe::windowAt (juce::Point<int> point)
     const auto root = DefaultRootWindow (connection->display);
     int x = 0, y = 0;
     Window child = 0;
-    if (XTranslateCoordinates (connection->display, root, root, point.x, point.y, &x, &y, &child) == 0 || child == 0)
+    if (XTranslateCoordinates (connection->display, root, root, point.x, point.y, &x, &y, &child) == 0 ||
+        child == 0)
         return std::nullopt;
     return child;
 }

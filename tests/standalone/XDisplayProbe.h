@@ -22,7 +22,8 @@ public:
 
     bool isOpen() const noexcept;
 
-    /** A viewable top-level window of process `pid` whose title is `title`: its id. */
+    /** A viewable top-level window of process `pid` whose title is `title`: its id. Under a
+        window manager, the program's own window inside the manager's frame. */
     std::optional<unsigned long> findWindow (pid_t pid, const juce::String& title);
 
     /** The window's bounds on the screen. */
@@ -38,6 +39,21 @@ public:
 
     /** Puts the window above every other (there is no window manager to ask). */
     void raise (unsigned long window);
+
+    /** Whether a window manager runs on the display (EWMH's _NET_SUPPORTING_WM_CHECK). */
+    bool hasWindowManager();
+
+    /** Whether the window and all its ancestors are mapped. */
+    bool isViewable (unsigned long window);
+
+    /** Whether top-level window `window` lies above top-level window `other` in the stacking
+        order (false when either is not a child of the root). Other programs' windows do not
+        matter, as they do to windowAt. */
+    bool isAbove (unsigned long window, unsigned long other);
+
+    /** Asks the window's program to close it, as a window manager's close button does
+        (WM_DELETE_WINDOW). */
+    void askToClose (unsigned long window);
 
     /** The top-level window that shows at `point`, if any. */
     std::optional<unsigned long> windowAt (juce::Point<int> point);

@@ -2,10 +2,10 @@
 
 // Sound design notes for reading the values below:
 // - levels in dB (oscillators and noise -40..9.5, amplifiers -41..6); times in ms;
-// - the amplifier levels are set so that a full chord (six keys at velocity 127) peaks below
-//   -2 dBFS in every register, wherever the slow LFOs and detuned oscillators stand when it
-//   starts: sounds whose voices start together (plucks, stabs) or that sum noise sit lower on
-//   average than the mono basses and leads;
+// - the amplifier levels are set so that a full chord in any register, or the six white keys
+//   from C4, at velocity 127 peaks below -2 dBFS wherever the slow LFOs stand when it starts:
+//   sounds whose voices start together (plucks, stabs) or that sum noise sit lower on average
+//   than the mono basses and leads;
 // - "Filter1 Frequency" in Hz; "... Freq Mod Env" and "... Freq Mod LFO1" in octaves;
 //   "... Freq Mod Keyboard" 1 tracks the keys exactly;
 // - filter modes: 1 LP12, 2 LP24, 3 BP6, 4 BP12, 7 HP12, 8 HP24, 9 and 10 formant (the resonance
@@ -644,7 +644,7 @@ std::vector<FactoryPreset> FactoryBank::create()
           {"Filter1 Resonance", 45.0f},  {"Filter1 Freq Mod Env", 4.0f},  {"Filter1 Env Decay", 150.0f},
           {"Filter1 Env Sustain", 0.0f}, {"Filter1 Freq Mod LFO1", 1.5f}, {"LFO1 Enabled", 1.0f},
           {"LFO1 Sync", 1.0f},           {"LFO1 Rate Sync", 17.0f},       {"LFO1 Waveform", 3.0f},
-          {"LFO1 Retrig", 1.0f},         {"Amp1 Level", -23.5f},          {"Amp1 Decay", 300.0f},
+          {"LFO1 Retrig", 1.0f},         {"Amp1 Level", -26.0f},          {"Amp1 Decay", 300.0f},
           {"Amp1 Sustain", 1.0f},        {"Amp1 Release", 120.0f},        {"Osc2 Enabled", 1.0f},
           {"Osc2 Waveform", 3.0f},       {"Osc2 Pulse Width", 100.0f},    {"Osc2 Octave", -1.0f},
           {"Osc2 Level", -4.0f},         {"Amp1 Level Mod LFO1", 1.0f},   {"1group_Selection", 5.0f}}},

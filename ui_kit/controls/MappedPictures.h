@@ -7,9 +7,11 @@
 /*  Pictures whose pixels live in memory mapped from the system for them alone.
 
     The C library keeps the memory of freed blocks for later allocations, and a picture worker's
-    heap keeps its top for good (trimming returns only the main heap's): megabytes of pictures
-    read, prepared and let go stayed resident in a host long after the editor or the instance
-    had gone. A mapped picture's memory goes back to the system when its last user lets it go.
+    heap keeps its top for good: megabytes of pictures read, prepared and let go stayed resident
+    in a host long after the editor or the instance had gone. A mapped picture's memory goes back
+    to the system when its last user lets it go. The plug-in never trims the C library's heaps
+    to the same end: they are the host's, and a trim walks all of them, in a time that grows with
+    the host's heap, on whatever thread asks.
 
     A Pool maps memory for a set of small pictures at once (a knob's 64 frames, a button's four
     pictures): the set costs the process one mapping, which goes with the set's last picture.

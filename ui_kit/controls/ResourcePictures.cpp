@@ -1,9 +1,7 @@
 #include "ui_kit/controls/ResourcePictures.h"
 
 #include "ui_kit/controls/MappedPictures.h"
-#include "ui_kit/description/FreedMemory.h"
 #include "ui_kit/description/ResourcesFolder.h"
-#include "ui_kit/description/SharedFrameCache.h"
 
 #include <cstring>
 #include <optional>
@@ -33,8 +31,14 @@ juce::File resolve (const juce::String& relativePath)
 
 juce::Image read (const juce::File& file)
 {
-    juce::MemoryBlock bytes;
-    if (!file.existsAsFile() || !file.loadFileAsData (bytes))
+    if (!file.existsAsFile())
+        return {};
+
+    // The file's bytes are read where the system maps the file, not copied into the heap: a
+    // picture file may be megabytes, and a block that large freed on the heap stays with the
+    // host's process.
+    const juce::MemoryMappedFile bytes (file, juce::MemoryMappedFile::readOnly);
+    if (bytes.getData() == nullptr)
         return {};
 
     // PNG files (all the program's pictures) into memory of their own, given back to the system
@@ -122,12 +126,6 @@ const juce::Identifier kOpaqueInset ("quorlinOpaqueInset");
 
 FilePreparer::FilePreparer (Scaling scalingToUse) : scaling (scalingToUse) {}
 
-FilePreparer::~FilePreparer()
-{
-    if (bytesLetGo >= FreedMemory::kLargeReleaseBytes)
-        FreedMemory::giveBackSoon();
-}
-
 juce::Image FilePreparer::prepare (const juce::File& file)
 {
     const auto path = file.getFullPathName();
@@ -159,7 +157,6 @@ juce::Image FilePreparer::prepare (const juce::Image& picture)
         properties->set (kSourceWidth, picture.getWidth());
         properties->set (kSourceHeight, picture.getHeight());
     }
-    bytesLetGo += SharedFrameCache::pixelBytes (picture);
     return result;
 }
 

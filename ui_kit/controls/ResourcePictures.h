@@ -5,7 +5,6 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-#include <cstdint>
 #include <functional>
 #include <map>
 
@@ -28,8 +27,9 @@ juce::String normalised (const juce::String& relativePath);
 /** The resources folder joined with `relativePath`. An empty path yields the folder itself. */
 juce::File resolve (const juce::String& relativePath);
 
-/** The picture in `file` read with the framework's image reader (no image cache), or a null
-    image when `file` is not an existing file or does not decode. */
+/** The picture in `file` (no image cache): a PNG file decoded into memory of its own
+    (MappedPictures::readPng), another format with the framework's image reader; a null image
+    when `file` is not an existing file or does not decode. */
 juce::Image read (const juce::File& file);
 
 /** The size of the picture in `file`: from its header when it is a PNG file (the pixels are
@@ -74,8 +74,6 @@ class FilePreparer
 {
 public:
     explicit FilePreparer (Scaling scalingToUse);
-    /** Once large pictures were read and let go, the memory they took is given back. */
-    ~FilePreparer();
 
     /** The picture in `file` prepared (the same picture for a file asked for again), or a null
         image when the file is missing or does not decode or the picture would shrink below one
@@ -90,8 +88,6 @@ private:
     std::map<juce::String, juce::Image> prepared;
     /** Where the prepared pictures' pixels live: the set this preparer makes shares a mapping. */
     MappedPictures::Pool pool;
-    /** Pixel bytes of the pictures read and let go. */
-    std::int64_t bytesLetGo = 0;
 };
 
 /** The size of the picture `prepared` was made from, as FilePreparer recorded it; its own size

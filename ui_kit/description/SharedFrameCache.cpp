@@ -1,6 +1,5 @@
 #include "ui_kit/description/SharedFrameCache.h"
 
-#include "ui_kit/description/FreedMemory.h"
 #include "ui_kit/description/ResourcesFolder.h"
 
 #include <atomic>
@@ -69,9 +68,6 @@ struct ForgetOnDelete
                 owner->entries.erase (found);
         }
         delete frames;
-
-        if (bytes >= FreedMemory::kLargeReleaseBytes)
-            FreedMemory::giveBackSoon();
     }
 };
 

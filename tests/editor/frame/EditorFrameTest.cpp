@@ -227,7 +227,7 @@ TEST_F (EditorFrameTest, SoundOffCoverDarkensAllBelowTheHeader)
 {
     OpenEditor open (processor);
     auto& editor = *open.editor;
-    editor.setSize (1200, 600);
+    open.resize (1200, 600);
     auto& cover = editor.getSoundOffCover();
     EXPECT_EQ (cover.getBounds(), juce::Rectangle<int> (-1200, 0, 1200, 600));
 
@@ -247,7 +247,7 @@ TEST_F (EditorFrameTest, SoundOffCoverDarkensAllBelowTheHeader)
     // An editor opened while the sound is off shows the cover from its first layout.
     open.close();
     OpenEditor reopened (processor);
-    reopened.editor->setSize (1200, 600);
+    reopened.resize (1200, 600);
     EXPECT_FALSE (reopened.editor->getHeader().isSoundOn());
     EXPECT_EQ (reopened.editor->getSoundOffCover().getBounds(), juce::Rectangle<int> (0, 40, 1200, 600));
 
@@ -524,12 +524,25 @@ juce::ResizableCornerComponent* findCorner (juce::Component& editor)
             return corner;
     return nullptr;
 }
+
+/** Pixels that differ between two pictures outside `ignored`; -1 when their sizes differ. */
+int countDifferentPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> ignored)
+{
+    if (a.getBounds() != b.getBounds())
+        return -1;
+    int different = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (!ignored.contains (x, y))
+                different += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+    return different;
+}
 } // namespace
 
-// Dragging the editor's corner: the editor follows every step of the pointer while the synth
-// panel keeps its layout, drawn from a picture of itself; once the size has rested the panel is
-// laid out for it (the pointer still held), and it stays so when the button goes up.
-TEST_F (EditorFrameTest, CornerDragLaysThePanelOutOnceTheSizeRests)
+// Dragging the editor's corner: the editor takes every step of the pointer but keeps its layout,
+// shown as a picture of itself; once the size has rested it is laid out for it (the pointer still
+// held), and it stays so when the button goes up.
+TEST_F (EditorFrameTest, CornerDragLaysTheEditorOutOnceTheSizeRests)
 {
     OpenEditor open (processor);
     auto& editor = *open.editor;
@@ -551,11 +564,14 @@ TEST_F (EditorFrameTest, CornerDragLaysThePanelOutOnceTheSizeRests)
     EXPECT_EQ (editor.getWidth(), sizeBefore.getWidth() - 30 * kSteps);
     EXPECT_EQ (editor.getHeight(), sizeBefore.getHeight() - 15 * kSteps);
     EXPECT_EQ (knob.getBounds(), knobBefore) << "the panel laid out during the drag";
-    EXPECT_NE (open.panel().getCachedComponentImage(), nullptr);
+    EXPECT_TRUE (editor.isLayoutPending());
+    EXPECT_NE (editor.getCachedComponentImage(), nullptr);
+    // What the window shows meanwhile: the editor as it was, cut to the new size.
+    writeArtefact (window.createComponentSnapshot (window.getLocalBounds()), "editor-while-its-corner-is-dragged");
 
     EXPECT_TRUE (pumpUntil ([&] { return knob.getBounds() != knobBefore; }));
     EXPECT_LT (knob.getWidth(), knobBefore.getWidth());
-    EXPECT_EQ (open.panel().getCachedComponentImage(), nullptr);
+    EXPECT_EQ (editor.getCachedComponentImage(), nullptr);
     const auto laidOut = knob.getBounds();
 
     PeerMouse::sendAtScreen (window, start.translated (-30.0f * kSteps, -15.0f * kSteps), {});
@@ -564,39 +580,65 @@ TEST_F (EditorFrameTest, CornerDragLaysThePanelOutOnceTheSizeRests)
 }
 
 // A host resizing the editor's window from its own frame sets one size after another, with no
-// drag the editor could see: the first is laid out at once; while more follow, the synth panel
-// keeps its layout, drawn from a picture of itself, and follows once the size has rested.
-TEST_F (EditorFrameTest, SizesSetStepAfterStepAreLaidOutOnceTheyRest)
+// drag the editor could see: the editor keeps its layout, shown as a picture of itself, and
+// follows once the size has rested; what it then draws is what an editor opened at that size
+// draws. A view state, which changes no size, is laid out at once.
+TEST_F (EditorFrameTest, SizesSetStepAfterStepAreLaidOutOnceTheyRestAsIfOpenedThere)
 {
-    OpenEditor open (processor);
-    auto& editor = *open.editor;
-    auto& knob = *open.panel().findControl ("Master Volume");
-    pumpFor (PictureLoader::kRestMs + 100); // painted, and the size of the opening long set
+    juce::Image afterSteps;
+    juce::Rectangle<int> finalSize;
+    {
+        OpenEditor open (processor);
+        auto& editor = *open.editor;
+        auto& knob = *open.panel().findControl ("Master Volume");
+        EXPECT_TRUE (pumpUntil ([&] { return open.picturesLoaded(); }, 120000));
 
-    auto before = knob.getBounds();
-    editor.setSize (editor.getWidth() - 40, editor.getHeight() - 20);
-    EXPECT_NE (knob.getBounds(), before) << "a size set once is laid out at once";
-    EXPECT_EQ (open.panel().getCachedComponentImage(), nullptr);
+        const auto before = knob.getBounds();
+        const auto headerWidth = editor.getHeader().getWidth();
+        for (int step = 1; step <= 6; ++step)
+        {
+            editor.setSize (editor.getWidth() - 40, editor.getHeight() - 20);
+            pumpFor (10); // the host's frame between two steps
+        }
+        EXPECT_EQ (knob.getBounds(), before) << "laid out while the size still changes";
+        EXPECT_EQ (editor.getHeader().getWidth(), headerWidth);
+        EXPECT_NE (editor.getCachedComponentImage(), nullptr);
+        EXPECT_TRUE (editor.isLoadingPictures());
 
-    before = knob.getBounds();
-    for (int step = 1; step <= 5; ++step)
+        EXPECT_TRUE (pumpUntil ([&] { return knob.getBounds() != before; }));
+        EXPECT_LT (knob.getWidth(), before.getWidth());
+        EXPECT_EQ (editor.getHeader().getWidth(), editor.getWidth());
+        EXPECT_EQ (editor.getCachedComponentImage(), nullptr);
+        EXPECT_TRUE (pumpUntil ([&] { return open.picturesLoaded(); }, 120000));
+        EXPECT_TRUE (deliverPostedMessages());
+        afterSteps = editor.createComponentSnapshot (editor.getLocalBounds());
+        finalSize = editor.getLocalBounds();
+
+        // A view state changes no size: laid out at once, even while sizes still change.
         editor.setSize (editor.getWidth() - 8, editor.getHeight() - 4);
-    EXPECT_EQ (knob.getBounds(), before) << "laid out while the size still changes";
-    EXPECT_NE (open.panel().getCachedComponentImage(), nullptr);
-    EXPECT_TRUE (editor.isLoadingPictures());
+        editor.setSize (editor.getWidth() - 8, editor.getHeight() - 4);
+        EXPECT_TRUE (editor.isLayoutPending());
+        open.setState (KQConstants::guiStateMacroHeader);
+        EXPECT_FALSE (editor.isLayoutPending());
+        EXPECT_EQ (editor.getCachedComponentImage(), nullptr);
+        EXPECT_EQ (editor.getHeader().getWidth(), editor.getWidth());
+        open.setState ("Default");
+        editor.setSize (finalSize.getWidth(), finalSize.getHeight());
+        EXPECT_TRUE (pumpUntil ([&] { return open.picturesLoaded(); }, 120000));
+    }
 
-    EXPECT_TRUE (pumpUntil ([&] { return knob.getBounds() != before; }));
-    EXPECT_LT (knob.getWidth(), before.getWidth());
-    EXPECT_EQ (open.panel().getCachedComponentImage(), nullptr);
-    EXPECT_TRUE (pumpUntil ([&] { return open.picturesLoaded(); }, 120000));
-
-    // A view state changes no size: laid out at once, even while sizes still change.
-    editor.setSize (editor.getWidth() - 8, editor.getHeight() - 4);
-    editor.setSize (editor.getWidth() - 8, editor.getHeight() - 4);
-    EXPECT_NE (open.panel().getCachedComponentImage(), nullptr);
-    open.setState (KQConstants::guiStateMacroHeader);
-    EXPECT_EQ (open.panel().getCachedComponentImage(), nullptr);
-    open.setState ("Default");
+    // The next editor opens at the size the last one had.
+    OpenEditor reopened (processor);
+    ASSERT_EQ (reopened.editor->getLocalBounds(), finalSize);
+    EXPECT_TRUE (pumpUntil ([&] { return reopened.picturesLoaded(); }, 120000));
+    EXPECT_TRUE (deliverPostedMessages());
+    const auto direct = reopened.editor->createComponentSnapshot (reopened.editor->getLocalBounds());
+    writeArtefact (afterSteps, "editor-after-resize-steps");
+    writeArtefact (direct, "editor-opened-at-that-size");
+    // The CPU read-out is live.
+    auto& cpu = reopened.editor->getHeader().getCpuValueLabel();
+    const auto cpuArea = reopened.editor->getLocalArea (&cpu, cpu.getLocalBounds());
+    EXPECT_EQ (countDifferentPixels (afterSteps, direct, cpuArea), 0) << "drawn after the steps, against drawn at the size";
 }
 
 // A size set while a field of the display holds the keyboard: the panel is laid out as always

@@ -110,6 +110,14 @@ struct OpenEditor
 
     MainComponent& panel() { return editor->getMainComponent(); }
 
+    /** Sets the editor's size as a host does, and waits until the editor has laid itself out
+        for it (a size set once the editor is shown is laid out when it rests). */
+    void resize (int width, int height)
+    {
+        editor->setSize (width, height);
+        EXPECT_TRUE (pumpUntil ([this] { return !editor->isLayoutPending(); }));
+    }
+
     /** Whether the editor's own pictures and every control's frames have arrived. */
     bool picturesLoaded()
     {

@@ -278,6 +278,8 @@ TEST_F (SynthPanelTest, TwoPanelsKeepTheirOwnOverlayRegistries)
 }
 
 // Without its resources folder the panel warns once, asynchronously, and is built all the same.
+// The box waits for the panel to be on screen (a host maps its window after making the editor),
+// then shows over the middle of it.
 TEST (SynthPanelWithoutResources, WarnsWithAMessageBoxAndBuildsThePanel)
 {
     const auto emptyRoot =
@@ -301,8 +303,13 @@ TEST (SynthPanelWithoutResources, WarnsWithAMessageBoxAndBuildsThePanel)
         EXPECT_EQ (10u, panel.getGroupButtons().size());
         EXPECT_NE (nullptr, panel.getVisiblePage());
 
-        ASSERT_TRUE (pumpUntil ([&] { return findAlert() != nullptr; }, 5000));
+        pumpFor (300);
+        EXPECT_EQ (nullptr, findAlert()) << "shown before the panel is on screen, it would lie under it";
+        panel.setSize (kPanelWidth, kPanelHeight);
+        DesktopWindow window (panel, kPanelWidth, kPanelHeight);
+        ASSERT_TRUE (pumpUntil ([&] { return findAlert() != nullptr && findAlert()->isShowing(); }, 5000));
         auto* alert = findAlert();
+        EXPECT_EQ (alert->getScreenBounds().getCentre(), panel.getScreenBounds().getCentre());
         EXPECT_EQ (juce::String ("Kestrovan: ALERT!"), alert->getName());
         EXPECT_EQ (juce::Colour (Palette::missingResourcesAlertBackground),
                    alert->findColour (juce::AlertWindow::backgroundColourId));

@@ -4,15 +4,19 @@
 #include "tests/plugin_core/presets/PresetTestSupport.h"
 
 #include <fcntl.h>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
 namespace quorlin::test
 {
+using Result = KQPresetHandler::UserDataResult;
+
 /** Factory preset "Pad 1", user preset "Bass" in bank "User" and a factory and a user preset
     both called "Twin". */
 class FavouritesTest : public PresetLibraryTest
@@ -135,10 +139,10 @@ TEST_F (FavouritesTest, PresetsWhoseNamesHoldTheSeparatorsAreRefused)
     ASSERT_FALSE (handler.getPreset ("Lead;2", "User").filePath.isEmpty());
 
     const auto before = (int)handler.getFavouritesChangedValue().getValue();
-    EXPECT_FALSE (handler.addFavourite ("Lead;2", "User"));
-    EXPECT_FALSE (handler.addFavourite ("Keys", "Odd|Bank"));
-    EXPECT_FALSE (handler.addFavourite ("Pad|Wide", ""));
-    EXPECT_TRUE (handler.addFavourite ("Bass", "User"));
+    EXPECT_EQ (handler.addFavourite ("Lead;2", "User"), Result::refused);
+    EXPECT_EQ (handler.addFavourite ("Keys", "Odd|Bank"), Result::refused);
+    EXPECT_EQ (handler.addFavourite ("Pad|Wide", ""), Result::refused);
+    EXPECT_EQ (handler.addFavourite ("Bass", "User"), Result::done);
     EXPECT_EQ ((int)handler.getFavouritesChangedValue().getValue(), before + 4);
 
     EXPECT_FALSE (handler.isFavourite ("Lead;2", "User"));
@@ -223,14 +227,14 @@ TEST_F (FavouritesTest, RemovingATagRemovesWholeEntriesOnly)
     handler.loadUserData();
     handler.setUserGenres ("|Glitch|Glitch Hop|Glitch");
 
-    EXPECT_TRUE (handler.removeTag ("Glitch", TagVocabulary::genres));
+    EXPECT_EQ (handler.removeTag ("Glitch", TagVocabulary::genres), Result::done);
     EXPECT_EQ (handler.getUserGenres(), "|Glitch Hop");
-    EXPECT_TRUE (handler.removeTag ("Hop", TagVocabulary::genres));
+    EXPECT_EQ (handler.removeTag ("Hop", TagVocabulary::genres), Result::done);
     EXPECT_EQ (handler.getUserGenres(), "|Glitch Hop");
     EXPECT_EQ (userTagFile ("presetStylesGenres").loadFileAsString(), "|Glitch Hop");
 
     const auto before = userTagFile ("presetStylesGenres").getLastModificationTime();
-    EXPECT_FALSE (handler.removeTag ("Glitch Hop", 4));
+    EXPECT_EQ (handler.removeTag ("Glitch Hop", 4), Result::refused);
     EXPECT_EQ (handler.getUserGenres(), "|Glitch Hop");
     EXPECT_EQ (userTagFile ("presetStylesGenres").getLastModificationTime(), before);
 }
@@ -244,7 +248,7 @@ TEST_F (FavouritesTest, TwoProcessorsAndAnotherProgramNeverUndoEachOthersChanges
     auto b = std::make_unique<AnalogPluginProcessor>();
     EXPECT_FALSE (userFavourites().exists()) << "nothing is written at start-up";
 
-    EXPECT_TRUE (a->addFavourite ("Pad 1", ""));
+    EXPECT_EQ (a->addFavourite ("Pad 1", ""), Result::done);
     EXPECT_TRUE (b->isFavourite ("Pad 1", "")) << "the other instance shows it at once";
     b->setUserGenres (b->getUserGenres() + "|Tape");
     a->setUserGenres (a->getUserGenres() + "|Dust");
@@ -256,8 +260,8 @@ TEST_F (FavouritesTest, TwoProcessorsAndAnotherProgramNeverUndoEachOthersChanges
     // The other program writes its own changes; A's next changes are made on top of them.
     writeText (userFavourites(), "Pad 1|;Bass|User;");
     writeText (userTagFile ("presetStylesGenres"), "|Tape|Dust|Vinyl");
-    EXPECT_TRUE (a->addFavourite ("Twin", ""));
-    EXPECT_TRUE (a->removeTag ("Tape", TagVocabulary::genres));
+    EXPECT_EQ (a->addFavourite ("Twin", ""), Result::done);
+    EXPECT_EQ (a->removeTag ("Tape", TagVocabulary::genres), Result::done);
     EXPECT_EQ (userFavourites().loadFileAsString(), "Pad 1|;Bass|User;Twin|;");
     EXPECT_TRUE (a->isFavourite ("Bass", "User"));
     EXPECT_EQ (a->getUserGenres(), "|Dust|Vinyl");
@@ -297,7 +301,7 @@ TEST_F (FavouritesTest, AChangeWaitsForAnotherProgramWritingUnderTheLock)
         });
     locked.get_future().wait();
 
-    EXPECT_TRUE (a->addFavourite ("Twin", ""));
+    EXPECT_EQ (a->addFavourite ("Twin", ""), Result::done);
     otherProgram.join();
 
     EXPECT_EQ (userFavourites().loadFileAsString(), "Pad 1|;Bass|User;Twin|;");
@@ -331,6 +335,150 @@ TEST_F (FavouritesTest, DamagedEntriesAndEverythingAfterThemAreKept)
     handler.removeTag ("Tape", TagVocabulary::genres);
     EXPECT_EQ (rawBytesOf (userTagFile ("presetStylesGenres")), genres.substr (5));
 }
+
+/** What lies at a path, a link not followed (0 when nothing). */
+mode_t kindAt (const juce::File& path)
+{
+    struct stat status
+    {
+    };
+    return ::lstat (path.getFullPathName().toRawUTF8(), &status) == 0 ? (status.st_mode & S_IFMT) : 0;
+}
+
+juce::String linkText (const juce::File& link)
+{
+    char text[4096] = {};
+    const auto length = ::readlink (link.getFullPathName().toRawUTF8(), text, sizeof (text) - 1);
+    return length > 0 ? juce::String (juce::CharPointer_UTF8 (text)) : juce::String();
+}
+
+bool makeLink (const juce::File& link, const juce::String& target)
+{
+    (void)link.getParentDirectory().createDirectory();
+    return ::symlink (target.toRawUTF8(), link.getFullPathName().toRawUTF8()) == 0;
+}
+
+struct LinkCase
+{
+    const char* what;
+    /** Puts a link at `file` that is meant to lead to `target`, a file kept in a dotfiles folder
+        (written with `content` when the case has one there). */
+    std::function<void (const juce::File& file, const juce::File& target, const juce::String& content)> make;
+    bool isWritten;
+};
+
+class LinkedUserData : public FavouritesTest, public ::testing::WithParamInterface<LinkCase>
+{
+};
+
+// Favourites and tags kept in a dotfiles folder and linked into the user data folder: a change
+// used to replace the link by a plain file (the dotfiles copy stopped being used). Now it goes
+// into the file the link leads to and the link stays; a link that leads to no place a file can
+// be written is left as it is and the change is not made.
+TEST_P (LinkedUserData, ChangesGoThroughTheLinkWhichStays)
+{
+    const auto& c = GetParam();
+    const auto dotfiles = home.getFolder().getChildFile ("dotfiles/quorlin");
+    ASSERT_TRUE (dotfiles.createDirectory());
+
+    const auto favourites = userFavourites(), genres = userTagFile ("presetStylesGenres");
+    const auto favouritesTarget = dotfiles.getChildFile ("Favorites");
+    const auto genresTarget = dotfiles.getChildFile ("genres");
+    c.make (favourites, favouritesTarget, "Pad 1|;");
+    c.make (genres, genresTarget, "|Tape");
+    const auto favouritesLink = linkText (favourites), genresLink = linkText (genres);
+    ASSERT_EQ (kindAt (favourites), S_IFLNK);
+
+    RecordingPresetHandler handler;
+    handler.loadUserData();
+    const auto wasFavourite = handler.isFavourite ("Pad 1", "");
+    const auto tags = handler.getUserGenres();
+    const auto expected = c.isWritten ? Result::done : Result::notWritten;
+    EXPECT_EQ (handler.addFavourite ("Bass", "User"), expected);
+    EXPECT_EQ (handler.setUserGenres (tags + "|Dust"), expected);
+
+    EXPECT_EQ (kindAt (favourites), S_IFLNK);
+    EXPECT_EQ (linkText (favourites), favouritesLink);
+    EXPECT_EQ (kindAt (genres), S_IFLNK);
+    EXPECT_EQ (linkText (genres), genresLink);
+    EXPECT_EQ (handler.isFavourite ("Bass", "User"), c.isWritten);
+    EXPECT_EQ (handler.getUserGenres(), c.isWritten ? tags + "|Dust" : tags);
+
+    if (!c.isWritten)
+        return;
+
+    EXPECT_EQ (favouritesTarget.loadFileAsString(), wasFavourite ? "Pad 1|;Bass|User;" : "Bass|User;");
+    EXPECT_EQ (genresTarget.loadFileAsString(), tags + "|Dust");
+    EXPECT_EQ (handler.getFavouritesFile(), favouritesTarget);
+
+    RecordingPresetHandler nextStart;
+    nextStart.loadUserData();
+    EXPECT_TRUE (nextStart.isFavourite ("Bass", "User"));
+    EXPECT_EQ (nextStart.getUserGenres(), tags + "|Dust");
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Cases, LinkedUserData,
+    ::testing::Values (
+        LinkCase{"absolute",
+                 [] (const juce::File& file, const juce::File& target, const juce::String& content)
+                 {
+                     ASSERT_TRUE (target.replaceWithText (content));
+                     ASSERT_TRUE (makeLink (file, target.getFullPathName()));
+                 },
+                 true},
+        // "linked/.." is the parent of the folder the link leads to, not the home folder.
+        LinkCase{"through a linked folder and back up",
+                 [] (const juce::File& file, const juce::File& target, const juce::String& content)
+                 {
+                     ASSERT_TRUE (target.replaceWithText (content));
+                     const auto linked = target.getParentDirectory().getParentDirectory().getSiblingFile ("linked");
+                     (void)makeLink (linked, target.getParentDirectory().getFullPathName());
+                     ASSERT_TRUE (makeLink (file, linked.getFullPathName() + "/../quorlin/" + target.getFileName()));
+                 },
+                 true},
+        LinkCase{"a chain of two relative links",
+                 [] (const juce::File& file, const juce::File& target, const juce::String& content)
+                 {
+                     ASSERT_TRUE (target.replaceWithText (content));
+                     const auto middle = target.getSiblingFile (target.getFileName() + ".link");
+                     ASSERT_TRUE (makeLink (middle, target.getFileName()));
+                     ASSERT_TRUE (makeLink (file, middle.getRelativePathFrom (file.getParentDirectory())));
+                 },
+                 true},
+        LinkCase{"to a file not made yet",
+                 [] (const juce::File& file, const juce::File& target, const juce::String&)
+                 { ASSERT_TRUE (makeLink (file, target.getFullPathName())); },
+                 true},
+        LinkCase{"in a loop",
+                 [] (const juce::File& file, const juce::File&, const juce::String&)
+                 {
+                     const auto other = file.getSiblingFile (file.getFileName() + ".other");
+                     ASSERT_TRUE (makeLink (other, file.getFullPathName()));
+                     ASSERT_TRUE (makeLink (file, other.getFullPathName()));
+                 },
+                 false},
+        LinkCase{"to a folder",
+                 [] (const juce::File& file, const juce::File& target, const juce::String&)
+                 {
+                     ASSERT_TRUE (target.createDirectory());
+                     ASSERT_TRUE (makeLink (file, target.getFullPathName()));
+                 },
+                 false},
+        // The dotfiles folder on a drive that is not mounted: nothing is made in its place.
+        LinkCase{"into a missing folder",
+                 [] (const juce::File& file, const juce::File& target, const juce::String&)
+                 {
+                     ASSERT_TRUE (makeLink (file, target.getSiblingFile ("unmounted/" + target.getFileName())
+                                                      .getFullPathName()));
+                 },
+                 false}),
+    [] (const ::testing::TestParamInfo<LinkCase>& testCase)
+    {
+        return juce::String (testCase.param.what).retainCharacters (
+                                                     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ")
+            .toStdString();
+    });
 
 TEST (UserDataEntries, SplitAndJoinKeepEveryByte)
 {

@@ -40,9 +40,10 @@ protected:
     RecordingPresetHandler handler;
 };
 
-TEST_F (PresetDeletionTest, DeletingAUserPresetDropsItEverywhereAndSelectsTheFirst)
+TEST_F (PresetDeletionTest, DeletingTheCurrentUserPresetDropsItEverywhereAndSelectsTheFirst)
 {
     handler.addFavourite ("Mine", "User");
+    handler.selectPreset (-1.0f, "Mine", "User");
     const auto changes = (int)handler.getFavouritesChangedValue().getValue();
 
     EXPECT_TRUE (handler.deletePreset (handler.getPreset ("Mine", "User")));
@@ -63,6 +64,49 @@ TEST_F (PresetDeletionTest, DeletingABankRemovesItsFolderNameAndPresets)
     EXPECT_EQ (handler.indexOfUserPreset ("Theirs", "Other"), -1);
 
     EXPECT_FALSE (handler.deleteBank ("Never There"));
+}
+
+// Deleting anything but the current preset (or its bank) loads nothing: the current preset keeps
+// its sound and edits, and its position follows the presets that left before it.
+TEST_F (PresetDeletionTest, DeletingAnotherPresetOrBankKeepsTheCurrentOne)
+{
+    writePreset (presetsFolder().getChildFile ("Other"), "Second");
+    writePreset (presetsFolder().getChildFile ("Spaced"), "Far");
+    handler.loadUserData();
+    handler.selectPreset (-1.0f, "Theirs", "Other");
+    const auto loads = handler.loadedPaths.size();
+
+    const auto expectTheirsCurrent = [&] (const char* after)
+    {
+        EXPECT_EQ (handler.getCurrentPresetName(), "Theirs") << after;
+        EXPECT_EQ (handler.getCurrentBank(), "Other") << after;
+        EXPECT_EQ (handler.getCurrentIndex(), handler.getPresetIndex ("Theirs", "Other")) << after;
+        EXPECT_EQ (handler.getPresetAt (handler.getCurrentIndex()).name, "Theirs") << after;
+        EXPECT_EQ (handler.loadedPaths.size(), loads) << after;
+    };
+
+    EXPECT_TRUE (handler.deletePreset (handler.getPreset ("Mine", "User")));
+    expectTheirsCurrent ("another bank's preset");
+    EXPECT_TRUE (handler.deletePreset (handler.getPreset ("Second", "Other")));
+    expectTheirsCurrent ("a preset of its own bank");
+    EXPECT_TRUE (handler.deleteBank ("Spaced"));
+    expectTheirsCurrent ("another bank");
+    EXPECT_EQ (handler.getNumUserPresets(), 1);
+
+    // A factory preset current: no user bank's deletion moves it.
+    writePreset (presetsFolder().getChildFile ("Spaced"), "Far");
+    handler.loadUserData();
+    handler.selectPreset (0.0f, {}, {});
+    EXPECT_TRUE (handler.deleteBank ("Spaced"));
+    EXPECT_EQ (handler.getCurrentIndex(), 0);
+    EXPECT_EQ (handler.loadedPaths.size(), loads + 1);
+
+    // The current preset's own bank: position 0 is loaded, as for the current preset itself.
+    handler.selectPreset (-1.0f, "Theirs", "Other");
+    EXPECT_TRUE (handler.deleteBank ("Other"));
+    EXPECT_EQ (handler.getCurrentIndex(), 0);
+    EXPECT_EQ (handler.lastLoadedPath(), handler.getPresetAt (0).filePath);
+    EXPECT_EQ (handler.loadedPaths.size(), loads + 3);
 }
 
 /** What a test needs to see that nothing of the library changed. */

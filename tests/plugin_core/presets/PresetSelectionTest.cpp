@@ -131,6 +131,104 @@ TEST_F (PresetSelectionTest, SteppingThroughFavourites)
     EXPECT_EQ (handler.getCurrentIndex(), 2);
 }
 
+// The arrows step past presets that cannot be loaded (damaged, or their files gone) to the next
+// one that loads in the same direction; where none does, the current preset stays. A user preset
+// whose file is gone leaves the lists; a factory preset keeps its position (a host program).
+struct StepCase
+{
+    const char* what;
+    juce::StringArray damaged, gone; // "U0", "U1": the user presets in listing order
+    bool favouritesOnly;             // the favourites are Lead, U0, U1
+    const char* start;
+    int step;
+    const char* lands; // nullptr: the start stays current
+    juce::StringArray refused;
+};
+
+class SteppingPast : public PresetSelectionTest, public ::testing::WithParamInterface<StepCase>
+{
+protected:
+    juce::String nameOf (const juce::String& token) const
+    {
+        return token == "U0" ? userOrder[0] : token == "U1" ? userOrder[1] : token;
+    }
+    static juce::String bankOf (const juce::String& token) { return token.startsWith ("U") ? "User" : ""; }
+};
+
+TEST_P (SteppingPast, TheNextPresetThatLoadsInTheSameDirection)
+{
+    const auto& c = GetParam();
+    if (c.favouritesOnly)
+    {
+        for (const auto* favourite : {"Lead", "U0", "U1"})
+            ASSERT_EQ (handler.addFavourite (nameOf (favourite), bankOf (favourite)),
+                       KQPresetHandler::UserDataResult::done);
+    }
+    handler.setFavouritesOnly (c.favouritesOnly);
+
+    ASSERT_EQ (handler.selectPreset (-1.0f, nameOf (c.start), bankOf (c.start)),
+               KQPresetHandler::LoadProblem::none);
+    for (const auto& token : c.damaged)
+        handler.damagedPaths.add (pathOf (nameOf (token), bankOf (token)));
+    for (const auto& token : c.gone)
+        ASSERT_TRUE (juce::File (pathOf (nameOf (token), bankOf (token))).deleteFile());
+    const auto loads = handler.loadedPaths.size();
+
+    const auto result = handler.selectAdjacentPreset (c.step);
+
+    juce::StringArray refused;
+    for (const auto& token : c.refused)
+        refused.add (nameOf (token));
+    EXPECT_EQ (result.refusedNames, refused);
+    EXPECT_EQ (result.firstProblem, c.damaged.contains (c.refused[0])
+                                        ? KQPresetHandler::LoadProblem::notAPreset
+                                        : KQPresetHandler::LoadProblem::missing);
+    EXPECT_EQ (result.loaded, c.lands != nullptr);
+
+    const juce::String current (c.lands != nullptr ? c.lands : c.start);
+    EXPECT_EQ (handler.getCurrentPresetName(), nameOf (current));
+    EXPECT_EQ (handler.getCurrentBank(), bankOf (current));
+    EXPECT_EQ (handler.getCurrentIndex(), handler.getPresetIndex (nameOf (current), bankOf (current)));
+    EXPECT_EQ (handler.loadedPaths.size(), loads + (c.lands != nullptr ? 1 : 0));
+    if (c.lands != nullptr)
+    {
+        EXPECT_EQ (handler.lastLoadedPath(), pathOf (nameOf (current), bankOf (current)));
+    }
+
+    // A user preset whose file is gone leaves the lists (and the favourites); a factory preset stays.
+    for (const auto& token : c.gone)
+        EXPECT_EQ (handler.getPreset (nameOf (token), bankOf (token)).name.isNotEmpty(),
+                   bankOf (token).isEmpty())
+            << token;
+    EXPECT_FALSE (handler.getFavouriteNames().contains (userOrder[0]) && c.gone.contains ("U0"));
+    EXPECT_EQ (handler.getAllPresets().size(), handler.getNumFactoryPresets() + handler.getNumUserPresets());
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Arrows, SteppingPast,
+    ::testing::Values (
+        StepCase{"next past a damaged file", {"Keys"}, {}, false, "Bass", 1, "Lead", {"Keys"}},
+        StepCase{"previous past a damaged file", {"Keys"}, {}, false, "Lead", -1, "Bass", {"Keys"}},
+        StepCase{"next past two, into the user presets",
+                 {"Keys", "Lead"},
+                 {},
+                 false,
+                 "Bass",
+                 1,
+                 "U0",
+                 {"Keys", "Lead"}},
+        StepCase{"next where only a gone one is left", {}, {"U1"}, false, "U0", 1, nullptr, {"U1"}},
+        StepCase{"previous past a gone factory preset", {}, {"Lead"}, false, "U0", -1, "Keys", {"Lead"}},
+        StepCase{"next favourite past a damaged one", {"U0"}, {}, true, "Lead", 1, "U1", {"U0"}},
+        StepCase{"previous favourite past a gone one", {}, {"U0"}, true, "U1", -1, "Lead", {"U0"}}),
+    [] (const auto& testCase)
+    {
+        return juce::String (testCase.param.what)
+            .retainCharacters ("abcdefghijklmnopqrstuvwxyz ")
+            .replaceCharacter (' ', '_')
+            .toStdString();
+    });
+
 TEST (PresetSelectionEmpty, SteppingWithoutPresetsLoadsNothing)
 {
     ScopedTemporaryHome home;

@@ -19,11 +19,13 @@ inline juce::StringArray namesOf (const PresetDataArray& list)
     return names;
 }
 
-/** A handler whose file operations only record what they were asked to do. */
+/** A handler whose file operations only record what they were asked to do; the files in
+    `damagedPaths` are refused as files that are no preset (and not recorded). */
 class RecordingPresetHandler : public KQPresetHandler
 {
 public:
     juce::StringArray loadedPaths;
+    juce::StringArray damagedPaths;
 
     void setBrowserVisible (bool) override {}
     void requestSavePresetDialog() override {}
@@ -31,6 +33,8 @@ public:
     bool saveCurrentPreset() override { return false; }
     LoadProblem loadPreset (const juce::String& filePath) override
     {
+        if (damagedPaths.contains (filePath))
+            return LoadProblem::notAPreset;
         loadedPaths.add (filePath);
         return LoadProblem::none;
     }

@@ -145,6 +145,71 @@ TEST_F (HostState, RoundTripKeepsSoundSizePresetAndMappingsButNotTheWheels)
     EXPECT_NEAR (target.getParameterValue ("Mod-Wheel"), 63.5f, 1.0e-3f);
 }
 
+// A restore brings the macros back where they were saved. A target whose saved value is not its
+// macro's (assigned after the macro moved, and saved before anything else changed) keeps that
+// value through edits of anything else, in the engine and in its host parameter; it follows its
+// macro again once it is set itself, the macro moves, or its assignment or range is edited.
+TEST_F (HostState, RestoredMacrosLeaveTheirRestoredTargetsUntilTheyMove)
+{
+    juce::MemoryBlock block;
+    {
+        AnalogPluginProcessor source;
+        source.prepareToPlay (44100.0, 256);
+        ASSERT_TRUE (waitForLoadToEnd (source));
+        auto& macro = *source.getParametersById().at ("Macro 1");
+        macro.setValueNotifyingHost (macro.convertTo0to1 (16.0f));
+        source.getParametersById().at ("Master Volume")->setValueNotifyingHost (0.9f);
+        render (source, {}, 1);
+        ASSERT_TRUE (waitForParameterTree (source));
+        source.getMacroMappingManager().assignParameter ("Master Volume", {true, false, false, false});
+        block = stateOf (source);
+    }
+
+    enum class Act
+    {
+        unrelatedEdit,
+        targetSet,
+        macroMoved,
+        rangeEdited,
+        assignedElsewhere
+    };
+    struct Case
+    {
+        Act act;
+        float expected; // "Master Volume", normalised: 0.9 as restored, else from its macro
+    };
+    for (const auto& c :
+         {Case{Act::unrelatedEdit, 0.9f}, Case{Act::targetSet, 0.25f}, Case{Act::macroMoved, 0.75f},
+          Case{Act::rangeEdited, 0.125f}, Case{Act::assignedElsewhere, 0.5f}})
+    {
+        SCOPED_TRACE ((int)c.act);
+        auto& p = makeProcessor();
+        p.prepareToPlay (44100.0, 256);
+        restore (p, block);
+        ASSERT_TRUE (waitForLoadToEnd (p));
+        EXPECT_EQ (p.getParameterValue ("Macro 1"), 16.0f);
+        EXPECT_FLOAT_EQ (engineValueOf ("Master Volume"), 0.9f);
+
+        auto& macros = p.getMacroMappingManager();
+        if (c.act == Act::targetSet)
+            parameter ("Master Volume").setValueNotifyingHost (0.5f);
+        else if (c.act == Act::macroMoved)
+            parameter ("Macro 1").setValueNotifyingHost (0.75f);
+        else if (c.act == Act::rangeEdited)
+            ASSERT_TRUE (macros.setTargetRange ("Master Volume", 0, 0.0f, 0.5f));
+        else if (c.act == Act::assignedElsewhere)
+            macros.assignParameter ("Master Volume", {false, true, false, false});
+        parameter ("Osc1 Detune").setValueNotifyingHost (0.8f);
+
+        render (p, {}, 1);
+        EXPECT_FLOAT_EQ (engineValueOf ("Master Volume"), c.expected) << "in the block";
+        ASSERT_TRUE (waitForParameterTree (p));
+        render (p, {}, 1);
+        EXPECT_FLOAT_EQ (engineValueOf ("Master Volume"), c.expected) << "once the message thread ran";
+        EXPECT_FLOAT_EQ (parameter ("Master Volume").getValue(), c.expected);
+    }
+}
+
 // Stored engine values come from files people edit: each damaged value is mended on its own.
 TEST_F (HostState, DamagedEngineValuesTakeDefaultsAndAShortListKeepsTheRest)
 {
@@ -171,6 +236,26 @@ TEST_F (HostState, DamagedEngineValuesTakeDefaultsAndAShortListKeepsTheRest)
     const auto out = render (p, notesOn ({60, 64}), 20);
     EXPECT_TRUE (allFinite (out));
     EXPECT_GT (rms (out), 1.0e-4);
+}
+
+// Stored macro positions come from files people edit too: one that is no finite number leaves
+// its macro where it is, one out of range is clamped. The wheels never take a stored value.
+TEST_F (HostState, DamagedMacroPositionsLeaveTheMacroOrAreClamped)
+{
+    auto& p = makeProcessor();
+    for (const char* macro : {"Macro 1", "Macro 2", "Macro 3", "Macro 4"})
+        parameter (macro).setValueNotifyingHost (0.25f);
+
+    restore (p, blockOf ("<someXmlTag><enginewrapperstate>"
+                         "<PARAM id=\"Macro 1\" value=\"abc\"/><PARAM id=\"Macro 2\" value=\"1e99\"/>"
+                         "<PARAM id=\"Macro 3\" value=\"1e30\"/><PARAM id=\"Macro 4\" value=\"-5\"/>"
+                         "<PARAM id=\"PitchBend\" value=\"0\"/></enginewrapperstate></someXmlTag>"));
+
+    EXPECT_EQ (p.getParameterValue ("Macro 1"), 16.0f);
+    EXPECT_EQ (p.getParameterValue ("Macro 2"), 16.0f);
+    EXPECT_EQ (p.getParameterValue ("Macro 3"), 64.0f);
+    EXPECT_EQ (p.getParameterValue ("Macro 4"), 0.0f);
+    EXPECT_EQ (p.getParameterValue ("PitchBend"), 512.0f);
 }
 
 TEST_F (HostState, BlocksOfAnotherFormatChangeNothing)

@@ -1,6 +1,8 @@
 #include "tests/plugin_core/processor/ProcessorTestSupport.h"
 #include "tests/support/AudioAnalysis.h"
 
+#include <thread>
+
 namespace quorlin::test
 {
 namespace
@@ -298,6 +300,35 @@ TEST_F (PresetFiles, DeletingTheCurrentPresetLoadsPositionZero)
     EXPECT_TRUE (p.deleteBank ("Bank"));
     EXPECT_FALSE (PresetPaths::getPresetsFolder().getChildFile ("Bank").exists());
     EXPECT_EQ (p.getNumUserPresets(), 0);
+}
+
+// Deleting another preset loads nothing: the edited sound stays current, and a host saving its
+// project on a thread of its own stores the preset at its new position.
+TEST_F (PresetFiles, DeletingAnotherPresetKeepsTheEditedSoundAtItsNewPlace)
+{
+    auto& p = makeProcessor();
+    ASSERT_TRUE (p.savePreset (record ("First", "Bank")));
+    ASSERT_TRUE (p.savePreset (record ("Second", "Bank")));
+    const auto position = p.getCurrentIndex();
+    parameter ("Osc1 Level").setValueNotifyingHost (0.85f);
+    p.getParameterState().copyState();
+    ASSERT_TRUE (p.isPresetModified());
+
+    ASSERT_TRUE (p.deletePreset (p.getPreset ("First", "Bank")));
+    EXPECT_EQ (p.getCurrentPresetName(), "Second");
+    EXPECT_EQ (p.getCurrentIndex(), position - 1);
+    EXPECT_TRUE (p.isPresetModified());
+    EXPECT_FLOAT_EQ (parameter ("Osc1 Level").getValue(), 0.85f);
+
+    juce::MemoryBlock state;
+    std::thread host ([&] { p.getStateInformation (state); });
+    host.join();
+    const auto root = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int)state.getSize());
+    ASSERT_NE (root, nullptr);
+    const auto* info = root->getChildByName ("enginewrapperstate")->getChildByName ("PresetInfo");
+    ASSERT_NE (info, nullptr);
+    EXPECT_EQ (info->getIntAttribute ("presetIndex", -99), position - 1);
+    EXPECT_EQ (info->getStringAttribute ("presetName"), "Second");
 }
 } // namespace
 } // namespace quorlin::test

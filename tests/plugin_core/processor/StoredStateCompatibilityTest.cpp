@@ -8,7 +8,8 @@
 // the engine's skewed values, after a host had moved 25 parameters (skewed, stepped and linear
 // ones, and a macro). "HostStateBeforeHostTexts.xml" holds what a fresh processor of that build
 // restored from it: every host parameter's normalised value, every engine value, and the hash
-// of a chord rendered at 44.1 kHz.
+// of a chord rendered at 44.1 kHz. That build left the macros where they were; they now come
+// back where the state has them (Macro 2 at 48).
 namespace quorlin::test
 {
 namespace
@@ -77,7 +78,8 @@ TEST_F (StoredStateCompatibility, AnOlderHostStateRestoresTheSameParametersAndSo
     for (const auto* e : expected->getChildByName ("HostParameters")->getChildIterator())
     {
         const auto id = e->getStringAttribute ("id");
-        EXPECT_EQ (parameter (id).getValue(), (float)e->getDoubleAttribute ("normalised")) << id;
+        const float stored = id == "Macro 2" ? 0.75f : (float)e->getDoubleAttribute ("normalised");
+        EXPECT_EQ (parameter (id).getValue(), stored) << id;
         ++compared;
     }
     EXPECT_EQ (compared, (int)p.getParameters().size());
@@ -118,8 +120,8 @@ TEST_F (StoredStateCompatibility, SavingAnOlderStateAgainWritesTheSameValues)
         EXPECT_EQ (commonAfter->getAttributeValue (i), commonBefore->getAttributeValue (i))
             << commonBefore->getAttributeName (i);
 
-    // The wheels and macros keep the values they had before the restore, so only the engine's
-    // parameters are compared.
+    // The wheels keep the values they had before the restore; the engine's parameters and the
+    // macros come back as stored.
     const auto* treeBefore = before->getChildByName ("enginewrapperstate");
     const auto* treeAfter = after->getChildByName ("enginewrapperstate");
     int compared = 0;
@@ -127,7 +129,7 @@ TEST_F (StoredStateCompatibility, SavingAnOlderStateAgainWritesTheSameValues)
     {
         const auto id = param->getStringAttribute ("id");
         const auto position = p.getParameterMap().indexOf (id);
-        if (position < 0 || !p.getParameterMap()[position].isEngineParameter)
+        if (position < 0 || (!p.getParameterMap()[position].isEngineParameter && !id.startsWith ("Macro ")))
             continue;
         const auto* match = treeAfter->getChildByAttribute ("id", id);
         ASSERT_NE (match, nullptr) << id;
@@ -139,7 +141,7 @@ TEST_F (StoredStateCompatibility, SavingAnOlderStateAgainWritesTheSameValues)
             << id;
         ++compared;
     }
-    EXPECT_EQ (compared, Analog::kNumParameters);
+    EXPECT_EQ (compared, Analog::kNumParameters + 4);
 }
 } // namespace
 } // namespace quorlin::test

@@ -3,14 +3,17 @@
 // while keeping the pixels in memory that goes back to the system with the last picture.
 #include "ui_kit/controls/MappedPictures.h"
 #include "ui_kit/controls/ResourcePictures.h"
+#include "ui_kit/description/SharedFrameCache.h"
 
 #include "tests/support/GeneratedResources.h"
+#include "tests/support/GuiTestKit.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>
 #include <png.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -232,4 +235,41 @@ TEST (MappedPictures, MemoryGoesBackWithTheLastPicture)
     }
     EXPECT_FALSE (isMapped (setPixels));
     EXPECT_FALSE (isMapped (largePixels));
+}
+
+// The C library's trim, as this test binary links it: counted, never done. A trim walks every
+// heap of the process, the host's own included, on the thread that asks.
+namespace
+{
+std::atomic<int> numHeapTrims{0};
+} // namespace
+
+extern "C" int malloc_trim (std::size_t)
+{
+    ++numHeapTrims;
+    return 0;
+}
+
+// Large pictures read, prepared, shared and let go give their memory back through their own
+// mappings: nothing asks the C library to trim its heaps, then or in the turns of the message
+// loop after.
+TEST (MappedPictures, LettingLargePicturesGoTrimsNoHeap)
+{
+    ASSERT_TRUE (GeneratedResources::isComplete());
+    const auto panel = GeneratedResources::resources().getChildFile ("Images/Background/background_2x.png");
+    const auto trimsBefore = numHeapTrims.load();
+    {
+        const auto shared = SharedFrameCache::obtain (
+            SharedFrameCache::keyFor ("trim test\n" + juce::Uuid().toString()),
+            [panel]
+            {
+                FrameMap frames;
+                frames[0] = ResourcePictures::FilePreparer ({1.0f, 1.0f, 1.0f, {2000, 900}}).prepare (panel);
+                frames[1] = ResourcePictures::read (panel);
+                return frames;
+            });
+        ASSERT_GE (SharedFrameCache::pixelBytes (shared->at (0)), 2000 * 900 * 4);
+    }
+    EXPECT_TRUE (quorlin::test::deliverPostedMessages());
+    EXPECT_EQ (numHeapTrims.load(), trimsBefore);
 }
