@@ -69,19 +69,22 @@ test: build
 # framework compiled under it (no benchmarks, no tools: only what the tests link). The engine's
 # tests are long single-threaded renders (seven minutes under ThreadSanitizer) whose threads the
 # processor's tests drive too, so the thread run leaves them out; the address run keeps them.
-# Binaries run whole, SANITIZER_JOBS at a time, each on an X server of its own.
+# The binaries run SANITIZER_JOBS processes at a time, each on an X server of its own; a long
+# binary is split into shards (binary@shards, GoogleTest's sharding: every test runs once, in a
+# process with others of its binary), so that no one binary keeps a core busy after the others
+# are done. Longest first; the counts follow each binary's time under its sanitizer.
 # The standalone tests that open a JACK device inside the test process stay out of the thread
 # run: the JACK library closes a client by cancelling its process thread, wherever it is. Under the
 # sanitizer that thread is often inside the runtime (slowed down, handling the framework's
 # suppressed JACK channel race, see tsan.supp), and a cancellation unwinding through the runtime
 # aborts the process. They run in the other two runs; the program tests drive JACK in a process
 # of their own and stay.
-TSAN_TESTS ?= quorlin_plugin_core_tests quorlin_ui_kit_tests quorlin_preset_browser_tests \
-	quorlin_editor_tests quorlin_standalone_tests=-Holder.PlaysOnTheDefaultDeviceAndStoresAChosenSetup:SettingsPage.* \
-	quorlin_vst3_tests
-ASAN_TESTS ?= quorlin_engine_tests quorlin_plugin_core_tests quorlin_ui_kit_tests \
-	quorlin_preset_browser_tests quorlin_editor_tests quorlin_standalone_tests quorlin_vst3_tests
-SANITIZER_JOBS ?= 2
+TSAN_TESTS ?= quorlin_editor_tests@8 \
+	quorlin_standalone_tests@3=-Holder.PlaysOnTheDefaultDeviceAndStoresAChosenSetup:SettingsPage.* \
+	quorlin_ui_kit_tests@2 quorlin_vst3_tests@2 quorlin_preset_browser_tests quorlin_plugin_core_tests
+ASAN_TESTS ?= quorlin_engine_tests@4 quorlin_editor_tests@4 quorlin_standalone_tests@2 quorlin_vst3_tests \
+	quorlin_ui_kit_tests quorlin_preset_browser_tests quorlin_plugin_core_tests
+SANITIZER_JOBS ?= $(JOBS)
 # Reports of the framework that are not ours, each with the reason.
 SANITIZER_SUPPRESSIONS := $(CURDIR)/tools/sanitizers
 TSAN_OPTIONS ?= halt_on_error=1 second_deadlock_stack=1 suppressions=$(SANITIZER_SUPPRESSIONS)/tsan.supp
@@ -95,14 +98,20 @@ LSAN_OPTIONS ?= suppressions=$(SANITIZER_SUPPRESSIONS)/lsan.supp
 UBSAN_OPTIONS ?= halt_on_error=1 print_stacktrace=1 suppressions=$(SANITIZER_SUPPRESSIONS)/ubsan.supp
 
 # Sanitizer trees build at -O1, as the sanitizers recommend: the framework's largest files take
-# half the time to compile that -O3 takes, and the tests run nearly as fast.
+# half the time to compile that -O3 takes, and the tests run nearly as fast (the engine, whose
+# renders are the longest tests, builds at -O2: engine/CMakeLists.txt).
 SANITIZER_OPTIMISATION := -DCMAKE_C_FLAGS_RELEASE="-O1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG"
 
-# $(call sanitizer-tests,build folder,sanitizer,test binaries,environment)
+# The binaries' names in a list of test entries (binary[@shards][=filter]), as CMake's list.
+empty :=
+space := $(empty) $(empty)
+test-binaries = $(subst $(space),;,$(strip $(foreach t,$(1),$(firstword $(subst @, ,$(firstword $(subst =, ,$(t))))))))
+
+# $(call sanitizer-tests,build folder,sanitizer,test entries,environment)
 define sanitizer-tests
 	cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=Release $(SANITIZER_OPTIMISATION) -DQUORLIN_SANITIZER=$(2) \
-		-DQUORLIN_BUILD_BENCHMARKS=OFF
-	cmake --build $(1) -j $(JOBS) --target $(foreach t,$(3),$(firstword $(subst =, ,$(t))))
+		-DQUORLIN_BUILD_BENCHMARKS=OFF "-DQUORLIN_TEST_BINARIES=$(call test-binaries,$(3))"
+	cmake --build $(1) -j $(JOBS) --target quorlin_test_binaries
 	env $(4) tools/sanitizers/run-tests.sh $(1)/tests $(SANITIZER_JOBS) $(3)
 endef
 

@@ -16,7 +16,7 @@ constexpr int kBarTop = 10;        // the search bar's top
 constexpr int kBarHeight = 24;     // the search frame, box and "Clear"
 constexpr int kChipRowHeight = 34; // the chip viewport
 constexpr int kChipHeight = 20;
-constexpr int kChipGap = 5;
+constexpr int kSearchChipGap = 5;
 constexpr int kClearWidth = 40;
 constexpr int kTabWidth = 56;
 constexpr int kTabHeight = 26;
@@ -515,8 +515,8 @@ void PresetBrowser::resized()
     for (auto* chip : searchItems)
     {
         const auto chipW = chip->getRequiredWidth();
-        chip->setBounds (kChipGap + chipsWidth, 2, chipW, kChipHeight);
-        chipsWidth += chipW + kChipGap;
+        chip->setBounds (kSearchChipGap + chipsWidth, 2, chipW, kChipHeight);
+        chipsWidth += chipW + kSearchChipGap;
     }
     chipHolder.setSize (chipsWidth, kChipRowHeight);
 

@@ -83,7 +83,7 @@ juce::String SearchOptionHolderComp::getVocabulary (int vocabularyType) const
             return handler.getBuiltInCharacteristics() + handler.getUserCharacteristics();
         case TagVocabulary::styles:
             return handler.getBuiltInStyles() + handler.getUserStyles();
-        case 8:
+        case optionsTextType:
             return optionsText;
         default:
             return {};

@@ -30,6 +30,9 @@ class SearchOptionHolderComp : public juce::Component,
                                private juce::TextEditor::Listener
 {
 public:
+    /** The type of a group whose chips come from the options text its owner gives. */
+    static constexpr int optionsTextType = 8;
+
     SearchOptionHolderComp (int type, const juce::String& title, KQPresetHandler& handler, bool showAddButton,
                             bool showIcon);
     ~SearchOptionHolderComp() override;

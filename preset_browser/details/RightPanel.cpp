@@ -9,9 +9,8 @@ namespace
 {
 constexpr int kMargin = 10;
 constexpr int kLineHeight = 20;
-constexpr int kButtonHeight = 22;
+constexpr int kDetailsButtonHeight = 22;
 constexpr int kSecondLine = 32; // "Delete Preset" below the other two on a narrow panel
-constexpr int kOptionsType = 8; // chips from the options text
 
 const juce::String kDeletePresetTitle{"Delete Preset"};
 } // namespace
@@ -21,7 +20,7 @@ const juce::String RightPanel::deleteFailedMessage{
     "The preset could not be deleted.\n Please check that its bank folder is writable."};
 
 RightPanel::RightPanel (KQPresetHandler& presetHandler, PresetBrowserHost& owner)
-    : handler (presetHandler), browser (owner), tagChips (kOptionsType, {}, presetHandler, false, false),
+    : handler (presetHandler), browser (owner), tagChips (SearchOptionHolderComp::optionsTextType, {}, presetHandler, false, false),
       messagePanel (3, "Delete Preset...", deleteQuestion)
 {
     nameLabel.setFontHeight (14.0f);
@@ -92,12 +91,12 @@ void RightPanel::resized()
     tagChips.setBounds (kMargin, description.getBottom() - kMargin, a, tagChips.getRequiredHeight (a));
 
     const auto y = tagChips.getBottom() + kMargin;
-    saveAsButton.setBounds (kMargin, y, 50, kButtonHeight);
-    loadButton.setBounds (saveAsButton.getRight() + kMargin, y, 65, kButtonHeight);
+    saveAsButton.setBounds (kMargin, y, 50, kDetailsButtonHeight);
+    loadButton.setBounds (saveAsButton.getRight() + kMargin, y, 65, kDetailsButtonHeight);
     if (a >= kOneLineWidth)
-        deleteButton.setBounds (loadButton.getRight() + kMargin, y, 70, kButtonHeight);
+        deleteButton.setBounds (loadButton.getRight() + kMargin, y, 70, kDetailsButtonHeight);
     else
-        deleteButton.setBounds (kMargin, y + kSecondLine, 70, kButtonHeight);
+        deleteButton.setBounds (kMargin, y + kSecondLine, 70, kDetailsButtonHeight);
 }
 
 void RightPanel::buttonClicked (juce::Button* button)

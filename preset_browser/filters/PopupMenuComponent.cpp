@@ -5,16 +5,15 @@
 
 namespace
 {
-constexpr int kOptionsType = 8; // chips from the options text
 constexpr int kSectionGap = 10;
 } // namespace
 
 PopupMenuComponent::PopupMenuComponent (KQPresetHandler& presetHandler, PresetBrowserHost& owner)
     : handler (presetHandler), browser (owner),
-      typeSection (kOptionsType, "FILTER BY TYPE", presetHandler, false, false),
-      styleSection (kOptionsType, "FILTER BY STYLE", presetHandler, false, false),
-      bankSection (kOptionsType, "FILTER BY BANK", presetHandler, false, false),
-      designerSection (kOptionsType, "FILTER BY DESIGNER", presetHandler, false, false)
+      typeSection (SearchOptionHolderComp::optionsTextType, "FILTER BY TYPE", presetHandler, false, false),
+      styleSection (SearchOptionHolderComp::optionsTextType, "FILTER BY STYLE", presetHandler, false, false),
+      bankSection (SearchOptionHolderComp::optionsTextType, "FILTER BY BANK", presetHandler, false, false),
+      designerSection (SearchOptionHolderComp::optionsTextType, "FILTER BY DESIGNER", presetHandler, false, false)
 {
     for (auto* section : sections())
     {

@@ -17,7 +17,7 @@ const juce::String kDefaultDesigner{"Kestrovan"};
 constexpr int kColumnWidth = 280;
 constexpr int kFieldHeight = 25;
 constexpr int kButtonWidth = 80;
-constexpr int kButtonHeight = 26;
+constexpr int kSaveButtonHeight = 26;
 
 juce::StringArray tagWords (const juce::String& tags)
 {
@@ -302,8 +302,8 @@ void SaveComponent::resized()
     stylesGroup.setBounds (30, genresGroup.getBottom() + 10, w - 50, 100);
     characteristicsGroup.setBounds (30, stylesGroup.getBottom() + 10, w - 50, 130);
 
-    saveButton->setBounds ((w - 170) / 2, h - 40, kButtonWidth, kButtonHeight);
-    cancelButton->setBounds (saveButton->getRight() + 10, h - 40, kButtonWidth, kButtonHeight);
+    saveButton->setBounds ((w - 170) / 2, h - 40, kButtonWidth, kSaveButtonHeight);
+    cancelButton->setBounds (saveButton->getRight() + 10, h - 40, kButtonWidth, kSaveButtonHeight);
 
     if (picture.isValid() && w > 0 && h > 0)
         background = picture.rescaled (w, h, juce::Graphics::highResamplingQuality);

@@ -22,6 +22,7 @@ namespace
 namespace Index = EngineParameterIndex;
 using quorlin::test::centsBetween;
 using quorlin::test::estimatePitchHz;
+using quorlin::test::largestStep;
 using quorlin::test::rms;
 using quorlin::test::toneAmplitude;
 
@@ -834,14 +835,6 @@ TEST (AnalogFaults, NoteShorterThanOneHostBlockIsHeard)
 // All sound off: the largest step between neighbouring samples while the voices ramp out,
 // against the largest step of the held sound itself. A cut without a ramp jumps from the
 // sound's level to zero in one sample, many times the sine's own step.
-double largestStep (const std::vector<float>& v, size_t from, size_t to)
-{
-    double largest = 0.0;
-    for (size_t i = from + 1; i < std::min (to, v.size()); ++i)
-        largest = std::max (largest, (double)std::abs (v[i] - v[i - 1]));
-    return largest;
-}
-
 struct CutCase
 {
     const char* name;

@@ -35,6 +35,16 @@ inline double peak (const std::vector<float>& samples)
     return result;
 }
 
+/** The largest jump between neighbouring samples of [from, to) (clipped to the samples): a click
+    or a cut without a ramp stands far above a sound's own steps. */
+inline double largestStep (const std::vector<float>& samples, std::size_t from, std::size_t to)
+{
+    double largest = 0.0;
+    for (std::size_t i = from + 1; i < std::min (to, samples.size()); ++i)
+        largest = std::max (largest, std::abs ((double)samples[i] - (double)samples[i - 1]));
+    return largest;
+}
+
 inline bool allFinite (const std::vector<float>& samples)
 {
     return std::all_of (samples.begin(), samples.end(), [] (float s) { return std::isfinite (s); });

@@ -30,17 +30,32 @@ inline juce::File builtVst3Bundle()
     return juce::File (QUORLIN_VST3_BINARY_DIR).getParentDirectory().getParentDirectory();
 }
 
-/** Loads the built module through the framework's own VST3 host, as a host would. */
+/** The built module's description as the framework's host reads it, once per test process:
+    reading it makes and initialises a component of its own, which costs as much as the instance
+    a test then makes. Null when the module offers none. */
+inline const juce::PluginDescription* builtVst3Description()
+{
+    static const auto description = []() -> std::unique_ptr<juce::PluginDescription>
+    {
+        juce::VST3PluginFormat format;
+        juce::OwnedArray<juce::PluginDescription> types;
+        format.findAllTypesForFile (types, builtVst3Bundle().getFullPathName());
+        return types.isEmpty() ? nullptr : std::make_unique<juce::PluginDescription> (*types[0]);
+    }();
+    return description.get();
+}
+
+/** Loads the built module through the framework's own VST3 host, as a host would: a fresh
+    instance every time. */
 inline std::unique_ptr<juce::AudioPluginInstance> loadBuiltVst3 (double sampleRate = 44100.0, int blockSize = 512)
 {
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, builtVst3Bundle().getFullPathName());
-    if (types.isEmpty())
+    const auto* description = builtVst3Description();
+    if (description == nullptr)
         return nullptr;
 
+    juce::VST3PluginFormat format;
     juce::String error;
-    auto instance = format.createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
+    auto instance = format.createInstanceFromDescription (*description, sampleRate, blockSize, error);
     EXPECT_TRUE (error.isEmpty()) << error;
     return instance;
 }

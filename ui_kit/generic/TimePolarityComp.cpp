@@ -8,7 +8,7 @@ namespace rui_components
 {
 namespace
 {
-const char* const kButtonTexts[] = {"+", "0", "-"};
+const char* const kPolarityTexts[] = {"+", "0", "-"};
 constexpr int kFirstRadioGroup = 0x7e01; // one radio group per column
 } // namespace
 
@@ -26,7 +26,7 @@ TimePolarityComp::TimePolarityComp (juce::AudioProcessorValueTreeState& state,
         for (int b = 0; b < 3; ++b)
         {
             auto& button = column.buttons[(size_t)b];
-            button = std::make_unique<KQTextButton> (kButtonTexts[b]);
+            button = std::make_unique<KQTextButton> (kPolarityTexts[b]);
             button->setRadioGroupId (kFirstRadioGroup + c, juce::dontSendNotification);
             button->addListener (this);
             addAndMakeVisible (*button);

@@ -6,13 +6,13 @@
 
 namespace
 {
-constexpr int kPlainMode = 1;
+constexpr int kUnassignedMode = 1;
 constexpr int kAssignedMode = ExtendedUIOverlayComp::kAssignedMode;
 
 void markOverlay (ExtendedUIOverlayComp& overlay, bool isAssigned)
 {
     overlay.setAssigned (isAssigned);
-    overlay.setMode (isAssigned ? kAssignedMode : kPlainMode);
+    overlay.setMode (isAssigned ? kAssignedMode : kUnassignedMode);
 }
 } // namespace
 
@@ -44,7 +44,7 @@ void assignControlToMacro (MacroMappingManager& macros, ResizableImageComponent&
     if (result.wasRemoved)
     {
         control.setMacroMapped (false);
-        control.setOverlayMode (kPlainMode);
+        control.setOverlayMode (kUnassignedMode);
     }
 
     if (result.assignedMacro > 0)

@@ -5,7 +5,7 @@
 
 namespace
 {
-constexpr float kCornerRadius = 5.0f;
+constexpr float kTooltipCornerRadius = 5.0f;
 constexpr float kOutlineThickness = 1.0f;
 constexpr float kTextHeight = 13.0f;
 constexpr float kMaxLineWidth = 400.0f;
@@ -19,12 +19,12 @@ void KQTooltipWindowLookAndFeel::drawTooltip (juce::Graphics& g, const juce::Str
                                               int height)
 {
     g.setColour (juce::Colour (Palette::tooltipFill));
-    g.fillRoundedRectangle (0.0f, 0.0f, (float)width, (float)height, kCornerRadius);
+    g.fillRoundedRectangle (0.0f, 0.0f, (float)width, (float)height, kTooltipCornerRadius);
 
     // Half a pixel in, so the 1-pixel outline falls on whole pixels.
     g.setColour (juce::Colour (Palette::tooltipOutline));
     g.drawRoundedRectangle (0.5f, 0.5f, (float)juce::jmax (0, width - 1), (float)juce::jmax (0, height - 1),
-                            kCornerRadius, kOutlineThickness);
+                            kTooltipCornerRadius, kOutlineThickness);
 
     // The typeface reports a bold style, so adding bold keeps it rather than looking the
     // family up among the installed fonts.

@@ -10,7 +10,7 @@ namespace
 {
 /** A control where its description record puts it: at scale 1, the record's position plus
     the panel's margins, with the size of the picture it shows. */
-struct PlacementCase
+struct PanelPlacementCase
 {
     const char* name;
     const char* kind;
@@ -25,9 +25,9 @@ TEST_F (SynthPanelTest, ControlsStandWhereTheirRecordsPutThemOnceTheirFramesArri
     const auto& parser = ProcessorGuiResources::of (processor).getGuiXmlParser();
 
     for (const auto& c :
-         {PlacementCase{"KNOBS_MASTER-VOLUME", "knob"}, PlacementCase{"KNOBS_VCO-2-DETUNE", "knob"},
-          PlacementCase{"WHEEL_Pitch", "fader"}, PlacementCase{"Osc1 Waveform_Sine", "button"},
-          PlacementCase{"1group_Selection_Osc2", "section frame"}, PlacementCase{"LFO1 Sync_Note", "button"}})
+         {PanelPlacementCase{"KNOBS_MASTER-VOLUME", "knob"}, PanelPlacementCase{"KNOBS_VCO-2-DETUNE", "knob"},
+          PanelPlacementCase{"WHEEL_Pitch", "fader"}, PanelPlacementCase{"Osc1 Waveform_Sine", "button"},
+          PanelPlacementCase{"1group_Selection_Osc2", "section frame"}, PanelPlacementCase{"LFO1 Sync_Note", "button"}})
     {
         auto& shown = control (c.name);
         const auto record = parser.getData (c.name);

@@ -187,14 +187,6 @@ void playSines (AnalogPluginProcessor& p, float releaseMs)
     }
 }
 
-double largestStep (const std::vector<float>& v, size_t from, size_t to)
-{
-    double largest = 0.0;
-    for (size_t i = from + 1; i < std::min (to, v.size()); ++i)
-        largest = std::max (largest, (double)std::abs (v[i] - v[i - 1]));
-    return largest;
-}
-
 constexpr double kC3Hz = 130.8128, kC5Hz = 523.2511;
 
 // Hosts send controller 123 to clear hung notes (a stop button, a panic command).

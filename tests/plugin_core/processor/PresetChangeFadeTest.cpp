@@ -15,14 +15,6 @@ namespace
 {
 constexpr int kBlockSize = 256;
 
-double largestStep (const std::vector<float>& samples, size_t begin, size_t end)
-{
-    double largest = 0.0;
-    for (size_t i = begin + 1; i < end; ++i)
-        largest = std::max (largest, std::abs ((double)samples[i] - (double)samples[i - 1]));
-    return largest;
-}
-
 class PresetChangeFade : public ProcessorTest
 {
 protected:

@@ -17,7 +17,7 @@ using namespace quorlin::test;
 namespace
 {
 // Larger than the panel, so every control lies inside it; laid out at this size the scale is 1.
-const juce::Rectangle<float> kDesign (0.0f, 0.0f, 1600.0f, 900.0f);
+const juce::Rectangle<float> kShippedDesign (0.0f, 0.0f, 1600.0f, 900.0f);
 
 struct ShippedPanel : ::testing::Test
 {
@@ -50,7 +50,7 @@ struct ShippedPanel : ::testing::Test
             if (auto* control = registry.createComponent (name, record))
             {
                 panel[name].reset (control);
-                layOut (*control, kDesign, kDesign);
+                layOut (*control, kShippedDesign, kShippedDesign);
                 loadersStarted += control->isLoadingFrames() ? 1 : 0;
             }
         return panel;
@@ -132,7 +132,7 @@ TEST_F (ShippedPanel, KeyboardDrawsItsKeysFromTheGeneratedPictures)
     EXPECT_LT (keyboard.getBlackNoteWidthProportion(), 1.0f);
     EXPECT_LT (keyboard.getBlackNoteLengthProportion(), 1.0f);
 
-    const auto design = kDesign;
+    const auto design = kShippedDesign;
     juce::Rectangle<int> covered;
     for (int k = 1; k <= keyboard.getNumKeys(); ++k)
     {

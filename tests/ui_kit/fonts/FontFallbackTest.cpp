@@ -63,7 +63,7 @@ juce::Image draw (const juce::Font& font, const juce::String& text, int width, i
     return image;
 }
 
-bool samePixels (const juce::Image& a, const juce::Image& b)
+bool sameColours (const juce::Image& a, const juce::Image& b)
 {
     if (a.getBounds() != b.getBounds())
         return false;
@@ -95,7 +95,7 @@ std::vector<juce::Image> cells (const juce::Font& font, const juce::String& text
 bool allAlike (const std::vector<juce::Image>& images)
 {
     for (const auto& image : images)
-        if (!samePixels (image, images.front()))
+        if (!sameColours (image, images.front()))
             return false;
     return true;
 }
@@ -107,7 +107,7 @@ int countDistinct (const std::vector<juce::Image>& images)
     {
         bool seen = false;
         for (size_t j = 0; j < i && !seen; ++j)
-            seen = samePixels (images[i], images[j]);
+            seen = sameColours (images[i], images[j]);
         distinct += seen ? 0 : 1;
     }
     return distinct;
@@ -146,7 +146,7 @@ TEST_P (FontFallback, LatinTextDrawsExactlyAsTheEmbeddedFaceAlone)
     for (const auto& text : {latin, misread})
     {
         SCOPED_TRACE (text);
-        EXPECT_TRUE (samePixels (draw (font, text, 520, 40), draw (embeddedOnly (face), text, 520, 40)));
+        EXPECT_TRUE (sameColours (draw (font, text, 520, 40), draw (embeddedOnly (face), text, 520, 40)));
         EXPECT_FLOAT_EQ (font.getStringWidthFloat (text), embeddedOnly (face).getStringWidthFloat (text));
     }
 }
