@@ -79,7 +79,11 @@ void AudioProcessorBase::completeConstruction()
 {
     jassert (parameterState != nullptr);
     parameterState->state.addListener (this);
-    stopOwnFlushTimer (*parameterState);
+    // A host constructing the processor on a thread of its own leaves the tree's timer to the
+    // message thread's first pump: stopped from here it would race with its callback, which
+    // reads its interval without the timer's lock.
+    if (isMessageThread())
+        stopOwnFlushTimer (*parameterState);
     midiMappingManager.attachParameters (*parameterState);
     midiMappingManager.setRangesPublishedCallback ([this] { requestHostViewRefresh(); });
     dummySynth->attachParameters();
@@ -992,9 +996,17 @@ bool AudioProcessorBase::playProgramInBlock (int index) noexcept
 
 void AudioProcessorBase::followProgramChange()
 {
-    const auto packed = blockProgram.exchange (0);
+    // Set aside only once the program's view is published (or a later load has the last word):
+    // a save a host makes meanwhile on its own thread still names the program the block played.
+    // A program change a later block played stays, for the next turn.
+    const auto packed = blockProgram.load();
     if (packed == 0)
         return;
+    const juce::ScopeGuard followed{[this, packed]
+                                    {
+                                        auto expected = packed;
+                                        blockProgram.compare_exchange_strong (expected, 0);
+                                    }};
     const int generation = (int)(packed >> 32);
     const int index = (int)(packed & 0xffffffffu) - 1;
 
