@@ -446,11 +446,8 @@ void AudioProcessorBase::notifyEngineParameters (bool isRestore)
         if (parameter == nullptr)
             continue;
         if (record.isEngineParameter)
-        {
-            if (announce)
-                forwarder.announce (i, isHostEdit);
-            parameter->sendValueChangedMessageToListeners (parameter->getValue());
-        }
+            parameter->sendValueChangedMessageToListeners (announce ? forwarder.announce (i, *parameter, isHostEdit)
+                                                                    : parameter->getValue());
         onParameterPushed (record);
     }
 }
@@ -529,9 +526,9 @@ void AudioProcessorBase::applyMacroPositions (const LoadWrite& load, const juce:
         auto* parameter = moved[(size_t)n - 1];
         if (parameter == nullptr)
             continue;
-        if (announce)
-            forwarder.announce (parameterMap.indexOf (macroMappingManager.getMacroParameterId (n)), isHostEdit);
-        parameter->sendValueChangedMessageToListeners (parameter->getValue());
+        const int record = parameterMap.indexOf (macroMappingManager.getMacroParameterId (n));
+        parameter->sendValueChangedMessageToListeners (announce ? forwarder.announce (record, *parameter, isHostEdit)
+                                                                : parameter->getValue());
     }
 }
 

@@ -197,10 +197,9 @@ void EngineParameterForwarder::reannounce() noexcept
     {
         if (!echoes.takeReannouncement (i))
             continue;
-        auto* parameter = entries[i].parameter;
-        const float value = parameter->getValue();
+        const float value = readEntry (i);
         echoes.announced (i, value, false);
-        parameter->sendValueChangedMessageToListeners (value);
+        entries[i].parameter->sendValueChangedMessageToListeners (value);
     }
 }
 
@@ -230,13 +229,17 @@ void EngineParameterForwarder::remember (int recordIndex) noexcept
     echoes.pushed ((size_t)index, value);
 }
 
-void EngineParameterForwarder::announce (int recordIndex, bool isHostEdit) noexcept
+float EngineParameterForwarder::announce (int recordIndex, const juce::RangedAudioParameter& parameter,
+                                          bool isHostEdit) noexcept
 {
-    if (recordIndex < 0 || (size_t)recordIndex >= entryOfRecord.size())
-        return;
-    const int index = entryOfRecord[(size_t)recordIndex];
-    if (index >= 0)
-        echoes.announced ((size_t)index, entries[(size_t)index].parameter->getValue(), isHostEdit);
+    if (recordIndex < 0 || (size_t)recordIndex >= entryOfRecord.size() || entryOfRecord[(size_t)recordIndex] < 0)
+        return parameter.getValue();
+    // Not the parameter's value itself: a host handing a superseded value of ours back may have
+    // set it this moment, and told as ours it would come back once more, as the host's.
+    const auto index = (size_t)entryOfRecord[(size_t)recordIndex];
+    echoes.announced (index, readEntry (index), isHostEdit);
+    // Read again for the telling: a change the host made meanwhile is what it must be told.
+    return readEntry (index);
 }
 
 bool EngineParameterForwarder::holdsLoadValue (int recordIndex) const noexcept

@@ -84,8 +84,9 @@ public:
     void remember (int recordIndex) noexcept;
 
     /** The host is told record `recordIndex`'s current value now: `isHostEdit` on the message
-        thread, otherwise through the block's output. Call before telling it. */
-    void announce (int recordIndex, bool isHostEdit) noexcept;
+        thread, otherwise through the block's output. Call before telling it, and tell it the
+        value returned: what `parameter`, the record's host parameter, stands for now. */
+    float announce (int recordIndex, const juce::RangedAudioParameter& parameter, bool isHostEdit) noexcept;
 
     /** Whether the host parameter of record `recordIndex` holds the value the latest load pushed
         into it, unchanged since (rather than an edit). Any thread. */

@@ -32,6 +32,7 @@ void LoadEchoGuard::attach (const std::vector<juce::RangedAudioParameter*>& slot
         slot.held.store (parameters[i] != nullptr ? parameters[i]->getValue() : kNone);
         slot.loadValue.store (kNone);
         slot.blockEcho.store (kNone);
+        slot.supersededBlockEcho.store (kNone);
         slot.blockEchoBlock.store (0);
         slot.controllerEcho.store (kNone);
         slot.controllerEchoAt.store (0);
@@ -76,9 +77,18 @@ void LoadEchoGuard::announced (size_t slot, float value, bool isHostEdit) noexce
     if (slot >= parameters.size() || parameters[slot] == nullptr)
         return;
     auto& state = slots[slot];
+    // A value told as an edit before, since the same block, may still be on its way: the host
+    // sends the block beginning now with whichever of the two it held then. The superseded one
+    // is kept first, so that a reader meanwhile always finds the value that is on its way.
     if (isHostEdit)
     {
-        state.blockEchoBlock.store (blocksBegun.load());
+        const auto block = blocksBegun.load();
+        const float previous = state.blockEcho.load();
+        if (state.blockEchoBlock.load() != block)
+            state.supersededBlockEcho.store (kNone);
+        else if (!std::isnan (previous) && !isSame (previous, value))
+            state.supersededBlockEcho.store (previous);
+        state.blockEchoBlock.store (block);
         state.blockEcho.store (value);
     }
     state.controllerEchoAt.store (renderedSamples.load());
@@ -96,7 +106,8 @@ bool LoadEchoGuard::isBlockThread (juce::Thread::ThreadID thread) const noexcept
 bool LoadEchoGuard::canReturnByBlock (const Slot& slot, float value) const noexcept
 {
     // NaN (none) equals nothing.
-    return slot.blockEcho.load() == value && slot.blockEchoBlock.load() == blocksBegun.load();
+    return (slot.blockEcho.load() == value || slot.supersededBlockEcho.load() == value) &&
+           slot.blockEchoBlock.load() == blocksBegun.load();
 }
 
 bool LoadEchoGuard::hasControllerEcho (const Slot& slot) const noexcept
@@ -153,15 +164,8 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
     const bool byBlock = !isKnown || isBlock;
     const bool byController = !isKnown || !isBlock;
 
-    if (byBlock && canReturnByBlock (slot, value))
-    {
-        slot.blockEcho.store (kNone);
-    }
-    else if (byController && canReturnByController (slot, value))
-    {
-        slot.controllerEcho.store (kNone);
-    }
-    else
+    const bool isBlockEcho = byBlock && canReturnByBlock (slot, value);
+    if (!isBlockEcho && !(byController && canReturnByController (slot, value)))
     {
         slot.held.store (value);
         slot.loadValue.store (kNone);
@@ -182,7 +186,14 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
         return;
     }
 
-    // The plug-in's own value came back over a later one.
+    // The plug-in's own value came back over a later one. Put back before the echo is cleared:
+    // a thread telling the host this parameter meanwhile reads what it stands for (read).
     parameter->setValue (held);
+    if (!isBlockEcho)
+        slot.controllerEcho.store (kNone);
+    else if (slot.blockEcho.load() == value)
+        slot.blockEcho.store (kNone);
+    else
+        slot.supersededBlockEcho.store (kNone); // the later one may still follow
     slot.reannounce.store (true);
 }

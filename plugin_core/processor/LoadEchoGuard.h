@@ -27,8 +27,10 @@
 
     So each parameter keeps what it stands for and, per way, the value last told that may still
     come back that way: with a block only until the next block began (the host sent all it held
-    then); through the controller until it came back, or until a block told the host a later
-    value (which replaces the host's copy), or once the host had 300 ms of audio to pass it on.
+    then), and the value told before it since that block as well (a load told right after
+    another may find the host sending the first one with the block beginning at that moment);
+    through the controller until it came back, or until a block told the host a later value
+    (which replaces the host's copy), or once the host had 300 ms of audio to pass it on.
     Such a value arriving that way is put back at once to what the parameter stood for, and the
     next block tells the host again. Values that arrive on a thread blocks ran on lately (hosts
     may render on several) come with a block; any other thread is the controller's; before the
@@ -72,7 +74,8 @@ public:
     void announced (size_t slot, float value, bool isHostEdit) noexcept;
 
     /** What slot `slot`'s parameter, now holding `value`, stands for: `value`, or what it held
-        before the plug-in's own value came back over it (for the moment until it is put back). */
+        before the plug-in's own value came back over it (for the moment until it is put back).
+        What the plug-in tells the host is this, never such a returning value. */
     float read (size_t slot, float value) const noexcept;
 
     /** Whether `value` is the value the latest load pushed into slot `slot`, unchanged since. */
@@ -87,6 +90,7 @@ private:
         std::atomic<float> held;        // what the parameter stands for
         std::atomic<float> loadValue;   // the latest load's value, NaN once changed
         std::atomic<float> blockEcho;   // announced as an edit, NaN for none
+        std::atomic<float> supersededBlockEcho; // announced as an edit before it, since the same block
         std::atomic<std::uint64_t> blockEchoBlock;
         std::atomic<float> controllerEcho; // announced, NaN for none
         std::atomic<std::int64_t> controllerEchoAt; // rendered samples when announced
