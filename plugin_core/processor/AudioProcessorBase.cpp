@@ -29,8 +29,11 @@ const char* const presetRootTag = "QuorlinAU";
 const char* const infoTag = "Info";
 
 // Set while this thread runs a block: a program change dispatched from the block's MIDI is
-// the audio thread's, whichever thread the host renders on.
-thread_local bool insideBlock = false;
+// the audio thread's, whichever thread the host renders on. Host threads outside blocks read it
+// too; kept in the static thread-local area the loader reserves for modules, so that reading
+// it gives no host thread a dynamic thread-local block of the module (LeakSanitizer's exit scan
+// of such blocks crashes in a host process).
+__attribute__ ((tls_model ("initial-exec"))) thread_local bool insideBlock = false;
 
 constexpr int kMaxShortMessageBytes = 3;
 
