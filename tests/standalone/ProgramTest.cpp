@@ -50,8 +50,11 @@ public:
              name.isEmpty() && number < 1000; number = unusedDisplayNumber (number + 1))
         {
             const juce::String candidate = ":" + juce::String (number);
+            // -noreset: by default the server resets when its last client goes, and the checks
+            // below are clients that go; a connection made during that reset fails, and the test's
+            // own probe then saw no window for as long as it looked.
             pid = quorlin::test::spawnProcess (
-                {"/usr/bin/Xvfb", candidate, "-nolisten", "tcp", "-screen", "0", "1920x1080x24"}, {});
+                {"/usr/bin/Xvfb", candidate, "-nolisten", "tcp", "-noreset", "-screen", "0", "1920x1080x24"}, {});
             bool hasEnded = pid <= 0;
             // Tests run side by side can pick the same free number at once: the display answers
             // then, but it is the other test's server, and ours ends on the lock the other holds.
