@@ -618,7 +618,8 @@ TEST_F (EditorFrameTest, SizesSetStepAfterStepAreLaidOutOnceTheyRestAsIfOpenedTh
             EXPECT_TRUE (editor.isLoadingPictures());
         }
 
-        EXPECT_TRUE (pumpUntil ([&] { return knob.getBounds() != before; }));
+        // A layout at a size passed on the way is not the one awaited: wait for the last size's.
+        EXPECT_TRUE (pumpUntil ([&] { return knob.getBounds() != before && !editor.isLayoutPending(); }));
         EXPECT_LT (knob.getWidth(), before.getWidth());
         EXPECT_EQ (editor.getHeader().getWidth(), editor.getWidth());
         EXPECT_EQ (editor.getCachedComponentImage(), nullptr);
