@@ -52,6 +52,19 @@ void EngineParameterForwarder::attach (
     routes->prepare (blockRoutesScratch);
 }
 
+EngineParameterForwarder::HostRestore::HostRestore (EngineParameterForwarder& forwarderToUse)
+    : forwarder (forwarderToUse)
+{
+    if (forwarder.hostRestores++ == 0)
+        forwarder.echoes.restoreBegan();
+}
+
+EngineParameterForwarder::HostRestore::~HostRestore()
+{
+    if (--forwarder.hostRestores == 0)
+        forwarder.echoes.restoreEnded();
+}
+
 void EngineParameterForwarder::process (KQEngine& engine, HookFunction hook, void* context) noexcept
 {
     busy.store (true);

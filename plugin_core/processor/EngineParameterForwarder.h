@@ -119,11 +119,8 @@ public:
     class HostRestore
     {
     public:
-        explicit HostRestore (EngineParameterForwarder& forwarderToUse) : forwarder (forwarderToUse)
-        {
-            ++forwarder.hostRestores;
-        }
-        ~HostRestore() { --forwarder.hostRestores; }
+        explicit HostRestore (EngineParameterForwarder& forwarderToUse);
+        ~HostRestore();
 
     private:
         EngineParameterForwarder& forwarder;

@@ -36,6 +36,7 @@ void LoadEchoGuard::attach (const std::vector<juce::RangedAudioParameter*>& slot
         slot.blockEchoBlock.store (0);
         slot.controllerEcho.store (kNone);
         slot.controllerEchoAt.store (0);
+        slot.controllerEchoTime.store (0);
         slot.reannounce.store (false);
 
         if (auto* parameter = parameters[i])
@@ -92,6 +93,7 @@ void LoadEchoGuard::announced (size_t slot, float value, bool isHostEdit) noexce
         state.blockEcho.store (value);
     }
     state.controllerEchoAt.store (renderedSamples.load());
+    state.controllerEchoTime.store (juce::Time::getMillisecondCounter());
     state.controllerEcho.store (value);
 }
 
@@ -110,10 +112,16 @@ bool LoadEchoGuard::canReturnByBlock (const Slot& slot, float value) const noexc
            slot.blockEchoBlock.load() == blocksBegun.load();
 }
 
+bool LoadEchoGuard::isWithinEchoLifetime (std::int64_t samplesSince, std::uint32_t msSince) const noexcept
+{
+    return samplesSince < echoLifetime.load() || msSince < kEchoMs;
+}
+
 bool LoadEchoGuard::hasControllerEcho (const Slot& slot) const noexcept
 {
     return !std::isnan (slot.controllerEcho.load()) &&
-           renderedSamples.load() - slot.controllerEchoAt.load() < echoLifetime.load();
+           isWithinEchoLifetime (renderedSamples.load() - slot.controllerEchoAt.load(),
+                                 juce::Time::getMillisecondCounter() - slot.controllerEchoTime.load());
 }
 
 bool LoadEchoGuard::canReturnByController (const Slot& slot, float value) const noexcept
@@ -141,6 +149,30 @@ bool LoadEchoGuard::isLoadValue (size_t slot, float value) const noexcept
 bool LoadEchoGuard::takeReannouncement (size_t slot) noexcept
 {
     return slot < parameters.size() && slots[slot].reannounce.exchange (false);
+}
+
+void LoadEchoGuard::restoreBegan() noexcept
+{
+    restoreBeganAt.store (renderedSamples.load());
+    restoreBeganTime.store (juce::Time::getMillisecondCounter());
+}
+
+void LoadEchoGuard::restoreEnded() noexcept
+{
+    const auto began = restoreBeganAt.load();
+    const auto beganTime = restoreBeganTime.load();
+    const auto now = renderedSamples.load();
+    const auto nowTime = juce::Time::getMillisecondCounter();
+    for (size_t i = 0; i < parameters.size(); ++i)
+    {
+        auto& slot = slots[i];
+        // Told during the restore, or before it and still on its way when it began.
+        if (std::isnan (slot.controllerEcho.load()) ||
+            !isWithinEchoLifetime (began - slot.controllerEchoAt.load(), beganTime - slot.controllerEchoTime.load()))
+            continue;
+        slot.controllerEchoAt.store (now);
+        slot.controllerEchoTime.store (nowTime);
+    }
 }
 
 void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)

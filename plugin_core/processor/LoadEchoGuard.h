@@ -30,7 +30,11 @@
     then), and the value told before it since that block as well (a load told right after
     another may find the host sending the first one with the block beginning at that moment);
     through the controller until it came back, or until a block told the host a later value
-    (which replaces the host's copy), or once the host had 300 ms of audio to pass it on.
+    (which replaces the host's copy), or once the host had 300 ms to pass it on, of audio and of
+    time both: a host catching up after a stall renders much audio in little time, and a host
+    bouncing offline renders it faster than its message thread passes values on. A restore holds
+    the framework's host's message thread (which does the passing) until it ends, so it starts
+    the 300 ms again for values still on their way.
     Such a value arriving that way is put back at once to what the parameter stood for, and the
     next block tells the host again. Values that arrive on a thread blocks ran on lately (hosts
     may render on several) come with a block; any other thread is the controller's; before the
@@ -84,6 +88,12 @@ public:
     /** Whether slot `slot`'s parameter was put back and must be announced again; clears it. */
     bool takeReannouncement (size_t slot) noexcept;
 
+    /** A host restores a state: values still on their way through the controller when it
+        began get their full 300 ms again once it has ended. Any thread but the audio thread;
+        not two restores at once. */
+    void restoreBegan() noexcept;
+    void restoreEnded() noexcept;
+
 private:
     struct Slot
     {
@@ -94,11 +104,13 @@ private:
         std::atomic<std::uint64_t> blockEchoBlock;
         std::atomic<float> controllerEcho; // announced, NaN for none
         std::atomic<std::int64_t> controllerEchoAt; // rendered samples when announced
+        std::atomic<std::uint32_t> controllerEchoTime; // the millisecond counter then
         std::atomic<bool> reannounce;
     };
 
     bool canReturnByBlock (const Slot& slot, float value) const noexcept;
     bool isBlockThread (juce::Thread::ThreadID thread) const noexcept;
+    bool isWithinEchoLifetime (std::int64_t samplesSince, std::uint32_t msSince) const noexcept;
     bool hasControllerEcho (const Slot& slot) const noexcept;
     bool canReturnByController (const Slot& slot, float value) const noexcept;
     void parameterValueChanged (int parameterIndex, float newValue) override;
@@ -114,4 +126,7 @@ private:
     std::atomic<std::uint64_t> blocksBegun{0};
     std::atomic<std::int64_t> renderedSamples{0};
     std::atomic<std::int64_t> echoLifetime{13230}; // 300 ms at 44.1 kHz until prepared
+    std::atomic<std::int64_t> restoreBeganAt{0};   // rendered samples
+    std::atomic<std::uint32_t> restoreBeganTime{0}; // the millisecond counter
+    static constexpr std::uint32_t kEchoMs = 300;
 };

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace quorlin::test
 {
 namespace
@@ -40,6 +42,61 @@ TEST (LoadEchoGuard, AValueToldBeforeALaterLoadComingBackWithTheBlockIsPutBack)
     guard.beginBlock (512);
     level->setValueNotifyingHost (program);
     EXPECT_EQ (level->get(), program);
+}
+
+// The start-up preset's value told to the host, then a restore: the host hands the value on to
+// its controller from its message thread, which a restore (or any stall) keeps waiting while the
+// audio thread renders on and then catches up. Coming back through the controller after the
+// restore it is put back, however much audio went by; once the host had 300 ms of audio and of
+// time to pass it on, the same value through the controller is the host's.
+TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUntilTheHostHadItsTime)
+{
+    struct Case
+    {
+        const char* name;
+        bool restore;      // a restore in between
+        int audioMs;       // rendered meanwhile, in one go
+        int waitMs;        // time passing before the value comes back
+        bool isPutBack;
+    };
+    const Case cases[] = {
+        {"restore during a stall", true, 2000, 0, true},
+        {"catching up after a stall", false, 2000, 0, true},
+        {"the host had its time", false, 400, 400, false},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto parameter = std::make_unique<juce::AudioParameterFloat> (juce::ParameterID{"level", 1}, "Level", 0.0f,
+                                                                      1.0f, 0.5f);
+        auto* level = parameter.get();
+        juce::AudioProcessorValueTreeState::ParameterLayout layout;
+        layout.add (std::move (parameter));
+        TestParameterProcessor processor (std::move (layout));
+        LoadEchoGuard guard;
+        guard.attach ({level});
+        guard.setEchoLifetime (13230); // 300 ms at 44.1 kHz
+        const auto render = [&] (int ms) { std::thread ([&] { guard.beginBlock (44100 * ms / 1000); }).join(); };
+        render (10);
+
+        const float startup = 0.25f, restored = 0.75f;
+        static_cast<juce::AudioProcessorParameter*> (level)->setValue (startup);
+        guard.pushed (0, startup);
+        guard.announced (0, startup, true);
+
+        if (c.restore)
+            guard.restoreBegan();
+        static_cast<juce::AudioProcessorParameter*> (level)->setValue (restored);
+        guard.pushed (0, restored);
+        render (c.audioMs);
+        if (c.restore)
+            guard.restoreEnded();
+        std::this_thread::sleep_for (std::chrono::milliseconds (c.waitMs));
+
+        level->setValueNotifyingHost (startup); // through the controller: not a block's thread
+        EXPECT_EQ (level->get(), c.isPutBack ? restored : startup);
+    }
 }
 } // namespace
 } // namespace quorlin::test
