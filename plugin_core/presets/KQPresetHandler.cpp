@@ -676,7 +676,8 @@ KQPresetHandler::UserDataResult resultOf (SharedUserData::Change change)
 }
 } // namespace
 
-KQPresetHandler::UserDataResult KQPresetHandler::addFavourite (const juce::String& name, const juce::String& bank)
+KQPresetHandler::UserDataResult KQPresetHandler::addFavourite (const juce::String& name,
+                                                               const juce::String& bank)
 {
     const auto found = getPreset (name, bank);
     auto result = UserDataResult::refused;
