@@ -104,7 +104,8 @@ void KQStandaloneFilterApp::openSettings()
 {
     // Only the running instance touches the settings file, so this comes after the lock.
     const auto path = settingsOptions.getDefaultFile();
-    const auto settingsCheck = SettingsFileGuard::prepare (path, getSettingsKeys(), kMaximumSettingsFileBytes);
+    const auto settingsCheck =
+        SettingsFileGuard::prepare (path, getSettingsKeys(), kMaximumSettingsFileBytes);
     if (settingsCheck.message.isNotEmpty())
         tellUser (settingsCheck.message);
     if (!settingsCheck.mayBeOpened)

@@ -200,7 +200,8 @@ Outcome prepare (const juce::File& file, const juce::StringArray& keysInUse, juc
 
     // The framework writes its settings the same way (a temporary file moved into place); through
     // a link, into the file it points to, so the link stays.
-    if (const auto target = FileLinks::targetForWriting (file); target.has_value() && trimmed.writeTo (*target, {}))
+    if (const auto target = FileLinks::targetForWriting (file);
+        target.has_value() && trimmed.writeTo (*target, {}))
         return {};
 
     return {false, "the settings file " + file.getFullPathName() +

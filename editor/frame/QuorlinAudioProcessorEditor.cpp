@@ -106,7 +106,8 @@ void QuorlinAudioProcessorEditor::paint (juce::Graphics& g)
 bool QuorlinAudioProcessorEditor::isLoadingPictures() const noexcept
 {
     const auto* panel = dynamic_cast<const QuorlinMainComponent*> (&getMainComponent());
-    return isLayoutPending() || sizedBackdrop.isPreparing() || (panel != nullptr && panel->isLoadingPictures());
+    return isLayoutPending() || sizedBackdrop.isPreparing() ||
+           (panel != nullptr && panel->isLoadingPictures());
 }
 
 void QuorlinAudioProcessorEditor::prepareBackdrop()

@@ -29,9 +29,6 @@ public:
     bool invalidate (const juce::Rectangle<int>&) override { return false; }
     void releaseResources() override { picture = {}; }
 
-    /** Whether the picture has been painted. */
-    bool isPainted() const noexcept { return picture.isValid(); }
-
 private:
     juce::Component& owner;
     const juce::Rectangle<int> laidOut;

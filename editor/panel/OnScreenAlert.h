@@ -25,9 +25,6 @@ public:
     OnScreenAlert (juce::Component& owner, juce::MessageBoxOptions options);
     ~OnScreenAlert() override;
 
-    /** The box once shown, until it is dismissed. */
-    juce::AlertWindow* getAlertWindow() const noexcept { return alert.getComponent(); }
-
 private:
     void timerCallback() override;
     void show();

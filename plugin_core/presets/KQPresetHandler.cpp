@@ -449,18 +449,7 @@ bool KQPresetHandler::deletePreset (const PresetData& record)
 
     const auto current = rememberCurrent();
     removePresetFromLists (record);
-
-    // Only the current preset's deletion loads another one; any other leaves the sound, its name
-    // and its unsaved edits alone.
-    if (current.isUser && current.name == record.name && current.bank == record.bank)
-    {
-        currentIndex = 0;
-        selectPreset (0.0f, {}, {});
-    }
-    else
-    {
-        findCurrentAgain (current);
-    }
+    followDeletion (current, current.name == record.name && current.bank == record.bank);
     return true;
 }
 
@@ -496,6 +485,21 @@ void KQPresetHandler::findCurrentAgain (const CurrentPreset& current)
                                              : getNumFactoryPresets() + getNumUserPresets();
     if (currentIndex != before)
         currentPresetMoved();
+}
+
+void KQPresetHandler::followDeletion (const CurrentPreset& current, bool wasDeleted)
+{
+    // Only the current preset's deletion loads another one; any other leaves the sound, its name
+    // and its unsaved edits alone.
+    if (current.isUser && wasDeleted)
+    {
+        currentIndex = 0;
+        selectPreset (0.0f, {}, {});
+    }
+    else
+    {
+        findCurrentAgain (current);
+    }
 }
 
 int KQPresetHandler::forgetMissingPresets (const PresetDataArray& records)
@@ -594,16 +598,7 @@ void KQPresetHandler::removeBankPresets (const juce::String& bank)
     for (const auto& record : bankList)
         removePresetFromLists (findPresetInBank (record.name, record.bank));
 
-    // As for one preset: only a current preset that went with the bank is replaced.
-    if (current.isUser && current.bank == bank)
-    {
-        currentIndex = 0;
-        selectPreset (0.0f, {}, {});
-    }
-    else
-    {
-        findCurrentAgain (current);
-    }
+    followDeletion (current, current.bank == bank);
 }
 
 //==============================================================================
@@ -681,7 +676,8 @@ KQPresetHandler::UserDataResult resultOf (SharedUserData::Change change)
 }
 } // namespace
 
-KQPresetHandler::UserDataResult KQPresetHandler::addFavourite (const juce::String& name, const juce::String& bank)
+KQPresetHandler::UserDataResult KQPresetHandler::addFavourite (const juce::String& name,
+                                                               const juce::String& bank)
 {
     const auto found = getPreset (name, bank);
     auto result = UserDataResult::refused;

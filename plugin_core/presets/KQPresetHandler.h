@@ -344,6 +344,9 @@ private:
     CurrentPreset rememberCurrent() const;
     /** Puts the position back on the remembered preset after presets left the lists. */
     void findCurrentAgain (const CurrentPreset& current);
+    /** After a deletion dropped presets from the lists: position 0 is selected when the
+        remembered current preset was among them (`wasDeleted`), else it keeps its place. */
+    void followDeletion (const CurrentPreset& current, bool wasDeleted);
 
     void userDataChanged() override;
     /** Resolves the shared favourites entries against this handler's lists, in file order. */

@@ -449,8 +449,8 @@ void AudioProcessorBase::notifyEngineParameters (bool isRestore)
         if (parameter == nullptr)
             continue;
         if (record.isEngineParameter)
-            parameter->sendValueChangedMessageToListeners (announce ? forwarder.announce (i, *parameter, isHostEdit)
-                                                                    : parameter->getValue());
+            parameter->sendValueChangedMessageToListeners (
+                announce ? forwarder.announce (i, *parameter, isHostEdit) : parameter->getValue());
         onParameterPushed (record);
     }
 }
@@ -497,7 +497,7 @@ void AudioProcessorBase::applyEngineValues (const LoadWrite& load, const juce::X
 }
 
 void AudioProcessorBase::applyMacroPositions (const LoadWrite& load, const juce::XmlElement* storedTree,
-                                               bool isRestore, bool keepHostMoves)
+                                              bool isRestore, bool keepHostMoves)
 {
     // The macros come back where they were stored (a file without a position leaves its macro
     // where it is); the wheels stay where they are.
@@ -530,8 +530,8 @@ void AudioProcessorBase::applyMacroPositions (const LoadWrite& load, const juce:
         if (parameter == nullptr)
             continue;
         const int record = parameterMap.indexOf (macroMappingManager.getMacroParameterId (n));
-        parameter->sendValueChangedMessageToListeners (announce ? forwarder.announce (record, *parameter, isHostEdit)
-                                                                : parameter->getValue());
+        parameter->sendValueChangedMessageToListeners (
+            announce ? forwarder.announce (record, *parameter, isHostEdit) : parameter->getValue());
     }
 }
 
@@ -1031,7 +1031,8 @@ void AudioProcessorBase::followProgramChange()
             {
                 const auto& parameterRecord = parameterMap[i];
                 auto* parameter = parameterState->getParameter (parameterRecord.id);
-                if (parameter != nullptr && parameterRecord.isEngineParameter && forwarder.takeProgramValue (i))
+                if (parameter != nullptr && parameterRecord.isEngineParameter &&
+                    forwarder.takeProgramValue (i))
                 {
                     parameter->setValue (
                         parameterRecord.applyInversion (engine->getParameter (parameterRecord.engineIndex)));
@@ -1059,8 +1060,8 @@ std::unique_ptr<MacroRoutes> AudioProcessorBase::makeRoutes()
 {
     auto routes = std::make_unique<MacroRoutes> (parameterMap.size());
     routes->attach (parameterMap, *parameterState,
-                    {KQConstants::macro1ParameterId, KQConstants::macro2ParameterId, KQConstants::macro3ParameterId,
-                     KQConstants::macro4ParameterId});
+                    {KQConstants::macro1ParameterId, KQConstants::macro2ParameterId,
+                     KQConstants::macro3ParameterId, KQConstants::macro4ParameterId});
     return routes;
 }
 

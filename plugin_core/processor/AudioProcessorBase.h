@@ -213,8 +213,9 @@ public:
     /** Loads a preset file. Every load that finds its file ends alike: the file's engine values
         (when it has any) and macro positions are heard after a short fade, the engine starts
         afresh, the mapping tables are the file's (kept when it has no parameter tree), held
-        notes are released and the editor refreshes. A file that is no preset (unreadable, too large, not XML,
-       or with neither engine values nor parameters) changes nothing at all: the problem is returned. */
+        notes are released and the editor refreshes. A file that is no preset (unreadable, too
+        large, not XML, or with neither engine values nor parameters) changes nothing at all: the
+        problem is returned. */
     LoadProblem loadPreset (const juce::String& filePath) override;
     void loadPresetByName (const juce::String& name) override;
 

@@ -42,7 +42,8 @@ void EngineParameterForwarder::attach (
         lastValues[i].store (entries[i].parameter->getValue(), std::memory_order_relaxed);
         programPending[i].store (false, std::memory_order_relaxed);
         // Loads push the engine's parameters and the macros' positions.
-        const bool isPushed = entries[i].record->isEngineParameter || macroRoutes.isMacroParameter (entries[i].parameter);
+        const bool isPushed =
+            entries[i].record->isEngineParameter || macroRoutes.isMacroParameter (entries[i].parameter);
         guarded.push_back (isPushed ? entries[i].parameter : nullptr);
     }
     echoes.attach (guarded);
@@ -245,7 +246,8 @@ void EngineParameterForwarder::remember (int recordIndex) noexcept
 float EngineParameterForwarder::announce (int recordIndex, const juce::RangedAudioParameter& parameter,
                                           bool isHostEdit) noexcept
 {
-    if (recordIndex < 0 || (size_t)recordIndex >= entryOfRecord.size() || entryOfRecord[(size_t)recordIndex] < 0)
+    if (recordIndex < 0 || (size_t)recordIndex >= entryOfRecord.size() ||
+        entryOfRecord[(size_t)recordIndex] < 0)
         return parameter.getValue();
     // Not the parameter's value itself: a host handing a superseded value of ours back may have
     // set it this moment, and told as ours it would come back once more, as the host's.

@@ -20,7 +20,8 @@ const juce::String RightPanel::deleteFailedMessage{
     "The preset could not be deleted.\n Please check that its bank folder is writable."};
 
 RightPanel::RightPanel (KQPresetHandler& presetHandler, PresetBrowserHost& owner)
-    : handler (presetHandler), browser (owner), tagChips (SearchOptionHolderComp::optionsTextType, {}, presetHandler, false, false),
+    : handler (presetHandler), browser (owner),
+      tagChips (SearchOptionHolderComp::optionsTextType, {}, presetHandler, false, false),
       messagePanel (3, "Delete Preset...", deleteQuestion)
 {
     nameLabel.setFontHeight (14.0f);

@@ -13,7 +13,8 @@ PopupMenuComponent::PopupMenuComponent (KQPresetHandler& presetHandler, PresetBr
       typeSection (SearchOptionHolderComp::optionsTextType, "FILTER BY TYPE", presetHandler, false, false),
       styleSection (SearchOptionHolderComp::optionsTextType, "FILTER BY STYLE", presetHandler, false, false),
       bankSection (SearchOptionHolderComp::optionsTextType, "FILTER BY BANK", presetHandler, false, false),
-      designerSection (SearchOptionHolderComp::optionsTextType, "FILTER BY DESIGNER", presetHandler, false, false)
+      designerSection (SearchOptionHolderComp::optionsTextType, "FILTER BY DESIGNER", presetHandler, false,
+                       false)
 {
     for (auto* section : sections())
     {

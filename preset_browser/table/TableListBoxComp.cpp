@@ -228,8 +228,8 @@ void TableListBoxComp::setFavourite (int row, bool on)
 {
     const auto record = getRow (row);
 
-    const auto result =
-        on ? handler.addFavourite (record.name, record.bank) : handler.removeFavourite (record.name, record.bank);
+    const auto result = on ? handler.addFavourite (record.name, record.bank)
+                           : handler.removeFavourite (record.name, record.bank);
 
     if (result == KQPresetHandler::UserDataResult::notWritten && onFavouriteNotWritten)
         onFavouriteNotWritten();

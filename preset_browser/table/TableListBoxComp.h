@@ -22,9 +22,9 @@ class KQImageButton;
     The rows are copies: the handler's changes reach them when a mode is applied again, through
     reloadFavourites or through the browser's refresh. Clicks, keyboard selection, double clicks
     and the return key are reported to the listeners by preset name and bank; a heart toggles the
-    favourite through the handler at once and then shows what the handler holds. The rows always stand in the order the header shows
-    (unstable, case-sensitive by code point; favourites first for the heart column), also right
-    after a new mode filled them.
+    favourite through the handler at once and then shows what the handler holds. The rows always
+    stand in the order the header shows (unstable, case-sensitive by code point; favourites first
+    for the heart column), also right after a new mode filled them.
 
     Selecting the row of a preset for the browser (selectPresetRow, after a sort) is not reported
     to the listeners: only the user's own selection loads presets. Message thread.
