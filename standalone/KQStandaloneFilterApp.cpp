@@ -1,6 +1,9 @@
 #include "standalone/KQStandaloneFilterApp.h"
 
 #include "plugin_core/presets/FileLinks.h"
+#include "preset_browser/BrowserMessages.h"
+#include "preset_browser/alerts/AlertComponent.h"
+#include "preset_browser/alerts/AlertDialog.h"
 #include "standalone/QuitSignalBridge.h"
 #include "standalone/SettingsFileGuard.h"
 #include "standalone/SettingsKeys.h"
@@ -15,6 +18,7 @@ namespace
 {
 const juce::Colour kWindowBackground (0xff2e2e2e);
 const char* const kLockFileName = JucePlugin_Name ".lock";
+const char* const kSettingsAlertTitle = "Settings";
 
 /** One line on stderr, for the user who started the program from a terminal or reads the
     session's log. */
@@ -22,6 +26,18 @@ void tellUser (const juce::String& message)
 {
     std::fprintf (stderr, "%s: %s\n", JucePlugin_Name, message.toRawUTF8());
     std::fflush (stderr);
+}
+
+/** Said when the settings file could not be written into `folder` (named as the reader should
+    see it), line by line. */
+juce::StringArray settingsNotSaved (const juce::String& folder)
+{
+    return {"The settings could not be saved.",
+            "Please check that",
+            folder,
+            "can be written and the disk is not full.",
+            "The sound and settings of this session",
+            "will not be there at the next start."};
 }
 } // namespace
 
@@ -97,6 +113,7 @@ void KQStandaloneFilterApp::initialise (const juce::String&)
     openSettings();
 
     mainWindow.reset (createWindow());
+    mainWindow->onCloseRequested = [this] { userRequestedQuit(); };
     mainWindow->setVisible (true);
 }
 
@@ -124,11 +141,52 @@ void KQStandaloneFilterApp::openSettings()
     settings = std::make_unique<juce::PropertiesFile> (*file, settingsOptions);
 }
 
+void KQStandaloneFilterApp::userRequestedQuit()
+{
+    // Closed again while the alert is open: the user has read it and insists.
+    if (settingsAlert != nullptr && settingsAlert->getWindow() != nullptr)
+    {
+        quit();
+        return;
+    }
+
+    // Written now, while the user can still be told. The shut-down writes again only what changes
+    // on the way out (the window's position, the devices).
+    if (settings == nullptr || settings->save())
+    {
+        quit();
+        return;
+    }
+
+    showSettingsNotSaved();
+}
+
+void KQStandaloneFilterApp::showSettingsNotSaved()
+{
+    const auto message =
+        settingsNotSaved (BrowserMessages::shownPath (settings->getFile().getParentDirectory()))
+            .joinIntoString ("\n ");
+    settingsAlertPanel = std::make_unique<AlertComponent> (0, kSettingsAlertTitle, message);
+    settingsAlertPanel->setMode (0);
+    settingsAlert = std::make_unique<AlertDialog> (*settingsAlertPanel);
+    hasToldSettingsNotSaved = true;
+
+    // However it ends, the program goes on quitting as the user asked.
+    settingsAlert->show (kSettingsAlertTitle, [] (int) { quit(); });
+    if (auto* dialog = settingsAlert->getWindow())
+        dialog->centreAroundComponent (mainWindow.get(), dialog->getWidth(), dialog->getHeight());
+}
+
 void KQStandaloneFilterApp::shutdown()
 {
+    // An alert the user closed the window over goes first, giving its panel back.
+    settingsAlert = nullptr;
+    settingsAlertPanel = nullptr;
+
     mainWindow = nullptr;
-    if (settings != nullptr)
-        (void)settings->saveIfNeeded();
+    if (settings != nullptr && !settings->saveIfNeeded() && !hasToldSettingsNotSaved)
+        tellUser (settingsNotSaved (settings->getFile().getParentDirectory().getFullPathName())
+                      .joinIntoString (" "));
 
     // The next instance may start once the settings are on disk.
     displayLoss = nullptr;

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class AlertComponent;
+class AlertDialog;
 class QuitSignalBridge;
 class SingleInstanceLock;
 
@@ -31,9 +33,15 @@ class LossHandler;
     A settings file that is a link (kept with the user's other configuration) is read and written
     through it: the file it points to gets the settings, the link stays.
 
+    Closing the window writes the settings file at once. When that fails (a read-only folder, a
+    full disk, a folder where the file was) the program stays and says so in its alert, over the
+    window; the alert's end quits, and so does closing the window again. A quit the system asks
+    for cannot wait for the user: a settings file it cannot write is said on stderr.
+
     Shut-down order: the window goes (it stores its position, stops playing, deletes the editor,
     then the holder, which deletes the processor and stores the device state), then the settings
-    file is written if a value changed, then the application object goes.
+    file is written if a value changed (a failure not yet said goes to stderr), then the
+    application object goes.
 
     Message thread.
 */
@@ -90,8 +98,15 @@ private:
     /** Opens the settings on the file the settings path leads to (through a link, its target),
         so that the framework's write (a temporary file renamed over the file) keeps the link. */
     void openSettings();
+    /** The window's close: writes the settings and quits, or says they could not be written. */
+    void userRequestedQuit();
+    void showSettingsNotSaved();
 
     std::unique_ptr<SingleInstanceLock> instanceLock;
     std::unique_ptr<QuitSignalBridge> quitSignals;
     std::unique_ptr<XDisplayConnection::LossHandler> displayLoss;
+    /** The alert saying that the settings could not be written; made when it is shown. */
+    std::unique_ptr<AlertComponent> settingsAlertPanel;
+    std::unique_ptr<AlertDialog> settingsAlert;
+    bool hasToldSettingsNotSaved = false;
 };

@@ -139,7 +139,10 @@ std::pair<bool, juce::Rectangle<int>> KQStandaloneFilterWindow::getInitialMaximi
 void KQStandaloneFilterWindow::closeButtonPressed()
 {
     savePluginState();
-    juce::JUCEApplicationBase::quit();
+    if (onCloseRequested)
+        onCloseRequested();
+    else
+        juce::JUCEApplicationBase::quit();
 }
 
 void KQStandaloneFilterWindow::savePluginState()

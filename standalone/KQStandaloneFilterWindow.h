@@ -6,6 +6,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -81,7 +82,8 @@ public:
                               const juce::Array<PluginInOuts>& channelConfiguration = {});
     ~KQStandaloneFilterWindow() override;
 
-    /** Stores the processor state, then asks the application to quit. */
+    /** Stores the processor state, then hands the quit to onCloseRequested, or quits at once
+        without one. A window manager's close takes this road too. */
     void closeButtonPressed() override;
     /** Fills the user area of the window's display, or returns to the bounds before that. */
     void maximiseButtonPressed() override;
@@ -95,6 +97,10 @@ public:
     void savePluginState();
 
     virtual KQStandalonePluginHolder* getPluginHolder() { return pluginHolder.get(); }
+
+    /** The owner's way to quit when the user closes the window, called once the processor state
+        is stored (the application writes the settings and says when it cannot). */
+    std::function<void()> onCloseRequested;
 
     // KQPluginCore::StandaloneSettingsSource
     std::unique_ptr<juce::Component> createSettingsPage() override;

@@ -7,7 +7,8 @@
       "Quorlin.settings" in the user data folder for the keys it uses (SettingsKeys,
       SettingsFileGuard), turns SIGINT, SIGTERM, SIGHUP (QuitSignalBridge) and a lost X
       connection into the system's quit request, owns the main window and shuts down in a fixed
-      order.
+      order. Closing the window writes the settings at once; a write that fails is said in the
+      program's alert over the window (on stderr for the system's quit).
     - KQStandaloneFilterWindow: the one top-level window: its own title bar and picture
       buttons (KQStandaloneWindowLookAndFeel), its own maximise, the editor as content, the
       editor's size limits for the whole window. It owns the holder, and hands itself to the

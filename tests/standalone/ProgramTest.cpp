@@ -4,14 +4,18 @@
 #include "plugin_core/mapping/MemoryBlockText.h"
 #include "plugin_core/processor/AnalogPluginProcessor.h"
 #include "standalone/KQStandaloneFilterApp.h"
+#include "tests/plugin_core/presets/FullDisk.h"
+#include "tests/plugin_core/presets/ReadOnlyFolder.h"
 #include "tests/standalone/RunningProgram.h"
 #include "tests/standalone/StandaloneTestSupport.h"
 #include "tests/standalone/XDisplayProbe.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -674,4 +678,183 @@ TEST_F (Program, SetsAsideASettingsFileTooLargeToBeItsOwn)
     ASSERT_EQ (program.waitForExitCode(), std::optional<int> (0));
     expectEveryKeyAfterAnOrderlyQuit (home);
 }
+
+/** Why the settings file cannot be written when the program quits. */
+enum class Unwritable
+{
+    fileIsAFolder, // the file replaced by a folder behind the program's back
+    readOnlyFolder,
+    fullDisk
+};
+
+/** How the quit goes on once the write failed. */
+enum class Ending
+{
+    okClicked,   // the alert's button
+    closedAgain, // the window closed once more while the alert shows
+    terminated   // the system's quit: nobody to click
+};
+
+struct UnsavedCase
+{
+    const char* name;
+    Unwritable why;
+    Ending ending;
+};
+
+/** Whether `folder` is a file system of its own (a full disk could be mounted there). */
+bool isMountPoint (const juce::File& folder)
+{
+    struct stat inside = {}, above = {};
+    return ::stat (folder.getFullPathName().toRawUTF8(), &inside) == 0 &&
+           ::stat (folder.getParentDirectory().getFullPathName().toRawUTF8(), &above) == 0 &&
+           inside.st_dev != above.st_dev;
+}
+
+/** The middle of the alert's button in its picture: the one area in orange. */
+std::optional<juce::Point<int>> buttonIn (const juce::Image& alert)
+{
+    const auto isOrange = [] (juce::Colour c)
+    { return c.getSaturation() > 0.7f && c.getBrightness() > 0.8f && std::abs (c.getHue() - 0.1f) < 0.05f; };
+
+    juce::Rectangle<int> orange;
+    for (int y = 0; y < alert.getHeight(); ++y)
+        for (int px = 0; px < alert.getWidth(); ++px)
+            if (isOrange (alert.getPixelAt (px, y)))
+                orange =
+                    orange.isEmpty() ? juce::Rectangle<int> (px, y, 1, 1) : orange.getUnion ({px, y, 1, 1});
+    if (orange.isEmpty())
+        return std::nullopt;
+    return orange.getCentre();
+}
+
+class UnsavedSettings : public Program, public ::testing::WithParamInterface<UnsavedCase>
+{
+};
+
+// The settings file cannot be written when the program quits. It used to quit all the same and
+// say nothing, and the next start had neither the sound nor the settings of the session. Closed
+// by the user, the program now stays and says so in its alert until the user has read it; a quit
+// the system asks for says it on stderr.
+TEST_P (UnsavedSettings, AreSaidBeforeTheProgramEnds)
+{
+    const auto [name, why, ending] = GetParam();
+    const auto home = makeUserHome (juce::String ("unsaved-") + name);
+    const auto folder = dataFolderOf (home);
+    ASSERT_TRUE (folder.createDirectory());
+
+    std::optional<quorlin::test::ScopedFullDisk> disk;
+    if (why == Unwritable::fullDisk)
+    {
+        disk.emplace (folder);
+        if (!isMountPoint (folder))
+            GTEST_SKIP() << "no file system of the test's own can be mounted here";
+    }
+    storeWindowPosition (home, {kQuietCornerX, kQuietCornerY});
+
+    // The alert is looked at and clicked on a display of the test's own, where no other test's
+    // window comes over it. Closing a window while it shows an alert is a window manager's close
+    // (the alert takes the clicks), and only a desktop's window manager gives one.
+    std::optional<OwnXServer> server;
+    std::optional<WindowManager> windowManager;
+    std::optional<XDisplayProbe> ownDisplay;
+    auto* display = &x;
+    juce::StringPairArray environment;
+    if (ending != Ending::terminated)
+    {
+        server.emplace();
+        ASSERT_TRUE (server->getName().isNotEmpty()) << "no X server of the test's own";
+        if (ending == Ending::closedAgain)
+        {
+            windowManager.emplace (server->getName(), home);
+            ASSERT_TRUE (windowManager->isRunning());
+        }
+        display = &ownDisplay.emplace (server->getName());
+        environment.set ("DISPLAY", server->getName());
+    }
+
+    // Root writes into any folder: the program runs without that power, as a user's program does.
+    juce::StringArray launcher;
+    if (why == Unwritable::readOnlyFolder && ::geteuid() == 0)
+        launcher = {"/usr/bin/setpriv", "--bounding-set=-dac_override,-dac_read_search"};
+    RunningProgram program (quorlin::test::testProgram(), home, environment, launcher);
+    const auto window = program.waitForWindow (*display);
+    ASSERT_TRUE (window.has_value()) << program.getOutput();
+
+    std::optional<quorlin::test::ScopedReadOnlyFolder> readOnly;
+    switch (why)
+    {
+        case Unwritable::fileIsAFolder:
+        {
+            const auto file = quorlin::test::settingsFileOf (home);
+            ASSERT_TRUE (file.deleteFile());
+            ASSERT_TRUE (file.createDirectory());
+            break;
+        }
+        case Unwritable::readOnlyFolder:
+            readOnly.emplace (folder);
+            if (!readOnly->isInForce())
+                GTEST_SKIP() << "this system lets every write through a read-only folder";
+            break;
+        case Unwritable::fullDisk:
+            disk->fill();
+            break;
+    }
+
+    const juce::String said = "The settings could not be saved. Please check that " +
+                              folder.getFullPathName() +
+                              " can be written and the disk is not full. The sound and settings of this "
+                              "session will not be there at the next start.";
+    if (ending == Ending::terminated)
+    {
+        program.sendSignal (SIGTERM);
+        ASSERT_EQ (program.waitForExitCode(), std::optional<int> (0));
+        EXPECT_TRUE (program.getOutput().contains (said)) << program.getOutput();
+        return;
+    }
+
+    const auto bounds = display->getScreenBounds (*window);
+    std::optional<unsigned long> alert;
+    ASSERT_TRUE (clickUntil (*display, closeButtonOf (bounds),
+                             [&]
+                             {
+                                 alert = display->findWindow (program.getPid(), "Settings");
+                                 return alert.has_value() || program.hasExited();
+                             }))
+        << program.getOutput();
+    ASSERT_TRUE (alert.has_value()) << "the program quit without a word";
+
+    // A new window shows what lay under it until its program has drawn it.
+    juce::Image picture;
+    std::optional<juce::Point<int>> button;
+    ASSERT_TRUE (quorlin::test::pumpUntil (
+        [&]
+        {
+            picture = display->capture (display->getScreenBounds (*alert));
+            button = buttonIn (picture);
+            return button.has_value();
+        },
+        RunningProgram::kStartTimeoutMs))
+        << "the alert is drawn";
+    quorlin::test::writeArtefact (picture, juce::String ("settings-not-saved-") + name + ".png");
+    const auto alertBounds = display->getScreenBounds (*alert);
+    EXPECT_TRUE (bounds.contains (alertBounds.getCentre())) << "over the program's window";
+    EXPECT_FALSE (program.hasExited()) << "the program waits for the user";
+
+    if (ending == Ending::okClicked)
+        EXPECT_TRUE (
+            clickUntil (*display, alertBounds.getPosition() + *button, [&] { return program.hasExited(); }));
+    else
+        display->askToClose (*window);
+
+    ASSERT_EQ (program.waitForExitCode(), std::optional<int> (0)) << program.getOutput();
+    EXPECT_FALSE (program.getOutput().contains ("could not be saved")) << "said once, in the alert";
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Quits, UnsavedSettings,
+    ::testing::Values (UnsavedCase{"FileReplacedByAFolder", Unwritable::fileIsAFolder, Ending::okClicked},
+                       UnsavedCase{"ReadOnlyFolder", Unwritable::readOnlyFolder, Ending::closedAgain},
+                       UnsavedCase{"FullDisk", Unwritable::fullDisk, Ending::terminated}),
+    [] (const auto& instance) { return std::string (instance.param.name); });
 } // namespace

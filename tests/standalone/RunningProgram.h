@@ -47,8 +47,10 @@ inline std::unique_ptr<juce::PropertiesFile> readSettings (const juce::File& hom
     return std::make_unique<juce::PropertiesFile> (settingsFileOf (home), options);
 }
 
-/** One run of the program for one user: started in the constructor, killed in the destructor
-    if it still runs. What it prints goes into a file of the user's home (getOutput). */
+/** One run of the program for one user: started in the constructor (through `launcher`, a
+    command that runs the program given after its own arguments, when there is one), killed in
+    the destructor if it still runs. What it prints goes into a file of the user's home
+    (getOutput). */
 class RunningProgram
 {
 public:
@@ -58,13 +60,14 @@ public:
     static constexpr int kQuitTimeoutMs = 60000;
 
     RunningProgram (const juce::File& program, const juce::File& userHome,
-                    juce::StringPairArray environment = {})
+                    juce::StringPairArray environment = {}, juce::StringArray launcher = {})
         : outputFile (userHome.getChildFile ("program-output.txt"))
     {
         environment.set ("HOME", userHome.getFullPathName());
         if (!environment.containsKey ("QUORLIN_TEST_RESOURCES_ROOT"))
             environment.set ("QUORLIN_TEST_RESOURCES_ROOT", GeneratedResources::root().getFullPathName());
-        pid = spawnProcess ({program.getFullPathName()}, environment, outputFile);
+        launcher.add (program.getFullPathName());
+        pid = spawnProcess (launcher, environment, outputFile);
     }
 
     ~RunningProgram()
