@@ -723,7 +723,9 @@ std::optional<juce::Point<int>> buttonIn (const juce::Image& alert)
             if (isOrange (alert.getPixelAt (px, y)))
                 orange =
                     orange.isEmpty() ? juce::Rectangle<int> (px, y, 1, 1) : orange.getUnion ({px, y, 1, 1});
-    if (orange.isEmpty())
+    // Until the alert has drawn itself the capture shows what lies under it, and the editor's
+    // splash has orange of its own, over much more than a button.
+    if (orange.isEmpty() || orange.getWidth() > alert.getWidth() / 3 || orange.getHeight() > alert.getHeight() / 4)
         return std::nullopt;
     return orange.getCentre();
 }
