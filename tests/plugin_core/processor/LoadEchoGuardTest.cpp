@@ -12,19 +12,33 @@ namespace quorlin::test
 {
 namespace
 {
+/** One parameter of a processor, watched by a guard. */
+struct GuardedLevel
+{
+    static juce::AudioProcessorValueTreeState::ParameterLayout makeLayout()
+    {
+        juce::AudioProcessorValueTreeState::ParameterLayout layout;
+        layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID{"level", 1}, "Level", 0.0f, 1.0f,
+                                                                 0.5f));
+        return layout;
+    }
+
+    GuardedLevel() { guard.attach ({level}); }
+
+    TestParameterProcessor processor{makeLayout()};
+    juce::AudioParameterFloat* level =
+        dynamic_cast<juce::AudioParameterFloat*> (processor.state.getParameter ("level"));
+    LoadEchoGuard guard;
+};
+
 // The start-up preset's value, then a program's, both told before the host's first block, which
 // brings the start-up preset's back: it is put back to the program's, which the parameter stands
 // for even before it is put back, and the program's coming with a later block changes nothing.
 TEST (LoadEchoGuard, AValueToldBeforeALaterLoadComingBackWithTheBlockIsPutBack)
 {
-    auto parameter = std::make_unique<juce::AudioParameterFloat> (juce::ParameterID{"level", 1}, "Level", 0.0f, 1.0f,
-                                                                  0.5f);
-    auto* level = parameter.get();
-    juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    layout.add (std::move (parameter));
-    TestParameterProcessor processor (std::move (layout));
-    LoadEchoGuard guard;
-    guard.attach ({level});
+    GuardedLevel guarded;
+    auto* level = guarded.level;
+    auto& guard = guarded.guard;
 
     const float startup = 0.25f, program = 0.75f;
     for (const float value : {startup, program})
@@ -68,14 +82,9 @@ TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUnt
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        auto parameter = std::make_unique<juce::AudioParameterFloat> (juce::ParameterID{"level", 1}, "Level", 0.0f,
-                                                                      1.0f, 0.5f);
-        auto* level = parameter.get();
-        juce::AudioProcessorValueTreeState::ParameterLayout layout;
-        layout.add (std::move (parameter));
-        TestParameterProcessor processor (std::move (layout));
-        LoadEchoGuard guard;
-        guard.attach ({level});
+        GuardedLevel guarded;
+        auto* level = guarded.level;
+        auto& guard = guarded.guard;
         guard.setEchoLifetime (13230); // 300 ms at 44.1 kHz
         const auto render = [&] (int ms) { std::thread ([&] { guard.beginBlock (44100 * ms / 1000); }).join(); };
         render (10);
