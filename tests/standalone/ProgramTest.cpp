@@ -711,9 +711,21 @@ bool isMountPoint (const juce::File& folder)
            inside.st_dev != above.st_dev;
 }
 
-/** The middle of the alert's button in its picture: the one area in orange. */
+/** The middle of the alert's button in its picture: the one area in orange, small and centred,
+    on the alert's dark panel. */
 std::optional<juce::Point<int>> buttonIn (const juce::Image& alert)
 {
+    // Until the alert has drawn itself the capture shows what lies under it, and the editor has
+    // orange of its own (its splash, its knobs): the panel's plain edges tell the alert apart.
+    const int w = alert.getWidth(), h = alert.getHeight();
+    if (w < 20 || h < 20)
+        return std::nullopt;
+    const auto middle = alert.getPixelAt (4, h / 2), bottom = alert.getPixelAt (4, h - 5);
+    if (middle.getBrightness() > 0.3f || bottom.getBrightness() > 0.3f ||
+        alert.getPixelAt (w - 5, h / 2) != middle || alert.getPixelAt (w / 2, h - 5) != bottom ||
+        alert.getPixelAt (w - 5, h - 5) != bottom)
+        return std::nullopt;
+
     const auto isOrange = [] (juce::Colour c)
     { return c.getSaturation() > 0.7f && c.getBrightness() > 0.8f && std::abs (c.getHue() - 0.1f) < 0.05f; };
 
@@ -723,9 +735,8 @@ std::optional<juce::Point<int>> buttonIn (const juce::Image& alert)
             if (isOrange (alert.getPixelAt (px, y)))
                 orange =
                     orange.isEmpty() ? juce::Rectangle<int> (px, y, 1, 1) : orange.getUnion ({px, y, 1, 1});
-    // Until the alert has drawn itself the capture shows what lies under it, and the editor's
-    // splash has orange of its own, over much more than a button.
-    if (orange.isEmpty() || orange.getWidth() > alert.getWidth() / 3 || orange.getHeight() > alert.getHeight() / 4)
+    if (orange.isEmpty() || orange.getWidth() > w / 3 || orange.getHeight() > h / 4 ||
+        std::abs (orange.getCentreX() - w / 2) > w / 10)
         return std::nullopt;
     return orange.getCentre();
 }
