@@ -55,7 +55,8 @@ inline juce::String whyNotWritten (const juce::File& file, FileReplacement::Read
                 return ":\n the folder " + shownPath (link.where) + "\n is not there.";
             if (link.problem == Problem::notAFolder)
                 return ":\n " + shownPath (link.where) + "\n is not a folder.";
-            return ":\n " + shownPath (link.where) + (link.isLink ? "\n is a link that cannot be followed (" : "\n cannot be reached (") +
+            return ":\n " + shownPath (link.where) +
+                   (link.isLink ? "\n is a link that cannot be followed (" : "\n cannot be reached (") +
                    link.reason + ").";
         case Kind::notAFile:
             return ":\n " + shownPath (obstacle.file) + "\n is not a file.";
@@ -66,7 +67,8 @@ inline juce::String whyNotWritten (const juce::File& file, FileReplacement::Read
             break;
     }
 
-    const auto folder = obstacle.file != juce::File() ? obstacle.file.getParentDirectory() : file.getParentDirectory();
+    const auto folder =
+        obstacle.file != juce::File() ? obstacle.file.getParentDirectory() : file.getParentDirectory();
     return ". Please check that\n " + shownPath (folder) + "\n can be written and the disk is not full.";
 }
 
@@ -128,14 +130,16 @@ inline juce::String presetsSkipped (const juce::StringArray& names, PresetFileRe
     }
     else
     {
-        const auto shown = juce::jmin (names.size(), names.size() > kNamesShown ? kNamesShown - 1 : kNamesShown);
+        const auto shown =
+            juce::jmin (names.size(), names.size() > kNamesShown ? kNamesShown - 1 : kNamesShown);
         juce::StringArray quoted;
         for (int i = 0; i < shown; ++i)
             quoted.add (names[i].quoted());
         const auto rest = names.size() - shown;
-        why = rest > 0 ? quoted.joinIntoString (", ") + "\n and " + juce::String (rest) + " more cannot be loaded."
-                       : quoted.joinIntoString (", ", 0, shown - 1) + "\n and " + quoted[shown - 1] +
-                             " cannot be loaded.";
+        why = rest > 0
+                  ? quoted.joinIntoString (", ") + "\n and " + juce::String (rest) + " more cannot be loaded."
+                  : quoted.joinIntoString (", ", 0, shown - 1) + "\n and " + quoted[shown - 1] +
+                        " cannot be loaded.";
     }
 
     if (!loadedBeyond)

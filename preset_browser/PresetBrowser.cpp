@@ -466,8 +466,6 @@ void PresetBrowser::refuseChosenPreset (const juce::String& presetName, const ju
         });
 }
 
-
-
 void PresetBrowser::valueChanged (juce::Value&)
 {
     // Rows first, so the current preset is then found among the new ones.

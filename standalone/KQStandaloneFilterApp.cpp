@@ -1,7 +1,7 @@
 #include "standalone/KQStandaloneFilterApp.h"
 
-#include "plugin_core/presets/FileLinks.h"
 #include "editor/splash/KQSplashScreen.h"
+#include "plugin_core/presets/FileLinks.h"
 #include "preset_browser/BrowserMessages.h"
 #include "preset_browser/alerts/AlertComponent.h"
 #include "preset_browser/alerts/AlertDialog.h"
@@ -33,7 +33,8 @@ void tellUser (const juce::String& message)
 }
 
 /** What follows when the settings are not saved at a quit. */
-const juce::StringArray kSessionLost{"The sound and settings of this session", "will not be there at the next start."};
+const juce::StringArray kSessionLost{"The sound and settings of this session",
+                                     "will not be there at the next start."};
 
 /** Said when the settings file could not be written into `folder` (named as the reader should
     see it), line by line. */
@@ -63,7 +64,8 @@ juce::StringArray settingsNotSavedAfterStart (const juce::String& file, const ju
 
 /** Why a settings file that is a link cannot be written through it, as the end of a sentence
     about the file; paths given by `shown`. */
-juce::String linkProblem (const FileLinks::Resolved& resolved, const std::function<juce::String (const juce::File&)>& shown)
+juce::String linkProblem (const FileLinks::Resolved& resolved,
+                          const std::function<juce::String (const juce::File&)>& shown)
 {
     using Problem = FileLinks::Resolved::Problem;
     if (resolved.problem == Problem::loop)
@@ -74,7 +76,8 @@ juce::String linkProblem (const FileLinks::Resolved& resolved, const std::functi
         return "cannot be made: the folder " + shown (resolved.where) + " is not there";
     if (resolved.problem == Problem::notAFolder)
         return "cannot be made: " + shown (resolved.where) + " is not a folder";
-    return (resolved.isLink ? "is a link that cannot be followed (" : "cannot be reached (") + resolved.reason + ")";
+    return (resolved.isLink ? "is a link that cannot be followed (" : "cannot be reached (") +
+           resolved.reason + ")";
 }
 
 juce::String fullPath (const juce::File& file)
@@ -239,7 +242,8 @@ juce::StringArray KQStandaloneFilterApp::settingsNotSavedLines (bool asShown) co
 {
     const auto path = settingsOptions.getDefaultFile();
     if (settings == nullptr)
-        return asShown ? settingsNotSavedAfterStart (BrowserMessages::shownPath (path), unopenedSettingsProblemShown)
+        return asShown ? settingsNotSavedAfterStart (BrowserMessages::shownPath (path),
+                                                     unopenedSettingsProblemShown)
                        : settingsNotSavedAfterStart (path.getFullPathName(), unopenedSettingsProblem);
 
     const auto folder = settings->getFile().getParentDirectory();

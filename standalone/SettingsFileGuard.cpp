@@ -139,17 +139,19 @@ Outcome setAside (const juce::File& file, const juce::String& suffix, const juce
     // and copying a named pipe would wait on it.
     if (std::rename (file.getFullPathName().toRawUTF8(), aside.getFullPathName().toRawUTF8()) == 0)
         return told (file, true, what,
-                     "It was set aside as " + aside.getFileName() + " and the program starts with its default settings.");
+                     "It was set aside as " + aside.getFileName() +
+                         " and the program starts with its default settings.");
 
-    return told (file, false, what + " and could not be set aside", "The program runs without its settings this time.");
+    return told (file, false, what + " and could not be set aside",
+                 "The program runs without its settings this time.");
 }
 } // namespace
 
 Outcome told (const juce::File& file, bool mayBeOpened, const juce::String& problem,
               const juce::String& consequence)
 {
-    return {mayBeOpened, "the settings file " + file.getFullPathName() + " " + problem + ". " + consequence, problem,
-            consequence};
+    return {mayBeOpened, "the settings file " + file.getFullPathName() + " " + problem + ". " + consequence,
+            problem, consequence};
 }
 
 Outcome prepare (const juce::File& file, const juce::StringArray& keysInUse, juce::int64 maximumBytes)
@@ -209,7 +211,8 @@ Outcome prepare (const juce::File& file, const juce::StringArray& keysInUse, juc
     if (FileReplacement::replaceWithXml (file, trimmed, FileReplacement::ReadOnlyFiles::replace))
         return {};
 
-    return told (file, false, "holds entries this program does not use and could not be rewritten without them",
+    return told (file, false,
+                 "holds entries this program does not use and could not be rewritten without them",
                  "The program runs without its settings this time.");
 }
 } // namespace SettingsFileGuard

@@ -50,7 +50,8 @@ bool isBrokenLink (const std::string& path)
     struct stat status
     {
     };
-    return ::lstat (path.c_str(), &status) == 0 && S_ISLNK (status.st_mode) && ::stat (path.c_str(), &status) != 0;
+    return ::lstat (path.c_str(), &status) == 0 && S_ISLNK (status.st_mode) &&
+           ::stat (path.c_str(), &status) != 0;
 }
 
 /** The deepest folder on `path`'s way (not `path` itself) that is a link which cannot be
@@ -79,7 +80,8 @@ Resolved problemAt (const std::string& path, const std::string& lastLink, int er
             struct stat status
             {
             };
-            if (const auto prefix = path.substr (0, end); ::stat (prefix.c_str(), &status) == 0 && !S_ISDIR (status.st_mode))
+            if (const auto prefix = path.substr (0, end);
+                ::stat (prefix.c_str(), &status) == 0 && !S_ISDIR (status.st_mode))
             {
                 result.where = fileOf (prefix);
                 return result;
@@ -90,7 +92,7 @@ Resolved problemAt (const std::string& path, const std::string& lastLink, int er
     }
 
     Resolved result;
-    result.problem = error == ELOOP     ? Resolved::Problem::loop
+    result.problem = error == ELOOP    ? Resolved::Problem::loop
                      : error == ENOENT ? Resolved::Problem::missingFolder
                                        : Resolved::Problem::other;
     result.reason = std::strerror (error);

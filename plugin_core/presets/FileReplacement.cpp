@@ -44,7 +44,8 @@ int createBeside (const std::string& target, mode_t mode, std::string& path)
     for (int attempt = 0; attempt < 100; ++attempt)
     {
         path = folder + "." + name + "." + juce::String::toHexString (random.nextInt64()).toStdString();
-        const auto descriptor = ::open (path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+        const auto descriptor =
+            ::open (path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
         if (descriptor >= 0 || errno != EEXIST)
             return descriptor;
     }

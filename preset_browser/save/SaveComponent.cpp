@@ -225,7 +225,8 @@ bool SaveComponent::savePreset()
     if (!handler.savePreset (record))
     {
         messagePanel->setMode (0);
-        showMessage (BrowserMessages::presetNotSaved (PresetPaths::getPresetFileToWrite (record.name, record.bank)));
+        showMessage (
+            BrowserMessages::presetNotSaved (PresetPaths::getPresetFileToWrite (record.name, record.bank)));
         return false;
     }
 

@@ -411,9 +411,9 @@ TEST_P (RefusedWrites, TheAlertNamesTheRealCause)
     const auto file = disk.getChildFile ("Far/Far One.Quorlin");
     const auto before = file.loadFileAsString();
     c.spoil (file, disk, favouritesFile());
-    const auto expected = c.isHeart
-                              ? BrowserMessages::userDataNotWritten ("favourites", processor->getFavouritesFile())
-                              : BrowserMessages::presetNotSaved (PresetPaths::getPresetFileToWrite ("Far One", "Far"));
+    const auto expected =
+        c.isHeart ? BrowserMessages::userDataNotWritten ("favourites", processor->getFavouritesFile())
+                  : BrowserMessages::presetNotSaved (PresetPaths::getPresetFileToWrite ("Far One", "Far"));
     EXPECT_TRUE (expected.contains (c.says)) << expected;
 
     Gestures::clickCentre (c.isHeart ? bar.getFavouriteButton() : bar.getSaveButton());
@@ -470,10 +470,12 @@ INSTANTIATE_TEST_SUITE_P (
                      [] (const juce::File&, const juce::File& disk, const juce::File& favourites)
                      {
                          (void)favourites.deleteFile();
-                         ASSERT_TRUE (makeLink (favourites, disk.getSiblingFile ("dotfiles").getChildFile ("Favorites")));
+                         ASSERT_TRUE (makeLink (favourites,
+                                                disk.getSiblingFile ("dotfiles").getChildFile ("Favorites")));
                      },
                      true, "Presets/Favorites\n is a link into a folder that is not there:\n ~/dotfiles"}),
-    [] (const auto& instance) { return juce::String (instance.param.what).replaceCharacter ('-', '_').toStdString(); });
+    [] (const auto& instance)
+    { return juce::String (instance.param.what).replaceCharacter ('-', '_').toStdString(); });
 
 /** How a preset file is spoiled behind the program's back. */
 enum class Damage
@@ -637,13 +639,14 @@ TEST_P (ArrowsPastPresets, GoOnToTheNextThatLoadsOrKeepTheEditedOne)
 
 INSTANTIATE_TEST_SUITE_P (
     PresetBar, ArrowsPastPresets,
-    ::testing::Values (ArrowCase{"next-damaged", 1, {{2, Damage::junk}, {3, Damage::tooLarge}}, 1, 4},
-                       ArrowCase{"previous-damaged", 3, {{2, Damage::junk}, {1, Damage::tooLarge}}, -1, 0},
-                       ArrowCase{"next-gone", 1, {{2, Damage::gone}}, 1, 3},
-                       ArrowCase{"next-three", 0, {{1, Damage::junk}, {2, Damage::gone}, {3, Damage::tooLarge}}, 1, 4},
-                       ArrowCase{"previous-gone", 3, {{2, Damage::gone}, {1, Damage::junk}}, -1, 0},
-                       ArrowCase{"next-none-left", 2, {{3, Damage::junk}, {4, Damage::gone}}, 1, -1},
-                       ArrowCase{"next-favourite", 0, {{2, Damage::junk}}, 1, 4, true, {0, 2, 4}}),
+    ::testing::Values (
+        ArrowCase{"next-damaged", 1, {{2, Damage::junk}, {3, Damage::tooLarge}}, 1, 4},
+        ArrowCase{"previous-damaged", 3, {{2, Damage::junk}, {1, Damage::tooLarge}}, -1, 0},
+        ArrowCase{"next-gone", 1, {{2, Damage::gone}}, 1, 3},
+        ArrowCase{"next-three", 0, {{1, Damage::junk}, {2, Damage::gone}, {3, Damage::tooLarge}}, 1, 4},
+        ArrowCase{"previous-gone", 3, {{2, Damage::gone}, {1, Damage::junk}}, -1, 0},
+        ArrowCase{"next-none-left", 2, {{3, Damage::junk}, {4, Damage::gone}}, 1, -1},
+        ArrowCase{"next-favourite", 0, {{2, Damage::junk}}, 1, 4, true, {0, 2, 4}}),
     [] (const auto& testCase)
     { return juce::String (testCase.param.what).replaceCharacter ('-', '_').toStdString(); });
 
@@ -738,7 +741,8 @@ TEST_P (CurrentPresetGone, ChosenAgainItStaysListedAndSaveWritesItAgain)
 }
 
 INSTANTIATE_TEST_SUITE_P (Ways, CurrentPresetGone,
-                          ::testing::Values (ChosenIn::menu, ChosenIn::browserDoubleClick, ChosenIn::browserLoadButton),
+                          ::testing::Values (ChosenIn::menu, ChosenIn::browserDoubleClick,
+                                             ChosenIn::browserLoadButton),
                           [] (const auto& instance)
                           {
                               return instance.param == ChosenIn::menu                 ? "Menu"

@@ -950,14 +950,17 @@ TEST_P (UnreadSettings, AreSaidInTheWindowAndAgainAtTheQuit)
         if (!isShown)
             return std::nullopt;
         const auto alertBounds = display->getScreenBounds (*alert);
-        EXPECT_TRUE (display->getScreenBounds (*window).contains (alertBounds.getCentre())) << "over the window";
+        EXPECT_TRUE (display->getScreenBounds (*window).contains (alertBounds.getCentre()))
+            << "over the window";
         return alertBounds.getPosition() + *button;
     };
     const auto atStart = waitForAlert (juce::String ("settings-not-read-") + c.name + ".png");
     ASSERT_TRUE (atStart.has_value()) << "the window says it at the start";
-    EXPECT_TRUE (program.getOutput().contains (file.getFullPathName() + " " + c.problem)) << program.getOutput();
+    EXPECT_TRUE (program.getOutput().contains (file.getFullPathName() + " " + c.problem))
+        << program.getOutput();
 
-    const juce::String atQuit = "The settings could not be saved: " + file.getFullPathName() + " " + c.problem;
+    const juce::String atQuit =
+        "The settings could not be saved: " + file.getFullPathName() + " " + c.problem;
     if (!c.isClosedByTheUser)
     {
         program.sendSignal (SIGTERM);
@@ -967,12 +970,15 @@ TEST_P (UnreadSettings, AreSaidInTheWindowAndAgainAtTheQuit)
     else
     {
         // Read and closed; then the quit says the session is not saved, and its alert's Ok quits.
-        ASSERT_TRUE (clickUntil (*display, *atStart,
-                                 [&] { return !display->findWindow (program.getPid(), "Settings").has_value(); }));
+        ASSERT_TRUE (
+            clickUntil (*display, *atStart,
+                        [&] { return !display->findWindow (program.getPid(), "Settings").has_value(); }));
         ASSERT_TRUE (clickUntil (*display, closeButtonOf (display->getScreenBounds (*window)),
-                                 [&] { return display->findWindow (program.getPid(), "Settings").has_value(); }))
+                                 [&]
+                                 { return display->findWindow (program.getPid(), "Settings").has_value(); }))
             << program.getOutput();
-        const auto atQuitButton = waitForAlert (juce::String ("settings-not-saved-after-start-") + c.name + ".png");
+        const auto atQuitButton =
+            waitForAlert (juce::String ("settings-not-saved-after-start-") + c.name + ".png");
         ASSERT_TRUE (atQuitButton.has_value());
         EXPECT_FALSE (program.hasExited()) << "the program waits for the user";
         EXPECT_TRUE (clickUntil (*display, *atQuitButton, [&] { return program.hasExited(); }));
@@ -994,26 +1000,29 @@ INSTANTIATE_TEST_SUITE_P (
         UnreadCase{"LinkIntoAFolderThatIsNotThere",
                    [] (const juce::File& home, const juce::File& file)
                    {
-                       ASSERT_EQ (::symlink (home.getChildFile ("unmounted/Quorlin.settings").getFullPathName().toRawUTF8(),
-                                             file.getFullPathName().toRawUTF8()),
-                                  0);
+                       ASSERT_EQ (
+                           ::symlink (
+                               home.getChildFile ("unmounted/Quorlin.settings").getFullPathName().toRawUTF8(),
+                               file.getFullPathName().toRawUTF8()),
+                           0);
                    },
                    false, true, "is a link into a folder that is not there"},
         // The program keeps only its own keys and would rewrite the file without the others; in a
         // folder it cannot write, it does not open the file at all. The folder holds what the
         // program makes there beforehand (its locks, the presets' data folder).
-        UnreadCase{"UnknownKeyInAReadOnlyFolder",
-                   [] (const juce::File&, const juce::File& file)
-                   {
-                       const auto folder = file.getParentDirectory();
-                       ASSERT_TRUE (file.replaceWithText (
-                           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"windowX\" "
-                           "val=\"130\"/>\n  <VALUE name=\"someoneElse\" val=\"1\"/>\n</PROPERTIES>\n"));
-                       for (const auto* made : {"Quorlin.lock", ".user-data.lock"})
-                           ASSERT_TRUE (folder.getChildFile (made).create().wasOk());
-                       ASSERT_TRUE (folder.getChildFile ("Presets/UserStyles").createDirectory());
-                       ASSERT_EQ (::chmod (folder.getFullPathName().toRawUTF8(), 0555), 0);
-                   },
-                   true, false, "holds entries this program does not use and could not be rewritten without them"}),
+        UnreadCase{
+            "UnknownKeyInAReadOnlyFolder",
+            [] (const juce::File&, const juce::File& file)
+            {
+                const auto folder = file.getParentDirectory();
+                ASSERT_TRUE (file.replaceWithText (
+                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"windowX\" "
+                    "val=\"130\"/>\n  <VALUE name=\"someoneElse\" val=\"1\"/>\n</PROPERTIES>\n"));
+                for (const auto* made : {"Quorlin.lock", ".user-data.lock"})
+                    ASSERT_TRUE (folder.getChildFile (made).create().wasOk());
+                ASSERT_TRUE (folder.getChildFile ("Presets/UserStyles").createDirectory());
+                ASSERT_EQ (::chmod (folder.getFullPathName().toRawUTF8(), 0555), 0);
+            },
+            true, false, "holds entries this program does not use and could not be rewritten without them"}),
     [] (const auto& instance) { return std::string (instance.param.name); });
 } // namespace

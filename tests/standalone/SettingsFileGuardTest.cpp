@@ -269,13 +269,15 @@ mode_t modeOf (const juce::File& file)
 // the program's own save and the guard's rewrite keep the mode now, through a link as well.
 TEST_F (SettingsFileGuardTest, SavesAndRewritesKeepTheFilesMode)
 {
-    for (const auto [mode, isLinked] : {std::pair<mode_t, bool> (0600, false), std::pair<mode_t, bool> (0660, true)})
+    for (const auto [mode, isLinked] :
+         {std::pair<mode_t, bool> (0600, false), std::pair<mode_t, bool> (0660, true)})
     {
         SCOPED_TRACE (juce::String ((int)mode) + (isLinked ? " linked" : ""));
         const auto target = isLinked ? folder.getChildFile ("dotfiles/Quorlin.settings") : file;
         (void)file.deleteFile();
         ASSERT_TRUE (target.getParentDirectory().createDirectory());
-        ASSERT_TRUE (target.replaceWithText (kHeader + value ("windowX", "1") + foreignEntries (2) + kFooter));
+        ASSERT_TRUE (
+            target.replaceWithText (kHeader + value ("windowX", "1") + foreignEntries (2) + kFooter));
         if (isLinked)
             ASSERT_TRUE (makeLink (file, target.getFullPathName()));
         ASSERT_EQ (::chmod (target.getFullPathName().toRawUTF8(), mode), 0);

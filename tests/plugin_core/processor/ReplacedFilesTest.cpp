@@ -75,9 +75,10 @@ TEST_P (KeptModes, AReplacedFileKeepsItsModeAndGroupThroughALinkOrNot)
     preset.designer = "Tester";
     ASSERT_TRUE (p.savePreset (preset));
 
-    const auto file = c.writer == Writer::favourites
-                          ? ResourceLocator::getInstance().getUserDataFolder().getChildFile ("Presets/Favorites")
-                          : PresetPaths::getPresetsFolder().getChildFile ("User/Pad.Quorlin");
+    const auto file =
+        c.writer == Writer::favourites
+            ? ResourceLocator::getInstance().getUserDataFolder().getChildFile ("Presets/Favorites")
+            : PresetPaths::getPresetsFolder().getChildFile ("User/Pad.Quorlin");
     if (c.writer == Writer::favourites)
         ASSERT_TRUE (p.addFavourite ("Pad", "User") == KQPresetHandler::UserDataResult::done);
     ASSERT_TRUE (file.existsAsFile());
@@ -154,8 +155,10 @@ TEST_P (LinkedPresets, AreSavedThroughTheirLinksOrRefusedLeavingEverythingAsItWa
     const auto elsewhere = home.getFolder().getChildFile ("other disk");
     ASSERT_TRUE (elsewhere.createDirectory());
     c.make (presets, elsewhere);
-    const auto entries = [&] (const juce::File& folder)
-    { return folder.findChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, true); };
+    const auto entries = [&] (const juce::File& folder) {
+        return folder.findChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles,
+                                      true);
+    };
     const auto elsewhereBefore = entries (elsewhere);
 
     auto& p = makeProcessor();
@@ -211,12 +214,15 @@ INSTANTIATE_TEST_SUITE_P (
                  [] (const juce::File& presets, const juce::File& elsewhere)
                  {
                      ASSERT_TRUE (elsewhere.getChildFile ("kept.Quorlin").replaceWithText ("<QuorlinAU/>"));
-                     ASSERT_TRUE (link (presets.getChildFile ("User/Keep.Quorlin"), elsewhere.getChildFile ("kept.Quorlin")));
+                     ASSERT_TRUE (link (presets.getChildFile ("User/Keep.Quorlin"),
+                                        elsewhere.getChildFile ("kept.Quorlin")));
                  },
                  "User", "kept.Quorlin"},
         LinkCase{"ABankFolderIntoAFolderThatIsNotThere",
-                 [] (const juce::File& presets, const juce::File& elsewhere)
-                 { ASSERT_TRUE (link (presets.getChildFile ("Live"), elsewhere.getChildFile ("unmounted/Live Set"))); },
+                 [] (const juce::File& presets, const juce::File& elsewhere) {
+                     ASSERT_TRUE (
+                         link (presets.getChildFile ("Live"), elsewhere.getChildFile ("unmounted/Live Set")));
+                 },
                  "Live", ""},
         LinkCase{"APresetFileInALoop",
                  [] (const juce::File& presets, const juce::File&)
