@@ -13,12 +13,14 @@ fi
 source_dir=$1
 dest_dir=$2
 
-cd "$source_dir"
-find . -type d -exec mkdir -p "$dest_dir/{}" \;
-find . -type f -exec sh -c '
-    dest_dir=$1; shift
-    for file do
-        target="$dest_dir/$file"
-        temporary="$(dirname "$target")/.$(basename "$target").new.$$"
-        cp "$file" "$temporary" && mv -f "$temporary" "$target" || { rm -f "$temporary"; exit 1; }
-    done' sh "$dest_dir" {} +
+# The new files first, on the destination's disk under a name no reader looks for; then each one
+# renamed over the old one (one process for all of them: perl-base is on every Debian system).
+mkdir -p "$dest_dir"
+copy="$dest_dir/.new-files.$$"
+trap 'rm -rf "$copy"' EXIT
+cp -R "$source_dir/." "$copy"
+(cd "$copy" && find . -print0) | COPY="$copy" DEST="$dest_dir" perl -0 -MFile::Path=make_path -ne '
+    chomp;
+    my ($from, $to) = ("$ENV{COPY}/$_", "$ENV{DEST}/$_");
+    if (-d $from) { make_path ($to) }
+    else { rename ($from, $to) or die "cannot put $to in place: $!\n" }'
