@@ -134,11 +134,13 @@ validate-vst3: build
 		HOME=$$home "$(VST3_VALIDATOR)" -e "$(VST3_MODULE)"; \
 	fi
 
-# The resources folder (pictures and the factory bank) is generated, never downloaded.
+# The resources folder (pictures and the factory bank) is generated, never downloaded. Each file
+# is written beside its place and renamed over it: a program running meanwhile reads the old file
+# or the new one whole, never one being rewritten.
 resources: build
 	@if [ -x tools/install_resources.sh ]; then \
 		stage=$$(mktemp -d) && tools/install_resources.sh $(BUILD_DIR) $$stage && \
-		$(SUDO) mkdir -p $(RESOURCES_DIR) && $(SUDO) cp -R $$stage/. $(RESOURCES_DIR)/ && \
+		$(SUDO) mkdir -p $(RESOURCES_DIR) && $(SUDO) tools/replace_files.sh $$stage $(abspath $(RESOURCES_DIR)) && \
 		$(SUDO) touch $(RESOURCES_DIR) && rm -rf $$stage; \
 	else echo "No resource generator yet: skipping resources"; fi
 

@@ -426,22 +426,23 @@ bool PresetBrowser::loadChosenPreset (const juce::String& presetName, const juce
     if (isRefusalPending && presetName == refusedName && bank == refusedBank)
         return false;
 
-    if (!KQPresetHandler::presetFileExists (handler.getPreset (presetName, bank)))
-    {
-        refuseChosenPreset (presetName, bank, BrowserMessages::presetGone, true);
-        return false;
-    }
-
+    // As the arrows and the menu: a preset that cannot be loaded changes nothing. One whose file
+    // is gone leaves the lists, unless it is the current one (its sound plays on, and saving
+    // writes it again).
     const auto problem = handler.selectPreset (-1.0f, presetName, bank);
     if (problem == KQPresetHandler::LoadProblem::none)
         return true;
 
-    refuseChosenPreset (presetName, bank, BrowserMessages::presetRefused (problem), false);
+    const bool isDropped = problem == KQPresetHandler::LoadProblem::missing && bank.isNotEmpty() &&
+                           handler.indexOfUserPreset (presetName, bank) < 0;
+    refuseChosenPreset (presetName, bank,
+                        isDropped ? BrowserMessages::presetGone : BrowserMessages::presetRefused (problem),
+                        isDropped);
     return false;
 }
 
 void PresetBrowser::refuseChosenPreset (const juce::String& presetName, const juce::String& bank,
-                                        const juce::String& message, bool isGone)
+                                        const juce::String& message, bool isDropped)
 {
     notice.show (BrowserMessages::loadTitle, message);
 
@@ -452,24 +453,17 @@ void PresetBrowser::refuseChosenPreset (const juce::String& presetName, const ju
     refusedName = presetName;
     refusedBank = bank;
     juce::MessageManager::callAsync (
-        [self = juce::Component::SafePointer<PresetBrowser> (this), presetName, bank, isGone]
+        [self = juce::Component::SafePointer<PresetBrowser> (this), isDropped]
         {
             if (self == nullptr)
                 return;
 
             self->isRefusalPending = false;
-            if (isGone)
-                self->forgetGonePreset (presetName, bank);
+            if (isDropped)
+                self->libraryChanged();
             else
                 self->selectCurrentPreset();
         });
-}
-
-void PresetBrowser::forgetGonePreset (const juce::String& presetName, const juce::String& bank)
-{
-    // A factory preset keeps its row (its position is a host program); nothing was loaded.
-    (void)handler.forgetMissingPreset (handler.getPreset (presetName, bank));
-    libraryChanged();
 }
 
 void PresetBrowser::valueChanged (juce::Value&)

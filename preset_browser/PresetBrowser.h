@@ -136,14 +136,14 @@ private:
     void switchOffOtherTabs (juce::Button& keptOn);
     void deleteSearchItems();
     juce::Array<SearchOptionHolderComp*> tagGroups();
-    /** Selects and loads the preset the user chose; false when it was not loaded. A preset
-        whose file is gone is reported and dropped from the lists, one whose file is no preset is
-        reported and the current preset's row chosen again; both soon after, never inside the
-        table's own mouse and key handling. */
+    /** Selects and loads the preset the user chose; false when it was not loaded. A preset that
+        cannot be loaded is reported and changes nothing, as through the arrows and the menu: one
+        whose file is gone has left the lists (the current preset's own stays, so Save writes it
+        again) and the rows are rebuilt, otherwise the current preset's row is chosen again; both
+        soon after, never inside the table's own mouse and key handling. */
     bool loadChosenPreset (const juce::String& name, const juce::String& bank);
     void refuseChosenPreset (const juce::String& name, const juce::String& bank, const juce::String& message,
-                             bool isGone);
-    void forgetGonePreset (const juce::String& name, const juce::String& bank);
+                             bool isDropped);
 
     KQPresetHandler& handler;
     LeftPanel libraryPanel{*this};

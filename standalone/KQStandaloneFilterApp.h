@@ -1,9 +1,11 @@
 #pragma once
 
 #include "standalone/KQStandaloneFilterWindow.h"
+#include "standalone/SettingsFile.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 
 class AlertComponent;
@@ -33,10 +35,15 @@ class LossHandler;
     A settings file that is a link (kept with the user's other configuration) is read and written
     through it: the file it points to gets the settings, the link stays.
 
-    Closing the window writes the settings file at once. When that fails (a read-only folder, a
-    full disk, a folder where the file was) the program stays and says so in its alert, over the
-    window; the alert's end quits, and so does closing the window again. A quit the system asks
-    for cannot wait for the user: a settings file it cannot write is said on stderr.
+    Whatever keeps the settings file from being read at the start (set aside, or not opened at
+    all: a link into a folder that is not there, a damaged file in a read-only folder) is said on
+    stderr and, once the window shows, in the program's alert "Settings" over it.
+
+    Closing the window writes the settings file at once (keeping its mode: SettingsFile). When that
+    fails (a read-only folder, a full disk, a folder where the file was), or the file was not
+    opened at the start, the program stays and says so in its alert, over the window; the alert's
+    end quits, and so does closing the window again. A quit the system asks for cannot wait for the
+    user: a settings file it cannot write is said on stderr.
 
     Shut-down order: the window goes (it stores its position, stops playing, deletes the editor,
     then the holder, which deletes the processor and stores the device state), then the settings
@@ -91,7 +98,7 @@ protected:
     juce::PropertiesFile::Options settingsOptions;
     /** The user settings, opened by initialise once the file is safe to open; written 3000 ms
         after a change, at shut-down and when it goes (if a value changed). */
-    std::unique_ptr<juce::PropertiesFile> settings;
+    std::unique_ptr<SettingsFile> settings;
     std::unique_ptr<KQStandaloneFilterWindow> mainWindow;
 
 private:
@@ -100,13 +107,32 @@ private:
     void openSettings();
     /** The window's close: writes the settings and quits, or says they could not be written. */
     void userRequestedQuit();
-    void showSettingsNotSaved();
+    /** What the quit says when the settings could not be saved, line by line; paths as the user
+        knows them (from "~") or in full, for the standard error. */
+    juce::StringArray settingsNotSavedLines (bool asShown) const;
+    /** The program's alert "Settings" over the window, saying `lines`; its end quits the program
+        when it `endsTheProgram` (the quit's alert). */
+    void showSettingsAlert (const juce::StringArray& lines, bool endsTheProgram);
 
     std::unique_ptr<SingleInstanceLock> instanceLock;
     std::unique_ptr<QuitSignalBridge> quitSignals;
     std::unique_ptr<XDisplayConnection::LossHandler> displayLoss;
-    /** The alert saying that the settings could not be written; made when it is shown. */
+    /** The alert saying that the settings could not be read or written; made when first shown. */
     std::unique_ptr<AlertComponent> settingsAlertPanel;
     std::unique_ptr<AlertDialog> settingsAlert;
+    bool isQuitAlertShown = false;
     bool hasToldSettingsNotSaved = false;
+    /** What the window says once it is shown when the settings could not be read at the start. */
+    juce::StringArray settingsNotReadLines;
+    /** Runs `then` once no splash screen is open. */
+    struct AfterSplash final : juce::Timer
+    {
+        static constexpr int kPollMs = 100;
+        std::function<void()> then;
+        void timerCallback() override;
+    };
+    std::unique_ptr<AfterSplash> startNotice;
+    /** Why the settings file was not opened at the start (empty when it was): no quit can save it.
+        With full paths, and as the window shows it. */
+    juce::String unopenedSettingsProblem, unopenedSettingsProblemShown;
 };

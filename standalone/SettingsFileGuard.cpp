@@ -1,6 +1,6 @@
 #include "standalone/SettingsFileGuard.h"
 
-#include "plugin_core/presets/FileLinks.h"
+#include "plugin_core/presets/FileReplacement.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -138,13 +138,21 @@ Outcome setAside (const juce::File& file, const juce::String& suffix, const juce
     // A plain rename, for any kind of file: the framework's move copies where renaming fails,
     // and copying a named pipe would wait on it.
     if (std::rename (file.getFullPathName().toRawUTF8(), aside.getFullPathName().toRawUTF8()) == 0)
-        return {true, "the settings file " + file.getFullPathName() + " " + what + ". It was set aside as " +
-                          aside.getFileName() + " and the program starts with its default settings."};
+        return told (file, true, what,
+                     "It was set aside as " + aside.getFileName() +
+                         " and the program starts with its default settings.");
 
-    return {false, "the settings file " + file.getFullPathName() + " " + what +
-                       " and could not be set aside. The program runs without its settings this time."};
+    return told (file, false, what + " and could not be set aside",
+                 "The program runs without its settings this time.");
 }
 } // namespace
+
+Outcome told (const juce::File& file, bool mayBeOpened, const juce::String& problem,
+              const juce::String& consequence)
+{
+    return {mayBeOpened, "the settings file " + file.getFullPathName() + " " + problem + ". " + consequence,
+            problem, consequence};
+}
 
 Outcome prepare (const juce::File& file, const juce::StringArray& keysInUse, juce::int64 maximumBytes)
 {
@@ -198,14 +206,13 @@ Outcome prepare (const juce::File& file, const juce::StringArray& keysInUse, juc
             kept != lastOfKey.end() && kept->second == entry)
             trimmed.addChildElement (new juce::XmlElement (*entry));
 
-    // The framework writes its settings the same way (a temporary file moved into place); through
-    // a link, into the file it points to, so the link stays.
-    if (const auto target = FileLinks::targetForWriting (file);
-        target.has_value() && trimmed.writeTo (*target, {}))
+    // As the program writes its settings (a temporary file moved into place, the mode kept);
+    // through a link, into the file it points to, so the link stays.
+    if (FileReplacement::replaceWithXml (file, trimmed, FileReplacement::ReadOnlyFiles::replace))
         return {};
 
-    return {false, "the settings file " + file.getFullPathName() +
-                       " holds entries this program does not use and could not be rewritten without them."
-                       " The program runs without its settings this time."};
+    return told (file, false,
+                 "holds entries this program does not use and could not be rewritten without them",
+                 "The program runs without its settings this time.");
 }
 } // namespace SettingsFileGuard

@@ -16,8 +16,9 @@
       program writes, is set aside too and not read.
     - A file with entries other than the keys in use, or with a key twice, is rewritten with only
       the keys in use (the last entry of a key wins, as when the framework reads it), each entry
-      copied as it was; through a link, the file it points to is rewritten and the link stays.
-      The format stays the framework's own.
+      copied as it was; through a link, the file it points to is rewritten and the link stays,
+      and so do the file's mode and group (FileReplacement). The format stays the framework's
+      own.
     - A file that needs one of these steps but cannot be changed is not opened at all: the
       program then runs without settings this time.
 
@@ -34,7 +35,14 @@ struct Outcome
     /** What the user should be told (one sentence or two, without the program's name); empty
         when there is nothing to say. */
     juce::String message;
+    /** The same in its two parts: what is wrong with the file ("cannot be read (...)"), and
+        what the program does about it (a sentence). */
+    juce::String problem, consequence;
 };
+
+/** The outcome that says `problem` about `file` and then `consequence`. */
+Outcome told (const juce::File& file, bool mayBeOpened, const juce::String& problem,
+              const juce::String& consequence);
 
 [[nodiscard]] Outcome prepare (const juce::File& file, const juce::StringArray& keysInUse,
                                juce::int64 maximumBytes);

@@ -37,6 +37,11 @@ QuorlinAudioProcessorEditor::QuorlinAudioProcessorEditor (KQPluginCore::AudioPro
     fitToDisplay();
     constructed = true;
 
+    // The size it opens at is the size a host stores from now on, not only once it is resized; a
+    // size stored before (this editor's last) stays until the editor is resized.
+    if (processor.getEditorWidth() <= 0.0f || processor.getEditorHeight() <= 0.0f)
+        processor.setEditorSize ((float)getWidth(), (float)getHeight());
+
     // Opened again, everything may be ready at once.
     showPanelWhenReady();
 }

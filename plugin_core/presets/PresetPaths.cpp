@@ -28,15 +28,26 @@ juce::File childFolderCreated (const juce::File& parent, const juce::String& nam
     return child;
 }
 
+namespace
+{
+// The maker and product folder names are fixed here on purpose: the presets folder does not
+// depend on what a processor wrote into the resource locator.
+constexpr const char* kPresetsFolderLevels[] = {"Kestrovan", "Quorlin", "Resources", "Presets"};
+} // namespace
+
+juce::File presetsFolderPath()
+{
+    auto folder = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+    for (auto* level : kPresetsFolderLevels)
+        folder = folder.getChildFile (level);
+    return folder;
+}
+
 juce::File getPresetsFolder()
 {
-    // The maker and product folder names are fixed here on purpose: the presets folder does not
-    // depend on what a processor wrote into the resource locator.
     auto folder = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
-
-    for (auto* level : {"Kestrovan", "Quorlin", "Resources", "Presets"})
+    for (auto* level : kPresetsFolderLevels)
         folder = childFolderCreated (folder, level);
-
     return folder;
 }
 
@@ -113,6 +124,15 @@ std::optional<juce::File> getPresetFile (const juce::String& name, const juce::S
         return std::nullopt;
 
     return file;
+}
+
+std::optional<juce::File> getPresetFileToWrite (const juce::String& name, const juce::String& bank)
+{
+    if (!isValidPresetName (name) || !isValidBankName (bank))
+        return std::nullopt;
+
+    const auto presets = getPresetsFolder();
+    return (bank.isEmpty() ? presets : presets.getChildFile (bank)).getChildFile (name + presetExtension);
 }
 
 bool isPresetFileOf (const juce::File& file, const juce::String& name, const juce::String& bank)

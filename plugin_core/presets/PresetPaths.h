@@ -26,6 +26,10 @@ inline const char* const presetExtension = ".Quorlin";
     yet; a failure to create it is not reported. */
 juce::File childFolderCreated (const juce::File& parent, const juce::String& name);
 
+/** Where the per-user presets folder is (user documents, "Kestrovan", "Quorlin", "Resources",
+    "Presets"), nothing made. */
+juce::File presetsFolderPath();
+
 /** The per-user presets folder: user documents, "Kestrovan", "Quorlin", "Resources", "Presets".
     Every level that is not an existing folder is created, on every call, so a folder removed
     while the program runs comes back; failures are not reported. */
@@ -57,6 +61,13 @@ std::optional<juce::File> getBankFolder (const juce::String& bank);
     is not valid, or a symbolic link stands at the bank folder's or the file's place. The file
     need not exist. */
 std::optional<juce::File> getPresetFile (const juce::String& name, const juce::String& bank);
+
+/** Where a preset of that name and bank is written: name plus extension, in the bank's folder
+    directly below the presets folder. Unlike getPresetFile, a bank folder or preset file that is a
+    symbolic link the user made there (a bank kept on another disk) is no reason to refuse: the
+    writer follows it to the file it leads to, as it follows a presets folder that is a link. The
+    names themselves still cannot lead anywhere else. Empty when either name is not valid. */
+std::optional<juce::File> getPresetFileToWrite (const juce::String& name, const juce::String& bank);
 
 /** True when the file is exactly where getPresetFile would put a preset of that name and bank
     (for callers that hold a full path and want to write or delete it). */

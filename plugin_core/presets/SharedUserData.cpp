@@ -1,6 +1,7 @@
 #include "plugin_core/presets/SharedUserData.h"
 
 #include "plugin_core/presets/FileLinks.h"
+#include "plugin_core/presets/FileReplacement.h"
 #include "plugin_core/presets/PresetFolderScanner.h"
 #include "plugin_core/presets/ResourceLocator.h"
 #include "plugin_core/presets/TagVocabulary.h"
@@ -185,27 +186,12 @@ bool SharedUserData::write (Slot& slot)
     // Only the user data folder's own folders are made; never those a link leads to.
     (void)file.getParentDirectory().createDirectory();
 
-    // Through a link, the file it points to is replaced and the link stays. Nothing but a
-    // regular file (or none yet) is replaced: not a folder in the file's place, not a pipe.
-    const auto target = FileLinks::targetForWriting (file);
-    if (!target.has_value() || (target->exists() && !PresetFolderScanner::isRegularFile (*target)))
-        return false;
-
+    // Written beside the file and then put in its place, so a crash or a full disk leaves the old
+    // file whole; through a link, the file it points to is replaced and the link stays; the
+    // replaced file's mode and group stay. Nothing but a regular file (or none yet) is replaced:
+    // not a folder in the file's place, not a pipe.
     const auto bytes = slot.entries.toBytes();
-
-    // Written beside the target and then put in its place, so a crash or a full disk leaves the
-    // old file whole; the framework tries the replacement five times, 100 ms apart.
-    juce::TemporaryFile temporary (*target, juce::TemporaryFile::useHiddenFile);
-    {
-        juce::FileOutputStream out (temporary.getFile());
-        if (!out.openedOk() || !out.write (bytes.data(), bytes.size()))
-            return false;
-        out.flush();
-        if (out.getStatus().failed())
-            return false;
-    }
-
-    if (!temporary.overwriteTargetFileWithTemporary())
+    if (!FileReplacement::replace (file, bytes.data(), bytes.size(), FileReplacement::ReadOnlyFiles::replace))
         return false;
 
     slot.stamp = stampOf (file);

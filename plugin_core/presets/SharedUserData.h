@@ -21,9 +21,9 @@
     Every change is made on the file as it stands at that moment: under a lock that other
     processes take too, the file is read again when it changed since this process last read or
     wrote it, the change is applied to what it holds, and the whole file is written (a temporary
-    file, then replaced; five attempts 100 ms apart). So an instance never writes an old copy over
-    another's change. A change that cannot be written (the file is a folder, the folder is
-    read-only, the disk is full) is taken back: what the model holds is what the file holds, and
+    file, then renamed over it, the file's mode and group kept: FileReplacement). So an instance
+    never writes an old copy over another's change. A change that cannot be written (the file is a
+    folder, the folder is read-only, the disk is full) is taken back: what the model holds is what the file holds, and
     the caller says so. Nothing is written at start-up; when a handler goes, only a file that the
     user data folder does not hold yet is written (see writeMissingFiles).
 

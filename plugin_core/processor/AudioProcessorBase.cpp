@@ -2,6 +2,7 @@
 
 #include "plugin_core/Constants.h"
 #include "plugin_core/parameters/ProcessorParameters.h"
+#include "plugin_core/presets/FileReplacement.h"
 #include "plugin_core/presets/PresetFileReader.h"
 #include "plugin_core/presets/PresetPaths.h"
 #include "plugin_core/processor/DummySynth.h"
@@ -1446,8 +1447,10 @@ bool AudioProcessorBase::writePresetFile (const juce::File& file, const PresetDa
     if (auto engineData = createEngineData())
         root.addChildElement (engineData.release());
 
+    // Through links the user made (a bank kept elsewhere), with the replaced file's mode kept; a
+    // file the user made read-only is left as it is.
     const bool existed = file.existsAsFile();
-    if (!root.writeTo (file))
+    if (!FileReplacement::replaceWithXml (file, root, FileReplacement::ReadOnlyFiles::keep))
         return false;
 
     if (!existed)
@@ -1464,7 +1467,7 @@ bool AudioProcessorBase::savePreset (const PresetData& preset)
     if (!PresetPaths::isValidNewPresetName (preset.name) || !PresetPaths::isValidNewBankName (preset.bank))
         return false;
 
-    const auto file = PresetPaths::getPresetFile (preset.name, preset.bank);
+    const auto file = PresetPaths::getPresetFileToWrite (preset.name, preset.bank);
     if (!file.has_value() || !writePresetFile (*file, preset))
         return false;
 
@@ -1489,7 +1492,7 @@ bool AudioProcessorBase::saveCurrentPreset()
     if (preset.name.isEmpty() || preset.filePath.isEmpty())
         return false;
 
-    const auto file = PresetPaths::getPresetFile (preset.name, preset.bank);
+    const auto file = PresetPaths::getPresetFileToWrite (preset.name, preset.bank);
     if (!file.has_value() || !writePresetFile (*file, preset))
         return false;
 

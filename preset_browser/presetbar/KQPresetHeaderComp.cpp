@@ -1,6 +1,7 @@
 #include "preset_browser/presetbar/KQPresetHeaderComp.h"
 
 #include "plugin_core/presets/KQPresetHandler.h"
+#include "plugin_core/presets/PresetPaths.h"
 #include "preset_browser/BrowserMessages.h"
 #include "ui_kit/controls/ResourcePictures.h"
 
@@ -192,10 +193,12 @@ void KQPresetHeaderComp::performMenuChoice (int itemId, int factoryCountWhenOpen
 
 void KQPresetHeaderComp::saveCurrentPreset()
 {
-    // A file that could not be written (a read-only bank folder) stays as it was, and so does the
-    // " *" mark: the user is told instead.
+    // A file that could not be written (a read-only bank folder or file, a link that leads
+    // nowhere) stays as it was, and so does the " *" mark: the user is told why instead.
     if (!handler.saveCurrentPreset())
-        notice.show (BrowserMessages::saveTitle, BrowserMessages::saveFailed);
+        notice.show (BrowserMessages::saveTitle,
+                     BrowserMessages::presetNotSaved (PresetPaths::getPresetFileToWrite (
+                         handler.getCurrentPresetName(), handler.getCurrentBank())));
 
     saveButton->setToggleState (false, juce::dontSendNotification);
     refreshPresetName();

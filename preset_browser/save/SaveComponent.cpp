@@ -172,8 +172,9 @@ juce::String SaveComponent::checkFields() const
 
 bool SaveComponent::presetExists (const juce::String& name, const juce::String& bank) const
 {
-    // The disk decides: another instance may have saved this name since the lists were read.
-    if (const auto file = PresetPaths::getPresetFile (name, bank); file.has_value() && file->exists())
+    // The disk decides: another instance may have saved this name since the lists were read (a
+    // file reached through a link counts too: saving replaces it).
+    if (const auto file = PresetPaths::getPresetFileToWrite (name, bank); file.has_value() && file->exists())
         return true;
 
     return handler.findPresetInBank (name, bank).bank == bank;
@@ -224,7 +225,8 @@ bool SaveComponent::savePreset()
     if (!handler.savePreset (record))
     {
         messagePanel->setMode (0);
-        showMessage (BrowserMessages::saveFailed);
+        showMessage (
+            BrowserMessages::presetNotSaved (PresetPaths::getPresetFileToWrite (record.name, record.bank)));
         return false;
     }
 

@@ -233,8 +233,10 @@ protected:
 
         const auto image = panel.createComponentSnapshot (panel.getLocalBounds(), true, 1.0f);
         const auto textArea = panel.getLocalBounds().withTrimmedBottom (52);
-        int bands = 0, left = textArea.getRight(), right = 0;
-        bool inBand = false;
+        // A line's i-dots and descenders may stand a row apart from its letters; lines stand
+        // further apart than that.
+        constexpr int kRowsWithinALine = 2;
+        int bands = 0, left = textArea.getRight(), right = 0, lastInkRow = -1000;
         for (int y = textArea.getY(); y < textArea.getBottom(); ++y)
         {
             bool ink = false;
@@ -247,8 +249,11 @@ protected:
                     right = juce::jmax (right, x);
                 }
             }
-            bands += ink && !inBand ? 1 : 0;
-            inBand = ink;
+            if (ink)
+            {
+                bands += y - lastInkRow > kRowsWithinALine + 1 ? 1 : 0;
+                lastInkRow = y;
+            }
         }
         EXPECT_EQ (bands, juce::StringArray::fromLines (message).size()) << message;
         EXPECT_GT (left, textArea.getX() + 4) << message;

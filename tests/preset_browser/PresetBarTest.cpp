@@ -5,7 +5,10 @@
 #include "tests/plugin_core/presets/ReadOnlyFolder.h"
 #include "ui_kit/fonts/Typefaces.h"
 
+#include <functional>
 #include <map>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace quorlin::test
@@ -167,17 +170,19 @@ TEST_F (PresetBarTest, ASaveThatCannotBeWrittenSaysSoAndChangesNothing)
     if (!readOnly.isInForce())
         GTEST_SKIP() << "this system lets every write through a read-only folder";
 
+    const auto saveFailed = BrowserMessages::presetNotSaved (file);
+    EXPECT_TRUE (saveFailed.contains ("Mine\n can be written")) << saveFailed;
     Gestures::clickCentre (bar.getSaveButton());
     ASSERT_TRUE (pumpUntil ([&] { return bar.getNoticeDialog() != nullptr; }));
     EXPECT_EQ (bar.getNoticeDialog()->getName(), BrowserMessages::saveTitle);
     expectMessage (
-        *bar.getNoticePanel(), [&] { return bar.getNoticeDialog(); }, BrowserMessages::saveFailed,
+        *bar.getNoticePanel(), [&] { return bar.getNoticeDialog(); }, saveFailed,
         "preset-bar-save-failed-alert.png");
     EXPECT_FALSE (bar.getSaveButton().getToggleState());
 
     bar.performMenuChoice (KQPresetHandler::PresetMenuItems::save, processor->getNumFactoryPresets());
     expectMessage (
-        *bar.getNoticePanel(), [&] { return bar.getNoticeDialog(); }, BrowserMessages::saveFailed);
+        *bar.getNoticePanel(), [&] { return bar.getNoticeDialog(); }, saveFailed);
 
     EXPECT_EQ (shownName(), "Mine One *");
     EXPECT_TRUE (processor->isPresetModified());
@@ -362,6 +367,116 @@ TEST_F (PresetBarTest, TheBrowserButtonShowsAndHidesTheBrowser)
     EXPECT_TRUE (pumpUntil ([&] { return shownName() == "Sub Bass"; }));
 }
 
+/** What keeps the bar's "Save" (or its heart) from writing, made behind the program's back, and
+    the words the alert must use for it. */
+struct RefusedWrite
+{
+    const char* what;
+    /** Spoils the place of the current preset's file (`file`, in a bank kept on another disk,
+        `disk`, linked into the presets folder) or of the favourites file. */
+    std::function<void (const juce::File& file, const juce::File& disk, const juce::File& favourites)> spoil;
+    bool isHeart;
+    const char* says;
+};
+
+class RefusedWrites : public BarTest, public ::testing::WithParamInterface<RefusedWrite>
+{
+protected:
+    void SetUp() override
+    {
+        BarTest::SetUp();
+        // The bank "Far" is kept on another disk and linked into the presets folder.
+        writeUserPreset ("Far", "Far One");
+        disk = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("other disk");
+        ASSERT_TRUE (disk.createDirectory());
+        const auto bank = PresetPaths::getPresetsFolder().getChildFile ("Far");
+        ASSERT_TRUE (bank.moveFileTo (disk.getChildFile ("Far")));
+        ASSERT_TRUE (disk.getChildFile ("Far").createSymbolicLink (bank, true));
+    }
+
+    juce::File disk;
+};
+
+// A save or a heart that cannot be written used to blame the presets folder (or say the folder is
+// not writable or the disk full) whatever the cause. The alert now names the real one.
+TEST_P (RefusedWrites, TheAlertNamesTheRealCause)
+{
+    const auto& c = GetParam();
+    auto& bar = openBar();
+    ASSERT_EQ (processor->selectPreset (-1.0f, "Far One", "Far"), KQPresetHandler::LoadProblem::none);
+    settle();
+    parameter ("Osc1 Level").setValueNotifyingHost (0.05f);
+    ASSERT_TRUE (pumpUntil ([&] { return shownName() == "Far One *"; }));
+
+    const auto file = disk.getChildFile ("Far/Far One.Quorlin");
+    const auto before = file.loadFileAsString();
+    c.spoil (file, disk, favouritesFile());
+    const auto expected =
+        c.isHeart ? BrowserMessages::userDataNotWritten ("favourites", processor->getFavouritesFile())
+                  : BrowserMessages::presetNotSaved (PresetPaths::getPresetFileToWrite ("Far One", "Far"));
+    EXPECT_TRUE (expected.contains (c.says)) << expected;
+
+    Gestures::clickCentre (c.isHeart ? bar.getFavouriteButton() : bar.getSaveButton());
+    ASSERT_TRUE (pumpUntil ([&] { return bar.getNoticeDialog() != nullptr; }));
+    expectMessage (
+        *bar.getNoticePanel(), [&] { return bar.getNoticeDialog(); }, expected,
+        juce::String ("refused-write-") + c.what + ".png");
+
+    if (c.isHeart)
+    {
+        EXPECT_FALSE (bar.getFavouriteButton().getToggleState());
+        return;
+    }
+    EXPECT_EQ (shownName(), "Far One *");
+    EXPECT_TRUE (processor->isPresetModified());
+    if (file.existsAsFile())
+        EXPECT_EQ (file.loadFileAsString(), before);
+}
+
+bool makeLink (const juce::File& at, const juce::File& to)
+{
+    (void)at.getParentDirectory().createDirectory();
+    return ::symlink (to.getFullPathName().toRawUTF8(), at.getFullPathName().toRawUTF8()) == 0;
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    PresetBar, RefusedWrites,
+    ::testing::Values (
+        RefusedWrite{"read-only-preset",
+                     [] (const juce::File& file, const juce::File&, const juce::File&)
+                     { ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), 0444), 0); },
+                     false, "Far One.Quorlin\n is read-only."},
+        RefusedWrite{"preset-link-loop",
+                     [] (const juce::File& file, const juce::File&, const juce::File&)
+                     {
+                         ASSERT_TRUE (file.deleteFile());
+                         ASSERT_TRUE (makeLink (file, file.getSiblingFile ("Twin.Quorlin")));
+                         ASSERT_TRUE (makeLink (file.getSiblingFile ("Twin.Quorlin"), file));
+                     },
+                     false, "Far One.Quorlin\n is a link in a loop."},
+        RefusedWrite{"bank-disk-gone",
+                     [] (const juce::File&, const juce::File& disk, const juce::File&)
+                     { ASSERT_TRUE (disk.moveFileTo (disk.getSiblingFile ("unplugged"))); },
+                     false, "Presets/Far\n is a link into a folder that is not there:\n ~/other disk/Far"},
+        RefusedWrite{"favourites-link-loop",
+                     [] (const juce::File&, const juce::File&, const juce::File& favourites)
+                     {
+                         (void)favourites.deleteFile();
+                         ASSERT_TRUE (makeLink (favourites, favourites.getSiblingFile ("Loop")));
+                         ASSERT_TRUE (makeLink (favourites.getSiblingFile ("Loop"), favourites));
+                     },
+                     true, "Presets/Favorites\n is a link in a loop."},
+        RefusedWrite{"favourites-disk-gone",
+                     [] (const juce::File&, const juce::File& disk, const juce::File& favourites)
+                     {
+                         (void)favourites.deleteFile();
+                         ASSERT_TRUE (makeLink (favourites,
+                                                disk.getSiblingFile ("dotfiles").getChildFile ("Favorites")));
+                     },
+                     true, "Presets/Favorites\n is a link into a folder that is not there:\n ~/dotfiles"}),
+    [] (const auto& instance)
+    { return juce::String (instance.param.what).replaceCharacter ('-', '_').toStdString(); });
+
 /** How a preset file is spoiled behind the program's back. */
 enum class Damage
 {
@@ -507,8 +622,10 @@ TEST_P (ArrowsPastPresets, GoOnToTheNextThatLoadsOrKeepTheEditedOne)
 
     Gestures::clickCentre (c.step > 0 ? bar.getNextButton() : bar.getPreviousButton());
 
-    expectAlertOnce (BrowserMessages::presetsSkipped (refused, firstProblem, c.lands >= 0),
-                     juce::String ("preset-bar-arrow-") + c.what + ".png");
+    const auto said = BrowserMessages::presetsSkipped (refused, firstProblem, c.lands >= 0);
+    for (const auto& name : refused)
+        EXPECT_TRUE (said.contains (name.quoted())) << "every preset skipped is named: " << said;
+    expectAlertOnce (said, juce::String ("preset-bar-arrow-") + c.what + ".png");
     if (c.lands >= 0)
         expectLoaded (order[c.lands]);
     else
@@ -522,12 +639,14 @@ TEST_P (ArrowsPastPresets, GoOnToTheNextThatLoadsOrKeepTheEditedOne)
 
 INSTANTIATE_TEST_SUITE_P (
     PresetBar, ArrowsPastPresets,
-    ::testing::Values (ArrowCase{"next-damaged", 1, {{2, Damage::junk}, {3, Damage::tooLarge}}, 1, 4},
-                       ArrowCase{"previous-damaged", 3, {{2, Damage::junk}, {1, Damage::tooLarge}}, -1, 0},
-                       ArrowCase{"next-gone", 1, {{2, Damage::gone}}, 1, 3},
-                       ArrowCase{"previous-gone", 3, {{2, Damage::gone}, {1, Damage::junk}}, -1, 0},
-                       ArrowCase{"next-none-left", 2, {{3, Damage::junk}, {4, Damage::gone}}, 1, -1},
-                       ArrowCase{"next-favourite", 0, {{2, Damage::junk}}, 1, 4, true, {0, 2, 4}}),
+    ::testing::Values (
+        ArrowCase{"next-damaged", 1, {{2, Damage::junk}, {3, Damage::tooLarge}}, 1, 4},
+        ArrowCase{"previous-damaged", 3, {{2, Damage::junk}, {1, Damage::tooLarge}}, -1, 0},
+        ArrowCase{"next-gone", 1, {{2, Damage::gone}}, 1, 3},
+        ArrowCase{"next-three", 0, {{1, Damage::junk}, {2, Damage::gone}, {3, Damage::tooLarge}}, 1, 4},
+        ArrowCase{"previous-gone", 3, {{2, Damage::gone}, {1, Damage::junk}}, -1, 0},
+        ArrowCase{"next-none-left", 2, {{3, Damage::junk}, {4, Damage::gone}}, 1, -1},
+        ArrowCase{"next-favourite", 0, {{2, Damage::junk}}, 1, 4, true, {0, 2, 4}}),
     [] (const auto& testCase)
     { return juce::String (testCase.param.what).replaceCharacter ('-', '_').toStdString(); });
 
@@ -555,23 +674,81 @@ TEST_F (MixedBankTest, AGonePresetChosenInTheMenuChangesNothingAndSaveKeepsTheEd
                      ->getDoubleAttribute ("MasterVolume"),
                  6.0, 1.0e-3);
 }
-// The current preset's own file gone, chosen again in the menu: refused, its edited sound goes on,
-// it stays listed, and "Save" writes its file again.
-TEST_F (MixedBankTest, TheCurrentPresetsGoneFileChosenInTheMenuStaysListedAndSaveWritesItAgain)
+/** Where the user chooses the current preset again. */
+enum class ChosenIn
+{
+    menu,
+    browserDoubleClick,
+    browserLoadButton
+};
+
+class CurrentPresetGone : public MixedBankTest, public ::testing::WithParamInterface<ChosenIn>
+{
+};
+
+// The current preset's own file gone, chosen again: refused, its edited sound goes on, it stays
+// listed, and "Save" writes its file again. The browser used to drop it instead: the bar went
+// from "P1 *" to " *", Save blamed the presets folder, and the session stored an empty name.
+TEST_P (CurrentPresetGone, ChosenAgainItStaysListedAndSaveWritesItAgain)
 {
     auto& bar = editor->presetBar;
     startEdited (order[1]);
     damage (order[1], Damage::gone);
 
-    bar.performMenuChoice (KQPresetHandler::PresetMenuItems::userItemBase + 1,
-                           processor->getNumFactoryPresets());
-    expectAlertOnce (BrowserMessages::presetRefused (PresetFileReader::Problem::missing));
+    const auto refused = BrowserMessages::presetRefused (PresetFileReader::Problem::missing);
+    if (GetParam() == ChosenIn::menu)
+    {
+        bar.performMenuChoice (KQPresetHandler::PresetMenuItems::userItemBase + 1,
+                               processor->getNumFactoryPresets());
+        expectAlertOnce (refused);
+    }
+    else
+    {
+        auto& browser = editor->presetBrowser;
+        processor->setBrowserVisible (true);
+        pump (20);
+        auto& table = browser.getTable();
+        const auto row = table.findRow (order[1], "Mixed");
+        ASSERT_GE (row, 0);
+        auto& list = table.getTableListBox();
+        list.scrollToEnsureRowIsOnscreen (row);
+        const auto point = list.getCellPosition (TableListBoxComp::nameColumn, row, true).getCentre();
+        if (GetParam() == ChosenIn::browserDoubleClick)
+        {
+            Gestures::doubleClick (list, point);
+        }
+        else
+        {
+            Gestures::click (list, point);
+            Gestures::clickCentre (browser.getDetailsPanel().getLoadButton());
+        }
+        expectMessage (
+            *browser.getNoticePanel(), [&] { return browser.getNoticeDialog(); }, refused,
+            GetParam() == ChosenIn::browserDoubleClick ? "browser-current-preset-gone.png" : juce::String());
+        pump (50);
+        EXPECT_GE (table.findRow (order[1], "Mixed"), 0) << "still a row of the table";
+        EXPECT_TRUE (browser.isVisible());
+    }
+
     expectStillEdited (order[1]);
     EXPECT_TRUE (processor->getUserPresetNames().contains (order[1]));
+    EXPECT_EQ (processor->getCurrentIndex(), processor->getPresetIndex (order[1], "Mixed"));
 
     Gestures::clickCentre (bar.getSaveButton());
+    EXPECT_EQ (bar.getNoticeDialog(), nullptr) << "saved without a word";
     EXPECT_TRUE (fileOf (order[1]).existsAsFile());
+    EXPECT_EQ (shownName(), order[1]);
 }
+
+INSTANTIATE_TEST_SUITE_P (Ways, CurrentPresetGone,
+                          ::testing::Values (ChosenIn::menu, ChosenIn::browserDoubleClick,
+                                             ChosenIn::browserLoadButton),
+                          [] (const auto& instance)
+                          {
+                              return instance.param == ChosenIn::menu                 ? "Menu"
+                                     : instance.param == ChosenIn::browserDoubleClick ? "BrowserDoubleClick"
+                                                                                      : "BrowserLoadButton";
+                          });
 
 } // namespace
 } // namespace quorlin::test

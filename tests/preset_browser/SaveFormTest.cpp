@@ -356,7 +356,8 @@ TEST_F (SaveFormTest, AFailedSaveSaysSoAndChangesNothing)
     clickSave();
 
     ASSERT_NE (alert(), nullptr);
-    EXPECT_EQ (form.getMessagePanel().getMessage(), BrowserMessages::saveFailed);
+    EXPECT_TRUE (form.getMessagePanel().getMessage().endsWith ("Blocked\n is not a folder."))
+        << form.getMessagePanel().getMessage();
     answer (form.getMessagePanel().getOkButton());
     EXPECT_NE (dialog(), nullptr) << "the form stays open to choose another bank";
     EXPECT_EQ (processor->getNumUserPresets(), 0);

@@ -732,9 +732,11 @@ std::optional<juce::Point<int>> buttonIn (const juce::Image& alert)
     const auto isOrange = [] (juce::Colour c)
     { return c.getSaturation() > 0.7f && c.getBrightness() > 0.8f && std::abs (c.getHue() - 0.1f) < 0.05f; };
 
+    // The dialog's frame is not drawn by the program: its few pixels show whatever lay there.
+    constexpr int kFrame = 3;
     juce::Rectangle<int> orange;
-    for (int y = 0; y < alert.getHeight(); ++y)
-        for (int px = 0; px < alert.getWidth(); ++px)
+    for (int y = 0; y < alert.getHeight() - kFrame; ++y)
+        for (int px = kFrame; px < alert.getWidth() - kFrame; ++px)
             if (isOrange (alert.getPixelAt (px, y)))
                 orange =
                     orange.isEmpty() ? juce::Rectangle<int> (px, y, 1, 1) : orange.getUnion ({px, y, 1, 1});
@@ -872,5 +874,155 @@ INSTANTIATE_TEST_SUITE_P (
     ::testing::Values (UnsavedCase{"FileReplacedByAFolder", Unwritable::fileIsAFolder, Ending::okClicked},
                        UnsavedCase{"ReadOnlyFolder", Unwritable::readOnlyFolder, Ending::closedAgain},
                        UnsavedCase{"FullDisk", Unwritable::fullDisk, Ending::terminated}),
+    [] (const auto& instance) { return std::string (instance.param.name); });
+
+/** Why the settings file is not opened at the start, and how the program is then ended. */
+struct UnreadCase
+{
+    const char* name;
+    /** Lays out the user's settings (the folder exists) so that they cannot be opened. */
+    std::function<void (const juce::File& home, const juce::File& file)> make;
+    /** Runs the program without the permission override (a read-only folder). */
+    bool asUser;
+    /** Clicked through both alerts on a display of the test's own; else ended by SIGTERM. */
+    bool isClosedByTheUser;
+    /** What the program says the problem is. */
+    const char* problem;
+};
+
+class UnreadSettings : public Program, public ::testing::WithParamInterface<UnreadCase>
+{
+};
+
+// Settings that could not be opened at the start (a link into a folder that is not there, an
+// unreadable or damaged file in a read-only folder) were said on stderr only, and the quit then
+// wrote nothing and said nothing: a user who starts from a desktop lost the session unaware. Now
+// the window says so at once, naming the file and the cause, and the quit says the session is not
+// saved, as for a settings file that cannot be written.
+TEST_P (UnreadSettings, AreSaidInTheWindowAndAgainAtTheQuit)
+{
+    const auto& c = GetParam();
+    const auto home = makeUserHome (juce::String ("unread-") + c.name);
+    const auto file = quorlin::test::settingsFileOf (home);
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    // The folder writable again at the end, however the test ends, so its home can go.
+    struct WritableAtTheEnd
+    {
+        juce::File folder;
+        ~WritableAtTheEnd() { (void)::chmod (folder.getFullPathName().toRawUTF8(), 0755); }
+    } writableAtTheEnd{file.getParentDirectory()};
+    c.make (home, file);
+    const auto before = file.isSymbolicLink() ? juce::String() : file.loadFileAsString();
+
+    // The alerts are looked at and clicked on a display of the test's own, where no other test's
+    // window comes over them.
+    OwnXServer server;
+    ASSERT_TRUE (server.getName().isNotEmpty()) << "no X server of the test's own";
+    XDisplayProbe ownDisplay (server.getName());
+    auto* display = &ownDisplay;
+    juce::StringPairArray environment;
+    environment.set ("DISPLAY", server.getName());
+    juce::StringArray launcher;
+    if (c.asUser && ::geteuid() == 0)
+        launcher = {"/usr/bin/setpriv", "--bounding-set=-dac_override,-dac_read_search"};
+    RunningProgram program (quorlin::test::testProgram(), home, environment, launcher);
+    const auto window = program.waitForWindow (*display);
+    ASSERT_TRUE (window.has_value()) << program.getOutput();
+
+    // The alert of the start, over the window; its picture kept for people to look at.
+    const auto waitForAlert = [&] (const juce::String& artefact) -> std::optional<juce::Point<int>>
+    {
+        std::optional<unsigned long> alert;
+        std::optional<juce::Point<int>> button;
+        const bool isShown = quorlin::test::pumpUntil (
+            [&]
+            {
+                alert = display->findWindow (program.getPid(), "Settings");
+                if (!alert.has_value())
+                    return false;
+                const auto picture = display->capture (display->getScreenBounds (*alert));
+                button = buttonIn (picture);
+                if (button.has_value())
+                    quorlin::test::writeArtefact (picture, artefact);
+                return button.has_value();
+            },
+            RunningProgram::kStartTimeoutMs);
+        if (!isShown)
+            return std::nullopt;
+        const auto alertBounds = display->getScreenBounds (*alert);
+        EXPECT_TRUE (display->getScreenBounds (*window).contains (alertBounds.getCentre()))
+            << "over the window";
+        return alertBounds.getPosition() + *button;
+    };
+    const auto atStart = waitForAlert (juce::String ("settings-not-read-") + c.name + ".png");
+    ASSERT_TRUE (atStart.has_value()) << "the window says it at the start";
+    EXPECT_TRUE (program.getOutput().contains (file.getFullPathName() + " " + c.problem))
+        << program.getOutput();
+
+    const juce::String atQuit =
+        "The settings could not be saved: " + file.getFullPathName() + " " + c.problem;
+    if (!c.isClosedByTheUser)
+    {
+        program.sendSignal (SIGTERM);
+        ASSERT_EQ (program.waitForExitCode(), std::optional<int> (0));
+        EXPECT_TRUE (program.getOutput().contains (atQuit)) << program.getOutput();
+    }
+    else
+    {
+        // Read and closed; then the quit says the session is not saved, and its alert's Ok quits.
+        ASSERT_TRUE (
+            clickUntil (*display, *atStart,
+                        [&] { return !display->findWindow (program.getPid(), "Settings").has_value(); }));
+        ASSERT_TRUE (clickUntil (*display, closeButtonOf (display->getScreenBounds (*window)),
+                                 [&]
+                                 { return display->findWindow (program.getPid(), "Settings").has_value(); }))
+            << program.getOutput();
+        const auto atQuitButton =
+            waitForAlert (juce::String ("settings-not-saved-after-start-") + c.name + ".png");
+        ASSERT_TRUE (atQuitButton.has_value());
+        EXPECT_FALSE (program.hasExited()) << "the program waits for the user";
+        EXPECT_TRUE (clickUntil (*display, *atQuitButton, [&] { return program.hasExited(); }));
+        ASSERT_EQ (program.waitForExitCode(), std::optional<int> (0)) << program.getOutput();
+        EXPECT_FALSE (program.getOutput().contains ("could not be saved")) << "said in the alert";
+    }
+
+    // Nothing the program could not read was replaced, nor made where a link leads.
+    if (before.isNotEmpty())
+        EXPECT_EQ (file.loadFileAsString(), before);
+    else
+        EXPECT_TRUE (file.isSymbolicLink());
+    EXPECT_FALSE (home.getChildFile ("unmounted").exists());
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Start, UnreadSettings,
+    ::testing::Values (
+        UnreadCase{"LinkIntoAFolderThatIsNotThere",
+                   [] (const juce::File& home, const juce::File& file)
+                   {
+                       ASSERT_EQ (
+                           ::symlink (
+                               home.getChildFile ("unmounted/Quorlin.settings").getFullPathName().toRawUTF8(),
+                               file.getFullPathName().toRawUTF8()),
+                           0);
+                   },
+                   false, true, "is a link into a folder that is not there"},
+        // The program keeps only its own keys and would rewrite the file without the others; in a
+        // folder it cannot write, it does not open the file at all. The folder holds what the
+        // program makes there beforehand (its locks, the presets' data folder).
+        UnreadCase{
+            "UnknownKeyInAReadOnlyFolder",
+            [] (const juce::File&, const juce::File& file)
+            {
+                const auto folder = file.getParentDirectory();
+                ASSERT_TRUE (file.replaceWithText (
+                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"windowX\" "
+                    "val=\"130\"/>\n  <VALUE name=\"someoneElse\" val=\"1\"/>\n</PROPERTIES>\n"));
+                for (const auto* made : {"Quorlin.lock", ".user-data.lock"})
+                    ASSERT_TRUE (folder.getChildFile (made).create().wasOk());
+                ASSERT_TRUE (folder.getChildFile ("Presets/UserStyles").createDirectory());
+                ASSERT_EQ (::chmod (folder.getFullPathName().toRawUTF8(), 0555), 0);
+            },
+            true, false, "holds entries this program does not use and could not be rewritten without them"}),
     [] (const auto& instance) { return std::string (instance.param.name); });
 } // namespace

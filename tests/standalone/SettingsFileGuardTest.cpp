@@ -3,6 +3,8 @@
 #include "standalone/SettingsFileGuard.h"
 
 #include "standalone/KQStandaloneFilterApp.h"
+#include "plugin_core/presets/FileLinks.h"
+#include "standalone/SettingsFile.h"
 #include "tests/standalone/RunningProgram.h"
 
 #include <gtest/gtest.h>
@@ -253,4 +255,51 @@ INSTANTIATE_TEST_SUITE_P (
                        // The framework's binary format: it would read every entry of it.
                        SetAsideCase{"the binary format", [] { return juce::String ("PROP\x02"); },
                                     "unreadable", "not a settings file"}));
+
+mode_t modeOf (const juce::File& file)
+{
+    struct stat status
+    {
+    };
+    return ::stat (file.getFullPathName().toRawUTF8(), &status) == 0 ? (status.st_mode & 07777) : 0;
+}
+
+// The settings hold the whole sound of a session: a settings file the user made private (0600)
+// came back 0644 from every save, and one shared with a group (0660) lost the group's write. Both
+// the program's own save and the guard's rewrite keep the mode now, through a link as well.
+TEST_F (SettingsFileGuardTest, SavesAndRewritesKeepTheFilesMode)
+{
+    for (const auto [mode, isLinked] :
+         {std::pair<mode_t, bool> (0600, false), std::pair<mode_t, bool> (0660, true)})
+    {
+        SCOPED_TRACE (juce::String ((int)mode) + (isLinked ? " linked" : ""));
+        const auto target = isLinked ? folder.getChildFile ("dotfiles/Quorlin.settings") : file;
+        (void)file.deleteFile();
+        ASSERT_TRUE (target.getParentDirectory().createDirectory());
+        ASSERT_TRUE (
+            target.replaceWithText (kHeader + value ("windowX", "1") + foreignEntries (2) + kFooter));
+        if (isLinked)
+            ASSERT_TRUE (makeLink (file, target.getFullPathName()));
+        ASSERT_EQ (::chmod (target.getFullPathName().toRawUTF8(), mode), 0);
+
+        EXPECT_TRUE (prepare().message.isEmpty()) << "rewritten without the other program's entries";
+        EXPECT_FALSE (target.loadFileAsString().contains ("someOtherProgram"));
+        EXPECT_EQ (modeOf (target), mode);
+
+        juce::PropertiesFile::Options options;
+        options.storageFormat = juce::PropertiesFile::storeAsXML;
+        options.millisecondsBeforeSaving = 3000;
+        {
+            SettingsFile settings (*FileLinks::targetForWriting (file), options);
+            settings.setValue ("windowX", 2);
+            EXPECT_TRUE (settings.save());
+            settings.setValue ("windowY", 3); // written when it goes
+        }
+        EXPECT_EQ (modeOf (target), mode);
+        EXPECT_EQ (kindAt (file), isLinked ? S_IFLNK : S_IFREG);
+        const auto readBack = openAsTheFrameworkDoes (file);
+        EXPECT_EQ (readBack->getIntValue ("windowX"), 2);
+        EXPECT_EQ (readBack->getIntValue ("windowY"), 3);
+    }
+}
 } // namespace

@@ -6,7 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace MappedPictures
@@ -298,6 +301,64 @@ juce::Image decodePng (const void* data, std::size_t size)
     return picture;
 }
 } // namespace
+
+//==============================================================================
+FileBytes::FileBytes (const juce::File& file)
+{
+    const auto descriptor = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0)
+        return;
+
+    struct stat status
+    {
+    };
+    if (::fstat (descriptor, &status) != 0 || !S_ISREG (status.st_mode) || status.st_size <= 0 ||
+        (std::uint64_t)status.st_size > kMaximumFileBytes)
+    {
+        ::close (descriptor);
+        return;
+    }
+
+    // The size as it is now: a file that grows meanwhile is read that far, one that shrinks up to
+    // its new end. Either way the decoder gets bytes of this memory only.
+    const auto wanted = (std::size_t)status.st_size;
+    char* target = nullptr;
+    if (wanted < kSmallReadBytes)
+    {
+        heap.malloc (wanted);
+        target = heap.get();
+    }
+    else
+    {
+        mapping = std::make_shared<Pool::Mapping> (wanted, true);
+        target = reinterpret_cast<char*> (mapping->take (wanted));
+    }
+
+    std::size_t done = 0;
+    while (target != nullptr && done < wanted)
+    {
+        const auto count = ::read (descriptor, target + done, wanted - done);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+        {
+            done = 0;
+            break;
+        }
+        if (count == 0)
+            break;
+        done += (std::size_t)count;
+    }
+    ::close (descriptor);
+
+    if (target != nullptr && done > 0)
+    {
+        data = target;
+        size = done;
+    }
+}
+
+FileBytes::~FileBytes() = default;
 
 //==============================================================================
 Pool::Pool() = default;

@@ -44,6 +44,33 @@ private:
 /** A transparent (all zero) picture with a mapping of its own. */
 juce::Image make (juce::Image::PixelFormat format, int width, int height);
 
+/** A file's bytes read into memory of the program's own, never mapped from the file: a file
+    rewritten in place while it is read (an install over a running program) then gives bytes that
+    decode or fail, where a read through the file's own pages would end the process with SIGBUS.
+    A large file's bytes get a mapping of their own, given back when the object goes; a small
+    file's are read into the heap. Empty when the file is no regular file, is empty or larger
+    than kMaximumFileBytes, or cannot be read. */
+class FileBytes
+{
+public:
+    /** Far above any picture of the program (its largest file is well below 1 MB). */
+    static constexpr std::size_t kMaximumFileBytes = 64u << 20;
+
+    explicit FileBytes (const juce::File& file);
+    ~FileBytes();
+
+    const void* getData() const noexcept { return data; }
+    std::size_t getSize() const noexcept { return size; }
+
+private:
+    std::shared_ptr<Pool::Mapping> mapping;
+    juce::HeapBlock<char> heap;
+    const void* data = nullptr;
+    std::size_t size = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (FileBytes)
+};
+
 /** Whether the bytes start as a PNG file does. */
 bool isPng (const void* data, std::size_t size);
 

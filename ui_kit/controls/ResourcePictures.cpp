@@ -31,13 +31,11 @@ juce::File resolve (const juce::String& relativePath)
 
 juce::Image read (const juce::File& file)
 {
-    if (!file.existsAsFile())
-        return {};
-
-    // The file's bytes are read where the system maps the file, not copied into the heap: a
-    // picture file may be megabytes, and a block that large freed on the heap stays with the
-    // host's process.
-    const juce::MemoryMappedFile bytes (file, juce::MemoryMappedFile::readOnly);
+    // Read whole into memory of the program's own before decoding: an install may rewrite the
+    // file while it is read, and pages mapped from the file itself would then end the host's
+    // process. A large file's bytes are not put on the heap either, where a block that large,
+    // freed, stays with the host's process.
+    const MappedPictures::FileBytes bytes (file);
     if (bytes.getData() == nullptr)
         return {};
 

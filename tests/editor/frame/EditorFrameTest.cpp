@@ -66,11 +66,22 @@ TEST_F (EditorFrameTest, SizeFollowsTheDisplaysAndTheKeptSizeWithinTheLimits)
     }
 }
 
-TEST_F (EditorFrameTest, BuildingStoresNoSizeTheFirstResizeDoesAndTheNextEditorAndAHostKeepIt)
+// A host state saved before the first resize held windowWidth and windowHeight 0.0; it holds
+// the size the editor opened at now, and each resize after.
+TEST_F (EditorFrameTest, TheSizeItOpensAtIsStoredAResizeToAndTheNextEditorAndAHostKeepIt)
 {
     {
         OpenEditor open (processor);
-        EXPECT_EQ (processor.getEditorWidth(), 0.0f);
+        EXPECT_EQ (processor.getEditorWidth(), (float)open.editor->getWidth());
+        EXPECT_EQ (processor.getEditorHeight(), (float)open.editor->getHeight());
+        juce::MemoryBlock opened;
+        processor.getStateInformation (opened);
+        const auto xml = juce::AudioProcessor::getXmlFromBinary (opened.getData(), (int)opened.getSize());
+        ASSERT_NE (xml, nullptr);
+        const auto* tree = xml->getChildByName (processor.getStateTreeType());
+        ASSERT_NE (tree, nullptr);
+        EXPECT_EQ (tree->getDoubleAttribute ("windowWidth"), (double)open.editor->getWidth());
+        EXPECT_EQ (tree->getDoubleAttribute ("windowHeight"), (double)open.editor->getHeight());
         EXPECT_EQ (open.editor->getStatusBar().getVersionLabel().getText(), "V 1.0.1+128");
 
         open.editor->setSize (1300, 700);

@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -86,5 +91,78 @@ TEST (ResourcePictures, ReadSizeMatchesTheDecodedPictureOrIsEmpty)
     }
     EXPECT_TRUE (ResourcePictures::readSize (folder).isEmpty()) << "a folder";
 
+    folder.deleteRecursively();
+}
+
+namespace
+{
+/** A picture of noise (it hardly compresses) written as PNG: `width` x `height` pixels. */
+juce::MemoryBlock noisePng (int width, int height)
+{
+    juce::Image picture (juce::Image::ARGB, width, height, true);
+    juce::Random random (7);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.setPixelAt (x, y, juce::Colour ((juce::uint32)random.nextInt() | 0xff000000u));
+    juce::MemoryOutputStream out;
+    juce::PNGImageFormat().writeImageToStream (picture, out);
+    return out.getMemoryBlock();
+}
+} // namespace
+
+// An install rewriting a picture in place while the editor decodes it (cut to nothing, then
+// written again) ended the host's whole process with SIGBUS when pictures were read through a
+// mapping of the file. Read into memory of the program's own, each read gives the picture whole
+// or none; a large file (read into a mapping of its own) and a small one (read into the heap).
+TEST (ResourcePictures, AFileRewrittenInPlaceWhileItIsReadDecodesOrFails)
+{
+    const auto folder = quorlin::test::makeTemporaryFolder ("quorlin-rewritten-picture");
+    for (const auto side : {420, 60})
+    {
+        SCOPED_TRACE (side);
+        const auto bytes = noisePng (side, side);
+        const auto file = folder.getChildFile ("picture.png");
+        ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+        const auto whole = ResourcePictures::read (file);
+        ASSERT_TRUE (whole.isValid());
+
+        std::atomic<bool> done{false};
+        std::atomic<int> rewrites{0};
+        std::thread installer (
+            [&]
+            {
+                const auto path = file.getFullPathName().toStdString();
+                while (!done.load())
+                {
+                    const int descriptor = ::open (path.c_str(), O_WRONLY | O_CLOEXEC);
+                    if (descriptor < 0)
+                        break;
+                    (void)::ftruncate (descriptor, 0);
+                    std::this_thread::sleep_for (std::chrono::microseconds (500));
+                    (void)::write (descriptor, bytes.getData(), bytes.getSize());
+                    ::close (descriptor);
+                    ++rewrites;
+                }
+            });
+
+        int decoded = 0, failed = 0;
+        for (int i = 0; i < 60; ++i)
+        {
+            const auto picture = ResourcePictures::read (file);
+            if (!picture.isValid())
+            {
+                ++failed;
+                continue;
+            }
+            ++decoded;
+            // Whole or cut short, a picture that decodes has its size and its first row.
+            EXPECT_EQ (picture.getBounds(), whole.getBounds());
+            EXPECT_EQ (picture.getPixelAt (1, 0), whole.getPixelAt (1, 0));
+        }
+        done = true;
+        installer.join();
+        EXPECT_GT (rewrites.load(), 0);
+        EXPECT_EQ (decoded + failed, 60);
+    }
     folder.deleteRecursively();
 }
