@@ -30,12 +30,15 @@ export CCACHE_BASEDIR := $(CURDIR)
 # embedded faces leave to them, so the font tests run with them as a user's machine has them.
 # openbox: a window manager the standalone program's tests start on an X server of their own, to
 # show its window maximised and restored under a desktop's window manager as well as under none.
+# xsettingsd: the desktop settings daemon beside every test X server (tools/testing); procps:
+# pgrep, with which a test process's session is checked for what it left running.
 PACKAGES := cmake make g++ pkg-config ccache git juce-modules-source \
 	libasound2-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev \
 	libxcomposite-dev libfreetype-dev libfontconfig1-dev libpng-dev libjpeg-dev \
 	libflac-dev libvorbis-dev libogg-dev zlib1g-dev libjack-jackd2-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libxtst-dev jackd2 \
-	fonts-open-sans fonts-dotgothic16 fonts-droid-fallback fonts-urw-base35 fonttools openbox
+	fonts-open-sans fonts-dotgothic16 fonts-droid-fallback fonts-urw-base35 fonttools openbox \
+	xsettingsd procps
 
 .PHONY: all deps configure build test test-tsan test-asan validate-vst3 run resources bench clean
 
@@ -61,12 +64,17 @@ build: configure
 # client goes, and a test that connects during the reset fails to open the display.
 XVFB_ARGS := -screen 0 1920x1080x24 -noreset
 
+# Each test process runs in a session of its own and fails if it leaves a process running
+# (tools/testing/own-session.sh, the test binaries' launcher in tests/CMakeLists.txt); nothing of
+# the tree may be left running at the end.
 test: build
-	cd $(BUILD_DIR) && xvfb-run -a -s "$(XVFB_ARGS)" \
+	cd $(BUILD_DIR) && xvfb-run -a -s "$(XVFB_ARGS)" $(CURDIR)/tools/testing/desktop-settings.sh \
 		ctest --output-on-failure --timeout 900 -j $(JOBS)
+	tools/testing/project-processes.sh "make test" $(BUILD_DIR)
 
-# Sanitizer runs over every test binary, each sanitizer in a build folder of its own with the
-# framework compiled under it (no benchmarks, no tools: only what the tests link). The engine's
+# Sanitizer runs over every test binary, each sanitizer in a build folder of its own (no
+# benchmarks, no tools: only what the tests link; what each compiles under its sanitizer:
+# cmake/QuorlinOptions.cmake). The engine's
 # tests are long single-threaded renders (seven minutes under ThreadSanitizer) whose threads the
 # processor's tests drive too, so the thread run leaves them out; the address run keeps them.
 # The binaries run SANITIZER_JOBS processes at a time, each on an X server of its own; a long
