@@ -23,6 +23,9 @@ VST3_VALIDATOR := $(VST3_VALIDATOR_DIR)/validator
 
 # ccache keys on paths relative to the checkout, so a second clone reuses the first's work.
 export CCACHE_BASEDIR := $(CURDIR)
+# The framework's core module stamps the time it was compiled (Time::getCompilationDate, which
+# nothing of ours asks for): without this ccache would compile it anew in every tree and build.
+export CCACHE_SLOPPINESS := time_macros
 
 # The fonts: the two families the embedded faces are cut from (the fallback asks them first),
 # a CJK face for names in Chinese, Japanese or Korean, and URW's base 35, which ImageMagick,
@@ -54,8 +57,12 @@ deps:
 		DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $$missing; \
 	fi
 
+# CI builds everything from nothing once: each of our targets then compiles as one unit. A
+# developer's tree compiles file by file, so that an edit recompiles its own file only.
+UNITY_BUILD ?= $(if $(CI),ON,OFF)
+
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQUORLIN_UNITY_BUILD=$(UNITY_BUILD)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -74,9 +81,9 @@ test: build
 
 # Sanitizer runs over every test binary, each sanitizer in a build folder of its own (no
 # benchmarks, no tools: only what the tests link; what each compiles under its sanitizer:
-# cmake/QuorlinOptions.cmake). The engine's
-# tests are long single-threaded renders (seven minutes under ThreadSanitizer) whose threads the
-# processor's tests drive too, so the thread run leaves them out; the address run keeps them.
+# cmake/QuorlinOptions.cmake). The engine's tests are long single-threaded renders (seven minutes
+# under ThreadSanitizer) whose threads the processor's tests drive too, so the thread run leaves
+# them out; the address run keeps them.
 # The binaries run SANITIZER_JOBS processes at a time, each on an X server of its own; a long
 # binary is split into shards (binary@shards, GoogleTest's sharding: every test runs once, in a
 # process with others of its binary), so that no one binary keeps a core busy after the others
@@ -105,11 +112,6 @@ ASAN_OPTIONS ?= halt_on_error=1 detect_stack_use_after_return=1 strict_init_orde
 LSAN_OPTIONS ?= suppressions=$(SANITIZER_SUPPRESSIONS)/lsan.supp
 UBSAN_OPTIONS ?= halt_on_error=1 print_stacktrace=1 suppressions=$(SANITIZER_SUPPRESSIONS)/ubsan.supp
 
-# Sanitizer trees build at -O1, as the sanitizers recommend: the framework's largest files take
-# half the time to compile that -O3 takes, and the tests run nearly as fast (the engine, whose
-# renders are the longest tests, builds at -O2: engine/CMakeLists.txt).
-SANITIZER_OPTIMISATION := -DCMAKE_C_FLAGS_RELEASE="-O1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG"
-
 # The binaries' names in a list of test entries (binary[@shards][=filter]), as CMake's list.
 empty :=
 space := $(empty) $(empty)
@@ -117,7 +119,7 @@ test-binaries = $(subst $(space),;,$(strip $(foreach t,$(1),$(firstword $(subst 
 
 # $(call sanitizer-tests,build folder,sanitizer,test entries,environment)
 define sanitizer-tests
-	cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=Release $(SANITIZER_OPTIMISATION) -DQUORLIN_SANITIZER=$(2) \
+	cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=Release -DQUORLIN_SANITIZER=$(2) -DQUORLIN_UNITY_BUILD=$(UNITY_BUILD) \
 		-DQUORLIN_BUILD_BENCHMARKS=OFF "-DQUORLIN_TEST_BINARIES=$(call test-binaries,$(3))"
 	cmake --build $(1) -j $(JOBS) --target quorlin_test_binaries
 	env $(4) tools/sanitizers/run-tests.sh $(1)/tests $(SANITIZER_JOBS) $(3)
