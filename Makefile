@@ -73,10 +73,13 @@ XVFB_ARGS := -screen 0 1920x1080x24 -noreset
 
 # Each test process runs in a session of its own and fails if it leaves a process running
 # (tools/testing/own-session.sh, the test binaries' launcher in tests/CMakeLists.txt); nothing of
-# the tree may be left running at the end.
+# the tree may be left running at the end. Two test processes per core: a GUI test spends much of
+# its time waiting for the X server, its timers and its pictures: with one per core the cores were
+# busy two thirds of the time (measured on two).
+TEST_JOBS ?= $(shell echo $$((2 * $(JOBS))))
 test: build
 	cd $(BUILD_DIR) && xvfb-run -a -s "$(XVFB_ARGS)" $(CURDIR)/tools/testing/desktop-settings.sh \
-		ctest --output-on-failure --timeout 900 -j $(JOBS)
+		ctest --output-on-failure --timeout 900 -j $(TEST_JOBS)
 	tools/testing/project-processes.sh "make test" $(BUILD_DIR)
 
 # Sanitizer runs over every test binary, each sanitizer in a build folder of its own (no
@@ -99,7 +102,10 @@ TSAN_TESTS ?= quorlin_editor_tests@8 \
 	quorlin_ui_kit_tests@2 quorlin_vst3_tests@2 quorlin_preset_browser_tests quorlin_plugin_core_tests
 ASAN_TESTS ?= quorlin_engine_tests@4 quorlin_editor_tests@4 quorlin_standalone_tests@2 quorlin_vst3_tests \
 	quorlin_ui_kit_tests quorlin_preset_browser_tests quorlin_plugin_core_tests
-SANITIZER_JOBS ?= $(JOBS)
+# Three processes for every two cores: a test process waits on its windows, timers, audio
+# threads or the program it started for about a quarter of its time (two cores running two were
+# busy three quarters of the time).
+SANITIZER_JOBS ?= $(shell echo $$(((3 * $(JOBS) + 1) / 2)))
 # Reports of the framework that are not ours, each with the reason.
 SANITIZER_SUPPRESSIONS := $(CURDIR)/tools/sanitizers
 TSAN_OPTIONS ?= halt_on_error=1 second_deadlock_stack=1 suppressions=$(SANITIZER_SUPPRESSIONS)/tsan.supp
