@@ -23,6 +23,9 @@ VST3_VALIDATOR := $(VST3_VALIDATOR_DIR)/validator
 
 # ccache keys on paths relative to the checkout, so a second clone reuses the first's work.
 export CCACHE_BASEDIR := $(CURDIR)
+# The framework's core module stamps the time it was compiled (Time::getCompilationDate, which
+# nothing of ours asks for): without this ccache would compile it anew in every tree and build.
+export CCACHE_SLOPPINESS := time_macros
 
 # The fonts: the two families the embedded faces are cut from (the fallback asks them first),
 # a CJK face for names in Chinese, Japanese or Korean, and URW's base 35, which ImageMagick,
@@ -30,12 +33,15 @@ export CCACHE_BASEDIR := $(CURDIR)
 # embedded faces leave to them, so the font tests run with them as a user's machine has them.
 # openbox: a window manager the standalone program's tests start on an X server of their own, to
 # show its window maximised and restored under a desktop's window manager as well as under none.
+# xsettingsd: the desktop settings daemon beside every test X server (tools/testing); procps:
+# pgrep, with which a test process's session is checked for what it left running.
 PACKAGES := cmake make g++ pkg-config ccache git juce-modules-source \
 	libasound2-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev \
 	libxcomposite-dev libfreetype-dev libfontconfig1-dev libpng-dev libjpeg-dev \
 	libflac-dev libvorbis-dev libogg-dev zlib1g-dev libjack-jackd2-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libxtst-dev jackd2 \
-	fonts-open-sans fonts-dotgothic16 fonts-droid-fallback fonts-urw-base35 fonttools openbox
+	fonts-open-sans fonts-dotgothic16 fonts-droid-fallback fonts-urw-base35 fonttools openbox \
+	xsettingsd procps
 
 .PHONY: all deps configure build test test-tsan test-asan validate-vst3 run resources bench clean
 
@@ -51,8 +57,12 @@ deps:
 		DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $$missing; \
 	fi
 
+# CI builds everything from nothing once: each of our targets then compiles as one unit. A
+# developer's tree compiles file by file, so that an edit recompiles its own file only.
+UNITY_BUILD ?= $(if $(CI),ON,OFF)
+
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQUORLIN_UNITY_BUILD=$(UNITY_BUILD)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -61,14 +71,22 @@ build: configure
 # client goes, and a test that connects during the reset fails to open the display.
 XVFB_ARGS := -screen 0 1920x1080x24 -noreset
 
+# Each test process runs in a session of its own and fails if it leaves a process running
+# (tools/testing/own-session.sh, the test binaries' launcher in tests/CMakeLists.txt); nothing of
+# the tree may be left running at the end. Two test processes per core: a GUI test spends much of
+# its time waiting for the X server, its timers and its pictures: with one per core the cores were
+# busy two thirds of the time (measured on two).
+TEST_JOBS ?= $(shell echo $$((2 * $(JOBS))))
 test: build
-	cd $(BUILD_DIR) && xvfb-run -a -s "$(XVFB_ARGS)" \
-		ctest --output-on-failure --timeout 900 -j $(JOBS)
+	cd $(BUILD_DIR) && xvfb-run -a -s "$(XVFB_ARGS)" $(CURDIR)/tools/testing/desktop-settings.sh \
+		ctest --output-on-failure --timeout 900 -j $(TEST_JOBS)
+	tools/testing/project-processes.sh "make test" $(BUILD_DIR)
 
-# Sanitizer runs over every test binary, each sanitizer in a build folder of its own with the
-# framework compiled under it (no benchmarks, no tools: only what the tests link). The engine's
-# tests are long single-threaded renders (seven minutes under ThreadSanitizer) whose threads the
-# processor's tests drive too, so the thread run leaves them out; the address run keeps them.
+# Sanitizer runs over every test binary, each sanitizer in a build folder of its own (no
+# benchmarks, no tools: only what the tests link; what each compiles under its sanitizer:
+# cmake/QuorlinOptions.cmake). The engine's tests are long single-threaded renders (seven minutes
+# under ThreadSanitizer) whose threads the processor's tests drive too, so the thread run leaves
+# them out; the address run keeps them.
 # The binaries run SANITIZER_JOBS processes at a time, each on an X server of its own; a long
 # binary is split into shards (binary@shards, GoogleTest's sharding: every test runs once, in a
 # process with others of its binary), so that no one binary keeps a core busy after the others
@@ -84,7 +102,10 @@ TSAN_TESTS ?= quorlin_editor_tests@8 \
 	quorlin_ui_kit_tests@2 quorlin_vst3_tests@2 quorlin_preset_browser_tests quorlin_plugin_core_tests
 ASAN_TESTS ?= quorlin_engine_tests@4 quorlin_editor_tests@4 quorlin_standalone_tests@2 quorlin_vst3_tests \
 	quorlin_ui_kit_tests quorlin_preset_browser_tests quorlin_plugin_core_tests
-SANITIZER_JOBS ?= $(JOBS)
+# Three processes for every two cores: a test process waits on its windows, timers, audio
+# threads or the program it started for about a quarter of its time (two cores running two were
+# busy three quarters of the time).
+SANITIZER_JOBS ?= $(shell echo $$(((3 * $(JOBS) + 1) / 2)))
 # Reports of the framework that are not ours, each with the reason.
 SANITIZER_SUPPRESSIONS := $(CURDIR)/tools/sanitizers
 TSAN_OPTIONS ?= halt_on_error=1 second_deadlock_stack=1 suppressions=$(SANITIZER_SUPPRESSIONS)/tsan.supp
@@ -97,11 +118,6 @@ ASAN_OPTIONS ?= halt_on_error=1 detect_stack_use_after_return=1 strict_init_orde
 LSAN_OPTIONS ?= suppressions=$(SANITIZER_SUPPRESSIONS)/lsan.supp
 UBSAN_OPTIONS ?= halt_on_error=1 print_stacktrace=1 suppressions=$(SANITIZER_SUPPRESSIONS)/ubsan.supp
 
-# Sanitizer trees build at -O1, as the sanitizers recommend: the framework's largest files take
-# half the time to compile that -O3 takes, and the tests run nearly as fast (the engine, whose
-# renders are the longest tests, builds at -O2: engine/CMakeLists.txt).
-SANITIZER_OPTIMISATION := -DCMAKE_C_FLAGS_RELEASE="-O1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O1 -DNDEBUG"
-
 # The binaries' names in a list of test entries (binary[@shards][=filter]), as CMake's list.
 empty :=
 space := $(empty) $(empty)
@@ -109,7 +125,7 @@ test-binaries = $(subst $(space),;,$(strip $(foreach t,$(1),$(firstword $(subst 
 
 # $(call sanitizer-tests,build folder,sanitizer,test entries,environment)
 define sanitizer-tests
-	cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=Release $(SANITIZER_OPTIMISATION) -DQUORLIN_SANITIZER=$(2) \
+	cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=Release -DQUORLIN_SANITIZER=$(2) -DQUORLIN_UNITY_BUILD=$(UNITY_BUILD) \
 		-DQUORLIN_BUILD_BENCHMARKS=OFF "-DQUORLIN_TEST_BINARIES=$(call test-binaries,$(3))"
 	cmake --build $(1) -j $(JOBS) --target quorlin_test_binaries
 	env $(4) tools/sanitizers/run-tests.sh $(1)/tests $(SANITIZER_JOBS) $(3)

@@ -16,25 +16,37 @@ target_compile_options (quorlin_options INTERFACE
     -fno-fast-math)
 
 # Sanitizer builds of the tests (make test-tsan, make test-asan) live in build folders of their
-# own. Everything is compiled with the sanitizer, the framework included, so that it sees every
-# memory access, lock and allocation on the way through it. Never set for a release.
+# own. Never set for a release.
+# - thread: everything is compiled with the sanitizer, the framework included, so that it sees
+#   every lock, atomic and memory access on the way through it (an access it cannot see would
+#   read as a race). The whole tree builds at -O1, as the sanitizers recommend: the framework's
+#   largest files take half the time to compile that -O3 takes, and the tests run nearly as fast.
+# - address (with undefined behaviour): our own code is compiled with the sanitizers, at -O1. The
+#   framework is compiled exactly as in a release tree, so a compiler cache that holds the release
+#   tree's objects serves them here, and is linked against the sanitizers' runtime, whose
+#   interceptors still check every block the framework hands the C library (copies, string
+#   functions, frees) and every allocation it makes for us.
+# Line tables only: reports name files and lines without the cost of full debug data.
+# A target of ours may ask for another level with the property QUORLIN_SANITIZED_OPTIMISATION.
 set (QUORLIN_SANITIZER "" CACHE STRING "Build with a sanitizer: thread, address (with undefined) or empty")
 set (QUORLIN_SANITIZER_FLAGS "")
 if (QUORLIN_SANITIZER STREQUAL "thread")
     set (QUORLIN_SANITIZER_FLAGS "-fsanitize=thread")
+    foreach (language C CXX)
+        string (APPEND CMAKE_${language}_FLAGS " ${QUORLIN_SANITIZER_FLAGS} -g1 -fno-omit-frame-pointer")
+        set (CMAKE_${language}_FLAGS_RELEASE "-O1 -DNDEBUG")
+    endforeach()
 elseif (QUORLIN_SANITIZER STREQUAL "address")
-    # Recoverable, so that the suppressions file can pass over a framework report; the run
-    # still stops at the first report it does not suppress (halt_on_error in the Makefile).
     set (QUORLIN_SANITIZER_FLAGS "-fsanitize=address,undefined")
+    target_compile_options (quorlin_options INTERFACE ${QUORLIN_SANITIZER_FLAGS} -g1 -fno-omit-frame-pointer)
 elseif (NOT QUORLIN_SANITIZER STREQUAL "")
     message (FATAL_ERROR "QUORLIN_SANITIZER must be thread, address or empty, not '${QUORLIN_SANITIZER}'")
 endif()
 
 if (QUORLIN_SANITIZER_FLAGS)
-    # Line tables only: reports name files and lines without the cost of full debug data.
-    foreach (language C CXX)
-        string (APPEND CMAKE_${language}_FLAGS " ${QUORLIN_SANITIZER_FLAGS} -g1 -fno-omit-frame-pointer")
-    endforeach()
+    # Last on the command line, so that it wins over the build type's level.
+    target_compile_options (quorlin_options INTERFACE
+        "$<IF:$<BOOL:$<TARGET_PROPERTY:QUORLIN_SANITIZED_OPTIMISATION>>,$<TARGET_PROPERTY:QUORLIN_SANITIZED_OPTIMISATION>,-O1>")
     foreach (kind EXE SHARED MODULE)
         string (APPEND CMAKE_${kind}_LINKER_FLAGS " ${QUORLIN_SANITIZER_FLAGS}")
     endforeach()

@@ -41,7 +41,9 @@ int unusedDisplayNumber (int from)
             return number;
 }
 
-/** An X server of the test's own (Xvfb, no window manager), which the test can end. */
+/** An X server of the test's own (Xvfb, no window manager), which the test can end. Like every
+    test server it has a desktop settings daemon (tools/testing/desktop-settings.sh): without
+    one, the framework in the program starts a child process to ask for the theme. */
 class OwnXServer
 {
 public:
@@ -82,6 +84,8 @@ public:
                 end();
             pid = name.isEmpty() ? -1 : pid;
         }
+        if (name.isNotEmpty())
+            startDesktopSettings();
     }
 
     ~OwnXServer() { end(); }
@@ -89,6 +93,12 @@ public:
     /** The server goes, as when the user's session ends. */
     void end()
     {
+        if (settingsPid > 0)
+        {
+            ::kill (settingsPid, SIGTERM);
+            (void)quorlin::test::waitForExit (settingsPid, RunningProgram::kQuitTimeoutMs);
+            settingsPid = -1;
+        }
         if (pid <= 0)
             return;
         ::kill (pid, SIGTERM);
@@ -100,8 +110,28 @@ public:
     const juce::String& getName() const noexcept { return name; }
 
 private:
+    void startDesktopSettings()
+    {
+        juce::StringPairArray environment;
+        environment.set ("DISPLAY", name);
+        settingsPid = quorlin::test::spawnProcess (
+            {"/usr/bin/xsettingsd", "-c", QUORLIN_SOURCE_DIR "/tools/testing/desktop-settings.conf"}, environment);
+        const bool isAnswering = [&]
+        {
+            XDisplayProbe display (name);
+            return settingsPid > 0 &&
+                   quorlin::test::pumpUntil ([&] { return display.hasDesktopSettings(); }, kStartTimeoutMs);
+        }();
+        if (!isAnswering)
+        {
+            end(); // a server without it is not the desktop the test stands for
+            name = {};
+        }
+    }
+
     juce::String name;
     pid_t pid = -1;
+    pid_t settingsPid = -1;
 };
 
 /** A window manager on a display, as on a desktop: openbox, a light one that follows the EWMH

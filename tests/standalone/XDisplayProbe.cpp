@@ -226,6 +226,12 @@ bool XDisplayProbe::hasWindowManager()
     return isSet;
 }
 
+bool XDisplayProbe::hasDesktopSettings()
+{
+    return isOpen() && XGetSelectionOwner (connection->display,
+                                           XInternAtom (connection->display, "_XSETTINGS_S0", False)) != None;
+}
+
 bool XDisplayProbe::isViewable (unsigned long window)
 {
     XWindowAttributes attributes;

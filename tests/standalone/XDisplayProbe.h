@@ -43,6 +43,9 @@ public:
     /** Whether a window manager runs on the display (EWMH's _NET_SUPPORTING_WM_CHECK). */
     bool hasWindowManager();
 
+    /** Whether a desktop settings daemon answers on the display (it owns _XSETTINGS_S0). */
+    bool hasDesktopSettings();
+
     /** Whether the window and all its ancestors are mapped. */
     bool isViewable (unsigned long window);
 

@@ -10,6 +10,7 @@
 
 namespace
 {
+using quorlin::test::loadBuiltVst3;
 using quorlin::test::XDisplayProbe;
 namespace hostedModule = quorlin::test::hostedModule;
 

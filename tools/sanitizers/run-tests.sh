@@ -12,14 +12,18 @@
 # whole run.
 #
 # The sanitizers' options come from the environment, and XVFB_SERVER_ARGS (the X server's screen
-# and extensions) when set. Each process's output is kept apart and shown whole when it ends, with
-# its time; the run fails when any process fails, after all have ended, and ends with a table of
-# every binary's processes and times.
+# and extensions) when set. Each X server has a desktop settings daemon beside it, and each test
+# process runs as the leader of a session of its own: whatever it leaves running when it exits is
+# named with the binary and ended, and the process counts as failed (tools/testing). Each
+# process's output is kept apart and shown whole when it ends, with its time; the run fails when
+# any process fails, after all have ended, and ends with a table of every binary's processes and
+# times.
 set -uo pipefail
 
 folder=$1
 jobs=$2
 shift 2
+testing=$(cd "$(dirname "$0")/../testing" && pwd)
 
 server_args=${XVFB_SERVER_ARGS:-"-screen 0 1920x1080x24 -noreset"}
 logs=$(mktemp -d)
@@ -56,7 +60,8 @@ run_one() {
     local arguments=(--gtest_brief=1)
     [ -n "$filter" ] && arguments+=("--gtest_filter=$filter")
     (cd "$folder" && GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$shard \
-        xvfb-run -a -s "$server_args" "./$binary" "${arguments[@]}") >"$log" 2>&1
+        xvfb-run -a -s "$server_args" "$testing/desktop-settings.sh" \
+        "$testing/own-session.sh" "./$binary" "${arguments[@]}") >"$log" 2>&1
     status=$?
     echo "$status $((SECONDS - started))" >"$log.status"
 }
@@ -73,9 +78,10 @@ summary=()
 report() {
     local name=$1 log=$2 status seconds
     read -r status seconds <"$log.status"
+    grep -q "^PROCESS LEFT BEHIND" "$log" && status="$status, left a process running"
     echo "== $name: $( [ "$status" = 0 ] && echo passed || echo "FAILED ($status)") in ${seconds} s"
     cat "$log"
-    summary+=("$seconds $status $name")
+    summary+=("$seconds ${status// /_} $name")
     [ "$status" = 0 ]
 }
 
@@ -109,6 +115,9 @@ done
 
 echo "== Times (s), longest first:"
 printf '%s\n' "${summary[@]}" | sort -rn | while read -r seconds status name; do
-    printf '%6d  %s%s\n' "$seconds" "$name" "$( [ "$status" = 0 ] || echo "  FAILED")"
+    printf '%6d  %s%s\n' "$seconds" "$name" "$( [ "$status" = 0 ] || echo "  FAILED (${status//_/ })")"
 done
+
+# Nothing of the tree may run on: a process that left its session would be missed above.
+"$testing/project-processes.sh" "the tests of $folder" "$folder/.." || failed=1
 exit $failed
