@@ -12,6 +12,7 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -203,6 +204,19 @@ inline float normalisedFor (int index, float value)
     return record.getNormalised();
 }
 
+/** The real value factory preset `name`'s file in the repository gives engine parameter
+    `parameter`; NaN when there is none. */
+inline double factoryValue (const juce::String& name, const juce::String& parameter)
+{
+    const auto file = juce::File (QUORLIN_SOURCE_DIR).getChildFile ("resources/Presets/Factory/" + name + ".Quorlin");
+    const auto root = juce::parseXML (file);
+    if (root == nullptr || root->getChildByName ("EngineData") == nullptr)
+        return std::nan ("");
+    return root->getChildByName ("EngineData")
+        ->getChildByName ("CommonData")
+        ->getDoubleAttribute (parameter.removeCharacters (" "), std::nan (""));
+}
+
 /** What the module saves, read back from the host's state. */
 struct Saved
 {
@@ -273,9 +287,12 @@ inline void restore (juce::AudioPluginInstance& plugin, const juce::MemoryBlock&
     presets, "Quorlin Classic" at 15, the start-up preset) through its own test hook. */
 class HostedModuleTest : public ::testing::Test
 {
-protected:
+public:
     static constexpr int kNumFactoryPresets = 27;
     static constexpr int kStartupProgram = 15; // "Quorlin Classic"
+    static constexpr int kFirstUserPosition = 27; // after the factory presets
+
+protected:
 
     void SetUp() override
     {

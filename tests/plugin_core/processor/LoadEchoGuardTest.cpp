@@ -58,8 +58,8 @@ TEST (LoadEchoGuard, AValueToldBeforeALaterLoadComingBackWithTheBlockIsPutBack)
 
 // A value told, then a later load's value set and not told yet: the told value comes back with
 // the first block since the telling, and is put back; with a later block, or through the
-// controller, it is the host's. After a host's change it is put back to the host's value, with a
-// block or through the controller, until the host's change is told back; then it is the host's.
+// controller, it is the host's. After a host's change it is put back to the host's value through
+// the controller until the host's change is told back; then, and with a block, it is the host's.
 // Nothing here depends on time or on audio running.
 TEST (LoadEchoGuard, AToldValueComesBackOnlyWhileTheHostMayStillHoldIt)
 {
@@ -77,7 +77,7 @@ TEST (LoadEchoGuard, AToldValueComesBackOnlyWhileTheHostMayStillHoldIt)
         {"with the next block", false, false, false, false, loaded},
         {"through the controller, no audio since", true, false, false, false, told},
         {"with a later block", false, true, false, false, told},
-        {"after a host's change, with a block", false, false, true, false, hosts},
+        {"after a host's change, with a block", false, false, true, false, told},
         {"after a host's change, through the controller", true, false, true, false, hosts},
         {"after a host's change told back", true, false, true, true, told},
     };
