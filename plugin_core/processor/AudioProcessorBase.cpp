@@ -1,6 +1,7 @@
 #include "plugin_core/processor/AudioProcessorBase.h"
 
 #include "plugin_core/Constants.h"
+#include "plugin_core/ScopedFlag.h"
 #include "plugin_core/parameters/ProcessorParameters.h"
 #include "plugin_core/presets/PresetFileReader.h"
 #include "plugin_core/presets/PresetPaths.h"
@@ -624,7 +625,7 @@ void AudioProcessorBase::handleAsyncUpdate()
         // A restore on a host thread may begin while the preset loads: its hand-over waits until
         // the load has ended, so its name and mapping tables come last, and the engine values
         // give way to it (applyEngineValues).
-        const juce::ScopedValueSetter<bool> startup (isLoadingStartupPreset, true);
+        const ScopedFlag startup (isLoadingStartupPreset, true);
         loadPresetByName (pendingPresetName);
     }
 
@@ -746,7 +747,7 @@ void AudioProcessorBase::publishHostView()
 {
     if (isPublishingHostView)
         return;
-    const juce::ScopedValueSetter<bool> publishing (isPublishingHostView, true);
+    const ScopedFlag publishing (isPublishingHostView, true);
 
     // The tables into the tree (also after a load, so later edits reach the listener), then a
     // copy of them for other threads.
@@ -935,6 +936,8 @@ void AudioProcessorBase::setCurrentProgram (int index)
             loads.select ({LoadSequencer::Kind::midiProgram, loads.latest(), index});
         return;
     }
+
+    forwarder.hostCalled();
 
     // The program told the host last, handed back by the framework's host through the controller
     // after the block played a later one: the host's own pick of it would be no change to it.
@@ -1169,6 +1172,7 @@ void AudioProcessorBase::selectProgramOnHostThread (int index)
 
 void AudioProcessorBase::getStateInformation (juce::MemoryBlock& destData)
 {
+    forwarder.hostCalled();
     if (isMessageThread())
     {
         drainHandOvers();
@@ -1195,6 +1199,7 @@ void AudioProcessorBase::setStateInformation (const void* data, int sizeInBytes)
 {
     // The framework's host passes on what it holds for the controller before it restores.
     toldProgram.store (-1);
+    forwarder.hostCalled();
     auto root = ProcessorStateFormat::readStateBlock (data, sizeInBytes);
     if (!isMessageThread())
     {

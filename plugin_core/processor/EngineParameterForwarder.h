@@ -81,6 +81,9 @@ public:
         the block. */
     void beginBlock() noexcept;
 
+    /** The host calls the processor on this thread outside a block (LoadEchoGuard). */
+    void hostCalled() noexcept { echoes.hostCalled(); }
+
     /** Takes the current value of record `recordIndex` (of the parameter map) as handed on:
         a load calls it for each value it pushed into the host parameters. One load at a time
         (under the processor's parameterSyncLock). */

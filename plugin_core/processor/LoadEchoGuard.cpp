@@ -51,12 +51,29 @@ void LoadEchoGuard::attach (const std::vector<juce::RangedAudioParameter*>& slot
     }
 }
 
+void LoadEchoGuard::RecentThreads::add (juce::Thread::ThreadID thread) noexcept
+{
+    if (!contains (thread))
+        threads[next.fetch_add (1) % threads.size()].store (thread);
+}
+
+bool LoadEchoGuard::RecentThreads::contains (juce::Thread::ThreadID thread) const noexcept
+{
+    for (const auto& known : threads)
+        if (known.load() == thread)
+            return true;
+    return false;
+}
+
 void LoadEchoGuard::beginBlock() noexcept
 {
-    const auto thread = juce::Thread::getCurrentThreadId();
-    if (!isBlockThread (thread))
-        blockThreads[nextBlockThread.fetch_add (1) % blockThreads.size()].store (thread);
+    blockThreads.add (juce::Thread::getCurrentThreadId());
     blocksBegun.fetch_add (1);
+}
+
+void LoadEchoGuard::hostCalled() noexcept
+{
+    hostThreads.add (juce::Thread::getCurrentThreadId());
 }
 
 void LoadEchoGuard::pushed (size_t slot, float value) noexcept
@@ -85,14 +102,6 @@ void LoadEchoGuard::announced (size_t slot, float value) noexcept
     state.echo.store (value);
     state.told.store (value);
     state.retell.store (false);
-}
-
-bool LoadEchoGuard::isBlockThread (juce::Thread::ThreadID thread) const noexcept
-{
-    for (const auto& blockThread : blockThreads)
-        if (blockThread.load() == thread)
-            return true;
-    return false;
 }
 
 bool LoadEchoGuard::canReturn (const Slot& slot, float value) const noexcept
@@ -144,12 +153,11 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
     if (isSame (value, held))
         return;
 
-    const bool isKnown = blockThreads[0].load() != nullptr;
-    const bool withBlock = !isKnown || isBlockThread (juce::Thread::getCurrentThreadId());
-    // The value told last can come back with a block as well: told while the host's change was
-    // on its way, it is the host's copy until the host is told back.
+    const auto thread = juce::Thread::getCurrentThreadId();
+    const bool withBlock = blockThreads.isEmpty() || blockThreads.contains (thread);
+    const bool throughController = !withBlock || hostThreads.contains (thread);
     const bool isBlockEcho = withBlock && canReturn (slot, value);
-    if (!isBlockEcho && !canReturnThroughController (slot, value))
+    if (!isBlockEcho && !(throughController && canReturnThroughController (slot, value)))
     {
         // The host's value. The copy the host kept is this one now: nothing told before comes
         // back with a block. Through the controller the value told last may still come, until
@@ -159,8 +167,10 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
         slot.held.store (value);
         slot.loadValue.store (kNone);
         const float told = slot.told.load();
-        // Off the threads that render, asked for at once; from a block the processor's pump asks.
-        if (!std::isnan (told) && !isSame (told, value) && !slot.retell.exchange (true) && !withBlock && onRetell)
+        // Asked for at once where the host's controller calls arrive; on a thread that only
+        // renders, the processor's pump asks.
+        if (!std::isnan (told) && !isSame (told, value) && !slot.retell.exchange (true) && throughController &&
+            onRetell)
             onRetell();
         return;
     }

@@ -30,10 +30,12 @@
       beginning at that moment with whichever of the two it held then); the block that brings it
       is the first to begin since the telling; and the host changed nothing since (a host's change
       replaces the copy the host kept);
-    - through the controller (or with a block: told while the host's change was on its way, it
-      is the host's copy too): it is the value told last, the host changed the value since, and
-      the plug-in has not yet told the host its change back (retell): once told, the host's
-      hand-over holds the host's value, and the plug-in's older one can no longer come.
+    - through the controller (on a thread no block ran on lately, or one the host makes its
+      other calls on: its message thread, which may render too): it is the value told last, the
+      host changed the value since, and the plug-in has not yet told the host its change back
+      (retell, asked for at once from such a thread): once told, the host's hand-over holds the
+      host's value, and the plug-in's older one can no longer come. On a thread that only
+      renders the host's automation arrives, and the host's value wins there.
     Such a value is put back at once to what the parameter stood for. Everything else is the
     host's, whatever the time and whether audio runs or not.
 
@@ -55,6 +57,10 @@ public:
 
     /** A block begins, after the host's values for it arrived. Audio thread. */
     void beginBlock() noexcept;
+
+    /** The host calls the processor on this thread outside a block (a state call, a program
+        pick): a thread of the host's message loop, where its controller calls arrive too. */
+    void hostCalled() noexcept;
 
     /** A load set slot `slot`'s parameter (without telling its listeners) to `value`, as the
         parameter holds it: what it stands for from now on. */
@@ -92,9 +98,21 @@ private:
         std::atomic<bool> retell;
     };
 
+    /** A few threads seen lately, without a lock. */
+    class RecentThreads
+    {
+    public:
+        void add (juce::Thread::ThreadID thread) noexcept;
+        bool contains (juce::Thread::ThreadID thread) const noexcept;
+        bool isEmpty() const noexcept { return threads[0].load() == nullptr; }
+
+    private:
+        std::array<std::atomic<juce::Thread::ThreadID>, 8> threads{};
+        std::atomic<std::uint32_t> next{0};
+    };
+
     bool canReturn (const Slot& slot, float value) const noexcept;
     static bool canReturnThroughController (const Slot& slot, float value) noexcept;
-    bool isBlockThread (juce::Thread::ThreadID thread) const noexcept;
     void parameterValueChanged (int parameterIndex, float newValue) override;
     void parameterGestureChanged (int, bool) override {}
 
@@ -103,8 +121,7 @@ private:
     std::function<void()> onRetell;
     std::unique_ptr<Slot[]> slots;
 
-    // The threads blocks ran on lately: hosts may render on several.
-    std::array<std::atomic<juce::Thread::ThreadID>, 8> blockThreads{};
-    std::atomic<std::uint32_t> nextBlockThread{0};
+    RecentThreads blockThreads; // hosts may render on several
+    RecentThreads hostThreads;
     std::atomic<std::uint64_t> blocksBegun{0};
 };
