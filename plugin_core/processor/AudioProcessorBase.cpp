@@ -933,7 +933,10 @@ void AudioProcessorBase::setCurrentProgram (int index)
         // (a user preset, a program not read ahead, a load holding the engine) the load reads
         // files and changes the lists, so it runs on the message thread, at the pump's next turn.
         if (!playProgramInBlock (index))
+        {
+            keepPlayedProgram();
             loads.select ({LoadSequencer::Kind::midiProgram, loads.latest(), index});
+        }
         return;
     }
 
@@ -953,7 +956,10 @@ void AudioProcessorBase::setCurrentProgram (int index)
         if (isFactoryPosition (index))
             selectProgramOnHostThread (index);
         else // a user preset: only the message thread knows them
+        {
+            keepPlayedProgram();
             loads.select ({LoadSequencer::Kind::midiProgram, loads.latest(), index});
+        }
         return;
     }
 
@@ -963,13 +969,19 @@ void AudioProcessorBase::setCurrentProgram (int index)
     publishProgram();
 }
 
+void AudioProcessorBase::keepPlayedProgram() noexcept
+{
+    // A program the block played, whose message-thread share a later load replaces, stays the
+    // host's program until a load names another (a user preset names none).
+    if (const int played = programPlayedInBlock(); played >= 0)
+        hostProgram.store (played);
+}
+
 void AudioProcessorBase::setSelectionAside()
 {
     // A selection still waiting for the message thread came before the load beginning now: it
-    // must not overturn it afterwards. A program the block played stays the host's program
-    // until the load names another (a user preset names none).
-    if (const int played = programPlayedInBlock(); played >= 0)
-        hostProgram.store (played);
+    // must not overturn it afterwards.
+    keepPlayedProgram();
     loads.clearSelection();
 }
 

@@ -439,6 +439,7 @@ private:
     bool pumpMessageThread();
     bool flushParameterTree();
     void selectProgram (int index);
+    void keepPlayedProgram() noexcept;
     void setSelectionAside();
     bool playProgramInBlock (int index) noexcept;
     /** The message thread's share of a selection the block left: following a program it played,

@@ -2,6 +2,7 @@
 
 #include "engine/Analog.h"
 #include "engine/dsp/EngineRandom.h"
+#include "plugin_core/presets/PresetPaths.h"
 #include "tests/support/GuiTestKit.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/TempFolder.h"
@@ -215,6 +216,28 @@ inline double factoryValue (const juce::String& name, const juce::String& parame
     return root->getChildByName ("EngineData")
         ->getChildByName ("CommonData")
         ->getDoubleAttribute (parameter.removeCharacters (" "), std::nan (""));
+}
+
+/** A user preset file as the program writes them, in bank folder `bank` of the presets folder:
+    the default sound except `values` (engine parameter name -> real value). Its engine data. */
+inline juce::XmlElement writeUserPreset (const juce::String& bank, const juce::String& name,
+                                         const std::map<juce::String, float>& values)
+{
+    Analog engine;
+    for (const auto& [parameter, value] : values)
+        engine.setParameterValue (engineIndexOf (parameter), value);
+
+    juce::XmlElement root ("QuorlinAU");
+    root.createNewChildElement ("Info")->setAttribute ("Category", "User");
+    root.createNewChildElement ("enginewrapperstate");
+    auto* common = root.createNewChildElement ("EngineData")->createNewChildElement ("CommonData");
+    for (int i = 0; i < engine.getNumParameters(); ++i)
+        common->setAttribute (engine.getParameterName (i).removeCharacters (" "), (double)engine.getParameterValue (i));
+
+    const auto folder = PresetPaths::getPresetsFolder().getChildFile (bank);
+    EXPECT_TRUE (folder.createDirectory());
+    EXPECT_TRUE (root.writeTo (folder.getChildFile (name + ".Quorlin")));
+    return *common;
 }
 
 /** What the module saves, read back from the host's state. */

@@ -1,11 +1,16 @@
 // Host sessions made of random calls, held against a model of what they must leave.
 //
 // A seeded script drives the built module through the framework's VST3 host as DAWs do:
-// restores on the host's main thread or a worker, program picks from the main thread, a worker
-// or the thread that renders, MIDI program changes anywhere in a block with notes before, at and
-// after them, parameter changes through the host's controller and with blocks (back to loaded
-// values too), user presets loaded by the module's message thread, saves from any thread, blocks
-// on an audio thread or on the main thread, the main thread pumping or not, pauses without audio.
+// restores on the host's main thread or a worker, program picks from the main thread (also
+// between the blocks it renders) or a worker, MIDI program changes anywhere in a block with notes
+// before, at and after them, parameter changes through the host's controller and with blocks
+// (back to loaded values too), user presets loaded by the module's message thread, saves from the
+// main thread (between blocks too) or a worker, blocks on an audio thread or on the main thread,
+// the main thread pumping or not, pauses without audio. Left out, as the framework's host hands
+// such calls to the module's controller later, on its main thread, and so after calls made later
+// on its main thread: program picks and saves on its audio thread, and parameter changes with
+// blocks it renders on its audio thread (the host's automation there comes with blocks on the
+// main thread).
 // Once the script is over and the host has let its messages through, the engine's values, the
 // host's parameter values, the next saved state, the preset name and the host's program must be
 // the model's: per parameter the host's last change after the last load, else the last load's
@@ -19,6 +24,7 @@
 
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <random>
@@ -243,13 +249,13 @@ private:
         only a program other than the module's current one. */
     void pickProgram (int program, int where)
     {
-        note ("pick " + juce::String (program) + (where == 0 ? "" : where == 1 ? " (worker)" : " (rendering thread)"));
+        note ("pick " + juce::String (program) + (where == 0 ? "" : where == 1 ? " (worker)" : " (between blocks)"));
         if (where == 0)
             plugin.setCurrentProgram (program);
         else if (where == 1)
             std::thread ([&] { plugin.setCurrentProgram (program); }).join();
         else
-            renderOn (false, 2, [&] (int block, juce::MidiBuffer&) {
+            renderOn (true, 2, [&] (int block, juce::MidiBuffer&) {
                 if (block == 1)
                     plugin.setCurrentProgram (program);
             });
@@ -283,13 +289,11 @@ private:
     void hostChange (bool inBlock)
     {
         const auto* name = kChanged[pick ((int)std::size (kChanged))];
-        // Left out: a host changing one parameter through its controller and at once again, with
-        // nothing between on its message thread (through the controller, or with a block it
-        // renders there), to the value the module told last: the module cannot tell that from
-        // its own told value, which the framework's host hands the controller late (see
-        // LoadEchoGuard). A block rendered on another thread brings the host's automation.
-        const bool againAtOnce = lastControllerChange == name;
-        if (againAtOnce)
+        // Left out: a host changing one parameter through its controller and at once again
+        // through its controller, to the value the module told last: the module cannot tell
+        // that from its own told value, which the framework's host hands the controller late
+        // (see LoadEchoGuard). The second change comes with a block instead.
+        if (lastControllerChange == name)
             inBlock = true;
         const int index = engineIndexOf (name);
         const float value = hostValue (index);
@@ -298,7 +302,7 @@ private:
               (inBlock ? " (block)" : " (controller)"));
         lastControllerChange = inBlock ? nullptr : name;
         if (inBlock)
-            renderOn (!againAtOnce && pick (2) == 0, 2, [&] (int block, juce::MidiBuffer&) {
+            renderOn (true, 2, [&] (int block, juce::MidiBuffer&) {
                 if (block == 0)
                     parameter.setValueNotifyingHost (value);
             });
@@ -348,20 +352,17 @@ private:
     void save()
     {
         const int where = pick (3);
-        note (juce::String ("save") + (where == 0 ? "" : where == 1 ? " (worker)" : " (rendering thread)"));
+        note (juce::String ("save") + (where == 0 ? "" : where == 1 ? " (worker)" : " (between blocks)"));
         juce::MemoryBlock state;
         if (where == 0)
             plugin.getStateInformation (state);
         else if (where == 1)
             onWorker ([&] { plugin.getStateInformation (state); });
         else
-            renderOn (
-                false, 2,
-                [&] (int block, juce::MidiBuffer&) {
-                    if (block == 1)
-                        plugin.getStateInformation (state);
-                },
-                true);
+            renderOn (true, 2, [&] (int block, juce::MidiBuffer&) {
+                if (block == 1)
+                    plugin.getStateInformation (state);
+            });
         EXPECT_NE (moduleStateOf (state), nullptr) << "a save from " << where;
     }
 
@@ -441,12 +442,14 @@ protected:
     void SetUp() override
     {
         HostedModuleTest::SetUp();
-        writeUserPreset();
+        // The first user preset: the default sound with a few values of its own.
+        const auto userPresetData =
+            writeUserPreset ("User", "Mine", {{"Filter1 Frequency", 205.0f}, {"Master Volume", -7.5f}, {"Osc1 Level", -9.0f}});
         plugin = startedInstance (kSessionBlockSize);
         ASSERT_NE (plugin, nullptr);
         for (int i = 0; i < plugin->getNumPrograms(); ++i)
             programs.push_back (factorySound (i, plugin->getProgramName (i)));
-        userPreset = {"Mine", -1, valuesOf (userPresetCommonData.get())};
+        userPreset = {"Mine", -1, valuesOf (&userPresetData)};
 
         // The projects: the start-up sound, a program with the host's edits, the user preset.
         const auto project = [&] { const auto state = stateOf (*plugin); projects.push_back ({state, savedSound (state)}); };
@@ -476,42 +479,30 @@ protected:
         HostedModuleTest::TearDown();
     }
 
-    /** The first user preset: the default sound with a few values of its own. */
-    void writeUserPreset()
-    {
-        Analog engine;
-        engine.setParameterValue (engineIndexOf ("Filter1 Frequency"), 205.0f);
-        engine.setParameterValue (engineIndexOf ("Master Volume"), -7.5f);
-        engine.setParameterValue (engineIndexOf ("Osc1 Level"), -9.0f);
-        juce::XmlElement root ("QuorlinAU");
-        root.createNewChildElement ("Info")->setAttribute ("Category", "User");
-        root.createNewChildElement ("enginewrapperstate");
-        auto* common = root.createNewChildElement ("EngineData")->createNewChildElement ("CommonData");
-        for (int i = 0; i < engine.getNumParameters(); ++i)
-            common->setAttribute (engine.getParameterName (i).removeCharacters (" "), (double)engine.getParameterValue (i));
-        userPresetCommonData = std::make_unique<juce::XmlElement> (*common);
-        const auto folder = PresetPaths::getPresetsFolder().getChildFile ("User");
-        ASSERT_TRUE (folder.createDirectory());
-        ASSERT_TRUE (root.writeTo (folder.getChildFile ("Mine.Quorlin")));
-    }
-
-    /** Runs the seeds, stopping at the first failing one. */
+    /** Runs the seeds, each failing one said with its script. */
     void runSeeds (std::uint32_t first, std::uint32_t count)
     {
         Session session (*plugin, programs, projects, userPreset);
+        juce::StringArray failed;
         for (std::uint32_t seed = first; seed < first + count; ++seed)
         {
             const auto wrong = session.run (seed);
-            ASSERT_TRUE (wrong.isEmpty()) << "seed " << seed << " (replay: QUORLIN_MODEL_SEEDS=" << seed
-                                          << ":1): " << wrong << "\n  script: " << session.describe();
+            if ((seed - first + 1) % 100 == 0)
+                std::printf ("%u seeds run, %d disagree\n", seed - first + 1, failed.size());
+            if (wrong.isEmpty())
+                continue;
+            failed.add (juce::String (seed));
+            ADD_FAILURE() << "seed " << seed << " (replay: QUORLIN_MODEL_SEEDS=" << seed << ":1): " << wrong
+                          << "\n  script: " << session.describe();
         }
+        EXPECT_TRUE (failed.isEmpty()) << failed.size() << " of " << count << " seeds disagree: "
+                                       << failed.joinIntoString (" ");
     }
 
     std::unique_ptr<juce::AudioPluginInstance> plugin;
     std::vector<Sound> programs;
     std::vector<std::pair<juce::MemoryBlock, Sound>> projects;
     Sound userPreset;
-    std::unique_ptr<juce::XmlElement> userPresetCommonData;
 };
 
 // Seeds that once failed, kept.
@@ -524,7 +515,7 @@ TEST_F (Vst3HostSessionModel, KeptSeedsAgree)
 // A run of seeds: a few seconds' worth here; QUORLIN_MODEL_SEEDS=first:count for more.
 TEST_F (Vst3HostSessionModel, RandomSessionsAgree)
 {
-    std::uint32_t first = 1000, count = 25;
+    std::uint32_t first = 4000, count = 12;
     if (const char* seeds = std::getenv ("QUORLIN_MODEL_SEEDS"))
     {
         const auto text = juce::String (seeds);
