@@ -452,7 +452,7 @@ void AudioProcessorBase::setParametersFromEngine()
     }
 }
 
-void AudioProcessorBase::notifyEngineParameters (bool isRestore)
+void AudioProcessorBase::notifyEngineParameters (bool isRestore, int generation)
 {
     // Outside parameterSyncLock: the listeners include the host, which may take locks of its
     // own. Each notification carries the value at that moment, so the last one is current.
@@ -463,6 +463,10 @@ void AudioProcessorBase::notifyEngineParameters (bool isRestore)
     const bool announce = isHosted();
     for (int i = 0; i < parameterMap.size(); ++i)
     {
+        // A load begun since tells its own values (a restore's the host reads back): this one's,
+        // told now, would reach the host after that load's, through the host's controller.
+        if (loads.latest() != generation)
+            return;
         const auto& record = parameterMap[i];
         auto* parameter = parameterState->getParameter (record.id);
         if (parameter == nullptr)
@@ -485,7 +489,7 @@ void AudioProcessorBase::pushEngineValuesToParameters()
         const juce::ScopedLock lock (parameterSyncLock);
         setParametersFromEngine();
     }
-    notifyEngineParameters (false);
+    notifyEngineParameters (false, loads.latest());
 }
 
 void AudioProcessorBase::applyEngineValues (const LoadWrite& load, const juce::XmlElement* engineData,
@@ -511,7 +515,7 @@ void AudioProcessorBase::applyEngineValues (const LoadWrite& load, const juce::X
     }
 
     if (push)
-        notifyEngineParameters (isRestore);
+        notifyEngineParameters (isRestore, load.generation);
 }
 
 void AudioProcessorBase::applyMacroPositions (const LoadWrite& load, const juce::XmlElement* storedTree,
@@ -548,6 +552,8 @@ void AudioProcessorBase::applyMacroPositions (const LoadWrite& load, const juce:
         auto* parameter = moved[(size_t)n - 1];
         if (parameter == nullptr)
             continue;
+        if (loads.latest() != load.generation)
+            return; // as notifyEngineParameters
         const int record = parameterMap.indexOf (macroMappingManager.getMacroParameterId (n));
         parameter->sendValueChangedMessageToListeners (announce ? forwarder.announce (record, *parameter)
                                                                 : parameter->getValue());
@@ -1070,7 +1076,7 @@ void AudioProcessorBase::followProgramChange (const LoadSequencer::Selection& pl
         }
         // Every value, the host's own changes included: telling the host the program changed
         // makes it read every parameter back from its controller, which must hold them all.
-        notifyEngineParameters (false);
+        notifyEngineParameters (false, generation);
         if (file.root != nullptr)
             applyMacroPositions (load, file.root->getChildByName (getStateTreeType()), false, true);
 
@@ -1163,7 +1169,7 @@ void AudioProcessorBase::selectProgramOnHostThread (int index)
     view->presetName = program.name;
 
     handOver (load, std::move (view), program.position,
-              [this, program, file]
+              [this, program, file, generation = load.generation]
               {
                   scheduleLoadingEnd();
                   PresetData record;
@@ -1175,7 +1181,7 @@ void AudioProcessorBase::selectProgramOnHostThread (int index)
                       loadedPresetName = file.name;
                   finishPresetLoad (file);
                   // Told here, the values are the host's own, and nothing comes back later.
-                  notifyEngineParameters (false);
+                  notifyEngineParameters (false, generation);
               });
 }
 

@@ -468,8 +468,8 @@ private:
         tells the host on the message thread only, in order with everything else told there.
         Elsewhere only a restore tells: the framework's wrapper passes nothing on meanwhile and
         the host reads the values back when the restore ends (the parameter tree still hears
-        them now). */
-    void notifyEngineParameters (bool isRestore);
+        them now). Stops once a load begun after load `generation` is under way. */
+    void notifyEngineParameters (bool isRestore, int generation);
     /** A load's engine part: under parameterSyncLock the engine data (when there is any), then
         its values into the parameters (also without engine data when asked to), and the host
         told of them. Nothing, when a load begun after `load` has been under way meanwhile: its

@@ -155,9 +155,8 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
 
     const auto thread = juce::Thread::getCurrentThreadId();
     const bool withBlock = blockThreads.isEmpty() || blockThreads.contains (thread);
-    const bool throughController = !withBlock || hostThreads.contains (thread);
     const bool isBlockEcho = withBlock && canReturn (slot, value);
-    if (!isBlockEcho && !(throughController && canReturnThroughController (slot, value)))
+    if (!isBlockEcho && !(!withBlock && canReturnThroughController (slot, value)))
     {
         // The host's value. The copy the host kept is this one now: nothing told before comes
         // back with a block. Through the controller the value told last may still come, until
@@ -167,10 +166,10 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
         slot.held.store (value);
         slot.loadValue.store (kNone);
         const float told = slot.told.load();
-        // Asked for at once where the host's controller calls arrive; on a thread that only
-        // renders, the processor's pump asks.
-        if (!std::isnan (told) && !isSame (told, value) && !slot.retell.exchange (true) && throughController &&
-            onRetell)
+        // Asked for at once where the host's controller calls arrive (its message thread may
+        // render too); on a thread that only renders, the processor's pump asks.
+        if (!std::isnan (told) && !isSame (told, value) && !slot.retell.exchange (true) &&
+            (!withBlock || hostThreads.contains (thread)) && onRetell)
             onRetell();
         return;
     }

@@ -30,12 +30,13 @@
       beginning at that moment with whichever of the two it held then); the block that brings it
       is the first to begin since the telling; and the host changed nothing since (a host's change
       replaces the copy the host kept);
-    - through the controller (on a thread no block ran on lately, or one the host makes its
-      other calls on: its message thread, which may render too): it is the value told last, the
-      host changed the value since, and the plug-in has not yet told the host its change back
-      (retell, asked for at once from such a thread): once told, the host's hand-over holds the
-      host's value, and the plug-in's older one can no longer come. On a thread that only
-      renders the host's automation arrives, and the host's value wins there.
+    - through the controller (on a thread no block ran on lately): it is the value told last,
+      the host changed the value since, and the plug-in has not yet told the host its change
+      back (retell): once told, the host's hand-over holds the host's value, and the plug-in's
+      older one can no longer come. On a thread blocks run on the host's automation arrives as
+      well, and the host's value wins there; a host that renders on its message thread (where
+      it also makes its other calls) is told its change back at once, before its next turn
+      hands the controller anything.
     Such a value is put back at once to what the parameter stood for. Everything else is the
     host's, whatever the time and whether audio runs or not.
 
