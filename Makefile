@@ -91,7 +91,10 @@ test: build
 # The binaries run SANITIZER_JOBS processes at a time, each on an X server of its own; a long
 # binary is split into shards (binary@shards, GoogleTest's sharding: every test runs once, in a
 # process with others of its binary), so that no one binary keeps a core busy after the others
-# are done. Longest first; the counts follow each binary's time under its sanitizer.
+# are done. Longest first; the counts follow each binary's time under its sanitizer. The thread
+# run deals each binary's tests into its shards by their times in an earlier run
+# (tools/sanitizers/tsan-seconds.txt) and starts the longest processes first, so that shards end
+# together; without the times (the address run), GoogleTest deals them by their order.
 # The standalone tests that open a JACK device inside the test process stay out of the thread
 # run: the JACK library closes a client by cancelling its process thread, wherever it is. Under the
 # sanitizer that thread is often inside the runtime (slowed down, handling the framework's
@@ -133,7 +136,7 @@ define sanitizer-tests
 endef
 
 test-tsan: deps
-	$(call sanitizer-tests,build-tsan,thread,$(TSAN_TESTS),TSAN_OPTIONS="$(TSAN_OPTIONS)" XVFB_SERVER_ARGS="$(TSAN_XVFB_ARGS)")
+	$(call sanitizer-tests,build-tsan,thread,$(TSAN_TESTS),TSAN_OPTIONS="$(TSAN_OPTIONS)" XVFB_SERVER_ARGS="$(TSAN_XVFB_ARGS)" TEST_SECONDS="$(SANITIZER_SUPPRESSIONS)/tsan-seconds.txt")
 
 test-asan: deps
 	$(call sanitizer-tests,build-asan,address,$(ASAN_TESTS),ASAN_OPTIONS="$(ASAN_OPTIONS)" LSAN_OPTIONS="$(LSAN_OPTIONS)" UBSAN_OPTIONS="$(UBSAN_OPTIONS)" XVFB_SERVER_ARGS="$(XVFB_ARGS)")

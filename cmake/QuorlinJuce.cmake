@@ -69,3 +69,15 @@ target_compile_definitions (quorlin_juce PUBLIC
 target_include_directories (quorlin_juce INTERFACE "${JUCE_MODULES_DIR}")
 target_compile_options (quorlin_juce PRIVATE -ffp-contract=off -w)
 set_target_properties (quorlin_juce PROPERTIES POSITION_INDEPENDENT_CODE ON)
+
+# The thread run compiles the framework's graphics module without the sanitizer (still linked
+# against its runtime, see QuorlinOptions.cmake): its pixel loops (rescaling, filling, glyphs) were
+# most of the thread run's time, each pixel access checked against every thread's history. The
+# locks it takes are the C library's, which the runtime still sees; what goes unseen are its own
+# memory accesses and its reference counts, so a race whose one side is the framework drawing (a
+# picture drawn into on one thread while another reads it) goes unreported. Every access our code
+# makes, to pictures too, stays checked.
+if (QUORLIN_SANITIZER STREQUAL "thread")
+    set_source_files_properties ("${JUCE_MODULES_DIR}/juce_graphics/juce_graphics.cpp"
+        PROPERTIES COMPILE_OPTIONS "-fno-sanitize=thread")
+endif()

@@ -19,7 +19,8 @@ target_compile_options (quorlin_options INTERFACE
 # own. Never set for a release.
 # - thread: everything is compiled with the sanitizer, the framework included, so that it sees
 #   every lock, atomic and memory access on the way through it (an access it cannot see would
-#   read as a race). The whole tree builds at -O1, as the sanitizers recommend: the framework's
+#   read as a race), except the framework's graphics module (cmake/QuorlinJuce.cmake says why
+#   and what goes unseen). The whole tree builds at -O1, as the sanitizers recommend: the framework's
 #   largest files take half the time to compile that -O3 takes, and the tests run nearly as fast.
 # - address (with undefined behaviour): our own code is compiled with the sanitizers, at -O1. The
 #   framework is compiled exactly as in a release tree, so a compiler cache that holds the release

@@ -4,7 +4,6 @@
 
 #include <csetjmp>
 #include <cstring>
-#include <vector>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -206,45 +205,55 @@ bool readHeader (png_structp png, png_infop info, PngSource& source, PngHeader& 
     return true;
 }
 
-/** Reads every row, handing each (RGBA, 8 bits per channel) to `useRow`. */
-bool readRows (png_structp png, png_infop info, png_uint_32 height, png_bytep row,
-               void (*useRow) (void*, png_uint_32, png_const_bytep), void* user)
+// libpng writes each row straight into the picture's line in the byte order of the framework's
+// pixels (blue, green, red, then alpha where there is one), so a row costs one pass of the
+// library's own and, for pictures with alpha, one premultiplying pass over whole pixels.
+static_assert (juce::PixelARGB::indexB == 0 && juce::PixelARGB::indexG == 1 && juce::PixelARGB::indexR == 2 &&
+                   juce::PixelARGB::indexA == 3 && sizeof (juce::PixelARGB) == 4,
+               "ARGB pixels are laid out as B, G, R, A");
+static_assert (juce::PixelRGB::indexB == 0 && juce::PixelRGB::indexG == 1 && juce::PixelRGB::indexR == 2 &&
+                   sizeof (juce::PixelRGB) == 3,
+               "RGB pixels are laid out as B, G, R");
+
+/** Premultiplies a line of ARGB pixels as the framework's reader does. Each pixel is read and
+    written whole. */
+void premultiplyLine (std::uint8_t* line, int width) noexcept
+{
+    for (int i = 0; i < width; ++i, line += 4)
+    {
+        juce::PixelARGB pixel;
+        std::memcpy (&pixel, line, 4);
+        if (pixel.getAlpha() == 0xff)
+            continue;
+        pixel.premultiply();
+        std::memcpy (line, &pixel, 4);
+    }
+}
+
+/** Reads every row into `target`'s lines: premultiplied ARGB, or RGB, as the framework's reader
+    converts them. */
+bool readRows (png_structp png, png_infop info, png_uint_32 height, const juce::Image::BitmapData& target)
 {
     if (setjmp (png_jmpbuf (png)) != 0)
         return false;
 
     if (png_get_valid (png, info, PNG_INFO_tRNS))
         png_set_expand (png);
-    png_set_add_alpha (png, 0xff, PNG_FILLER_AFTER);
+    png_set_bgr (png);
+    const auto isArgb = target.pixelFormat == juce::Image::ARGB;
+    // An opaque picture's rows come as three bytes a pixel, as RGB pictures store them.
+    if (isArgb)
+        png_set_add_alpha (png, 0xff, PNG_FILLER_AFTER);
 
     for (png_uint_32 y = 0; y < height; ++y)
     {
-        png_read_row (png, row, nullptr);
-        useRow (user, y, row);
+        auto* line = target.getLinePointer ((int)y);
+        png_read_row (png, line, nullptr);
+        if (isArgb)
+            premultiplyLine (line, target.width);
     }
     png_read_end (png, info);
     return true;
-}
-
-/** Converts a row as the framework's reader does: premultiplied ARGB, or RGB. */
-void storeRow (void* user, png_uint_32 y, png_const_bytep source)
-{
-    const auto& target = *static_cast<juce::Image::BitmapData*> (user);
-    auto* pixel = target.getLinePointer ((int)y);
-    if (target.pixelFormat == juce::Image::ARGB)
-    {
-        for (int i = 0; i < target.width; ++i, pixel += target.pixelStride, source += 4)
-        {
-            auto* argb = reinterpret_cast<juce::PixelARGB*> (pixel);
-            argb->setARGB (source[3], source[0], source[1], source[2]);
-            argb->premultiply();
-        }
-    }
-    else
-    {
-        for (int i = 0; i < target.width; ++i, pixel += target.pixelStride, source += 4)
-            reinterpret_cast<juce::PixelRGB*> (pixel)->setARGB (0, source[0], source[1], source[2]);
-    }
 }
 
 juce::Image decodePng (const void* data, std::size_t size)
@@ -287,11 +296,10 @@ juce::Image decodePng (const void* data, std::size_t size)
                       : make (format, (int)header.width, (int)header.height);
         picture.getProperties()->set ("originalImageHadAlpha", picture.hasAlphaChannel());
 
-        std::vector<png_byte> row ((std::size_t)header.width * 4);
         bool isRead = false;
         {
-            juce::Image::BitmapData target (picture, juce::Image::BitmapData::writeOnly);
-            isRead = readRows (png, info, header.height, row.data(), storeRow, &target);
+            const juce::Image::BitmapData target (picture, juce::Image::BitmapData::writeOnly);
+            isRead = readRows (png, info, header.height, target);
         }
         if (!isRead)
             picture = {};
