@@ -80,11 +80,22 @@ void LoadEchoGuard::pushed (size_t slot, float value) noexcept
 {
     if (slot >= parameters.size() || parameters[slot] == nullptr)
         return;
-    slots[slot].held.store (value);
-    slots[slot].loadValue.store (value);
+    auto& state = slots[slot];
+    state.held.store (value);
+    state.loadValue.store (value);
+    // A value told before may still wait in the host's hand-over, to reach the controller after
+    // this one: the host is told this one too.
+    requestRetellIfTold (state, value);
 }
 
-void LoadEchoGuard::announced (size_t slot, float value) noexcept
+void LoadEchoGuard::requestRetellIfTold (Slot& state, float value) noexcept
+{
+    const float told = state.told.load();
+    if (!std::isnan (told) && !isSame (told, value) && !state.retell.exchange (true) && onRetell)
+        onRetell();
+}
+
+void LoadEchoGuard::announced (size_t slot, float value, bool reachesController) noexcept
 {
     if (slot >= parameters.size() || parameters[slot] == nullptr)
         return;
@@ -100,8 +111,13 @@ void LoadEchoGuard::announced (size_t slot, float value) noexcept
         state.earlierEcho.store (previous);
     state.echoBlock.store (block);
     state.echo.store (value);
+    if (!reachesController)
+        return;
     state.told.store (value);
     state.retell.store (false);
+    // A load that pushed another value meanwhile: that one is told too.
+    if (!isSame (state.held.load(), value))
+        requestRetellIfTold (state, state.held.load());
 }
 
 bool LoadEchoGuard::canReturn (const Slot& slot, float value) const noexcept
