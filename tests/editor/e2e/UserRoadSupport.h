@@ -51,8 +51,15 @@ public:
         }
         ASSERT_TRUE (topLevel->contains (point))
             << "another window of this process lies over " << target.getName();
-        auto* hit = topLevel->getComponentAt (point.roundToInt());
-        ASSERT_TRUE (hit == &target || target.isParentOf (hit) || (hit != nullptr && hit == coveringTarget))
+        // What lies over the target for a moment (a panel still being laid out or faded out on a
+        // loaded machine) is waited for, as a user waits to see the control; what stays there fails.
+        juce::Component* hit = nullptr;
+        const auto reaches = [&]
+        {
+            hit = topLevel->getComponentAt (point.roundToInt());
+            return hit == &target || target.isParentOf (hit) || (hit != nullptr && hit == coveringTarget);
+        };
+        ASSERT_TRUE (pumpUntil (reaches, 10000))
             << target.getName() << " is covered by " << (hit != nullptr ? hit->getName() : "nothing");
 
         PeerMouse::click (target, local, juce::ModifierKeys::leftButtonModifier, msAfterLast);
