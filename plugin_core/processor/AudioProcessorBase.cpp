@@ -464,38 +464,19 @@ void AudioProcessorBase::notifyEngineParameters (bool isRestore, int generation)
     const bool announce = isHosted();
     for (int i = 0; i < parameterMap.size(); ++i)
     {
-        const auto& record = parameterMap[i];
-        auto* parameter = parameterState->getParameter (record.id);
         // A load begun since tells its own values (a restore's the host reads back): this one's,
         // told now, would reach the host after that load's, through the host's controller.
-        if (!tellHost (isRestore, generation, [&]
-                       {
-                           if (parameter != nullptr && record.isEngineParameter)
-                               parameter->sendValueChangedMessageToListeners (
-                                   announce ? forwarder.announce (i, *parameter, isRestore) : parameter->getValue());
-                       }))
-            return;
-        if (parameter != nullptr)
-            onParameterPushed (record);
-    }
-}
-
-bool AudioProcessorBase::tellHost (bool isRestore, int generation, const std::function<void()>& tell)
-{
-    // A restore's telling reaches the host's controller not at all (the framework's wrapper drops
-    // it while the host restores), and may run on the host's thread.
-    if (isRestore)
-    {
         if (loads.latest() != generation)
-            return false;
-        tell();
-        return true;
+            return;
+        const auto& record = parameterMap[i];
+        auto* parameter = parameterState->getParameter (record.id);
+        if (parameter == nullptr)
+            continue;
+        if (record.isEngineParameter)
+            parameter->sendValueChangedMessageToListeners (announce ? forwarder.announce (i, *parameter)
+                                                                    : parameter->getValue());
+        onParameterPushed (record);
     }
-    const juce::ScopeGuard ends{[this] { loads.tellEnds(); }};
-    if (!loads.tellBegins (generation))
-        return false;
-    tell();
-    return true;
 }
 
 bool AudioProcessorBase::isHosted() const noexcept
@@ -572,13 +553,11 @@ void AudioProcessorBase::applyMacroPositions (const LoadWrite& load, const juce:
         auto* parameter = moved[(size_t)n - 1];
         if (parameter == nullptr)
             continue;
-        const int record = parameterMap.indexOf (macroMappingManager.getMacroParameterId (n));
-        if (!tellHost (isRestore, load.generation, [&]
-                       {
-                           parameter->sendValueChangedMessageToListeners (
-                               announce ? forwarder.announce (record, *parameter, isRestore) : parameter->getValue());
-                       }))
+        if (loads.latest() != load.generation)
             return; // as notifyEngineParameters
+        const int record = parameterMap.indexOf (macroMappingManager.getMacroParameterId (n));
+        parameter->sendValueChangedMessageToListeners (announce ? forwarder.announce (record, *parameter)
+                                                                : parameter->getValue());
     }
 }
 

@@ -470,10 +470,6 @@ private:
         the host reads the values back when the restore ends (the parameter tree still hears
         them now). Stops once a load begun after load `generation` is under way. */
     void notifyEngineParameters (bool isRestore, int generation);
-    /** Runs `tell` (telling the host a value of load `generation`) unless a later load has begun:
-        false then. The message thread's telling goes between the sequencer's tellBegins and
-        tellEnds. */
-    bool tellHost (bool isRestore, int generation, const std::function<void()>& tell);
     /** A load's engine part: under parameterSyncLock the engine data (when there is any), then
         its values into the parameters (also without engine data when asked to), and the host
         told of them. Nothing, when a load begun after `load` has been under way meanwhile: its

@@ -209,8 +209,7 @@ void EngineParameterForwarder::remember (int recordIndex) noexcept
     echoes.pushed ((size_t)index, value);
 }
 
-float EngineParameterForwarder::announce (int recordIndex, const juce::RangedAudioParameter& parameter,
-                                         bool isRestore) noexcept
+float EngineParameterForwarder::announce (int recordIndex, const juce::RangedAudioParameter& parameter) noexcept
 {
     if (recordIndex < 0 || (size_t)recordIndex >= entryOfRecord.size() ||
         entryOfRecord[(size_t)recordIndex] < 0)
@@ -218,7 +217,7 @@ float EngineParameterForwarder::announce (int recordIndex, const juce::RangedAud
     // Not the parameter's value itself: a host handing a superseded value of ours back may have
     // set it this moment, and told as ours it would come back once more, as the host's.
     const auto index = (size_t)entryOfRecord[(size_t)recordIndex];
-    echoes.announced (index, readEntry (index), !isRestore);
+    echoes.announced (index, readEntry (index));
     // Read again for the telling: a change the host made meanwhile is what it must be told.
     return readEntry (index);
 }
@@ -226,13 +225,8 @@ float EngineParameterForwarder::announce (int recordIndex, const juce::RangedAud
 bool EngineParameterForwarder::tellHostChangesBack()
 {
     bool told = false;
-    const int generation = loads->latest();
     for (size_t i = 0; i < entries.size(); ++i)
     {
-        // Not once a load has begun: it tells its own values, and what waits stays asked for.
-        const juce::ScopeGuard ends{[this] { loads->tellEnds(); }};
-        if (!loads->tellBegins (generation))
-            return told;
         if (!echoes.takeRetell (i))
             continue;
         const float value = readEntry (i);

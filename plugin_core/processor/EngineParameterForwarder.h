@@ -89,10 +89,10 @@ public:
         (under the processor's parameterSyncLock). */
     void remember (int recordIndex) noexcept;
 
-    /** The host is told record `recordIndex`'s current value now, on the message thread (a
-        restore: on its own thread, inside the host's restore). Call before telling it, and tell
-        it the value returned: what `parameter`, the record's host parameter, stands for now. */
-    float announce (int recordIndex, const juce::RangedAudioParameter& parameter, bool isRestore) noexcept;
+    /** The host is told record `recordIndex`'s current value now, on the message thread. Call
+        before telling it, and tell it the value returned: what `parameter`, the record's host
+        parameter, stands for now. */
+    float announce (int recordIndex, const juce::RangedAudioParameter& parameter) noexcept;
 
     /** Whether the host parameter of record `recordIndex` holds the value the latest load pushed
         into it, unchanged since (rather than an edit). Any thread. */

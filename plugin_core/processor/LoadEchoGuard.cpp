@@ -80,22 +80,11 @@ void LoadEchoGuard::pushed (size_t slot, float value) noexcept
 {
     if (slot >= parameters.size() || parameters[slot] == nullptr)
         return;
-    auto& state = slots[slot];
-    state.held.store (value);
-    state.loadValue.store (value);
-    // A value told before may still wait in the host's hand-over, to reach the controller after
-    // this one: the host is told this one too.
-    requestRetellIfTold (state, value);
+    slots[slot].held.store (value);
+    slots[slot].loadValue.store (value);
 }
 
-void LoadEchoGuard::requestRetellIfTold (Slot& state, float value) noexcept
-{
-    const float told = state.told.load();
-    if (!std::isnan (told) && !isSame (told, value) && !state.retell.exchange (true) && onRetell)
-        onRetell();
-}
-
-void LoadEchoGuard::announced (size_t slot, float value, bool reachesController) noexcept
+void LoadEchoGuard::announced (size_t slot, float value) noexcept
 {
     if (slot >= parameters.size() || parameters[slot] == nullptr)
         return;
@@ -111,13 +100,8 @@ void LoadEchoGuard::announced (size_t slot, float value, bool reachesController)
         state.earlierEcho.store (previous);
     state.echoBlock.store (block);
     state.echo.store (value);
-    if (!reachesController)
-        return;
     state.told.store (value);
     state.retell.store (false);
-    // A load that pushed another value meanwhile: that one is told too.
-    if (!isSame (state.held.load(), value))
-        requestRetellIfTold (state, state.held.load());
 }
 
 bool LoadEchoGuard::canReturn (const Slot& slot, float value) const noexcept

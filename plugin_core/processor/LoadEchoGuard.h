@@ -31,16 +31,12 @@
       is the first to begin since the telling; and the host changed nothing since (a host's change
       replaces the copy the host kept);
     - through the controller (on a thread no block ran on lately): it is the value told last,
-      the host or a later load changed the value since, and the plug-in has not yet told the
-      host that value (retell): once told, the host's hand-over holds it, and the plug-in's
-      older one can no longer come. The host's hand-over may hold a told value past its own
-      restore (told while the restore began), and a restore's values reach the host's
-      controller not at all (the framework's wrapper drops what the plug-in tells while it
-      restores, and the host reads the restored values back): a restore's telling leaves the
-      value told last as it is, and asks for its own values to be told. On a thread blocks run
-      on the host's automation arrives as well, and the host's value wins there; a host that
-      renders on its message thread (where it also makes its other calls) is told its change
-      back at once, before its next turn hands the controller anything.
+      the host changed the value since, and the plug-in has not yet told the host its change
+      back (retell): once told, the host's hand-over holds the host's value, and the plug-in's
+      older one can no longer come. On a thread blocks run on the host's automation arrives as
+      well, and the host's value wins there; a host that renders on its message thread (where
+      it also makes its other calls) is told its change back at once, before its next turn
+      hands the controller anything.
     Such a value is put back at once to what the parameter stood for. Everything else is the
     host's, whatever the time and whether audio runs or not.
 
@@ -68,14 +64,12 @@ public:
     void hostCalled() noexcept;
 
     /** A load set slot `slot`'s parameter (without telling its listeners) to `value`, as the
-        parameter holds it: what it stands for from now on. Asks for it to be told where another
-        value was told before. */
+        parameter holds it: what it stands for from now on. */
     void pushed (size_t slot, float value) noexcept;
 
     /** The plug-in tells the host, on the message thread, that slot `slot` holds `value`. Call
-        before the notification leaves. A restore's telling (`reachesController` false) can come
-        back only with a block. */
-    void announced (size_t slot, float value, bool reachesController = true) noexcept;
+        before the notification leaves. */
+    void announced (size_t slot, float value) noexcept;
 
     /** What slot `slot`'s parameter, now holding `value`, stands for: `value`, or what it held
         before the plug-in's own value came back over it (for the moment until it is put back).
@@ -118,9 +112,6 @@ private:
         std::atomic<std::uint32_t> next{0};
     };
 
-    /** Asks for slot's value `value` to be told when another value told before may still come
-        through the controller. */
-    void requestRetellIfTold (Slot& slot, float value) noexcept;
     bool canReturn (const Slot& slot, float value) const noexcept;
     static bool canReturnThroughController (const Slot& slot, float value) noexcept;
     void parameterValueChanged (int parameterIndex, float newValue) override;

@@ -8,22 +8,7 @@ int LoadSequencer::begin() noexcept
     // Counted first: an end of phase that misses this store sees the new generation (endPhase).
     const int began = ++generation;
     loading.store (true);
-    // A value of an earlier load being told now reaches the host before this load writes (rule 5).
-    const auto self = juce::Thread::getCurrentThreadId();
-    for (auto thread = teller.load(); thread != nullptr && thread != self; thread = teller.load())
-        std::this_thread::yield();
     return began;
-}
-
-bool LoadSequencer::tellBegins (int loadGeneration) noexcept
-{
-    teller.store (juce::Thread::getCurrentThreadId());
-    return generation.load() == loadGeneration;
-}
-
-void LoadSequencer::tellEnds() noexcept
-{
-    teller.store (nullptr);
 }
 
 bool LoadSequencer::claim (int loadGeneration) noexcept

@@ -34,16 +34,10 @@
     4. The loading phase runs from a load's beginning until the message thread ends the phase of
        the latest load (schedulePhaseEnd, then endPhase): the end of an earlier load's phase does
        not end a later one's.
-    5. Telling the host. The message thread tells the host a value (a load's, or the host's own
-       change back) between tellBegins and tellEnds, only while no later load has begun; a load
-       beginning waits for a telling under way (one value, never the message thread itself).
-       So nothing told for an earlier load reaches the host after a later load began: a host
-       restoring on a thread of its own hands its controller what it held before it restores,
-       and a value told meanwhile would reach the controller after the restore.
 
     Threads: begin, hold, resume, claim, post and select from any thread but the audio thread,
     except where a call says the block's; the block's calls allocate nothing and never wait;
-    takeUp, schedulePhaseEnd, endPhase, tellBegins and tellEnds on the message thread.
+    takeUp, schedulePhaseEnd and endPhase on the message thread.
 */
 class LoadSequencer
 {
@@ -66,8 +60,7 @@ public:
     };
 
     //==============================================================================
-    /** A load begins: its generation; the loading phase runs. Returns once no telling of an
-        earlier load is under way (rule 5). */
+    /** A load begins: its generation; the loading phase runs. */
     int begin() noexcept;
 
     /** The block begins a load of its own (a program change it plays). Audio thread. */
@@ -102,12 +95,6 @@ public:
 
     //==============================================================================
     // The message thread's share.
-
-    /** The message thread is about to tell the host one value of load `loadGeneration` (for the
-        host's own change told back: latest() when it began looking): false when a later load
-        has begun, and nothing may be told. tellEnds follows either way. Never waits. */
-    bool tellBegins (int loadGeneration) noexcept;
-    void tellEnds() noexcept;
 
     /** Queues `work` for the message thread under load `loadGeneration`. */
     void post (Kind kind, int loadGeneration, std::function<void()> work);
@@ -169,10 +156,6 @@ private:
     std::mutex workLock;
     std::vector<Work> waiting;
     std::atomic<int> numWaiting{0}; // posted and not yet run or dropped
-
-    // Sequentially consistent, as blockWriting and holds: a load counts its generation before it
-    // reads the teller, the teller raises itself before it reads the generation.
-    std::atomic<juce::Thread::ThreadID> teller{nullptr};
 
     std::atomic<bool> loading{false};
     int scheduledEnd = 0; // message thread

@@ -56,14 +56,11 @@ TEST (LoadEchoGuard, AValueToldBeforeALaterLoadComingBackWithTheBlockIsPutBack)
     EXPECT_EQ (level->get(), program);
 }
 
-// A value told, then a later load's value set: the told value comes back with the first block
-// since the telling, and is put back; with a later block it is the host's. Through the
-// controller (where the framework's host hands over late what it was told off its own message
-// thread) it is put back until the later value is told: a restore's telling reaches the host's
-// controller not at all (the host reads the restored values back itself). After a host's change
-// it is put back to the host's value through the controller until the host's change is told
-// back; then, and with a block, it is the host's. Nothing here depends on time or on audio
-// running.
+// A value told, then a later load's value set and not told yet: the told value comes back with
+// the first block since the telling, and is put back; with a later block, or through the
+// controller, it is the host's. After a host's change it is put back to the host's value through
+// the controller until the host's change is told back; then, and with a block, it is the host's.
+// Nothing here depends on time or on audio running.
 TEST (LoadEchoGuard, AToldValueComesBackOnlyWhileTheHostMayStillHoldIt)
 {
     struct Case
@@ -74,14 +71,11 @@ TEST (LoadEchoGuard, AToldValueComesBackOnlyWhileTheHostMayStillHoldIt)
         bool hostChangedFirst;     // the host changed the value in between
         bool toldBack;             // and was told its change back
         float expected;
-        enum { untold, toldAsRestore, told } laterLoad = untold;
     };
     const float told = 0.25f, loaded = 0.75f, hosts = 0.5f;
     const Case cases[] = {
         {"with the next block", false, false, false, false, loaded},
-        {"through the controller, the later load not told yet", true, false, false, false, loaded},
-        {"through the controller, the later load a restore", true, false, false, false, loaded, Case::toldAsRestore},
-        {"through the controller, the later load told", true, false, false, false, told, Case::told},
+        {"through the controller, no audio since", true, false, false, false, told},
         {"with a later block", false, true, false, false, told},
         {"after a host's change, with a block", false, false, true, false, told},
         {"after a host's change, through the controller", true, false, true, false, hosts},
@@ -101,8 +95,6 @@ TEST (LoadEchoGuard, AToldValueComesBackOnlyWhileTheHostMayStillHoldIt)
         guard.announced (0, told);
         static_cast<juce::AudioProcessorParameter*> (level)->setValue (loaded);
         guard.pushed (0, loaded);
-        if (c.laterLoad != Case::untold)
-            guard.announced (0, loaded, c.laterLoad == Case::told);
 
         if (c.laterBlock)
             guard.beginBlock();
