@@ -1,7 +1,5 @@
 #include "standalone/SettingsComponent.h"
 
-#include "plugin_core/ScopedFlag.h"
-
 namespace
 {
 constexpr juce::uint32 kFieldArgb = 0xff242424; // combo boxes and the text highlight
@@ -54,7 +52,7 @@ void Page::paint (juce::Graphics& g)
 
 void Page::resized()
 {
-    const ScopedFlag resizing (isResizing, true);
+    const juce::ScopedValueSetter<bool> resizing (isResizing, true);
 
     const int w = getWidth();
     const int h = getHeight();

@@ -2,7 +2,6 @@
 
 #include "editor/mapping/MappingPanelHost.h"
 #include "editor/mapping/MappingPictures.h"
-#include "plugin_core/ScopedFlag.h"
 #include "plugin_core/processor/AudioProcessorBase.h"
 #include "ui_kit/controls/ResizableImageComponent.h"
 #include "ui_kit/fonts/Typefaces.h"
@@ -154,7 +153,7 @@ void MidiHeaderComponent::resized()
     if (hasMappings() && !isAskingParentForLayout)
         if (auto* parent = getParentComponent())
         {
-            const ScopedFlag asking (isAskingParentForLayout, true);
+            const juce::ScopedValueSetter<bool> asking (isAskingParentForLayout, true);
             parent->resized();
         }
 }

@@ -316,6 +316,9 @@ protected:
     // Written and read on the message thread, the thread of a host state call and (through the
     // tree listener) the audio thread: atomic, so no side reads a torn or stale value.
     std::atomic<bool> isModified{false};
+    /** True from the start of a restore or preset load until its deferred completion: the
+        values it pushes must not come back as edits, and the block must not forward them. */
+    std::atomic<bool> isLoading{false};
     std::atomic<bool> startupPresetPending{true};
 
 private:

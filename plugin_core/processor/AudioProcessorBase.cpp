@@ -1,7 +1,6 @@
 #include "plugin_core/processor/AudioProcessorBase.h"
 
 #include "plugin_core/Constants.h"
-#include "plugin_core/ScopedFlag.h"
 #include "plugin_core/parameters/ProcessorParameters.h"
 #include "plugin_core/presets/FileReplacement.h"
 #include "plugin_core/presets/PresetFileReader.h"
@@ -29,6 +28,13 @@ const juce::Identifier parameterType ("PARAM");
 const juce::Identifier parameterValueProperty ("value");
 const char* const presetRootTag = "QuorlinAU";
 const char* const infoTag = "Info";
+
+// Set while this thread runs a block: a program change dispatched from the block's MIDI is
+// the audio thread's, whichever thread the host renders on. Host threads outside blocks read it
+// too; kept in the static thread-local area the loader reserves for modules, so that reading
+// it gives no host thread a dynamic thread-local block of the module (LeakSanitizer's exit scan
+// of such blocks crashes in a host process).
+__attribute__ ((tls_model ("initial-exec"))) thread_local bool insideBlock = false;
 
 constexpr int kMaxShortMessageBytes = 3;
 
@@ -86,8 +92,7 @@ void AudioProcessorBase::completeConstruction()
     midiMappingManager.setRangesPublishedCallback ([this] { requestHostViewRefresh(); });
     dummySynth->attachParameters();
     macroMappingManager.attachRoutes (*parameterState);
-    forwarder.attach (parameterMap, parametersById, macroMappingManager.getRoutes(), loads,
-                      [this] { link->post ([this] { forwarder.tellHostChangesBack(); }); });
+    forwarder.attach (parameterMap, parametersById, macroMappingManager.getRoutes());
     captureHostFacts();
 
     // Until it has loaded, the start-up preset is the host's current program: the framework's
@@ -190,6 +195,7 @@ float AudioProcessorBase::getParameterValue (const juce::String& parameterID) co
 void AudioProcessorBase::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     readFactoryPrograms();
+    forwarder.setEchoLifetime ((std::int64_t)(sampleRate * kLoadingMs / 1000.0));
     engine->prepare ((float)sampleRate);
     dummySynth->setCurrentPlaybackSampleRate (sampleRate);
     loadMeasurer.reset (sampleRate, samplesPerBlock);
@@ -212,12 +218,10 @@ bool AudioProcessorBase::isBusesLayoutSupported (const BusesLayout& layouts) con
 void AudioProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     const juce::ScopedNoDenormals noDenormals;
-    // A record of the processor's, not of the thread: a host may render on several threads, and
-    // other threads ask whether they are inside this processor's block.
-    blockThread.store (juce::Thread::getCurrentThreadId());
-    const juce::ScopeGuard leaveBlock{[this] { blockThread.store (nullptr); }};
+    const juce::ScopedValueSetter<bool> inBlock (insideBlock, true);
+    audioThreadId.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
     const int numSamples = buffer.getNumSamples();
-    forwarder.beginBlock();
+    forwarder.beginBlock (numSamples);
 
     for (int channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
         if (channel < buffer.getNumChannels())
@@ -257,33 +261,13 @@ void AudioProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::M
 
 void AudioProcessorBase::dispatchMidi (juce::MidiBufferIterator begin, juce::MidiBufferIterator end) noexcept
 {
-    // The synth answers channel messages only; a longer one (system exclusive) would be copied
-    // to the heap to be looked at.
-    const auto dispatch = [this] (const juce::MidiMessageMetadata& event)
+    for (auto it = begin; it != end; ++it)
     {
+        // The synth answers channel messages only; a longer one (system exclusive) would be
+        // copied to the heap to be looked at.
+        const auto event = *it;
         if (event.numBytes <= kMaxShortMessageBytes)
             dummySynth->dispatch (event.getMessage());
-    };
-    const auto isProgramChange = [] (const juce::MidiMessageMetadata& event)
-    { return event.numBytes == 2 && (event.data[0] & 0xf0) == 0xc0; };
-
-    // The events of one sample act as one: a program change among them comes first, so that the
-    // notes starting on its sample sound with its program whatever their order in the buffer
-    // (the order of events on one tick is the host's or the sequencer's).
-    for (auto group = begin; group != end;)
-    {
-        auto groupEnd = group;
-        bool hasProgramChange = false;
-        while (groupEnd != end && (*groupEnd).samplePosition == (*group).samplePosition)
-            hasProgramChange = isProgramChange (*groupEnd++) || hasProgramChange;
-
-        for (auto it = group; it != groupEnd; ++it)
-            if (hasProgramChange && isProgramChange (*it))
-                dispatch (*it);
-        for (auto it = group; it != groupEnd; ++it)
-            if (!(hasProgramChange && isProgramChange (*it)))
-                dispatch (*it);
-        group = groupEnd;
     }
 
     midiMappingManager.processMidi (begin, end);
@@ -379,7 +363,7 @@ void AudioProcessorBase::renderEngine (float* const* channels, int numChannels, 
 void AudioProcessorBase::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier&)
 {
     const auto id = tree.getProperty (parameterIdProperty).toString();
-    const bool loading = loads.isLoading(); // one answer for the whole change
+    const bool loading = isLoading.load(); // one answer for the whole change
 
     if (!loading)
     {
@@ -453,28 +437,21 @@ void AudioProcessorBase::setParametersFromEngine()
     }
 }
 
-void AudioProcessorBase::notifyEngineParameters (bool isRestore, int generation)
+void AudioProcessorBase::notifyEngineParameters (bool isRestore)
 {
     // Outside parameterSyncLock: the listeners include the host, which may take locks of its
     // own. Each notification carries the value at that moment, so the last one is current.
-    if (!isRestore && !isMessageThread())
-        return; // told by the load's message-thread share
-    // A restore's values are told as well: the framework's host reads them all back when the
-    // restore ends, and may send them with its next block.
-    const bool announce = isHosted();
+    const bool announce = isHosted() && !isRestore;
+    const bool isHostEdit = isMessageThread(); // the framework's wrapper makes these the host's edits
     for (int i = 0; i < parameterMap.size(); ++i)
     {
-        // A load begun since tells its own values (a restore's the host reads back): this one's,
-        // told now, would reach the host after that load's, through the host's controller.
-        if (loads.latest() != generation)
-            return;
         const auto& record = parameterMap[i];
         auto* parameter = parameterState->getParameter (record.id);
         if (parameter == nullptr)
             continue;
         if (record.isEngineParameter)
-            parameter->sendValueChangedMessageToListeners (announce ? forwarder.announce (i, *parameter)
-                                                                    : parameter->getValue());
+            parameter->sendValueChangedMessageToListeners (
+                announce ? forwarder.announce (i, *parameter, isHostEdit) : parameter->getValue());
         onParameterPushed (record);
     }
 }
@@ -490,7 +467,7 @@ void AudioProcessorBase::pushEngineValuesToParameters()
         const juce::ScopedLock lock (parameterSyncLock);
         setParametersFromEngine();
     }
-    notifyEngineParameters (false, loads.latest());
+    notifyEngineParameters (false);
 }
 
 void AudioProcessorBase::applyEngineValues (const LoadWrite& load, const juce::XmlElement* engineData,
@@ -503,10 +480,11 @@ void AudioProcessorBase::applyEngineValues (const LoadWrite& load, const juce::X
         // start-up preset loads) has the last word, whichever of the two gets here first. The
         // start-up preset gives way to any restore that began meanwhile: it stands only for a
         // sound nobody chose.
-        if (load.kind == LoadSequencer::Kind::startupPreset && !startupPresetPending)
+        if (load.generation < appliedLoadGeneration.load())
             return;
-        if (!loads.claim (load.generation))
+        if (load.isStartupPreset && !startupPresetPending)
             return;
+        appliedLoadGeneration.store (load.generation);
         beginEngineChange();
         if (engineData != nullptr)
             loadEngineData (*engineData);
@@ -516,7 +494,7 @@ void AudioProcessorBase::applyEngineValues (const LoadWrite& load, const juce::X
     }
 
     if (push)
-        notifyEngineParameters (isRestore, load.generation);
+        notifyEngineParameters (isRestore);
 }
 
 void AudioProcessorBase::applyMacroPositions (const LoadWrite& load, const juce::XmlElement* storedTree,
@@ -527,8 +505,8 @@ void AudioProcessorBase::applyMacroPositions (const LoadWrite& load, const juce:
     std::array<juce::RangedAudioParameter*, MacroMappingManager::kNumMacros> moved{};
     {
         const juce::ScopedLock lock (parameterSyncLock);
-        if (!loads.isLastWritten (load.generation))
-            return; // a load begun later has set its own, or this one wrote nothing
+        if (load.generation != appliedLoadGeneration.load())
+            return; // a load begun later has set its own
         for (int n = 1; n <= MacroMappingManager::kNumMacros; ++n)
         {
             const auto& id = macroMappingManager.getMacroParameterId (n);
@@ -545,19 +523,16 @@ void AudioProcessorBase::applyMacroPositions (const LoadWrite& load, const juce:
     }
 
     // Told like the engine values: the host may hand a position back later, over a newer one.
-    if (!isRestore && !isMessageThread())
-        return; // told by the load's message-thread share
-    const bool announce = isHosted();
+    const bool announce = isHosted() && !isRestore;
+    const bool isHostEdit = isMessageThread();
     for (int n = 1; n <= MacroMappingManager::kNumMacros; ++n)
     {
         auto* parameter = moved[(size_t)n - 1];
         if (parameter == nullptr)
             continue;
-        if (loads.latest() != load.generation)
-            return; // as notifyEngineParameters
         const int record = parameterMap.indexOf (macroMappingManager.getMacroParameterId (n));
-        parameter->sendValueChangedMessageToListeners (announce ? forwarder.announce (record, *parameter)
-                                                                : parameter->getValue());
+        parameter->sendValueChangedMessageToListeners (
+            announce ? forwarder.announce (record, *parameter, isHostEdit) : parameter->getValue());
     }
 }
 
@@ -572,13 +547,26 @@ void AudioProcessorBase::toggleRefresh()
     refreshValue.setValue (!(bool)refreshValue.getValue());
 }
 
-AudioProcessorBase::LoadWrite::LoadWrite (AudioProcessorBase& processorToLoad, LoadSequencer::Kind loadKind,
-                                          int continuedGeneration)
-    : kind (loadKind),
-      generation (continuedGeneration > 0 ? continuedGeneration : processorToLoad.loads.begin()),
-      processor (processorToLoad)
+int AudioProcessorBase::beginLoading()
 {
-    processor.loads.hold(); // from here on the engine's values are the load's
+    const int generation = ++loadGeneration;
+    isLoading = true;
+    return generation;
+}
+
+int AudioProcessorBase::continueLoading (int generation)
+{
+    isLoading = true;
+    return generation;
+}
+
+AudioProcessorBase::LoadWrite::LoadWrite (AudioProcessorBase& processorToLoad, bool isStartupPresetLoad,
+                                          int continuedGeneration)
+    : generation (continuedGeneration > 0 ? processorToLoad.continueLoading (continuedGeneration)
+                                          : processorToLoad.beginLoading()),
+      isStartupPreset (isStartupPresetLoad), processor (processorToLoad)
+{
+    processor.forwarder.hold(); // from here on the engine's values are the load's
     processor.forwarder.beginLoadingPhase();
 }
 
@@ -588,15 +576,15 @@ AudioProcessorBase::LoadWrite::~LoadWrite()
         // The load's values, macro positions and mapping tables are in place: its targets keep
         // what it gave them until their macros move. Only the load whose values stand.
         const juce::ScopedLock lock (processor.parameterSyncLock);
-        if (processor.loads.isLastWritten (generation))
+        if (processor.appliedLoadGeneration.load() == generation)
             processor.macroMappingManager.getRoutes().holdLoadedValues();
     }
-    processor.loads.resume();
+    processor.forwarder.resume();
 }
 
 void AudioProcessorBase::scheduleLoadingEnd()
 {
-    loads.schedulePhaseEnd();
+    scheduledLoadGeneration = loadGeneration.load();
     link->scheduleLoadingPhaseEnd (kLoadingMs);
 }
 
@@ -604,15 +592,14 @@ void AudioProcessorBase::completeLoading()
 {
     // A load began after this end was set (on a host thread, whose work is still on its way
     // here): that load ends its phase itself.
-    if (!loads.isPhaseEndDue())
+    if (loadGeneration.load() != scheduledLoadGeneration)
         return;
 
     // Values pushed by the load reach the tree only when it is flushed; flush them while the
     // phase still runs, so they cannot arrive afterwards as edits.
     flushParameterTree();
-    if (!loads.endPhase())
-        return;
 
+    isLoading = false;
     isModified = false;
     toggleRefresh();
 
@@ -632,7 +619,7 @@ void AudioProcessorBase::handleAsyncUpdate()
         // A restore on a host thread may begin while the preset loads: its hand-over waits until
         // the load has ended, so its name and mapping tables come last, and the engine values
         // give way to it (applyEngineValues).
-        const ScopedFlag startup (isLoadingStartupPreset, true);
+        const juce::ScopedValueSetter<bool> startup (isLoadingStartupPreset, true);
         loadPresetByName (pendingPresetName);
     }
 
@@ -667,11 +654,15 @@ bool AudioProcessorBase::pumpMessageThread()
         isTreeTimerStopped = true;
     }
 
-    const bool hadWork = loads.hasWork() || loads.pending().has_value();
     drainHandOvers();
-    bool news = flushParameterTree() || hadWork;
-    // Host changes made with blocks that must be told back (the block may not ask).
-    news = forwarder.tellHostChangesBack() || news;
+    bool news = flushParameterTree();
+
+    const int program = pendingProgram.exchange (-1);
+    if (program >= 0)
+    {
+        selectProgram (program);
+        news = true;
+    }
 
     if (midiActivityPending.exchange (false))
     {
@@ -697,9 +688,14 @@ bool AudioProcessorBase::isMessageThread() noexcept
     return juce::MessageManager::existsAndIsCurrentThread();
 }
 
-bool AudioProcessorBase::isInsideBlock() const noexcept
+bool AudioProcessorBase::isAudioThread() const noexcept
 {
-    return blockThread.load() == juce::Thread::getCurrentThreadId();
+    // The message thread is never taken for the audio thread, even where tests and simple
+    // hosts render on it: its selections run at once.
+    if (insideBlock)
+        return true;
+    return juce::Thread::getCurrentThreadId() == audioThreadId.load (std::memory_order_relaxed) &&
+           !isMessageThread();
 }
 
 bool AudioProcessorBase::isFactoryPosition (int position) const noexcept
@@ -714,7 +710,7 @@ void AudioProcessorBase::publishProgram()
     {
         // While host threads' work waits, the program they set stands.
         const std::lock_guard<std::mutex> lock (hostViewLock);
-        if (!loads.hasWork() && isFactoryPosition (currentIndex))
+        if (numHandOvers.load() == 0 && isFactoryPosition (currentIndex))
         {
             current = currentIndex;
             previous = hostProgram.exchange (current);
@@ -725,10 +721,7 @@ void AudioProcessorBase::publishProgram()
     // Only for a change made here: a host thread's selection came from the host itself, and a
     // restore is followed by the host's own setComponentState.
     if (current >= 0 && current != previous && isMessageThread())
-    {
-        toldProgram.store (current);
         updateHostDisplay (ChangeDetails().withProgramChanged (true));
-    }
 }
 
 //==============================================================================
@@ -754,7 +747,7 @@ void AudioProcessorBase::publishHostView()
 {
     if (isPublishingHostView)
         return;
-    const ScopedFlag publishing (isPublishingHostView, true);
+    const juce::ScopedValueSetter<bool> publishing (isPublishingHostView, true);
 
     // The tables into the tree (also after a load, so later edits reach the listener), then a
     // copy of them for other threads.
@@ -768,7 +761,7 @@ void AudioProcessorBase::publishHostView()
     view->presetName = getCurrentPresetName();
 
     const std::lock_guard<std::mutex> lock (hostViewLock);
-    if (!loads.hasWork())
+    if (numHandOvers.load() == 0)
         hostView = std::move (view);
 }
 
@@ -778,22 +771,17 @@ std::shared_ptr<const AudioProcessorBase::HostView> AudioProcessorBase::readHost
     return hostView;
 }
 
-void AudioProcessorBase::handOver (const LoadWrite& load, std::shared_ptr<const HostView> view,
-                                   std::optional<int> program, std::function<void()> work)
+void AudioProcessorBase::handOver (std::shared_ptr<const HostView> view, std::optional<int> program,
+                                   std::function<void()> work)
 {
     {
-        // Queued under the view's lock: the message thread, seeing no work waiting, may publish a
-        // view of its own only before this one.
         const std::lock_guard<std::mutex> lock (hostViewLock);
-        loads.post (load.kind, load.generation, std::move (work));
-        // A load written over meanwhile leaves the later one's view and program standing.
-        if (!loads.isSuperseded (load.generation))
-        {
-            if (view != nullptr)
-                hostView = std::move (view);
-            if (program.has_value() && isFactoryPosition (*program))
-                hostProgram.store (*program);
-        }
+        handOvers.push_back (std::move (work));
+        ++numHandOvers;
+        if (view != nullptr)
+            hostView = std::move (view);
+        if (program.has_value() && isFactoryPosition (*program))
+            hostProgram.store (*program);
     }
     link->post ([this] { drainHandOvers(); });
 }
@@ -802,23 +790,24 @@ void AudioProcessorBase::drainHandOvers()
 {
     if (isLoadingStartupPreset)
         return;
-    if (!loads.hasWork() && !loads.pending().has_value())
+
+    // A program change the block played comes before anything the message thread does next.
+    followProgramChange();
+
+    std::vector<std::function<void()>> work;
+    {
+        const std::lock_guard<std::mutex> lock (hostViewLock);
+        work.swap (handOvers);
+    }
+    if (work.empty())
         return;
 
-    loads.takeUp ([this] (const LoadSequencer::Selection& selection) { carryOutSelection (selection); });
+    for (auto& item : work)
+        item();
+
+    numHandOvers -= (int)work.size();
     publishProgram();
     publishHostView();
-}
-
-void AudioProcessorBase::carryOutSelection (const LoadSequencer::Selection& selection)
-{
-    if (selection.kind == LoadSequencer::Kind::blockProgram)
-    {
-        followProgramChange (selection);
-        return;
-    }
-    loads.clearSelection (selection);
-    selectProgram (selection.program);
 }
 
 void AudioProcessorBase::beforePresetSelection()
@@ -898,9 +887,11 @@ int AudioProcessorBase::getCurrentProgram()
 {
     // Always one of the host's programs: the framework's wrapper clamps anything else into its
     // range and selects that program.
-    if (const auto selection = loads.pending();
-        selection.has_value() && !loads.isSuperseded (selection->generation) && isFactoryPosition (selection->program))
-        return selection->program;
+    if (const int played = programPlayedInBlock(); played >= 0)
+        return played;
+    const int pending = pendingProgram.load();
+    if (isFactoryPosition (pending))
+        return pending;
     if (startupPresetPending && startupProgram >= 0)
         return startupProgram;
     return hostProgram.load();
@@ -908,12 +899,11 @@ int AudioProcessorBase::getCurrentProgram()
 
 int AudioProcessorBase::programPlayedInBlock() const noexcept
 {
-    const auto selection = loads.pending();
+    const auto packed = blockProgram.load();
     // None, or a load written since has the last word.
-    if (!selection.has_value() || selection->kind != LoadSequencer::Kind::blockProgram ||
-        loads.isSuperseded (selection->generation))
+    if (packed == 0 || (int)(packed >> 32) < appliedLoadGeneration.load())
         return -1;
-    return selection->program;
+    return (int)(packed & 0xffffffffu) - 1;
 }
 
 const juce::String AudioProcessorBase::getProgramName (int index)
@@ -929,67 +919,38 @@ const juce::String AudioProcessorBase::getProgramName (int index)
 
 void AudioProcessorBase::setCurrentProgram (int index)
 {
-    if (index < 0)
-        return;
-    // Whoever selects, a start-up preset not loaded yet gives way, as it does to a restore.
-    startupPresetPending = false;
-
-    if (isInsideBlock())
+    if (isAudioThread())
     {
         // A MIDI program change plays in its block when the program was read ahead; otherwise
-        // (a user preset, a program not read ahead, a load holding the engine) the load reads
-        // files and changes the lists, so it runs on the message thread, at the pump's next turn.
-        if (!playProgramInBlock (index))
-        {
-            keepPlayedProgram();
-            loads.select ({LoadSequencer::Kind::midiProgram, loads.latest(), index});
-        }
+        // (a user preset, a host's program parameter) the load reads files and changes the
+        // lists, so it runs on the message thread, at the pump's next turn.
+        if (index < 0)
+            return;
+        startupPresetPending = false;
+        if (!(insideBlock && playProgramInBlock (index)))
+            pendingProgram.store (index);
         return;
     }
 
-    forwarder.hostCalled();
+    // The host picked it: a start-up preset not loaded yet gives way, as it does to a restore.
+    if (index >= 0)
+        startupPresetPending = false;
 
-    // The program told the host last, handed back by the framework's host through the controller
-    // after the block played a later one: the host's own pick of it would be no change to it.
-    if (int told = toldProgram.load(); index == told && getCurrentProgram() != index)
-    {
-        toldProgram.compare_exchange_strong (told, -1);
-        return;
-    }
-
-    // A host's pick, on any other thread: heard from the next block on.
     if (!isMessageThread())
     {
-        if (isFactoryPosition (index))
+        if (juce::isPositiveAndBelow (index, (int)factoryPrograms.size()))
             selectProgramOnHostThread (index);
-        else // a user preset: only the message thread knows them
-        {
-            keepPlayedProgram();
-            loads.select ({LoadSequencer::Kind::midiProgram, loads.latest(), index});
-        }
+        else if (index >= 0)
+            pendingProgram.store (index); // a user preset: only the message thread knows them
         return;
     }
 
     drainHandOvers();
-    setSelectionAside();
+    // A request still waiting for the pump is older than this one: drop it, or the pump would
+    // undo this selection.
+    pendingProgram.store (-1);
     selectProgram (index);
     publishProgram();
-}
-
-void AudioProcessorBase::keepPlayedProgram() noexcept
-{
-    // A program the block played, whose message-thread share a later load replaces, stays the
-    // host's program until a load names another (a user preset names none).
-    if (const int played = programPlayedInBlock(); played >= 0)
-        hostProgram.store (played);
-}
-
-void AudioProcessorBase::setSelectionAside()
-{
-    // A selection still waiting for the message thread came before the load beginning now: it
-    // must not overturn it afterwards.
-    keepPlayedProgram();
-    loads.clearSelection();
 }
 
 void AudioProcessorBase::changeProgramName (int index, const juce::String&)
@@ -1013,37 +974,42 @@ bool AudioProcessorBase::playProgramInBlock (int index) noexcept
         !juce::isPositiveAndBelow (index, (int)programData.size()))
         return false;
     const auto& program = programData[(size_t)index];
-    if (!program.isPlayable)
-        return false;
     // A load writing right now: the message thread takes the change up after it.
-    const bool mayWrite = loads.blockWriteBegins();
-    const juce::ScopeGuard written{[this] { loads.blockWriteEnds(); }};
-    if (!mayWrite)
+    if (!program.isPlayable || !forwarder.tryWrite())
         return false;
 
     // A load of its own, written by the block: one begun later has the last word, and the
-    // message thread finishes it under this generation.
-    const int generation = loads.beginInBlock();
-    (void)loads.claim (generation);
+    // message thread finishes it under this number.
+    const int generation = ++loadGeneration;
+    appliedLoadGeneration.store (generation);
     beginEngineChange();
     setEngineValues (program.engineValues);
     forwarder.takeProgram (*engine, program.routes);
     commitEngineChange();
+    forwarder.endWrite();
 
     // The notes held until now end here; the engine plays those that follow after its fade.
     allNotesOff();
-    loads.select ({LoadSequencer::Kind::blockProgram, generation, index});
+    pendingProgram.store (-1);
+    blockProgram.store (((std::uint64_t)(std::uint32_t)generation << 32) | (std::uint32_t)(index + 1));
     return true;
 }
 
-void AudioProcessorBase::followProgramChange (const LoadSequencer::Selection& played)
+void AudioProcessorBase::followProgramChange()
 {
     // Set aside only once the program's view is published (or a later load has the last word):
     // a save a host makes meanwhile on its own thread still names the program the block played.
     // A program change a later block played stays, for the next turn.
-    const juce::ScopeGuard followed{[this, played] { loads.clearSelection (played); }};
-    const int generation = played.generation;
-    const int index = played.program;
+    const auto packed = blockProgram.load();
+    if (packed == 0)
+        return;
+    const juce::ScopeGuard followed{[this, packed]
+                                    {
+                                        auto expected = packed;
+                                        blockProgram.compare_exchange_strong (expected, 0);
+                                    }};
+    const int generation = (int)(packed >> 32);
+    const int index = (int)(packed & 0xffffffffu) - 1;
 
     // The file again, for its macro positions and mapping tables: the block had only what it
     // needed read ahead.
@@ -1054,11 +1020,11 @@ void AudioProcessorBase::followProgramChange (const LoadSequencer::Selection& pl
     {
         // Held until the program's tables are published, so that its macro targets keep the
         // program's values (the block meanwhile leaves a program change to the message thread).
-        const LoadWrite load (*this, LoadSequencer::Kind::blockProgram, generation);
+        const LoadWrite load (*this, false, generation);
         {
             const juce::ScopedLock lock (parameterSyncLock);
             // A load written after the program change has the last word, its tables and name too.
-            if (loads.isSuperseded (generation))
+            if (generation < appliedLoadGeneration.load())
                 return;
 
             // The parameters take the program's values, except where the host changed one since.
@@ -1077,7 +1043,7 @@ void AudioProcessorBase::followProgramChange (const LoadSequencer::Selection& pl
         }
         // Every value, the host's own changes included: telling the host the program changed
         // makes it read every parameter back from its controller, which must hold them all.
-        notifyEngineParameters (false, generation);
+        notifyEngineParameters (false);
         if (file.root != nullptr)
             applyMacroPositions (load, file.root->getChildByName (getStateTreeType()), false, true);
 
@@ -1145,14 +1111,14 @@ void AudioProcessorBase::readFactoryPrograms()
 void AudioProcessorBase::selectProgramOnHostThread (int index)
 {
     const auto program = factoryPrograms[(size_t)index];
-    setSelectionAside();
+    pendingProgram.store (-1);
 
     // As a load from the library: a file that is no preset changes nothing.
     const auto file = readPresetFile (program.filePath);
     if (file.problem != PresetFileReader::Problem::none)
         return;
 
-    const LoadWrite load (*this, LoadSequencer::Kind::hostProgram);
+    const LoadWrite load (*this);
     if (file.root != nullptr)
     {
         applyEngineValues (load, file.root->getChildByName (ProcessorStateFormat::kEngineDataTag), false,
@@ -1169,8 +1135,8 @@ void AudioProcessorBase::selectProgramOnHostThread (int index)
     view->presetIndex = program.position;
     view->presetName = program.name;
 
-    handOver (load, std::move (view), program.position,
-              [this, program, file, generation = load.generation]
+    handOver (std::move (view), program.position,
+              [this, program, file]
               {
                   scheduleLoadingEnd();
                   PresetData record;
@@ -1181,8 +1147,9 @@ void AudioProcessorBase::selectProgramOnHostThread (int index)
                   if (file.exists)
                       loadedPresetName = file.name;
                   finishPresetLoad (file);
-                  // Told here, the values are the host's own, and nothing comes back later.
-                  notifyEngineParameters (false, generation);
+                  // Told on the host's thread, the values reached only the host's controller
+                  // (with the next block); told here, they are the host's own values as well.
+                  notifyEngineParameters (false);
               });
 }
 
@@ -1191,7 +1158,6 @@ void AudioProcessorBase::selectProgramOnHostThread (int index)
 
 void AudioProcessorBase::getStateInformation (juce::MemoryBlock& destData)
 {
-    forwarder.hostCalled();
     if (isMessageThread())
     {
         drainHandOvers();
@@ -1216,9 +1182,8 @@ void AudioProcessorBase::getStateInformation (juce::MemoryBlock& destData)
 
 void AudioProcessorBase::setStateInformation (const void* data, int sizeInBytes)
 {
-    // The framework's host passes on what it holds for the controller before it restores.
-    toldProgram.store (-1);
-    forwarder.hostCalled();
+    // The framework's wrapper passes nothing on to the host meanwhile.
+    const EngineParameterForwarder::HostRestore restoring (forwarder);
     auto root = ProcessorStateFormat::readStateBlock (data, sizeInBytes);
     if (!isMessageThread())
     {
@@ -1227,11 +1192,13 @@ void AudioProcessorBase::setStateInformation (const void* data, int sizeInBytes)
     }
 
     drainHandOvers();
-    setSelectionAside();
+    // A program change still waiting for the pump came before this restore: it must not
+    // overturn it afterwards.
+    pendingProgram.store (-1);
     const bool matches = root != nullptr && root->hasTagName (getStateRootTag());
     if (matches)
         startupPresetPending = false; // before the load begins: see applyEngineValues
-    const LoadWrite load (*this, LoadSequencer::Kind::restore);
+    const LoadWrite load (*this);
     scheduleLoadingEnd();
 
     if (!matches)
@@ -1263,12 +1230,12 @@ void AudioProcessorBase::setStateInformation (const void* data, int sizeInBytes)
 
 void AudioProcessorBase::restoreOnHostThread (std::unique_ptr<juce::XmlElement> rootToUse)
 {
-    setSelectionAside();
+    pendingProgram.store (-1);
     const std::shared_ptr<juce::XmlElement> root (std::move (rootToUse));
     const bool matches = root != nullptr && root->hasTagName (getStateRootTag());
     if (matches)
         startupPresetPending = false; // before the load begins: see applyEngineValues
-    const LoadWrite load (*this, LoadSequencer::Kind::restore);
+    const LoadWrite load (*this);
 
     juce::ValueTree tree;
     std::shared_ptr<HostView> view;
@@ -1308,7 +1275,7 @@ void AudioProcessorBase::restoreOnHostThread (std::unique_ptr<juce::XmlElement> 
         }
     }
 
-    handOver (load, std::move (view), program,
+    handOver (std::move (view), program,
               [this, root, tree, storedIndex, storedName]
               {
                   scheduleLoadingEnd();
@@ -1430,8 +1397,7 @@ KQPresetHandler::LoadProblem AudioProcessorBase::loadPreset (const juce::String&
     if (file.problem != PresetFileReader::Problem::none)
         return file.problem;
 
-    const LoadWrite load (*this, isLoadingStartupPreset ? LoadSequencer::Kind::startupPreset
-                                                        : LoadSequencer::Kind::editorPreset);
+    const LoadWrite load (*this, isLoadingStartupPreset);
     scheduleLoadingEnd();
 
     if (file.exists)

@@ -19,34 +19,28 @@
       modified, tell the editor to refresh and let the macros bring their targets' host
       parameters in line; it writes no engine value;
     - push: a restore or load writes the engine itself, then the engine's values into the host
-      parameters, marking each as handed on so that it never flows back. A load tells the host
-      its values on the message thread only (a host thread's or the block's load leaves that to
-      the message thread), so nothing told comes back later through the host's controller; the
-      host sends a told value back with its next block, and where a later load set another one
-      meanwhile, LoadEchoGuard recognises the plug-in's own superseded value and puts the
-      parameter back. Every other value is the host's. A restore tells the host nothing (the
-      framework's wrapper passes nothing on while it restores; the host reads the restored values
-      afterwards). A load sets the macros to their stored positions too (guarded alike), and they
-      leave the values it set alone until they move (MacroRoutes).
-    LoadSequencer orders the loads, whatever their threads: the latest to begin has the last word
-    on the engine, and the message thread takes up what other threads' loads left it in that
-    order, dropping what a later load has written over. While a load writes, the block writes no
-    engine value (the load waits out a block writing at that moment, so nothing older lands after
-    the load); a host change made meanwhile waits and is handed on by the first block after the
-    load. A loading phase of 300 ms follows, in which tree changes do not mark the preset
-    modified; it ends by flushing the tree so the load is not taken for an edit. The sound does
-    not wait for the phase: every host change reaches the engine with the next block, so a bounce
-    with the message thread idle renders as playback does. The engine hears a load after fading
-    the old sound out, and plays on from silence.
+      parameters, marking each as handed on so that it never flows back. A host may hand a
+      value the plug-in told it back later, after a later load or the host itself set another
+      one; LoadEchoGuard recognises the plug-in's own superseded values and puts the parameter
+      back, and takes every other value as the host's. A restore tells the host nothing (the
+      framework's wrapper passes nothing on while it restores), so nothing of it comes back.
+      A load sets the macros to their stored positions too (guarded alike), and they leave the
+      values it set alone until they move (MacroRoutes).
+    While a load writes, the block holds back (the forwarder waits out a block forwarding at
+    that moment, so nothing older lands after the load); a host change made meanwhile waits and
+    is handed on by the first block after the load. A loading phase of 300 ms follows, in which
+    tree changes do not mark the preset modified; it ends by flushing the tree so the load is
+    not taken for an edit. The sound does not wait for the phase: every host change reaches the
+    engine with the next block, and the watch for values coming back ends once the host had
+    300 ms of audio (and of time) to hand them back, so a bounce with the message thread idle
+    renders as playback does. The engine hears a load after fading the old sound out, and plays on from
+    silence.
 
     Programs: the host's programs are the factory presets. The host's current program follows
     the factory preset that plays, whatever selected it; a user preset or none leaves it where it
     was, so a host setting its program parameter from it (as every VST3 host does after a
-    restore) selects nothing. A program the host selects, from any thread and at any time, plays
-    from the next block rendered after the selection returns: a start-up preset not loaded yet
-    gives way to it. A selection is a MIDI program change only while processBlock runs on the
-    selecting thread (a host may render on its main thread and select programs there between
-    blocks). The factory programs are read
+    restore) selects nothing. A program the host selects, from any thread and at any time, is
+    what plays: a start-up preset not loaded yet gives way to it. The factory programs are read
     ahead by the first prepareToPlay, so a MIDI program change plays its program in its block,
     at its position, offline as in playback: the block writes the program's engine values and
     macro routes (the values the host set for that block stand over them) and releases the held
@@ -57,8 +51,7 @@
 
     MIDI: the block cuts its render into chunks of at most 32 samples and dispatches the events
     of each chunk just before rendering it, in order, so an event acts within 32 samples of its
-    time whatever the host's block size. The events of one sample act together, a program
-    change first: notes on its sample sound with the new program, whatever their order.
+    time whatever the host's block size.
 
     Threads:
     - audio thread: processBlock and what it calls; no allocation, no lock of our own.
@@ -89,7 +82,6 @@
 #include "plugin_core/processor/EditorFactory.h"
 #include "plugin_core/processor/EditorServices.h"
 #include "plugin_core/processor/EngineParameterForwarder.h"
-#include "plugin_core/processor/LoadSequencer.h"
 #include "plugin_core/processor/MessageThreadLink.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -281,7 +273,7 @@ public:
         ran). Message thread. */
     const juce::String& getPendingPresetName() const noexcept { return pendingPresetName; }
 
-    bool isLoadInProgress() const noexcept { return loads.isLoading(); }
+    bool isLoadInProgress() const noexcept { return isLoading.load(); }
 
 protected:
     /** Called by the concrete processor at the end of its constructor, once parameterState
@@ -379,20 +371,22 @@ private:
         int position = -1;
     };
 
-    /** A load's writing: the loading phase begins and the load holds the engine until the scope
-        ends, once the load's engine values, parameters and mapping tables are in place. Any
-        thread but the audio thread. */
+    /** A load's writing: the loading phase begins and the block holds its forwarding until
+        the scope ends, once the load's engine values, parameters and mapping tables are in
+        place. Any thread but the audio thread. */
     class LoadWrite
     {
     public:
-        /** `continuedGeneration`: the generation of a load the block began (a program change),
+        /** `isStartupPresetLoad`: the start-up preset, which gives way to any restore.
+            `continuedGeneration`: the number of a load the block began (a program change),
             whose message-thread part this is; 0 for a new load. */
-        LoadWrite (AudioProcessorBase& processorToLoad, LoadSequencer::Kind loadKind, int continuedGeneration = 0);
+        explicit LoadWrite (AudioProcessorBase& processorToLoad, bool isStartupPresetLoad = false,
+                            int continuedGeneration = 0);
         ~LoadWrite();
 
-        const LoadSequencer::Kind kind;
-        /** This load's generation: a load begun after it has the last word on the engine. */
+        /** This load's number: a load begun after it has the last word on the engine. */
         const int generation;
+        const bool isStartupPreset;
 
     private:
         AudioProcessorBase& processor;
@@ -425,10 +419,10 @@ private:
         MacroRoutes::Snapshot routes;    // the macros as its mapping tables set them
     };
 
+    int beginLoading();
+    int continueLoading (int generation);
     void scheduleLoadingEnd();
-    /** Whether processBlock runs on this thread right now: a program selected then is a MIDI
-        program change. */
-    bool isInsideBlock() const noexcept;
+    bool isAudioThread() const noexcept;
     static bool isMessageThread() noexcept;
     void publishProgram();
     bool isFactoryPosition (int position) const noexcept;
@@ -439,13 +433,8 @@ private:
     bool pumpMessageThread();
     bool flushParameterTree();
     void selectProgram (int index);
-    void keepPlayedProgram() noexcept;
-    void setSelectionAside();
     bool playProgramInBlock (int index) noexcept;
-    /** The message thread's share of a selection the block left: following a program it played,
-        or loading one it could not. */
-    void carryOutSelection (const LoadSequencer::Selection& selection);
-    void followProgramChange (const LoadSequencer::Selection& played);
+    void followProgramChange();
     /** The program a change in the block plays while the message thread has not followed, or
         -1. Any thread. */
     int programPlayedInBlock() const noexcept;
@@ -464,12 +453,10 @@ private:
     void loadMappingTables (const juce::ValueTree& stateTree);
     void saveMappingTables();
     void setParametersFromEngine();
-    /** Tells the listeners (the host among them) of every engine parameter's value. A load
-        tells the host on the message thread only, in order with everything else told there.
-        Elsewhere only a restore tells: the framework's wrapper passes nothing on meanwhile and
-        the host reads the values back when the restore ends (the parameter tree still hears
-        them now). Stops once a load begun after load `generation` is under way. */
-    void notifyEngineParameters (bool isRestore, int generation);
+    /** Tells the listeners (the host among them) of every engine parameter's value;
+        `isRestore`: the framework's wrapper passes nothing on to the host meanwhile, so nothing
+        can come back. */
+    void notifyEngineParameters (bool isRestore);
     /** A load's engine part: under parameterSyncLock the engine data (when there is any), then
         its values into the parameters (also without engine data when asked to), and the host
         told of them. Nothing, when a load begun after `load` has been under way meanwhile: its
@@ -491,12 +478,8 @@ private:
     void captureHostFacts();
     void publishHostView();
     std::shared_ptr<const HostView> readHostView() const;
-    /** A host thread's load leaves the rest to the message thread: `work`, and meanwhile `view`
-        and `program` for what host threads read. */
-    void handOver (const LoadWrite& load, std::shared_ptr<const HostView> view, std::optional<int> program,
-                   std::function<void()> work);
+    void handOver (std::shared_ptr<const HostView> view, std::optional<int> program, std::function<void()> work);
     void requestHostViewRefresh();
-    /** Takes up what other threads left the message thread (LoadSequencer::takeUp). */
     void drainHandOvers();
     juce::ValueTree assembleStateTree (const HostView& view);
     static void forwardHook (void* context, const KQUtilities::ParameterData& record,
@@ -510,19 +493,25 @@ private:
     juce::MidiBuffer blockMidi;
 
     EngineParameterForwarder forwarder;
-    LoadSequencer loads;
+    /** A program selected on the audio thread (or a user preset from a host thread), or -1. */
+    std::atomic<int> pendingProgram{-1};
+    /** A program change the block played, for the message thread to follow: its load's number
+        in the upper half, its position + 1 in the lower; 0 for none. */
+    std::atomic<std::uint64_t> blockProgram{0};
     /** The host's current program: the factory preset last current, for threads that may not
         read the preset lists. */
     std::atomic<int> hostProgram{0};
-    /** The program last told the host, which the framework's host may still hand back through
-        the edit controller (it passes on what it is told off its own message thread at its
-        message thread's next turn); -1 for none. */
-    std::atomic<int> toldProgram{-1};
-    /** The thread inside processBlock right now, or none. */
-    std::atomic<juce::Thread::ThreadID> blockThread{nullptr};
+    /** The thread of the latest block, to tell the audio thread from host threads. */
+    std::atomic<juce::Thread::ThreadID> audioThreadId{nullptr};
+    /** Counts loads; a loading phase ends only when no load began after its end was set. */
+    std::atomic<int> loadGeneration{0};
+    /** The latest load whose engine values were written: set under parameterSyncLock, or by the
+        block while no load holds it. */
+    std::atomic<int> appliedLoadGeneration{0};
     bool isLoadingStartupPreset = false; // message thread
     /** An edit reached the tree during a loading phase: the macros follow when it ends. */
     bool areMacrosDeferred = false; // message thread
+    int scheduledLoadGeneration = 0; // message thread
     std::atomic<bool> midiActivityPending{false};
 
     // Fixed after construction: read by any thread without a lock.
@@ -535,10 +524,13 @@ private:
     std::vector<ProgramData> programData;
     std::atomic<bool> areProgramsRead{false};
 
-    /** The host view, under a short lock. While work host threads handed over waits, the message
-        thread publishes no view of its own (it would be older than the host's). */
+    // The host view and the work host threads handed over, under one short lock.
     mutable std::mutex hostViewLock;
     std::shared_ptr<const HostView> hostView;
+    std::vector<std::function<void()>> handOvers;
+    /** Handed over and not yet carried out: while any is, the message thread publishes no view
+        of its own (it would be older than the host's). */
+    std::atomic<int> numHandOvers{0};
     bool isPublishingHostView = false; // message thread
     bool isTreeTimerStopped = false;   // message thread
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 #include <utility>
 
 namespace
@@ -15,10 +16,8 @@ bool isUnchanged (float value, float previous) noexcept
 
 void EngineParameterForwarder::attach (
     const KQUtilities::ParameterMap& parameterMap,
-    const std::map<juce::String, juce::RangedAudioParameter*>& parametersById, const MacroRoutes& macroRoutes,
-    LoadSequencer& sequencer, std::function<void()> retellNeeded)
+    const std::map<juce::String, juce::RangedAudioParameter*>& parametersById, const MacroRoutes& macroRoutes)
 {
-    loads = &sequencer;
     entries.clear();
     entryOfRecord.assign ((size_t)parameterMap.size(), -1);
     maxEngineIndex = -1;
@@ -47,18 +46,34 @@ void EngineParameterForwarder::attach (
             entries[i].record->isEngineParameter || macroRoutes.isMacroParameter (entries[i].parameter);
         guarded.push_back (isPushed ? entries[i].parameter : nullptr);
     }
-    echoes.attach (guarded, std::move (retellNeeded));
+    echoes.attach (guarded);
 
     routes = &macroRoutes;
     routes->read (blockRoutes);
     routes->prepare (blockRoutesScratch);
 }
 
+EngineParameterForwarder::HostRestore::HostRestore (EngineParameterForwarder& forwarderToUse)
+    : forwarder (forwarderToUse)
+{
+    if (forwarder.hostRestores++ == 0)
+        forwarder.echoes.restoreBegan();
+}
+
+EngineParameterForwarder::HostRestore::~HostRestore()
+{
+    if (--forwarder.hostRestores == 0)
+        forwarder.echoes.restoreEnded();
+}
+
 void EngineParameterForwarder::process (KQEngine& engine, HookFunction hook, void* context) noexcept
 {
-    const bool isHeld = !loads->blockWriteBegins();
+    busy.store (true);
+    const bool isHeld = holds.load() > 0;
     const bool resend = !isHeld && resendPending.exchange (false);
     const bool isHostInput = std::exchange (isBlockStart, false); // the block's first look
+    if (hostRestores.load() == 0)
+        reannounce();
 
     // A publication under way leaves the last copy in use; the next block takes the new one.
     (void)routes->refresh (blockRoutes, blockRoutesScratch);
@@ -124,7 +139,7 @@ void EngineParameterForwarder::process (KQEngine& engine, HookFunction hook, voi
         }
     }
 
-    loads->blockWriteEnds();
+    busy.store (false);
 }
 
 void EngineParameterForwarder::setMacroTargets (KQEngine& engine,
@@ -188,11 +203,30 @@ float EngineParameterForwarder::readEntry (size_t i) const noexcept
     return echoes.read (i, entries[i].parameter->getValue());
 }
 
-void EngineParameterForwarder::beginBlock() noexcept
+void EngineParameterForwarder::reannounce() noexcept
+{
+    // A value that came back over a later one was put back without telling anyone: the host's
+    // controller and the parameter-tree state still show it. Told through the block's output.
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        if (!echoes.takeReannouncement (i))
+            continue;
+        const float value = readEntry (i);
+        echoes.announced (i, value, false);
+        entries[i].parameter->sendValueChangedMessageToListeners (value);
+    }
+}
+
+void EngineParameterForwarder::beginBlock (int numSamples) noexcept
 {
     ++blocksBegun;
     isBlockStart = true;
-    echoes.beginBlock();
+    echoes.beginBlock (numSamples);
+}
+
+void EngineParameterForwarder::setEchoLifetime (std::int64_t numSamples) noexcept
+{
+    echoes.setEchoLifetime (numSamples);
 }
 
 void EngineParameterForwarder::remember (int recordIndex) noexcept
@@ -209,7 +243,8 @@ void EngineParameterForwarder::remember (int recordIndex) noexcept
     echoes.pushed ((size_t)index, value);
 }
 
-float EngineParameterForwarder::announce (int recordIndex, const juce::RangedAudioParameter& parameter) noexcept
+float EngineParameterForwarder::announce (int recordIndex, const juce::RangedAudioParameter& parameter,
+                                          bool isHostEdit) noexcept
 {
     if (recordIndex < 0 || (size_t)recordIndex >= entryOfRecord.size() ||
         entryOfRecord[(size_t)recordIndex] < 0)
@@ -217,24 +252,9 @@ float EngineParameterForwarder::announce (int recordIndex, const juce::RangedAud
     // Not the parameter's value itself: a host handing a superseded value of ours back may have
     // set it this moment, and told as ours it would come back once more, as the host's.
     const auto index = (size_t)entryOfRecord[(size_t)recordIndex];
-    echoes.announced (index, readEntry (index));
+    echoes.announced (index, readEntry (index), isHostEdit);
     // Read again for the telling: a change the host made meanwhile is what it must be told.
     return readEntry (index);
-}
-
-bool EngineParameterForwarder::tellHostChangesBack()
-{
-    bool told = false;
-    for (size_t i = 0; i < entries.size(); ++i)
-    {
-        if (!echoes.takeRetell (i))
-            continue;
-        const float value = readEntry (i);
-        echoes.announced (i, value);
-        entries[i].parameter->sendValueChangedMessageToListeners (value);
-        told = true;
-    }
-    return told;
 }
 
 bool EngineParameterForwarder::holdsLoadValue (int recordIndex) const noexcept
@@ -250,6 +270,21 @@ void EngineParameterForwarder::beginLoadingPhase() noexcept
     // A change the block held back before this load began moved the old sound's targets; the
     // load's targets follow only what comes after it.
     macrosPending.store (false);
+}
+
+bool EngineParameterForwarder::tryWrite() noexcept
+{
+    // As process(): busy before holds, so a load either waits for this write or is seen here.
+    busy.store (true);
+    if (holds.load() == 0)
+        return true;
+    busy.store (false);
+    return false;
+}
+
+void EngineParameterForwarder::endWrite() noexcept
+{
+    busy.store (false);
 }
 
 void EngineParameterForwarder::takeProgram (KQEngine& engine, const MacroRoutes::Snapshot& programRoutes) noexcept
@@ -294,4 +329,16 @@ bool EngineParameterForwarder::takeProgramValue (int recordIndex) noexcept
 void EngineParameterForwarder::resendAll() noexcept
 {
     resendPending.store (true);
+}
+
+void EngineParameterForwarder::hold() noexcept
+{
+    holds.fetch_add (1);
+    while (busy.load())
+        std::this_thread::yield();
+}
+
+void EngineParameterForwarder::resume() noexcept
+{
+    holds.fetch_sub (1);
 }

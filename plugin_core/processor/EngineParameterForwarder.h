@@ -4,13 +4,11 @@
 #include "plugin_core/mapping/MacroRoutes.h"
 #include "plugin_core/parameters/ParameterMap.h"
 #include "plugin_core/processor/LoadEchoGuard.h"
-#include "plugin_core/processor/LoadSequencer.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -35,9 +33,12 @@
     Loads: a restore or preset load writes the engine itself and pushes the engine's values
     into the host parameters. Those values must not flow back (they are the engine's own,
     snapped to the host's steps), so the load marks each as handed on as it pushes it. While a
-    load holds the engine (LoadSequencer), the block writes no engine value; what the host
-    changes meanwhile is not lost: the first block after the hold finds it changed and hands it
-    on.
+    load writes (hold() to resume()), the block writes no engine value: hold() waits until a
+    block that is forwarding at that moment has finished, so nothing read before the load lands
+    in the engine after it. What the host changes meanwhile is not lost: the first block after
+    resume() finds it changed and hands it on. Only the holding thread waits, never the audio
+    thread: the wait is a few hundred atomic reads at most. The block writes the engine itself
+    only between tryWrite() and endWrite(), which fail rather than wait while a load holds.
 
     A program change in the block: the block writes the program's engine values and takes its
     macro routes (takeProgram); the host parameters still hold the sound before, and the message
@@ -47,9 +48,9 @@
     A host may hand a load's values back to the parameters later; every parameter is read
     through a LoadEchoGuard, which tells those from the host's own values.
 
-    Threads: attach on the message thread before audio runs; process, beginBlock and takeProgram
-    on the audio thread (no allocation, no lock of our own); the rest from any thread but the
-    audio thread.
+    Threads: attach on the message thread before audio runs; process, beginBlock and the block's
+    own write (tryWrite, takeProgram, endWrite) on the audio thread (no allocation, no lock of
+    our own); the rest from any thread but the audio thread.
 */
 class EngineParameterForwarder
 {
@@ -60,17 +61,10 @@ public:
 
     /** Resolves every record to its host parameter and takes the current values as already
         handed on. Records without a host parameter are skipped. `routes` (attached already)
-        says which records the macros drive; `sequencer` says when a load holds the engine;
-        `retellNeeded` is called (off the audio thread) when a host's change waits to be told
-        back (tellHostChangesBack). Message thread, before audio. */
+        says which records the macros drive. Message thread, before audio. */
     void attach (const KQUtilities::ParameterMap& parameterMap,
                  const std::map<juce::String, juce::RangedAudioParameter*>& parametersById,
-                 const MacroRoutes& routes, LoadSequencer& sequencer, std::function<void()> retellNeeded);
-
-    /** Tells the host back its own changes made since a value the plug-in told it, so that the
-        told value can no longer come back over them (see LoadEchoGuard). Returns whether it told
-        any. Message thread. */
-    bool tellHostChangesBack();
+                 const MacroRoutes& routes);
 
     /** Hands on every value that changed since the last call and lets the macros follow.
         While held, the engine-driving values wait (they are handed on once the load let go);
@@ -79,20 +73,20 @@ public:
 
     /** A block begins, after the host's values for it arrived. Audio thread, first thing in
         the block. */
-    void beginBlock() noexcept;
+    void beginBlock (int numSamples) noexcept;
 
-    /** The host calls the processor on this thread outside a block (LoadEchoGuard). */
-    void hostCalled() noexcept { echoes.hostCalled(); }
+    /** How much audio a host has to hand back a value the plug-in told it. Not while audio runs. */
+    void setEchoLifetime (std::int64_t numSamples) noexcept;
 
     /** Takes the current value of record `recordIndex` (of the parameter map) as handed on:
         a load calls it for each value it pushed into the host parameters. One load at a time
         (under the processor's parameterSyncLock). */
     void remember (int recordIndex) noexcept;
 
-    /** The host is told record `recordIndex`'s current value now, on the message thread. Call
-        before telling it, and tell it the value returned: what `parameter`, the record's host
-        parameter, stands for now. */
-    float announce (int recordIndex, const juce::RangedAudioParameter& parameter) noexcept;
+    /** The host is told record `recordIndex`'s current value now: `isHostEdit` on the message
+        thread, otherwise through the block's output. Call before telling it, and tell it the
+        value returned: what `parameter`, the record's host parameter, stands for now. */
+    float announce (int recordIndex, const juce::RangedAudioParameter& parameter, bool isHostEdit) noexcept;
 
     /** Whether the host parameter of record `recordIndex` holds the value the latest load pushed
         into it, unchanged since (rather than an edit). Any thread. */
@@ -101,7 +95,12 @@ public:
     /** A load begins (held): the macros follow no change the block held back before. */
     void beginLoadingPhase() noexcept;
 
-    /** A program change in the block, while it writes the engine, once the program's values are in the
+    /** The block's own write of engine values: false, writing nothing, while a load holds the
+        block. On true, endWrite() must follow. Audio thread. */
+    bool tryWrite() noexcept;
+    void endWrite() noexcept;
+
+    /** A program change in the block, within tryWrite(), once the program's values are in the
         engine: the values the host set for this block stand over them (they came with the
         block, while the program's position is inside it); from here on the block drives the
         macros' targets by `programRoutes` (a snapshot sized for the routes), the macros follow no
@@ -111,11 +110,32 @@ public:
 
     /** Whether record `recordIndex`'s host parameter still waits for the program's value: no
         host change reached it since the program change, neither handed on nor waiting for the
-        next block. Clears the wait. While a load holds the engine. */
+        next block. Clears the wait. Under hold(). */
     bool takeProgramValue (int recordIndex) noexcept;
+
+    /** The scope of a host restoring a state, while the framework's wrapper passes nothing the
+        plug-in tells on to the host: values put back are told the host again only afterwards.
+        Any thread but the audio thread. */
+    class HostRestore
+    {
+    public:
+        explicit HostRestore (EngineParameterForwarder& forwarderToUse);
+        ~HostRestore();
+
+    private:
+        EngineParameterForwarder& forwarder;
+        JUCE_DECLARE_NON_COPYABLE (HostRestore)
+    };
 
     /** Sends every engine-driving value again in the next block that is not held. */
     void resendAll() noexcept;
+
+    /** Stops the block writing engine values and returns once no block is writing any. Loads
+        on different threads may overlap: each hold needs its resume. */
+    void hold() noexcept;
+
+    /** Ends one hold(); once none is left, the next block hands on what changed meanwhile. */
+    void resume() noexcept;
 
     /** The normalised values the engine will hold after the next block that is not held, for
         every engine parameter that block will change (indexed by engine index; empty
@@ -134,6 +154,7 @@ private:
     void setMacroTargets (KQEngine& engine, const std::array<float, MacroRoutes::kNumMacros>& macroValues) noexcept;
     /** What entry `i`'s parameter stands for now (see LoadEchoGuard). */
     float readEntry (size_t i) const noexcept;
+    void reannounce() noexcept;
 
     std::vector<Entry> entries;
     std::vector<int> entryOfRecord; // -1 for a record without a host parameter
@@ -148,8 +169,13 @@ private:
     const MacroRoutes* routes = nullptr;
     MacroRoutes::Snapshot blockRoutes, blockRoutesScratch; // the audio thread's copy
     int maxEngineIndex = -1;
-    LoadSequencer* loads = nullptr;
+
+    // Sequentially consistent, both: the block raises busy before it reads holds, the holder
+    // raises holds before it reads busy, so one of them always sees the other.
+    std::atomic<bool> busy{false};
+    std::atomic<int> holds{0};
     std::atomic<bool> resendPending{false};
+    std::atomic<int> hostRestores{0};
     /** A change the block saw while held: the macros follow it once the hold ends. */
     std::atomic<bool> macrosPending{false};
 };

@@ -21,11 +21,9 @@ LoadEchoGuard::~LoadEchoGuard()
             parameter->removeListener (this);
 }
 
-void LoadEchoGuard::attach (const std::vector<juce::RangedAudioParameter*>& slotParameters,
-                            std::function<void()> retellNeeded)
+void LoadEchoGuard::attach (const std::vector<juce::RangedAudioParameter*>& slotParameters)
 {
     parameters = slotParameters;
-    onRetell = std::move (retellNeeded);
     slots = std::make_unique<Slot[]> (parameters.size());
 
     for (size_t i = 0; i < parameters.size(); ++i)
@@ -33,11 +31,13 @@ void LoadEchoGuard::attach (const std::vector<juce::RangedAudioParameter*>& slot
         auto& slot = slots[i];
         slot.held.store (parameters[i] != nullptr ? parameters[i]->getValue() : kNone);
         slot.loadValue.store (kNone);
-        slot.echo.store (kNone);
-        slot.earlierEcho.store (kNone);
-        slot.echoBlock.store (0);
-        slot.told.store (kNone);
-        slot.retell.store (false);
+        slot.blockEcho.store (kNone);
+        slot.supersededBlockEcho.store (kNone);
+        slot.blockEchoBlock.store (0);
+        slot.controllerEcho.store (kNone);
+        slot.controllerEchoAt.store (0);
+        slot.controllerEchoTime.store (0);
+        slot.reannounce.store (false);
 
         if (auto* parameter = parameters[i])
         {
@@ -51,29 +51,18 @@ void LoadEchoGuard::attach (const std::vector<juce::RangedAudioParameter*>& slot
     }
 }
 
-void LoadEchoGuard::RecentThreads::add (juce::Thread::ThreadID thread) noexcept
+void LoadEchoGuard::setEchoLifetime (std::int64_t numSamples) noexcept
 {
-    if (!contains (thread))
-        threads[next.fetch_add (1) % threads.size()].store (thread);
+    echoLifetime.store (numSamples);
 }
 
-bool LoadEchoGuard::RecentThreads::contains (juce::Thread::ThreadID thread) const noexcept
+void LoadEchoGuard::beginBlock (int numSamples) noexcept
 {
-    for (const auto& known : threads)
-        if (known.load() == thread)
-            return true;
-    return false;
-}
-
-void LoadEchoGuard::beginBlock() noexcept
-{
-    blockThreads.add (juce::Thread::getCurrentThreadId());
+    const auto thread = juce::Thread::getCurrentThreadId();
+    if (!isBlockThread (thread))
+        blockThreads[nextBlockThread.fetch_add (1) % blockThreads.size()].store (thread);
     blocksBegun.fetch_add (1);
-}
-
-void LoadEchoGuard::hostCalled() noexcept
-{
-    hostThreads.add (juce::Thread::getCurrentThreadId());
+    renderedSamples.fetch_add (numSamples);
 }
 
 void LoadEchoGuard::pushed (size_t slot, float value) noexcept
@@ -84,40 +73,60 @@ void LoadEchoGuard::pushed (size_t slot, float value) noexcept
     slots[slot].loadValue.store (value);
 }
 
-void LoadEchoGuard::announced (size_t slot, float value) noexcept
+void LoadEchoGuard::announced (size_t slot, float value, bool isHostEdit) noexcept
 {
     if (slot >= parameters.size() || parameters[slot] == nullptr)
         return;
     auto& state = slots[slot];
-    // A value told before, since the same block, may still be on its way: the host sends the
-    // block beginning now with whichever of the two it held then. The earlier one is kept
-    // first, so that a reader meanwhile always finds the value that is on its way.
-    const auto block = blocksBegun.load();
-    const float previous = state.echo.load();
-    if (state.echoBlock.load() != block)
-        state.earlierEcho.store (kNone);
-    else if (!std::isnan (previous) && !isSame (previous, value))
-        state.earlierEcho.store (previous);
-    state.echoBlock.store (block);
-    state.echo.store (value);
-    state.told.store (value);
-    state.retell.store (false);
+    // A value told as an edit before, since the same block, may still be on its way: the host
+    // sends the block beginning now with whichever of the two it held then. The superseded one
+    // is kept first, so that a reader meanwhile always finds the value that is on its way.
+    if (isHostEdit)
+    {
+        const auto block = blocksBegun.load();
+        const float previous = state.blockEcho.load();
+        if (state.blockEchoBlock.load() != block)
+            state.supersededBlockEcho.store (kNone);
+        else if (!std::isnan (previous) && !isSame (previous, value))
+            state.supersededBlockEcho.store (previous);
+        state.blockEchoBlock.store (block);
+        state.blockEcho.store (value);
+    }
+    state.controllerEchoAt.store (renderedSamples.load());
+    state.controllerEchoTime.store (juce::Time::getMillisecondCounter());
+    state.controllerEcho.store (value);
 }
 
-bool LoadEchoGuard::canReturn (const Slot& slot, float value) const noexcept
+bool LoadEchoGuard::isBlockThread (juce::Thread::ThreadID thread) const noexcept
+{
+    for (const auto& blockThread : blockThreads)
+        if (blockThread.load() == thread)
+            return true;
+    return false;
+}
+
+bool LoadEchoGuard::canReturnByBlock (const Slot& slot, float value) const noexcept
 {
     // NaN (none) equals nothing.
-    return (slot.echo.load() == value || slot.earlierEcho.load() == value) && slot.echoBlock.load() == blocksBegun.load();
+    return (slot.blockEcho.load() == value || slot.supersededBlockEcho.load() == value) &&
+           slot.blockEchoBlock.load() == blocksBegun.load();
 }
 
-bool LoadEchoGuard::canReturnThroughController (const Slot& slot, float value) noexcept
+bool LoadEchoGuard::isWithinEchoLifetime (std::int64_t samplesSince, std::uint32_t msSince) const noexcept
 {
-    return slot.retell.load() && slot.told.load() == value;
+    return samplesSince < echoLifetime.load() || msSince < kEchoMs;
 }
 
-bool LoadEchoGuard::takeRetell (size_t slot) noexcept
+bool LoadEchoGuard::hasControllerEcho (const Slot& slot) const noexcept
 {
-    return slot < parameters.size() && slots[slot].retell.exchange (false);
+    return !std::isnan (slot.controllerEcho.load()) &&
+           isWithinEchoLifetime (renderedSamples.load() - slot.controllerEchoAt.load(),
+                                 juce::Time::getMillisecondCounter() - slot.controllerEchoTime.load());
+}
+
+bool LoadEchoGuard::canReturnByController (const Slot& slot, float value) const noexcept
+{
+    return slot.controllerEcho.load() == value && hasControllerEcho (slot);
 }
 
 float LoadEchoGuard::read (size_t slot, float value) const noexcept
@@ -129,12 +138,41 @@ float LoadEchoGuard::read (size_t slot, float value) const noexcept
     if (isSame (value, held))
         return value;
     // Between the value's arrival and its being put back: what its arrival will leave.
-    return canReturn (state, value) || canReturnThroughController (state, value) ? held : value;
+    return canReturnByBlock (state, value) || canReturnByController (state, value) ? held : value;
 }
 
 bool LoadEchoGuard::isLoadValue (size_t slot, float value) const noexcept
 {
     return slot < parameters.size() && parameters[slot] != nullptr && isSame (slots[slot].loadValue.load(), value);
+}
+
+bool LoadEchoGuard::takeReannouncement (size_t slot) noexcept
+{
+    return slot < parameters.size() && slots[slot].reannounce.exchange (false);
+}
+
+void LoadEchoGuard::restoreBegan() noexcept
+{
+    restoreBeganAt.store (renderedSamples.load());
+    restoreBeganTime.store (juce::Time::getMillisecondCounter());
+}
+
+void LoadEchoGuard::restoreEnded() noexcept
+{
+    const auto began = restoreBeganAt.load();
+    const auto beganTime = restoreBeganTime.load();
+    const auto now = renderedSamples.load();
+    const auto nowTime = juce::Time::getMillisecondCounter();
+    for (size_t i = 0; i < parameters.size(); ++i)
+    {
+        auto& slot = slots[i];
+        // Told during the restore, or before it and still on its way when it began.
+        if (std::isnan (slot.controllerEcho.load()) ||
+            !isWithinEchoLifetime (began - slot.controllerEchoAt.load(), beganTime - slot.controllerEchoTime.load()))
+            continue;
+        slot.controllerEchoAt.store (now);
+        slot.controllerEchoTime.store (nowTime);
+    }
 }
 
 void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
@@ -153,24 +191,30 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
     if (isSame (value, held))
         return;
 
-    const auto thread = juce::Thread::getCurrentThreadId();
-    const bool withBlock = blockThreads.isEmpty() || blockThreads.contains (thread);
-    const bool isBlockEcho = withBlock && canReturn (slot, value);
-    if (!isBlockEcho && !(!withBlock && canReturnThroughController (slot, value)))
+    const bool isKnown = blockThreads[0].load() != nullptr;
+    const bool isBlock = isBlockThread (juce::Thread::getCurrentThreadId());
+    const bool byBlock = !isKnown || isBlock;
+    const bool byController = !isKnown || !isBlock;
+
+    const bool isBlockEcho = byBlock && canReturnByBlock (slot, value);
+    if (!isBlockEcho && !(byController && canReturnByController (slot, value)))
     {
-        // The host's value. The copy the host kept is this one now: nothing told before comes
-        // back with a block. Through the controller the value told last may still come, until
-        // the host is told this one back.
-        slot.echo.store (kNone);
-        slot.earlierEcho.store (kNone);
         slot.held.store (value);
         slot.loadValue.store (kNone);
-        const float told = slot.told.load();
-        // Asked for at once where the host's controller calls arrive (its message thread may
-        // render too); on a thread that only renders, the processor's pump asks.
-        if (!std::isnan (told) && !isSame (told, value) && !slot.retell.exchange (true) &&
-            (!withBlock || hostThreads.contains (thread)) && onRetell)
-            onRetell();
+        if (isBlock)
+        {
+            // The host's own value, handed over with its block: the copy it kept for its
+            // controller is this one now, and there is nothing to announce again.
+            slot.controllerEcho.store (kNone);
+            slot.reannounce.store (false);
+        }
+        else if (hasControllerEcho (slot))
+        {
+            // Set through the controller (or the editor) while the controller may still hold an
+            // announced value: the next block's output replaces that copy with this value, and
+            // from then on the announced value is the host's own again.
+            slot.reannounce.store (true);
+        }
         return;
     }
 
@@ -178,9 +222,10 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
     // a thread telling the host this parameter meanwhile reads what it stands for (read).
     parameter->setValue (held);
     if (!isBlockEcho)
-        return; // told back soon: the request stands
-    if (slot.echo.load() == value)
-        slot.echo.store (kNone);
+        slot.controllerEcho.store (kNone);
+    else if (slot.blockEcho.load() == value)
+        slot.blockEcho.store (kNone);
     else
-        slot.earlierEcho.store (kNone); // the later one may still follow
+        slot.supersededBlockEcho.store (kNone); // the later one may still follow
+    slot.reannounce.store (true);
 }

@@ -5,45 +5,51 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
 /** Tells the plug-in's own values, handed back by a host, from the host's values.
 
-    The plug-in tells the host a load's values on its message thread only (the processor's
-    rule). A VST3 host may hand such a value back two ways:
-    - with a block: the framework's wrapper makes each told value an edit of the host's, which
-      the host keeps and sends with its next block;
-    - through its edit controller: the framework's host hands an edit made off its own message
-      thread (and the module's message thread is not the host's while no editor is open) to the
-      controller at its message thread's next turn, and the controller to the processor. A host
-      change made on the host's message thread meanwhile goes to the controller at once, so the
-      plug-in's older value arrives after it.
-    While the parameter still holds the value, its return changes nothing. But where a later
-    load set another value meanwhile (on a host's thread or in a block, told later), or the host
-    changed the value, the returning value is the plug-in's superseded one.
+    When a load (a program or a preset; never a restore, during which the framework's VST3
+    wrapper passes nothing on to the host) tells the host its values, a VST3 host may hand them
+    back to the processor later, two ways:
+    - with an audio block: a value told on the message thread is an edit to the host, which
+      keeps it as its own and sends it with its next block;
+    - through the host's edit controller: every value told reaches the controller (one told off
+      the message thread with the next block's output), and the framework's wrapper hands what
+      the controller is given to the processor, off the audio thread; the framework's host
+      passes its copies on at its next timer tick.
+    While the parameter still holds the value, its return changes nothing. Once a later load or
+    a host change set another value, it is the plug-in's superseded value coming back: the
+    start-up preset's values the host sends with its first block would overwrite a program the
+    host picked before audio started, and a program's values the controller passes on late would
+    overwrite a host's change made right after the program was picked.
 
-    What proves a value the plug-in's own, judged by what the host does and nothing else:
-    - with a block (on a thread blocks ran on lately; before the first block, any): it is the
-      value told last, or the one told before it since the same block (the host sends the block
-      beginning at that moment with whichever of the two it held then); the block that brings it
-      is the first to begin since the telling; and the host changed nothing since (a host's change
-      replaces the copy the host kept);
-    - through the controller (on a thread no block ran on lately): it is the value told last,
-      the host changed the value since, and the plug-in has not yet told the host its change
-      back (retell): once told, the host's hand-over holds the host's value, and the plug-in's
-      older one can no longer come. On a thread blocks run on the host's automation arrives as
-      well, and the host's value wins there; a host that renders on its message thread (where
-      it also makes its other calls) is told its change back at once, before its next turn
-      hands the controller anything.
-    Such a value is put back at once to what the parameter stood for. Everything else is the
-    host's, whatever the time and whether audio runs or not.
+    So each parameter keeps what it stands for and, per way, the value last told that may still
+    come back that way: with a block only until the next block began (the host sent all it held
+    then), and the value told before it since that block as well (a load told right after
+    another may find the host sending the first one with the block beginning at that moment);
+    through the controller until it came back, or until a block told the host a later value
+    (which replaces the host's copy), or once the host had 300 ms to pass it on, of audio and of
+    time both: a host catching up after a stall renders much audio in little time, and a host
+    bouncing offline renders it faster than its message thread passes values on. A restore holds
+    the framework's host's message thread (which does the passing) until it ends, so it starts
+    the 300 ms again for values still on their way.
+    Such a value arriving that way is put back at once to what the parameter stood for, and the
+    next block tells the host again. Values that arrive on a thread blocks ran on lately (hosts
+    may render on several) come with a block; any other thread is the controller's; before the
+    first block, either.
+
+    A host's own value equal to such a value, arriving through the controller before the next
+    block, is put back as well; the host sends the processor its values with its blocks, and the
+    next block brings it again, to be taken. A host's value arriving with a block is never put
+    back unless the plug-in told the host exactly that value on its message thread since the
+    block before.
 
     Slots are the forwarder's entries (one per host parameter it hands on); null slots are not
-    guarded. Threads: attach before audio runs; beginBlock on the audio thread; announced and
-    takeRetell on the message thread; the parameters' notifications arrive on any thread; the
-    rest from any thread. All of it is atomic: nothing waits or allocates.
+    guarded. Threads: attach before audio runs; beginBlock on the audio thread; the parameters'
+    notifications arrive on any thread; the rest from any thread. All of it is atomic: nothing
+    waits or allocates.
 */
 class LoadEchoGuard : private juce::AudioProcessorParameter::Listener
 {
@@ -52,77 +58,75 @@ public:
     ~LoadEchoGuard() override;
 
     /** Listens to the parameters, one per slot, and takes their values as what they stand for.
-        `retellNeeded` is called (not on the audio thread) when a slot asks to be told again.
         Message thread, before audio runs. */
-    void attach (const std::vector<juce::RangedAudioParameter*>& slotParameters, std::function<void()> retellNeeded);
+    void attach (const std::vector<juce::RangedAudioParameter*>& slotParameters);
+
+    /** How much audio the host has to hand back a value through its controller. Not while
+        audio runs. */
+    void setEchoLifetime (std::int64_t numSamples) noexcept;
 
     /** A block begins, after the host's values for it arrived. Audio thread. */
-    void beginBlock() noexcept;
-
-    /** The host calls the processor on this thread outside a block (a state call, a program
-        pick): a thread of the host's message loop, where its controller calls arrive too. */
-    void hostCalled() noexcept;
+    void beginBlock (int numSamples) noexcept;
 
     /** A load set slot `slot`'s parameter (without telling its listeners) to `value`, as the
         parameter holds it: what it stands for from now on. */
     void pushed (size_t slot, float value) noexcept;
 
-    /** The plug-in tells the host, on the message thread, that slot `slot` holds `value`. Call
-        before the notification leaves. */
-    void announced (size_t slot, float value) noexcept;
+    /** The plug-in tells the host that slot `slot` holds `value`: on the message thread (an edit
+        to the host, `isHostEdit`) or from another thread (the block's output). Call before the
+        notification leaves. */
+    void announced (size_t slot, float value, bool isHostEdit) noexcept;
 
     /** What slot `slot`'s parameter, now holding `value`, stands for: `value`, or what it held
         before the plug-in's own value came back over it (for the moment until it is put back).
         What the plug-in tells the host is this, never such a returning value. */
     float read (size_t slot, float value) const noexcept;
 
-    /** Whether the host's change of slot `slot` must be told the host back, so that a value told
-        before cannot come back over it; clears the request. Message thread. */
-    bool takeRetell (size_t slot) noexcept;
-
     /** Whether `value` is the value the latest load pushed into slot `slot`, unchanged since. */
     bool isLoadValue (size_t slot, float value) const noexcept;
+
+    /** Whether slot `slot`'s parameter was put back and must be announced again; clears it. */
+    bool takeReannouncement (size_t slot) noexcept;
+
+    /** A host restores a state: values still on their way through the controller when it
+        began get their full 300 ms again once it has ended. Any thread but the audio thread;
+        not two restores at once. */
+    void restoreBegan() noexcept;
+    void restoreEnded() noexcept;
 
 private:
     struct Slot
     {
-        std::atomic<float> held;      // what the parameter stands for
-        std::atomic<float> loadValue; // the latest load's value, NaN once changed
-        // Told last and the one told before it since the same block (NaN for none), and that
-        // block's number; both NaN once the host changed the value or no load superseded them.
-        std::atomic<float> echo;
-        std::atomic<float> earlierEcho;
-        std::atomic<std::uint64_t> echoBlock;
-        // Told last, which the host may still hand the controller (NaN for none), and whether a
-        // host's change since waits to be told back.
-        std::atomic<float> told;
-        std::atomic<bool> retell;
+        std::atomic<float> held;        // what the parameter stands for
+        std::atomic<float> loadValue;   // the latest load's value, NaN once changed
+        std::atomic<float> blockEcho;   // announced as an edit, NaN for none
+        std::atomic<float> supersededBlockEcho; // announced as an edit before it, since the same block
+        std::atomic<std::uint64_t> blockEchoBlock;
+        std::atomic<float> controllerEcho; // announced, NaN for none
+        std::atomic<std::int64_t> controllerEchoAt; // rendered samples when announced
+        std::atomic<std::uint32_t> controllerEchoTime; // the millisecond counter then
+        std::atomic<bool> reannounce;
     };
 
-    /** A few threads seen lately, without a lock. */
-    class RecentThreads
-    {
-    public:
-        void add (juce::Thread::ThreadID thread) noexcept;
-        bool contains (juce::Thread::ThreadID thread) const noexcept;
-        bool isEmpty() const noexcept { return threads[0].load() == nullptr; }
-
-    private:
-        std::array<std::atomic<juce::Thread::ThreadID>, 8> threads{};
-        std::atomic<std::uint32_t> next{0};
-    };
-
-    bool canReturn (const Slot& slot, float value) const noexcept;
-    static bool canReturnThroughController (const Slot& slot, float value) noexcept;
+    bool canReturnByBlock (const Slot& slot, float value) const noexcept;
+    bool isBlockThread (juce::Thread::ThreadID thread) const noexcept;
+    bool isWithinEchoLifetime (std::int64_t samplesSince, std::uint32_t msSince) const noexcept;
+    bool hasControllerEcho (const Slot& slot) const noexcept;
+    bool canReturnByController (const Slot& slot, float value) const noexcept;
     void parameterValueChanged (int parameterIndex, float newValue) override;
     void parameterGestureChanged (int, bool) override {}
 
     std::vector<juce::RangedAudioParameter*> parameters;
     std::vector<int> slotOfParameterIndex;
-    std::function<void()> onRetell;
     std::unique_ptr<Slot[]> slots;
 
-    RecentThreads blockThreads; // hosts may render on several
-    RecentThreads hostThreads;
+    // The threads blocks ran on lately: hosts may render on several.
+    std::array<std::atomic<juce::Thread::ThreadID>, 8> blockThreads{};
+    std::atomic<std::uint32_t> nextBlockThread{0};
     std::atomic<std::uint64_t> blocksBegun{0};
+    std::atomic<std::int64_t> renderedSamples{0};
+    std::atomic<std::int64_t> echoLifetime{13230}; // 300 ms at 44.1 kHz until prepared
+    std::atomic<std::int64_t> restoreBeganAt{0};   // rendered samples
+    std::atomic<std::uint32_t> restoreBeganTime{0}; // the millisecond counter
+    static constexpr std::uint32_t kEchoMs = 300;
 };

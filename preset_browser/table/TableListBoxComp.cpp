@@ -1,6 +1,5 @@
 #include "preset_browser/table/TableListBoxComp.h"
 
-#include "plugin_core/ScopedFlag.h"
 #include "plugin_core/presets/KQPresetHandler.h"
 #include "plugin_core/presets/PresetDataColumnComparator.h"
 #include "preset_browser/BrowserPictures.h"
@@ -421,7 +420,7 @@ void TableListBoxComp::updateTable()
     // The rows are copies of the handler's lists, which change on the message thread only.
     JUCE_ASSERT_MESSAGE_THREAD
 
-    const ScopedFlag updating (isUpdatingContent, true);
+    const juce::ScopedValueSetter<bool> updating (isUpdatingContent, true);
     table.updateContent();
     table.repaint();
 }

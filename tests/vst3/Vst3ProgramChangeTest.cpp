@@ -19,6 +19,18 @@ constexpr int kChordOffset = 10;  // the chord, samples after the program change
 constexpr int kBlockSize = 512;
 constexpr int kHeldBlocks = 128;  // 1.49 s
 
+/** The real value factory preset `name`'s file gives engine parameter `parameter`. */
+double factoryValue (const juce::String& name, const juce::String& parameter)
+{
+    const auto file = juce::File (QUORLIN_SOURCE_DIR).getChildFile ("resources/Presets/Factory/" + name + ".Quorlin");
+    const auto root = juce::parseXML (file);
+    if (root == nullptr || root->getChildByName ("EngineData") == nullptr)
+        return std::nan ("");
+    return root->getChildByName ("EngineData")
+        ->getChildByName ("CommonData")
+        ->getDoubleAttribute (parameter.removeCharacters (" "), std::nan (""));
+}
+
 class Vst3ProgramChange : public HostedModuleTest
 {
 protected:
@@ -120,17 +132,16 @@ TEST_P (Vst3ChangeAfterAProgramChange, IsHeardAndSaved)
                                                            { parameter.setValueNotifyingHost (value); });
                   });
     ASSERT_TRUE (pumpUntil ([&] { return savedBy (*plugin).presetName == plugin->getProgramName (kProgram); }));
+    runDispatchLoopUntil (400); // past the program's loading phase
 
     if (isMacro)
     {
-        EXPECT_TRUE (pumpUntil ([&] { return std::abs (savedBy (*plugin).parameters[c.parameter] - value * 64.0) < 1.0e-3; }))
-            << savedBy (*plugin).parameters[c.parameter];
+        EXPECT_NEAR (savedBy (*plugin).parameters[c.parameter], value * 64.0, 1.0e-3);
     }
     else
     {
         const double expected = engineValueFor (engineIndexOf (c.parameter), value);
-        EXPECT_TRUE (pumpUntil ([&] { return std::abs (savedValueOf (*plugin, c.parameter) - expected) < 1.0e-3 * expected; }))
-            << savedValueOf (*plugin, c.parameter);
+        EXPECT_NEAR (savedValueOf (*plugin, c.parameter), expected, 1.0e-3 * expected);
     }
     EXPECT_NEAR (savedValueOf (*plugin, "Amp1 Level"), factoryValue ("Analog Organ", "Amp1 Level"), 0.01);
     plugin->releaseResources();

@@ -1,5 +1,6 @@
-// Values a load told the host coming back over a later load's, and the host's own values, which
-// always stand.
+// Two loads told to the host as its edits one right after the other, while the host was sending
+// its next block: the block may bring the first value back after the second was told, and the
+// second must stand.
 #include "plugin_core/processor/LoadEchoGuard.h"
 #include "tests/support/TestParameterProcessor.h"
 
@@ -22,7 +23,7 @@ struct GuardedLevel
         return layout;
     }
 
-    GuardedLevel() { guard.attach ({level}, {}); }
+    GuardedLevel() { guard.attach ({level}); }
 
     TestParameterProcessor processor{makeLayout()};
     juce::AudioParameterFloat* level =
@@ -44,42 +45,38 @@ TEST (LoadEchoGuard, AValueToldBeforeALaterLoadComingBackWithTheBlockIsPutBack)
     {
         static_cast<juce::AudioProcessorParameter*> (level)->setValue (value);
         guard.pushed (0, value);
-        guard.announced (0, value);
+        guard.announced (0, value, true);
     }
 
     EXPECT_EQ (guard.read (0, startup), program);
     level->setValueNotifyingHost (startup);
     EXPECT_EQ (level->get(), program);
+    EXPECT_TRUE (guard.takeReannouncement (0));
 
-    guard.beginBlock();
+    guard.beginBlock (512);
     level->setValueNotifyingHost (program);
     EXPECT_EQ (level->get(), program);
 }
 
-// A value told, then a later load's value set and not told yet: the told value comes back with
-// the first block since the telling, and is put back; with a later block, or through the
-// controller, it is the host's. After a host's change it is put back to the host's value through
-// the controller until the host's change is told back; then, and with a block, it is the host's.
-// Nothing here depends on time or on audio running.
-TEST (LoadEchoGuard, AToldValueComesBackOnlyWhileTheHostMayStillHoldIt)
+// The start-up preset's value told to the host, then a restore: the host hands the value on to
+// its controller from its message thread, which a restore (or any stall) keeps waiting while the
+// audio thread renders on and then catches up. Coming back through the controller after the
+// restore it is put back, however much audio went by; once the host had 300 ms of audio and of
+// time to pass it on, the same value through the controller is the host's.
+TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUntilTheHostHadItsTime)
 {
     struct Case
     {
         const char* name;
-        bool throughTheController; // from a thread no block ran on
-        bool laterBlock;           // a block began between the telling and the arrival
-        bool hostChangedFirst;     // the host changed the value in between
-        bool toldBack;             // and was told its change back
-        float expected;
+        bool restore;      // a restore in between
+        int audioMs;       // rendered meanwhile, in one go
+        int waitMs;        // time passing before the value comes back
+        bool isPutBack;
     };
-    const float told = 0.25f, loaded = 0.75f, hosts = 0.5f;
     const Case cases[] = {
-        {"with the next block", false, false, false, false, loaded},
-        {"through the controller, no audio since", true, false, false, false, told},
-        {"with a later block", false, true, false, false, told},
-        {"after a host's change, with a block", false, false, true, false, told},
-        {"after a host's change, through the controller", true, false, true, false, hosts},
-        {"after a host's change told back", true, false, true, true, told},
+        {"restore during a stall", true, 2000, 0, true},
+        {"catching up after a stall", false, 2000, 0, true},
+        {"the host had its time", false, 400, 400, false},
     };
 
     for (const auto& c : cases)
@@ -88,29 +85,26 @@ TEST (LoadEchoGuard, AToldValueComesBackOnlyWhileTheHostMayStillHoldIt)
         GuardedLevel guarded;
         auto* level = guarded.level;
         auto& guard = guarded.guard;
-        guard.beginBlock(); // this thread renders
+        guard.setEchoLifetime (13230); // 300 ms at 44.1 kHz
+        const auto render = [&] (int ms) { std::thread ([&] { guard.beginBlock (44100 * ms / 1000); }).join(); };
+        render (10);
 
-        static_cast<juce::AudioProcessorParameter*> (level)->setValue (told);
-        guard.pushed (0, told);
-        guard.announced (0, told);
-        static_cast<juce::AudioProcessorParameter*> (level)->setValue (loaded);
-        guard.pushed (0, loaded);
+        const float startup = 0.25f, restored = 0.75f;
+        static_cast<juce::AudioProcessorParameter*> (level)->setValue (startup);
+        guard.pushed (0, startup);
+        guard.announced (0, startup, true);
 
-        if (c.laterBlock)
-            guard.beginBlock();
-        if (c.hostChangedFirst)
-            level->setValueNotifyingHost (hosts);
-        if (c.toldBack)
-        {
-            EXPECT_TRUE (guard.takeRetell (0));
-            guard.announced (0, hosts);
-        }
-        if (c.throughTheController)
-            std::thread ([&] { level->setValueNotifyingHost (told); }).join();
-        else
-            level->setValueNotifyingHost (told);
-        EXPECT_EQ (level->get(), c.expected);
-        EXPECT_EQ (guard.isLoadValue (0, level->get()), c.expected == loaded);
+        if (c.restore)
+            guard.restoreBegan();
+        static_cast<juce::AudioProcessorParameter*> (level)->setValue (restored);
+        guard.pushed (0, restored);
+        render (c.audioMs);
+        if (c.restore)
+            guard.restoreEnded();
+        std::this_thread::sleep_for (std::chrono::milliseconds (c.waitMs));
+
+        level->setValueNotifyingHost (startup); // through the controller: not a block's thread
+        EXPECT_EQ (level->get(), c.isPutBack ? restored : startup);
     }
 }
 } // namespace
