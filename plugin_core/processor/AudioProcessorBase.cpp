@@ -29,13 +29,6 @@ const juce::Identifier parameterValueProperty ("value");
 const char* const presetRootTag = "QuorlinAU";
 const char* const infoTag = "Info";
 
-// Set while this thread runs a block: a program change dispatched from the block's MIDI is
-// the audio thread's, whichever thread the host renders on. Host threads outside blocks read it
-// too; kept in the static thread-local area the loader reserves for modules, so that reading
-// it gives no host thread a dynamic thread-local block of the module (LeakSanitizer's exit scan
-// of such blocks crashes in a host process).
-__attribute__ ((tls_model ("initial-exec"))) thread_local bool insideBlock = false;
-
 constexpr int kMaxShortMessageBytes = 3;
 
 /** Equal, counting two NaNs as equal (a host may set one; it must not look changed forever). */
@@ -218,7 +211,11 @@ bool AudioProcessorBase::isBusesLayoutSupported (const BusesLayout& layouts) con
 void AudioProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     const juce::ScopedNoDenormals noDenormals;
-    const juce::ScopedValueSetter<bool> inBlock (insideBlock, true);
+    // The thread inside this processor's block, for the block's own program changes. A member,
+    // not a thread-local: a module marked for static thread-local storage fails to load in a host
+    // whose reserve other modules used up, and a dynamic one trips LeakSanitizer's exit scan.
+    blockThread.store (juce::Thread::getCurrentThreadId());
+    const juce::ScopeGuard leavesBlock{[this] { blockThread.store (nullptr); }};
     audioThreadId.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
     const int numSamples = buffer.getNumSamples();
     forwarder.beginBlock (numSamples);
@@ -692,7 +689,7 @@ bool AudioProcessorBase::isAudioThread() const noexcept
 {
     // The message thread is never taken for the audio thread, even where tests and simple
     // hosts render on it: its selections run at once.
-    if (insideBlock)
+    if (isInsideBlock())
         return true;
     return juce::Thread::getCurrentThreadId() == audioThreadId.load (std::memory_order_relaxed) &&
            !isMessageThread();
@@ -927,7 +924,7 @@ void AudioProcessorBase::setCurrentProgram (int index)
         if (index < 0)
             return;
         startupPresetPending = false;
-        if (!(insideBlock && playProgramInBlock (index)))
+        if (!(isInsideBlock() && playProgramInBlock (index)))
             pendingProgram.store (index);
         return;
     }

@@ -503,6 +503,9 @@ private:
     std::atomic<int> hostProgram{0};
     /** The thread of the latest block, to tell the audio thread from host threads. */
     std::atomic<juce::Thread::ThreadID> audioThreadId{nullptr};
+    /** The thread running this processor's block while it runs; none between blocks. */
+    std::atomic<juce::Thread::ThreadID> blockThread{nullptr};
+    bool isInsideBlock() const noexcept { return blockThread.load() == juce::Thread::getCurrentThreadId(); }
     /** Counts loads; a loading phase ends only when no load began after its end was set. */
     std::atomic<int> loadGeneration{0};
     /** The latest load whose engine values were written: set under parameterSyncLock, or by the

@@ -8,12 +8,68 @@
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivstunits.h>
 
+#include <elf.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <optional>
+#include <utility>
 #include <vector>
 
 using quorlin::test::loadBuiltVst3;
+
+namespace
+{
+/** The flags of a 64-bit ELF file's dynamic section (DT_FLAGS), and whether it has one at all.
+    Fails (std::nullopt) for anything that is no such file. */
+std::optional<std::pair<bool, std::uint64_t>> dynamicFlagsOf (const juce::File& file)
+{
+    juce::MemoryBlock image;
+    if (!file.loadFileAsData (image) || image.getSize() < sizeof (Elf64_Ehdr))
+        return std::nullopt;
+    const auto* bytes = static_cast<const char*> (image.getData());
+    Elf64_Ehdr header;
+    std::memcpy (&header, bytes, sizeof (header));
+    if (std::memcmp (header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64)
+        return std::nullopt;
+
+    for (int i = 0; i < header.e_phnum; ++i)
+    {
+        Elf64_Phdr segment;
+        const auto at = header.e_phoff + (std::uint64_t)i * header.e_phentsize;
+        if (at + sizeof (segment) > image.getSize())
+            return std::nullopt;
+        std::memcpy (&segment, bytes + at, sizeof (segment));
+        if (segment.p_type != PT_DYNAMIC)
+            continue;
+        for (std::uint64_t entryAt = segment.p_offset; entryAt + sizeof (Elf64_Dyn) <= segment.p_offset + segment.p_filesz;
+             entryAt += sizeof (Elf64_Dyn))
+        {
+            Elf64_Dyn entry;
+            std::memcpy (&entry, bytes + entryAt, sizeof (entry));
+            if (entry.d_tag == DT_NULL)
+                break;
+            if (entry.d_tag == DT_FLAGS)
+                return std::make_pair (true, (std::uint64_t)entry.d_un.d_val);
+        }
+        return std::make_pair (true, std::uint64_t{0});
+    }
+    return std::make_pair (false, std::uint64_t{0});
+}
+} // namespace
+
+// A host whose static thread-local reserve other modules used up can still open the module: it
+// asks for none (the dynamic loader refuses a module marked STATIC_TLS once the reserve is gone).
+TEST (Vst3Module, NeedsNoStaticThreadLocalStorage)
+{
+    const auto module = juce::File (QUORLIN_VST3_BINARY_DIR).getChildFile ("Quorlin.so");
+    const auto flags = dynamicFlagsOf (module);
+    ASSERT_TRUE (flags.has_value()) << module.getFullPathName() << " is no 64-bit ELF file";
+    ASSERT_TRUE (flags->first) << "no dynamic section";
+    EXPECT_EQ (flags->second & DF_STATIC_TLS, 0u);
+}
 
 TEST (Vst3Module, DescribesAStereoInstrumentFromKestrovan)
 {
