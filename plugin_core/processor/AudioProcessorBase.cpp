@@ -434,7 +434,7 @@ void AudioProcessorBase::setParametersFromEngine()
     }
 }
 
-void AudioProcessorBase::notifyEngineParameters (bool isRestore)
+void AudioProcessorBase::notifyEngineParameters (bool isRestore, bool isStartupPreset)
 {
     // Outside parameterSyncLock: the listeners include the host, which may take locks of its
     // own. Each notification carries the value at that moment, so the last one is current.
@@ -446,9 +446,16 @@ void AudioProcessorBase::notifyEngineParameters (bool isRestore)
         auto* parameter = parameterState->getParameter (record.id);
         if (parameter == nullptr)
             continue;
-        if (record.isEngineParameter)
-            parameter->sendValueChangedMessageToListeners (
-                announce ? forwarder.announce (i, *parameter, isHostEdit) : parameter->getValue());
+        // The start-up preset stands only for a sound nobody chose. Once a restore on another
+        // thread overtook it, its values told the host would come back over the restored ones
+        // (and race with the restore's own writes to the parameters): it tells no more.
+        if (record.isEngineParameter && !(isStartupPreset && !startupPresetPending))
+        {
+            if (announce)
+                forwarder.tell (i, *parameter, isHostEdit);
+            else
+                parameter->sendValueChangedMessageToListeners (parameter->getValue());
+        }
         onParameterPushed (record);
     }
 }
@@ -491,7 +498,7 @@ void AudioProcessorBase::applyEngineValues (const LoadWrite& load, const juce::X
     }
 
     if (push)
-        notifyEngineParameters (isRestore);
+        notifyEngineParameters (isRestore, load.isStartupPreset);
 }
 
 void AudioProcessorBase::applyMacroPositions (const LoadWrite& load, const juce::XmlElement* storedTree,
@@ -525,11 +532,13 @@ void AudioProcessorBase::applyMacroPositions (const LoadWrite& load, const juce:
     for (int n = 1; n <= MacroMappingManager::kNumMacros; ++n)
     {
         auto* parameter = moved[(size_t)n - 1];
-        if (parameter == nullptr)
+        if (parameter == nullptr || (load.isStartupPreset && !startupPresetPending))
             continue;
         const int record = parameterMap.indexOf (macroMappingManager.getMacroParameterId (n));
-        parameter->sendValueChangedMessageToListeners (
-            announce ? forwarder.announce (record, *parameter, isHostEdit) : parameter->getValue());
+        if (announce)
+            forwarder.tell (record, *parameter, isHostEdit);
+        else
+            parameter->sendValueChangedMessageToListeners (parameter->getValue());
     }
 }
 

@@ -455,8 +455,9 @@ private:
     void setParametersFromEngine();
     /** Tells the listeners (the host among them) of every engine parameter's value;
         `isRestore`: the framework's wrapper passes nothing on to the host meanwhile, so nothing
-        can come back. */
-    void notifyEngineParameters (bool isRestore);
+        can come back. `isStartupPreset`: the host is told nothing more once a restore or the
+        host's pick overtook the start-up preset. */
+    void notifyEngineParameters (bool isRestore, bool isStartupPreset = false);
     /** A load's engine part: under parameterSyncLock the engine data (when there is any), then
         its values into the parameters (also without engine data when asked to), and the host
         told of them. Nothing, when a load begun after `load` has been under way meanwhile: its

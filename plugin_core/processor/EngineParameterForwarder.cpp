@@ -243,18 +243,22 @@ void EngineParameterForwarder::remember (int recordIndex) noexcept
     echoes.pushed ((size_t)index, value);
 }
 
-float EngineParameterForwarder::announce (int recordIndex, const juce::RangedAudioParameter& parameter,
-                                          bool isHostEdit) noexcept
+void EngineParameterForwarder::tell (int recordIndex, juce::RangedAudioParameter& parameter, bool isHostEdit)
 {
     if (recordIndex < 0 || (size_t)recordIndex >= entryOfRecord.size() ||
         entryOfRecord[(size_t)recordIndex] < 0)
-        return parameter.getValue();
+    {
+        parameter.sendValueChangedMessageToListeners (parameter.getValue());
+        return;
+    }
     // Not the parameter's value itself: a host handing a superseded value of ours back may have
     // set it this moment, and told as ours it would come back once more, as the host's.
     const auto index = (size_t)entryOfRecord[(size_t)recordIndex];
     echoes.announced (index, readEntry (index), isHostEdit);
     // Read again for the telling: a change the host made meanwhile is what it must be told.
-    return readEntry (index);
+    parameter.sendValueChangedMessageToListeners (readEntry (index));
+    if (isHostEdit)
+        echoes.told (index);
 }
 
 bool EngineParameterForwarder::holdsLoadValue (int recordIndex) const noexcept

@@ -83,10 +83,10 @@ public:
         (under the processor's parameterSyncLock). */
     void remember (int recordIndex) noexcept;
 
-    /** The host is told record `recordIndex`'s current value now: `isHostEdit` on the message
-        thread, otherwise through the block's output. Call before telling it, and tell it the
-        value returned: what `parameter`, the record's host parameter, stands for now. */
-    float announce (int recordIndex, const juce::RangedAudioParameter& parameter, bool isHostEdit) noexcept;
+    /** Tells the host (the listeners of `parameter`, record `recordIndex`'s host parameter) the
+        value the parameter stands for now: `isHostEdit` on the message thread, otherwise through
+        the block's output. */
+    void tell (int recordIndex, juce::RangedAudioParameter& parameter, bool isHostEdit);
 
     /** Whether the host parameter of record `recordIndex` holds the value the latest load pushed
         into it, unchanged since (rather than an edit). Any thread. */

@@ -6,6 +6,8 @@
 namespace
 {
 constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
+/** The window of an edit whose telling has not returned yet: the host may have it any time. */
+constexpr std::uint64_t kBeingTold = std::numeric_limits<std::uint64_t>::max();
 
 /** Equal, counting two NaNs as equal (a host may set one). */
 bool isSame (float a, float b) noexcept
@@ -32,11 +34,14 @@ void LoadEchoGuard::attach (const std::vector<juce::RangedAudioParameter*>& slot
         slot.held.store (parameters[i] != nullptr ? parameters[i]->getValue() : kNone);
         slot.loadValue.store (kNone);
         slot.blockEcho.store (kNone);
+        slot.blockEchoUntil.store (0);
         slot.supersededBlockEcho.store (kNone);
-        slot.blockEchoBlock.store (0);
+        slot.supersededBlockEchoUntil.store (0);
         slot.controllerEcho.store (kNone);
         slot.controllerEchoAt.store (0);
         slot.controllerEchoTime.store (0);
+        slot.supersededControllerEcho.store (kNone);
+        slot.supersededControllerEchoUntil.store (0);
         slot.reannounce.store (false);
 
         if (auto* parameter = parameters[i])
@@ -78,23 +83,55 @@ void LoadEchoGuard::announced (size_t slot, float value, bool isHostEdit) noexce
     if (slot >= parameters.size() || parameters[slot] == nullptr)
         return;
     auto& state = slots[slot];
-    // A value told as an edit before, since the same block, may still be on its way: the host
-    // sends the block beginning now with whichever of the two it held then. The superseded one
-    // is kept first, so that a reader meanwhile always finds the value that is on its way.
+    // A value told as an edit before, whose time has not run out, may still be on its way: the
+    // host sends the next block with whichever of the two it held when gathering for it. The
+    // superseded one is kept first, so that a reader meanwhile always finds the value that is on
+    // its way; this one cannot come back before its notification has left.
     if (isHostEdit)
     {
-        const auto block = blocksBegun.load();
         const float previous = state.blockEcho.load();
-        if (state.blockEchoBlock.load() != block)
-            state.supersededBlockEcho.store (kNone);
+        const auto previousUntil = state.blockEchoUntil.load();
+        if (blocksBegun.load() > previousUntil)
+        {
+            state.supersededBlockEcho.store (kNone); // an older one's time ran out before
+        }
         else if (!std::isnan (previous) && !isSame (previous, value))
+        {
+            state.supersededBlockEcho.store (kNone);
+            state.supersededBlockEchoUntil.store (previousUntil);
             state.supersededBlockEcho.store (previous);
-        state.blockEchoBlock.store (block);
+        }
         state.blockEcho.store (value);
+        state.blockEchoUntil.store (kBeingTold);
+    }
+
+    // Likewise through the controller: the host replaces its copy of the value told before only
+    // once it has this one (told off the message thread, with the output of this block or the
+    // next), and a pass of the copy it read before goes on.
+    const float previousController = state.controllerEcho.load();
+    if (!std::isnan (previousController) && !isSame (previousController, value) && hasControllerEcho (state))
+    {
+        state.supersededControllerEcho.store (kNone);
+        state.supersededControllerEchoUntil.store (isHostEdit ? kBeingTold : blocksBegun.load() + 2);
+        state.supersededControllerEcho.store (previousController);
     }
     state.controllerEchoAt.store (renderedSamples.load());
     state.controllerEchoTime.store (juce::Time::getMillisecondCounter());
     state.controllerEcho.store (value);
+}
+
+void LoadEchoGuard::told (size_t slot) noexcept
+{
+    if (slot >= parameters.size() || parameters[slot] == nullptr)
+        return;
+    // The block beginning next may have been gathered before the host had the value; the one
+    // after it was gathered later.
+    auto& state = slots[slot];
+    const auto until = blocksBegun.load() + 1;
+    if (state.blockEchoUntil.load() == kBeingTold)
+        state.blockEchoUntil.store (until);
+    if (state.supersededControllerEchoUntil.load() == kBeingTold)
+        state.supersededControllerEchoUntil.store (until);
 }
 
 bool LoadEchoGuard::isBlockThread (juce::Thread::ThreadID thread) const noexcept
@@ -108,8 +145,9 @@ bool LoadEchoGuard::isBlockThread (juce::Thread::ThreadID thread) const noexcept
 bool LoadEchoGuard::canReturnByBlock (const Slot& slot, float value) const noexcept
 {
     // NaN (none) equals nothing.
-    return (slot.blockEcho.load() == value || slot.supersededBlockEcho.load() == value) &&
-           slot.blockEchoBlock.load() == blocksBegun.load();
+    const auto block = blocksBegun.load();
+    return (slot.blockEcho.load() == value && block <= slot.blockEchoUntil.load()) ||
+           (slot.supersededBlockEcho.load() == value && block <= slot.supersededBlockEchoUntil.load());
 }
 
 bool LoadEchoGuard::isWithinEchoLifetime (std::int64_t samplesSince, std::uint32_t msSince) const noexcept
@@ -126,7 +164,9 @@ bool LoadEchoGuard::hasControllerEcho (const Slot& slot) const noexcept
 
 bool LoadEchoGuard::canReturnByController (const Slot& slot, float value) const noexcept
 {
-    return slot.controllerEcho.load() == value && hasControllerEcho (slot);
+    return (slot.controllerEcho.load() == value && hasControllerEcho (slot)) ||
+           (slot.supersededControllerEcho.load() == value &&
+            blocksBegun.load() <= slot.supersededControllerEchoUntil.load());
 }
 
 float LoadEchoGuard::read (size_t slot, float value) const noexcept
@@ -206,13 +246,14 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
             // The host's own value, handed over with its block: the copy it kept for its
             // controller is this one now, and there is nothing to announce again.
             slot.controllerEcho.store (kNone);
+            slot.supersededControllerEcho.store (kNone);
             slot.reannounce.store (false);
         }
         else if (hasControllerEcho (slot))
         {
             // Set through the controller (or the editor) while the controller may still hold an
             // announced value: the next block's output replaces that copy with this value, and
-            // from then on the announced value is the host's own again.
+            // once the host has it the announced value is the host's own again.
             slot.reannounce.store (true);
         }
         return;
@@ -221,8 +262,10 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
     // The plug-in's own value came back over a later one. Put back before the echo is cleared:
     // a thread telling the host this parameter meanwhile reads what it stands for (read).
     parameter->setValue (held);
-    if (!isBlockEcho)
+    if (!isBlockEcho && slot.controllerEcho.load() == value)
         slot.controllerEcho.store (kNone);
+    else if (!isBlockEcho)
+        slot.supersededControllerEcho.store (kNone);
     else if (slot.blockEcho.load() == value)
         slot.blockEcho.store (kNone);
     else

@@ -26,15 +26,25 @@
     overwrite a host's change made right after the program was picked.
 
     So each parameter keeps what it stands for and, per way, the value last told that may still
-    come back that way: with a block only until the next block began (the host sent all it held
-    then), and the value told before it since that block as well (a load told right after
-    another may find the host sending the first one with the block beginning at that moment);
-    through the controller until it came back, or until a block told the host a later value
-    (which replaces the host's copy), or once the host had 300 ms to pass it on, of audio and of
-    time both: a host catching up after a stall renders much audio in little time, and a host
-    bouncing offline renders it faster than its message thread passes values on. A restore holds
-    the framework's host's message thread (which does the passing) until it ends, so it starts
-    the 300 ms again for values still on their way.
+    come back that way: with a block until the block after the next one began, counted from when
+    the host had the value (when telling it returned), and the value told before it while it
+    still may as well (a load told right after another may find the host sending the first one
+    with a block beginning at that moment). The next block alone is not enough: a host gathers
+    what it sends with a block before it calls the block, so a value it gets in between comes
+    with the block after, and a restore on another thread may have set the parameter by then;
+    taken as the host's, a start-up preset told before such a restore would overwrite the
+    restored sound. A host calls one block at a time, so the block after the next one gathered
+    after the host had the value. Through the controller until it came back, or until the host
+    has a later value the plug-in told it (which replaces the host's copy) and the block after
+    the next one began, counted alike, or once the host had 300 ms to pass it on, of audio and
+    of time both: a host catching up after a stall renders much audio in little time, and a host
+    bouncing offline renders it faster than its message thread passes values on. A later value
+    told off the message thread reaches the host only with the output of the block it was told
+    in, or the next, while the host may pass on the copy it holds until then: a start-up
+    preset's value put back over a restore, told again by a block, would otherwise come back
+    through the controller as the host's. A restore holds the framework's host's message thread
+    (which does the passing) until it ends, so it starts the 300 ms again for values still on
+    their way.
     Such a value arriving that way is put back at once to what the parameter stood for, and the
     next block tells the host again. Values that arrive on a thread blocks ran on lately (hosts
     may render on several) come with a block; any other thread is the controller's; before the
@@ -43,8 +53,8 @@
     A host's own value equal to such a value, arriving through the controller before the next
     block, is put back as well; the host sends the processor its values with its blocks, and the
     next block brings it again, to be taken. A host's value arriving with a block is never put
-    back unless the plug-in told the host exactly that value on its message thread since the
-    block before.
+    back unless the plug-in told the host exactly that value on its message thread so lately
+    that the host may still be sending it (see above).
 
     Slots are the forwarder's entries (one per host parameter it hands on); null slots are not
     guarded. Threads: attach before audio runs; beginBlock on the audio thread; the parameters'
@@ -77,6 +87,11 @@ public:
         notification leaves. */
     void announced (size_t slot, float value, bool isHostEdit) noexcept;
 
+    /** The notification of an edit announced for slot `slot` has returned: the host has the
+        value, and sends it with the block after the next one at the latest. Message thread,
+        after each announced with `isHostEdit`. */
+    void told (size_t slot) noexcept;
+
     /** What slot `slot`'s parameter, now holding `value`, stands for: `value`, or what it held
         before the plug-in's own value came back over it (for the moment until it is put back).
         What the plug-in tells the host is this, never such a returning value. */
@@ -100,11 +115,14 @@ private:
         std::atomic<float> held;        // what the parameter stands for
         std::atomic<float> loadValue;   // the latest load's value, NaN once changed
         std::atomic<float> blockEcho;   // announced as an edit, NaN for none
-        std::atomic<float> supersededBlockEcho; // announced as an edit before it, since the same block
-        std::atomic<std::uint64_t> blockEchoBlock;
+        std::atomic<std::uint64_t> blockEchoUntil; // the last blocks begun it may come with
+        std::atomic<float> supersededBlockEcho; // announced as an edit before it, NaN for none
+        std::atomic<std::uint64_t> supersededBlockEchoUntil;
         std::atomic<float> controllerEcho; // announced, NaN for none
         std::atomic<std::int64_t> controllerEchoAt; // rendered samples when announced
         std::atomic<std::uint32_t> controllerEchoTime; // the millisecond counter then
+        std::atomic<float> supersededControllerEcho; // announced before it, NaN for none
+        std::atomic<std::uint64_t> supersededControllerEchoUntil; // the last blocks begun it may come at
         std::atomic<bool> reannounce;
     };
 

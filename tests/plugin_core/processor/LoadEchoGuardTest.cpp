@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 namespace quorlin::test
@@ -31,6 +32,14 @@ struct GuardedLevel
     LoadEchoGuard guard;
 };
 
+/** A superseded value of the plug-in's arriving late, and whether it is put back. */
+struct LateValue
+{
+    const char* name;
+    int blocksBegun; // before it arrives, from the point each test names
+    bool isPutBack;
+};
+
 // The start-up preset's value, then a program's, both told before the host's first block, which
 // brings the start-up preset's back: it is put back to the program's, which the parameter stands
 // for even before it is put back, and the program's coming with a later block changes nothing.
@@ -46,6 +55,7 @@ TEST (LoadEchoGuard, AValueToldBeforeALaterLoadComingBackWithTheBlockIsPutBack)
         static_cast<juce::AudioProcessorParameter*> (level)->setValue (value);
         guard.pushed (0, value);
         guard.announced (0, value, true);
+        guard.told (0);
     }
 
     EXPECT_EQ (guard.read (0, startup), program);
@@ -56,6 +66,90 @@ TEST (LoadEchoGuard, AValueToldBeforeALaterLoadComingBackWithTheBlockIsPutBack)
     guard.beginBlock (512);
     level->setValueNotifyingHost (program);
     EXPECT_EQ (level->get(), program);
+}
+
+// The start-up preset's value told to the host as an edit just before a block began, for which
+// the host had gathered what it sends already: the value comes with the block after. A restore
+// on a host thread set the parameter meanwhile, and the value coming back is put back, the
+// restored sound stands. Once the block after that began, the host has sent all it had of the
+// plug-in's, and the same value with a block is the host's own.
+TEST (LoadEchoGuard, AnEditComingBackWithTheBlockAfterTheNextOverARestoreIsPutBack)
+{
+    const LateValue cases[] = {
+        {"with the next block", 0, true},
+        {"with the block after, gathered before the host had it", 1, true},
+        {"later: the host's own", 2, false},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        GuardedLevel guarded;
+        auto* level = guarded.level;
+        auto& guard = guarded.guard;
+        guard.beginBlock (512); // this thread renders
+
+        const float startup = 0.25f, restored = 0.75f;
+        static_cast<juce::AudioProcessorParameter*> (level)->setValue (startup);
+        guard.pushed (0, startup);
+        guard.announced (0, startup, true);
+        guard.told (0);
+
+        for (int block = 0; block < c.blocksBegun; ++block)
+            guard.beginBlock (512);
+        static_cast<juce::AudioProcessorParameter*> (level)->setValue (restored);
+        guard.pushed (0, restored);
+
+        level->setValueNotifyingHost (startup); // with a block: on the thread blocks run on
+        EXPECT_EQ (level->get(), c.isPutBack ? restored : startup);
+        EXPECT_EQ (guard.takeReannouncement (0), c.isPutBack);
+    }
+}
+
+// The start-up preset's value told to the host as an edit, then a restore, and the block telling
+// the host the restored value (as it does after putting the start-up preset's back): until that
+// block's output reached the host, its controller may still pass the start-up preset's value on.
+// Put back then; once the host had the restored value and the block after the next one began,
+// the same value through the controller is the host's own.
+TEST (LoadEchoGuard, AValuePassedOnByTheControllerBeforeTheHostHadALaterOneIsPutBack)
+{
+    const LateValue cases[] = {
+        {"passed on as that block's output reached the host", 0, true},
+        {"later: the host's own", 3, false},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        GuardedLevel guarded;
+        auto* level = guarded.level;
+        auto& guard = guarded.guard;
+        const auto renderBlock = [&] (std::function<void()> inBlock)
+        {
+            std::thread ([&]
+                         {
+                             guard.beginBlock (512);
+                             inBlock();
+                         })
+                .join();
+        };
+        renderBlock ([] {}); // blocks run on a thread of their own
+
+        const float startup = 0.25f, restored = 0.75f;
+        static_cast<juce::AudioProcessorParameter*> (level)->setValue (startup);
+        guard.pushed (0, startup);
+        guard.announced (0, startup, true);
+        guard.told (0);
+
+        static_cast<juce::AudioProcessorParameter*> (level)->setValue (restored);
+        guard.pushed (0, restored);
+        renderBlock ([&] { guard.announced (0, restored, false); });
+        for (int block = 0; block < c.blocksBegun; ++block)
+            renderBlock ([] {});
+
+        level->setValueNotifyingHost (startup); // through the controller: not a block's thread
+        EXPECT_EQ (level->get(), c.isPutBack ? restored : startup);
+    }
 }
 
 // The start-up preset's value told to the host, then a restore: the host hands the value on to
