@@ -5,6 +5,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace quorlin::test
@@ -60,7 +63,7 @@ private:
     {
         const auto folder =
             rootFolder.getChildFile ("Kestrovan").getChildFile ("Quorlin").getChildFile ("Resources");
-        complete = folder.createDirectory() && (copyStored (folder) || generateAndStore (folder));
+        complete = folder.createDirectory() && (copyStored (folder) || generateOnce (folder));
 
         const auto factory = juce::File (QUORLIN_SOURCE_DIR)
                                  .getChildFile ("resources")
@@ -68,6 +71,27 @@ private:
                                  .getChildFile ("Factory");
         complete =
             complete && factory.copyDirectoryTo (folder.getChildFile ("Presets").getChildFile ("Factory"));
+    }
+
+    /** Processes of one binary that start together (a parallel run's first tests) draw the set
+        once: the first to take the store's lock draws and keeps it, the others wait for it and
+        copy what it kept, instead of all drawing the same on the same cores. */
+    static bool generateOnce (const juce::File& folder)
+    {
+        const auto stored = storedCopy();
+        int lock = -1;
+        if (stored != juce::File())
+        {
+            const auto lockFile = stored.getSiblingFile (storedNamePrefix() + "lock");
+            lock = ::open (lockFile.getFullPathName().toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            while (lock >= 0 && ::flock (lock, LOCK_EX) != 0 && errno == EINTR)
+            {
+            }
+        }
+        const bool done = copyStored (folder) || generateAndStore (folder);
+        if (lock >= 0)
+            ::close (lock);
+        return done;
     }
 
     static bool generateAndStore (const juce::File& folder)

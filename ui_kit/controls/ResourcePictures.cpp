@@ -6,8 +6,33 @@
 #include <cstring>
 #include <optional>
 
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_ignore_thread_begin();
+extern "C" void __tsan_ignore_thread_end();
+#endif
+
 namespace ResourcePictures
 {
+namespace
+{
+/** While it lives, the thread race detector does not look at this thread's memory accesses; it
+    still sees every lock, atomic and thread start. For work on memory no other thread can reach
+    yet: under the detector every byte the PNG library copies was checked one at a time, which
+    made reading pictures the largest cost of the detector's test run. Nothing in other builds. */
+class UnsharedWork
+{
+public:
+#if defined(__SANITIZE_THREAD__)
+    UnsharedWork() { __tsan_ignore_thread_begin(); }
+    ~UnsharedWork() { __tsan_ignore_thread_end(); }
+#else
+    UnsharedWork() = default;
+#endif
+    UnsharedWork (const UnsharedWork&) = delete;
+    UnsharedWork& operator= (const UnsharedWork&) = delete;
+};
+} // namespace
+
 juce::File join (const juce::File& base, const juce::String& relativePath)
 {
     auto file = base;
@@ -35,6 +60,9 @@ juce::Image read (const juce::File& file)
     // file while it is read, and pages mapped from the file itself would then end the host's
     // process. A large file's bytes are not put on the heap either, where a block that large,
     // freed, stays with the host's process.
+    // The bytes and the picture are this call's own until it returns the picture, which is
+    // handed to other threads only through the caches' locks.
+    const UnsharedWork unshared;
     const MappedPictures::FileBytes bytes (file);
     if (bytes.getData() == nullptr)
         return {};
