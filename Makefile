@@ -78,8 +78,8 @@ XVFB_ARGS := -screen 0 1920x1080x24 -noreset
 # busy two thirds of the time (measured on two).
 TEST_JOBS ?= $(shell echo $$((2 * $(JOBS))))
 test: build
-	cd $(BUILD_DIR) && xvfb-run -a -s "$(XVFB_ARGS)" $(CURDIR)/tools/testing/desktop-settings.sh \
-		ctest --output-on-failure --timeout 900 -j $(TEST_JOBS)
+	cd $(BUILD_DIR) && XVFB_SERVER_ARGS="$(XVFB_ARGS)" xvfb-run -a -s "$(XVFB_ARGS)" \
+		$(CURDIR)/tools/testing/desktop-settings.sh ctest --output-on-failure --timeout 900 -j $(TEST_JOBS)
 	tools/testing/project-processes.sh "make test" $(BUILD_DIR)
 
 # Sanitizer runs over every test binary, each sanitizer in a build folder of its own (no

@@ -1,13 +1,15 @@
-# Read by ctest after the test binaries' discovered tests: tests that share something of the
-# machine hold a lock of ctest's, so a parallel run never starts two of them at once. Each would
-# otherwise wait on the other (tens of seconds each on a loaded machine) while holding a job that
-# another test could use, or fail for the other's sake.
+# Read by ctest after the test binaries' discovered tests, for tests that must not meet others.
 #
+# Tests sharing something of the machine hold a lock of ctest's, so a parallel run never starts
+# two of them at once; each would otherwise wait on the other (tens of seconds each on a loaded
+# machine) while holding a job another test could use.
 # - audio-devices: the standalone program's device tests, which open the machine's audio system
 #   and the test JACK server (one at a time across processes: see JackDummyServer).
-# - keyboard-focus: tests that check which field has the keyboard focus of their window on the
-#   shared X server. Two at once take the focus from each other: one retried until it kept it for
-#   a whole attempt (tens of seconds), another found its field without the focus and failed.
+#
+# Tests that check which field has the keyboard focus of their window each run on an X server of
+# their own (QUORLIN_OWN_DISPLAY, tools/testing/own-session.sh): on the shared one any other
+# test's window may take the focus in the middle of them (one retried for tens of seconds,
+# another found its field without the focus its click gave it and failed).
 set (quorlin_keyboard_focus_tests
     "^EditorFrameTest\\.LayoutLeavesTheKeyboardWithTheFieldThatHasIt$"
     "^SplashScreen\\.ComesWithTheFirstEditorOfEachProcessorOnly$"
@@ -25,7 +27,7 @@ foreach (binary quorlin_ui_kit_tests quorlin_preset_browser_tests quorlin_editor
         endif()
         foreach (pattern IN LISTS quorlin_keyboard_focus_tests)
             if (test MATCHES "${pattern}")
-                set_tests_properties ("${test}" PROPERTIES RESOURCE_LOCK keyboard-focus)
+                set_tests_properties ("${test}" PROPERTIES ENVIRONMENT QUORLIN_OWN_DISPLAY=1)
             endif()
         endforeach()
     endforeach()

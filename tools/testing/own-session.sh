@@ -14,6 +14,15 @@ set -uo pipefail
 
 [ $# -ge 1 ] || { echo "usage: $0 <command> [<argument>...]" >&2; exit 2; }
 
+# A test that checks which of its window's fields has the keyboard focus runs on an X server of
+# its own (ctest sets QUORLIN_OWN_DISPLAY for it, tests/TestLocks.cmake): on a server shared with
+# other tests, any of their windows may take the focus in the middle of it.
+if [ -n "${QUORLIN_OWN_DISPLAY:-}" ]; then
+    unset QUORLIN_OWN_DISPLAY
+    exec xvfb-run -a -s "${XVFB_SERVER_ARGS:--screen 0 1920x1080x24 -noreset}" \
+        "$(dirname "$0")/desktop-settings.sh" "$0" "$@"
+fi
+
 name="${1##*/}${2:+ ${*:2}}"
 
 # setsid makes the background process a session (and process group) leader before the command

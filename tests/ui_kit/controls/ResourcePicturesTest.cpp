@@ -145,8 +145,11 @@ TEST (ResourcePictures, AFileRewrittenInPlaceWhileItIsReadDecodesOrFails)
                 }
             });
 
-        int decoded = 0, failed = 0;
-        for (int i = 0; i < 60; ++i)
+        // At least 60 reads, and on until the installer rewrote the file a few times: on a loaded
+        // machine it may get no turn during 60 quick reads of a small file.
+        int decoded = 0, failed = 0, reads = 0;
+        const auto deadline = juce::Time::getMillisecondCounter() + 60000;
+        for (; (reads < 60 || rewrites.load() < 3) && juce::Time::getMillisecondCounter() < deadline; ++reads)
         {
             const auto picture = ResourcePictures::read (file);
             if (!picture.isValid())
@@ -161,8 +164,8 @@ TEST (ResourcePictures, AFileRewrittenInPlaceWhileItIsReadDecodesOrFails)
         }
         done = true;
         installer.join();
-        EXPECT_GT (rewrites.load(), 0);
-        EXPECT_EQ (decoded + failed, 60);
+        EXPECT_GE (rewrites.load(), 3);
+        EXPECT_EQ (decoded + failed, reads);
     }
     folder.deleteRecursively();
 }
