@@ -6,11 +6,14 @@
 # - audio-devices: the standalone program's device tests, which open the machine's audio system
 #   and the test JACK server (one at a time across processes: see JackDummyServer).
 #
-# Tests that check which field has the keyboard focus of their window each run on an X server of
-# their own (QUORLIN_OWN_DISPLAY, tools/testing/own-session.sh): on the shared one any other
-# test's window may take the focus in the middle of them (one retried for tens of seconds,
-# another found its field without the focus its click gave it and failed).
-set (quorlin_keyboard_focus_tests
+# Tests that need the X server to themselves each run on one of their own (QUORLIN_OWN_DISPLAY,
+# tools/testing/own-session.sh). On the shared one any other test's window may take the keyboard
+# focus in the middle of a test that checks which field has it (one retried for tens of seconds,
+# another found its field without the focus its click gave it and failed), or cover the running
+# program's window that a test captures from the screen ("other windows keep covering the
+# program's").
+set (quorlin_own_display_tests
+    # the keyboard focus
     "^EditorFrameTest\\.LayoutLeavesTheKeyboardWithTheFieldThatHasIt$"
     "^SplashScreen\\.ComesWithTheFirstEditorOfEachProcessorOnly$"
     "^LcdFieldFocus\\."
@@ -18,14 +21,22 @@ set (quorlin_keyboard_focus_tests
     "^MidiHeaderComponentTest\\.FineStepsAndArrowKeysStoreWhatTheBoxesShow$"
     "^SaveFormTest\\.TheNameAndDesignerFieldsTakeAtMost32Characters$"
     "^PresetBrowserTest\\.TypingOffersSuggestionsAndReturnEmptiesTheBox$"
-    "UnwritableUserData\\.EveryChangeNotWrittenIsSaidAndNotShown/")
+    "UnwritableUserData\\.EveryChangeNotWrittenIsSaidAndNotShown/"
+    # pictures of windows captured from the screen
+    "^Program\\."
+    "^Roads/QuitRoad\\."
+    "^WindowManagers/MaximisedRoad\\."
+    "UnsavedSettings\\.AreSaidBeforeTheProgramEnds/"
+    "UnreadSettings\\.AreSaidInTheWindowAndAgainAtTheQuit/"
+    "^Vst3MissingResources\\.")
 
-foreach (binary quorlin_ui_kit_tests quorlin_preset_browser_tests quorlin_editor_tests quorlin_standalone_tests)
+foreach (binary quorlin_ui_kit_tests quorlin_preset_browser_tests quorlin_editor_tests quorlin_standalone_tests
+                quorlin_vst3_tests)
     foreach (test IN LISTS ${binary}_TESTS)
         if (test MATCHES "^(Holder|SettingsPage)\\.")
             set_tests_properties ("${test}" PROPERTIES RESOURCE_LOCK audio-devices)
         endif()
-        foreach (pattern IN LISTS quorlin_keyboard_focus_tests)
+        foreach (pattern IN LISTS quorlin_own_display_tests)
             if (test MATCHES "${pattern}")
                 set_tests_properties ("${test}" PROPERTIES ENVIRONMENT QUORLIN_OWN_DISPLAY=1)
             endif()
