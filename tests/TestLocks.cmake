@@ -19,7 +19,8 @@ set (quorlin_own_display_tests
     "^LcdFieldFocus\\."
     "^NumberBoxComp\\.TheMouseOverAFieldGivesItTheArrowKeys$"
     "^MidiHeaderComponentTest\\.FineStepsAndArrowKeysStoreWhatTheBoxesShow$"
-    "^SaveFormTest\\.TheNameAndDesignerFieldsTakeAtMost32Characters$"
+    "^SaveFormTest\\."
+    "^DetailsAndChipsTest\\."
     "^PresetBrowserTest\\.TypingOffersSuggestionsAndReturnEmptiesTheBox$"
     "UnwritableUserData\\.EveryChangeNotWrittenIsSaidAndNotShown/"
     # pictures of windows captured from the screen
