@@ -169,6 +169,36 @@ private:
     bool isReady = false;
 };
 
+/** Whether a capture of the program's window shows its synth panel. Until the panel's pictures
+    are ready the editor paints a placeholder, a vertical gradient whose every row is one colour;
+    then the panel and the backdrop around it appear together. So each part of the middle of the
+    editor (clear of the header bar and the status bar) must differ, for the most part, from the
+    colour at the start of its row. */
+bool showsTheSynthPanel (const juce::Image& window)
+{
+    const juce::Rectangle<int> editor (kFrame, kTitleBarHeight, window.getWidth() - 2 * kFrame,
+                                       window.getHeight() - kTitleBarHeight - kFrame);
+    const auto middle = editor.reduced (editor.getWidth() / 8, editor.getHeight() / 5);
+    constexpr int kCells = 4;
+    constexpr int kStep = 3;
+    for (int row = 0; row < kCells; ++row)
+        for (int column = 0; column < kCells; ++column)
+        {
+            const auto cell = middle.getProportion (juce::Rectangle<float> (
+                (float)column / kCells, (float)row / kCells, 1.0f / kCells, 1.0f / kCells));
+            int samples = 0, differing = 0;
+            for (int y = cell.getY(); y < cell.getBottom(); y += kStep)
+            {
+                const auto rowStart = window.getPixelAt (editor.getX() + 1, y);
+                for (int px = cell.getX(); px < cell.getRight(); px += kStep, ++samples)
+                    differing += window.getPixelAt (px, y) != rowStart ? 1 : 0;
+            }
+            if (samples == 0 || differing * 2 <= samples)
+                return false;
+        }
+    return true;
+}
+
 /** The program's folder in a user's home: settings file, lock. */
 juce::File dataFolderOf (const juce::File& home)
 {
@@ -241,21 +271,25 @@ TEST_F (Program, StartsWithItsEditorAndRunsOncePerUser)
     ASSERT_TRUE (window.has_value());
 
     const auto bounds = x.getScreenBounds (*window);
-    const auto screenshot = x.captureUncovered (*window);
+    // The window shows before the synth panel's pictures are ready, and the program's splash
+    // lies over it for a while: captured until the panel shows.
+    juce::Image screenshot;
+    const bool showsThePanel = quorlin::test::pumpUntil (
+        [&]
+        {
+            screenshot = x.captureUncovered (*window);
+            return screenshot.isValid() && showsTheSynthPanel (screenshot);
+        },
+        60000);
     ASSERT_TRUE (screenshot.isValid()) << "other windows keep covering the program's";
     quorlin::test::writeArtefact (screenshot, "standalone-program.png");
+    EXPECT_TRUE (showsThePanel) << "the editor draws its synth panel below the title bar";
 
     // Centred on the screen, the title bar on top, the editor below it.
     const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
     EXPECT_NEAR (bounds.getCentreX(), screen.getCentreX(), 1);
     EXPECT_NEAR (bounds.getCentreY(), screen.getCentreY(), 1);
     EXPECT_EQ (screenshot.getPixelAt (8, 17), kTitleBar);
-    juce::Colour editorTopLeft = screenshot.getPixelAt (4, 34 + 4);
-    int differing = 0;
-    for (int y = 34 + 2; y < bounds.getHeight() - 2; y += 3)
-        for (int px = 2; px < bounds.getWidth() - 2; px += 3)
-            differing += screenshot.getPixelAt (px, y) != editorTopLeft ? 1 : 0;
-    EXPECT_GT (differing, 50) << "the editor draws below the title bar";
 
     // The same user again: ends before it opens a window.
     {
