@@ -1,6 +1,7 @@
 #include "standalone/KQStandaloneFilterWindow.h"
 
 #include "editor/frame/PluginEditorBase.h"
+#include "plugin_core/ScopedFlag.h"
 #include "plugin_core/processor/AudioProcessorBase.h"
 #include "standalone/SettingsComponent.h"
 #include "standalone/SettingsKeys.h"
@@ -209,7 +210,7 @@ Content::MainContentComponent (KQStandaloneFilterWindow& window) : owner (window
 
     editor->addComponentListener (this);
     {
-        const juce::ScopedValueSetter<bool> following (preventResizingEditor, true);
+        const ScopedFlag following (preventResizingEditor, true);
         setSize (getSizeToContainEditor().getWidth(), getSizeToContainEditor().getHeight());
     }
     addAndMakeVisible (*editor);
@@ -259,7 +260,7 @@ juce::BorderSize<int> Content::getWindowBorder() const
 
 void Content::componentMovedOrResized (juce::Component&, bool, bool)
 {
-    const juce::ScopedValueSetter<bool> following (preventResizingEditor, true);
+    const ScopedFlag following (preventResizingEditor, true);
     const auto size = getSizeToContainEditor();
     setSize (size.getWidth(), size.getHeight());
 }

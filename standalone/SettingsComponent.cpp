@@ -1,5 +1,7 @@
 #include "standalone/SettingsComponent.h"
 
+#include "plugin_core/ScopedFlag.h"
+
 namespace
 {
 constexpr juce::uint32 kFieldArgb = 0xff242424; // combo boxes and the text highlight
@@ -52,7 +54,7 @@ void Page::paint (juce::Graphics& g)
 
 void Page::resized()
 {
-    const juce::ScopedValueSetter<bool> resizing (isResizing, true);
+    const ScopedFlag resizing (isResizing, true);
 
     const int w = getWidth();
     const int h = getHeight();

@@ -2,6 +2,7 @@
 
 #include "editor/mapping/MappingPanelHost.h"
 #include "editor/mapping/MappingPictures.h"
+#include "plugin_core/ScopedFlag.h"
 #include "plugin_core/processor/AudioProcessorBase.h"
 #include "ui_kit/controls/ResizableImageComponent.h"
 #include "ui_kit/fonts/Typefaces.h"
@@ -153,7 +154,7 @@ void MidiHeaderComponent::resized()
     if (hasMappings() && !isAskingParentForLayout)
         if (auto* parent = getParentComponent())
         {
-            const juce::ScopedValueSetter<bool> asking (isAskingParentForLayout, true);
+            const ScopedFlag asking (isAskingParentForLayout, true);
             parent->resized();
         }
 }

@@ -4,6 +4,7 @@
 #include "editor/mapping/MappingPictures.h"
 #include "editor/mapping/MappingUnits.h"
 #include "editor/mapping/MidiListHosts.h"
+#include "plugin_core/ScopedFlag.h"
 #include "plugin_core/processor/AudioProcessorBase.h"
 #include "ui_kit/fonts/Typefaces.h"
 #include "ui_kit/lookandfeel/Palette.h"
@@ -184,7 +185,7 @@ void MidiListComp::swapRange()
     if (!processor.getMidiMappingManager().setRange (parameterId, maximum, minimum))
         return;
 
-    const juce::ScopedValueSetter<bool> noClamping (clampingEnabled, false);
+    const ScopedFlag noClamping (clampingEnabled, false);
     const auto shownMinimum = minimumBox.getValue();
     minimumBox.setValue (maximumBox.getValue(), juce::sendNotificationAsync);
     maximumBox.setValue (shownMinimum, juce::sendNotificationAsync);

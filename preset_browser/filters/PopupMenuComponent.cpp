@@ -1,5 +1,6 @@
 #include "preset_browser/filters/PopupMenuComponent.h"
 
+#include "plugin_core/ScopedFlag.h"
 #include "plugin_core/presets/KQPresetHandler.h"
 #include "preset_browser/filters/TypeCategories.h"
 
@@ -68,7 +69,7 @@ void PopupMenuComponent::resized()
     if (busy)
         return;
 
-    const juce::ScopedValueSetter<bool> guard (busy, true);
+    const ScopedFlag guard (busy, true);
     const auto w = getWidth();
     const auto h = getHeight();
 

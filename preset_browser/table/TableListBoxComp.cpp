@@ -1,5 +1,6 @@
 #include "preset_browser/table/TableListBoxComp.h"
 
+#include "plugin_core/ScopedFlag.h"
 #include "plugin_core/presets/KQPresetHandler.h"
 #include "plugin_core/presets/PresetDataColumnComparator.h"
 #include "preset_browser/BrowserPictures.h"
@@ -420,7 +421,7 @@ void TableListBoxComp::updateTable()
     // The rows are copies of the handler's lists, which change on the message thread only.
     JUCE_ASSERT_MESSAGE_THREAD
 
-    const juce::ScopedValueSetter<bool> updating (isUpdatingContent, true);
+    const ScopedFlag updating (isUpdatingContent, true);
     table.updateContent();
     table.repaint();
 }

@@ -132,7 +132,20 @@ TEST_P (Vst3ChangeAfterAProgramChange, IsHeardAndSaved)
                                                            { parameter.setValueNotifyingHost (value); });
                   });
     ASSERT_TRUE (pumpUntil ([&] { return savedBy (*plugin).presetName == plugin->getProgramName (kProgram); }));
-    runDispatchLoopUntil (400); // past the program's loading phase
+    // A save names the program the block played at once; the message thread follows later,
+    // taking the program's values into the parameters the host left alone and telling the host.
+    const int amp1Level = engineIndexOf ("Amp1 Level");
+    const double programLevel = factoryValue ("Analog Organ", "Amp1 Level");
+    EXPECT_TRUE (pumpUntil ([&]
+                            {
+                                const float shown = plugin->getParameters()[amp1Level]->getValue();
+                                return std::abs (engineValueFor (amp1Level, shown) - programLevel) < 0.01;
+                            }))
+        << "the host shows Amp1 Level " << engineValueFor (amp1Level, plugin->getParameters()[amp1Level]->getValue());
+    // Not a wait for anything: the program's values the host was told may come back through its
+    // controller while the module still watches for them (300 ms of time), and none may overturn
+    // the host's change. Checked once that time has passed.
+    pumpFor (400);
 
     if (isMacro)
     {
@@ -143,7 +156,7 @@ TEST_P (Vst3ChangeAfterAProgramChange, IsHeardAndSaved)
         const double expected = engineValueFor (engineIndexOf (c.parameter), value);
         EXPECT_NEAR (savedValueOf (*plugin, c.parameter), expected, 1.0e-3 * expected);
     }
-    EXPECT_NEAR (savedValueOf (*plugin, "Amp1 Level"), factoryValue ("Analog Organ", "Amp1 Level"), 0.01);
+    EXPECT_NEAR (savedValueOf (*plugin, "Amp1 Level"), programLevel, 0.01);
     plugin->releaseResources();
 }
 
@@ -195,7 +208,11 @@ TEST_P (Vst3ProgramPickedBeforeAudio, IsThePlayingProgram)
                std::abs (engineValueFor (amp1Level, shown.getValue()) - level) < 0.01;
     };
     EXPECT_TRUE (pumpUntil (isAcidLine)) << "Amp1 Level " << savedValueOf (*plugin, "Amp1 Level");
-    runDispatchLoopUntil (1000); // nothing else comes in
+    // Not a wait for anything: nothing else may come in afterwards (the start-up preset giving
+    // way, the start-up preset's values the host sends with its first block, the program's values
+    // handed back through the host's controller), so a while longer than the module watches for
+    // values coming back (300 ms), then blocks, and the program still plays.
+    pumpFor (1000);
     renderBlocks (*plugin, 4, c.inRealTime, [] (int, juce::MidiBuffer&) {});
     EXPECT_TRUE (isAcidLine()) << "Amp1 Level " << savedValueOf (*plugin, "Amp1 Level");
     plugin->releaseResources();

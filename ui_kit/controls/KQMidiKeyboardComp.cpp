@@ -1,5 +1,6 @@
 #include "ui_kit/controls/KQMidiKeyboardComp.h"
 
+#include "plugin_core/ScopedFlag.h"
 #include "ui_kit/description/ResourcesFolder.h"
 #include "ui_kit/controls/ResourcePictures.h"
 #include "ui_kit/description/GuiComponentRegistry.h"
@@ -234,7 +235,7 @@ void KQMidiKeyboardComp::askForKeyPictures (bool isInsideLayout)
     };
 
     // Inside a layout, pictures found ready are shown without telling: the layout is the owner's.
-    const juce::ScopedValueSetter<bool> preparing (isPreparing, isInsideLayout);
+    const ScopedFlag preparing (isPreparing, isInsideLayout);
     loader.request (ResourcePictures::preparedKey (keyPicturesKey (is2x), askedScaling), std::move (decode),
                     [this] (SharedFrames prepared)
                     {

@@ -1,5 +1,6 @@
 #include "ui_kit/controls/ResizableImageComponent.h"
 
+#include "plugin_core/ScopedFlag.h"
 #include "ui_kit/controls/ResizableImageOverlayComp.h"
 #include "ui_kit/controls/ResourcePictures.h"
 #include "ui_kit/description/GuiComponentRegistry.h"
@@ -255,7 +256,7 @@ void ResizableImageComponent::requestFrames (const Preparation& wanted)
 void ResizableImageComponent::askForFrames (bool isInsideLayout)
 {
     // Inside a layout, frames found ready are only taken: the layout places the control.
-    const juce::ScopedValueSetter<bool> requesting (isRequestingFrames, isInsideLayout);
+    const ScopedFlag requesting (isRequestingFrames, isInsideLayout);
 
     // Prepared already: the registry keeps the set this control showed last, and another
     // processor of the process may show it at this size too.

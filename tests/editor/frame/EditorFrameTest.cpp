@@ -6,10 +6,7 @@
 #include "editor/lcd/LCDDisplayNumberBox.h"
 #include "editor/panel/QuorlinMainComponent.h"
 #include "preset_browser/table/TableListBoxComp.h"
-#include "ui_kit/controls/PictureLoader.h"
 #include "ui_kit/controls/ResizableImageComponent.h"
-
-#include <algorithm>
 
 namespace quorlin::test
 {
@@ -610,23 +607,20 @@ TEST_F (EditorFrameTest, SizesSetStepAfterStepAreLaidOutOnceTheyRestAsIfOpenedTh
         EXPECT_TRUE (pumpUntil ([&] { return open.picturesLoaded(); }, 120000));
 
         const auto before = knob.getBounds();
-        const auto headerWidth = editor.getHeader().getWidth();
-        // Under a sanitizer on a loaded machine one step can take longer than the rest the
-        // editor waits for: the size has then rested in between, and a layout is right.
-        double longestStepMs = 0.0;
+        // Every size set keeps the layout the editor had, shown as a picture of itself, and waits
+        // for the size to rest. Checked at each step, so it holds however long the frame between
+        // two steps took: under a sanitizer on a loaded machine the size may have rested in
+        // between and been laid out then, which is right.
         for (int step = 1; step <= 6; ++step)
         {
-            const auto started = juce::Time::getMillisecondCounterHiRes();
+            const auto laidOut = knob.getBounds();
+            const auto headerWidth = editor.getHeader().getWidth();
             editor.setSize (editor.getWidth() - 40, editor.getHeight() - 20);
+            EXPECT_EQ (knob.getBounds(), laidOut) << "step " << step << ": laid out while the size still changes";
+            EXPECT_EQ (editor.getHeader().getWidth(), headerWidth) << "step " << step;
+            EXPECT_NE (editor.getCachedComponentImage(), nullptr) << "step " << step;
+            EXPECT_TRUE (editor.isLayoutPending()) << "step " << step;
             pumpFor (10); // the host's frame between two steps
-            longestStepMs = std::max (longestStepMs, juce::Time::getMillisecondCounterHiRes() - started);
-        }
-        if (longestStepMs < PictureLoader::kRestMs)
-        {
-            EXPECT_EQ (knob.getBounds(), before) << "laid out while the size still changes";
-            EXPECT_EQ (editor.getHeader().getWidth(), headerWidth);
-            EXPECT_NE (editor.getCachedComponentImage(), nullptr);
-            EXPECT_TRUE (editor.isLoadingPictures());
         }
 
         // A layout at a size passed on the way is not the one awaited: wait for the last size's.
