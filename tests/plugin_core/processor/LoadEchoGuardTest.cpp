@@ -201,5 +201,43 @@ TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUnt
         EXPECT_EQ (level->get(), c.isPutBack ? restored : startup);
     }
 }
+// A host that paused audio: a program's value told, the host changes the value through its
+// controller while the told one may still come that way (the host passes its copies on at its
+// next turn, and with no audio the guard's time never runs out), then changes it back to the
+// program's value. The first change is told back to the host, which replaces the copy it would
+// pass on; from then on the program's value through the controller is the host's own, with no
+// audio in between. Before the telling returned it is still put back.
+TEST (LoadEchoGuard, AHostChangeWhileAToldValueMayComeIsToldBackAndThenTheToldValueIsTheHosts)
+{
+    for (const bool retold : {false, true})
+    {
+        SCOPED_TRACE (retold ? "after the telling back" : "before it");
+        GuardedLevel guarded;
+        auto* level = guarded.level;
+        auto& guard = guarded.guard;
+        std::thread ([&] { guard.beginBlock (512); }).join(); // audio ran, then paused
+
+        const float program = 0.75f, host = 0.25f;
+        static_cast<juce::AudioProcessorParameter*> (level)->setValue (program);
+        guard.pushed (0, program);
+        guard.announced (0, program, true);
+        guard.told (0);
+
+        level->setValueNotifyingHost (host);
+        EXPECT_EQ (level->get(), host);
+        ASSERT_TRUE (guard.takeRetellPending());
+        ASSERT_TRUE (guard.takeRetell (0));
+        EXPECT_FALSE (guard.takeRetell (0));
+        if (retold)
+        {
+            guard.announced (0, host, true);
+            guard.told (0);
+            guard.retold (0);
+        }
+
+        level->setValueNotifyingHost (program);
+        EXPECT_EQ (level->get(), retold ? program : host);
+    }
+}
 } // namespace
 } // namespace quorlin::test
