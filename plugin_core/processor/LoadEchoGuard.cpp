@@ -45,6 +45,7 @@ void LoadEchoGuard::attach (const std::vector<juce::RangedAudioParameter*>& slot
         slot.reannounce.store (false);
         slot.retell.store (false);
         slot.outputUntil.store (0);
+        slot.controllerMoved.store (false);
 
         if (auto* parameter = parameters[i])
         {
@@ -78,6 +79,9 @@ void LoadEchoGuard::pushed (size_t slot, float value) noexcept
         return;
     slots[slot].held.store (value);
     slots[slot].loadValue.store (value);
+    // The host reads a restore's values back into its controller; any other load tells them.
+    if (restoring.load() > 0)
+        slots[slot].controllerMoved.store (true);
 }
 
 void LoadEchoGuard::announced (size_t slot, float value, bool isHostEdit) noexcept
@@ -121,6 +125,7 @@ void LoadEchoGuard::announced (size_t slot, float value, bool isHostEdit) noexce
         state.outputUntil.store (blocksBegun.load() + 2);
     state.controllerEchoAt.store (renderedSamples.load());
     state.controllerEchoTime.store (juce::Time::getMillisecondCounter());
+    state.controllerMoved.store (false);
     state.controllerEcho.store (value);
 }
 
@@ -183,7 +188,10 @@ bool LoadEchoGuard::hasControllerEcho (const Slot& slot) const noexcept
 
 bool LoadEchoGuard::canReturnByController (const Slot& slot, float value) const noexcept
 {
-    return (slot.controllerEcho.load() == value && hasControllerEcho (slot)) ||
+    // The controller holds the value told last until it is given another: passed on again before
+    // that, the value changes nothing there and never reaches the processor. So a value equal to
+    // it before then is the host's own.
+    return (slot.controllerEcho.load() == value && slot.controllerMoved.load() && hasControllerEcho (slot)) ||
            (slot.supersededControllerEcho.load() == value &&
             blocksBegun.load() <= slot.supersededControllerEchoUntil.load());
 }
@@ -230,12 +238,14 @@ void LoadEchoGuard::retold (size_t slot) noexcept
 
 void LoadEchoGuard::restoreBegan() noexcept
 {
+    ++restoring;
     restoreBeganAt.store (renderedSamples.load());
     restoreBeganTime.store (juce::Time::getMillisecondCounter());
 }
 
 void LoadEchoGuard::restoreEnded() noexcept
 {
+    --restoring;
     const auto began = restoreBeganAt.load();
     const auto beganTime = restoreBeganTime.load();
     const auto now = renderedSamples.load();
@@ -282,6 +292,7 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
     {
         slot.held.store (value);
         slot.loadValue.store (kNone);
+        slot.controllerMoved.store (true);
         if (isBlock && !isHost)
         {
             // The host's own value, handed over with its block: the copy it kept for its

@@ -151,6 +151,10 @@ private:
         // The last blocks begun with whose output a value told off the message thread may still
         // reach the host.
         std::atomic<std::uint64_t> outputUntil;
+        // Whether the host's controller was given another value since controllerEcho was told
+        // (the host's own change, or a restore, after which the host reads every value back):
+        // only then can the told value reach the processor again as a change.
+        std::atomic<bool> controllerMoved;
         std::atomic<bool> reannounce;
         std::atomic<bool> retell;
     };
@@ -178,6 +182,7 @@ private:
     std::atomic<std::uint64_t> blocksBegun{0};
     std::atomic<std::int64_t> renderedSamples{0};
     std::atomic<std::int64_t> echoLifetime{13230}; // 300 ms at 44.1 kHz until prepared
+    std::atomic<int> restoring{0};
     std::atomic<std::int64_t> restoreBeganAt{0};   // rendered samples
     std::atomic<std::uint32_t> restoreBeganTime{0}; // the millisecond counter
     static constexpr std::uint32_t kEchoMs = 300;
