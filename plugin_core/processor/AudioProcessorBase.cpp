@@ -739,7 +739,15 @@ void AudioProcessorBase::publishProgram()
     // Only for a change made here: a host thread's selection came from the host itself, and a
     // restore is followed by the host's own setComponentState.
     if (current >= 0 && current != previous && isMessageThread())
+    {
+        // The wrapper reads the program, sets its program parameter and that parameter selects
+        // the program it holds when it differs from the one it reads then. A block's program
+        // change in between makes the two reads differ, and the program read first would be
+        // loaded over the one the block plays: what comes back from here is our own.
+        isPublishingProgram = true;
+        const juce::ScopeGuard published{[this] { isPublishingProgram = false; }};
         updateHostDisplay (ChangeDetails().withProgramChanged (true));
+    }
 }
 
 //==============================================================================
@@ -970,6 +978,8 @@ void AudioProcessorBase::setCurrentProgram (int index)
         return;
     }
 
+    if (isPublishingProgram)
+        return;
     drainHandOvers();
     // A request still waiting for the pump is older than this one: drop it, or the pump would
     // undo this selection.

@@ -542,6 +542,7 @@ private:
         of its own (it would be older than the host's). */
     std::atomic<int> numHandOvers{0};
     bool isPublishingHostView = false; // message thread
+    bool isPublishingProgram = false;  // message thread
     bool isTreeTimerStopped = false;   // message thread
 
     std::shared_ptr<MessageThreadLink> link;
