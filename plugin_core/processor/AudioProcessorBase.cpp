@@ -216,7 +216,6 @@ void AudioProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     // whose reserve other modules used up, and a dynamic one trips LeakSanitizer's exit scan.
     blockThread.store (juce::Thread::getCurrentThreadId());
     const juce::ScopeGuard leavesBlock{[this] { blockThread.store (nullptr); }};
-    audioThreadId.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
     const int numSamples = buffer.getNumSamples();
     forwarder.beginBlock (numSamples);
 
@@ -258,13 +257,26 @@ void AudioProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::M
 
 void AudioProcessorBase::dispatchMidi (juce::MidiBufferIterator begin, juce::MidiBufferIterator end) noexcept
 {
-    for (auto it = begin; it != end; ++it)
+    // A program change goes first among the events on its own sample: which of them a sequencer
+    // writes first is its choice, and notes that start with the program belong to it, not to the
+    // notes it releases.
+    const auto isProgramChange = [] (const juce::MidiMessageMetadata& event)
+    { return event.numBytes >= 2 && (event.data[0] & 0xf0) == 0xc0; };
+    for (auto sample = begin; sample != end;)
     {
-        // The synth answers channel messages only; a longer one (system exclusive) would be
-        // copied to the heap to be looked at.
-        const auto event = *it;
-        if (event.numBytes <= kMaxShortMessageBytes)
-            dummySynth->dispatch (event.getMessage());
+        auto sampleEnd = sample;
+        while (sampleEnd != end && (*sampleEnd).samplePosition == (*sample).samplePosition)
+            ++sampleEnd;
+        for (const bool programChanges : {true, false})
+            for (auto it = sample; it != sampleEnd; ++it)
+            {
+                // The synth answers channel messages only; a longer one (system exclusive) would
+                // be copied to the heap to be looked at.
+                const auto event = *it;
+                if (event.numBytes <= kMaxShortMessageBytes && isProgramChange (event) == programChanges)
+                    dummySynth->dispatch (event.getMessage());
+            }
+        sample = sampleEnd;
     }
 
     midiMappingManager.processMidi (begin, end);
@@ -446,6 +458,15 @@ void AudioProcessorBase::notifyEngineParameters (bool isRestore, bool isStartupP
         auto* parameter = parameterState->getParameter (record.id);
         if (parameter == nullptr)
             continue;
+        // A load on a host's thread leaves the telling to the message thread, which takes its
+        // hand-over up. Told from here, the values would reach the host with a block's output,
+        // which may come after a change the host made meanwhile has been told back to it, and
+        // the host would pass the load's value on to the plug-in as its own.
+        if (announce && !isHostEdit && record.isEngineParameter)
+        {
+            onParameterPushed (record);
+            continue;
+        }
         // The start-up preset stands only for a sound nobody chose. Once a restore on another
         // thread overtook it, its values told the host would come back over the restored ones
         // (and race with the restore's own writes to the parameters): it tells no more.
@@ -662,6 +683,7 @@ bool AudioProcessorBase::pumpMessageThread()
 
     drainHandOvers();
     bool news = flushParameterTree();
+    forwarder.retell();
 
     const int program = pendingProgram.exchange (-1);
     if (program >= 0)
@@ -694,16 +716,6 @@ bool AudioProcessorBase::isMessageThread() noexcept
     return juce::MessageManager::existsAndIsCurrentThread();
 }
 
-bool AudioProcessorBase::isAudioThread() const noexcept
-{
-    // The message thread is never taken for the audio thread, even where tests and simple
-    // hosts render on it: its selections run at once.
-    if (isInsideBlock())
-        return true;
-    return juce::Thread::getCurrentThreadId() == audioThreadId.load (std::memory_order_relaxed) &&
-           !isMessageThread();
-}
-
 bool AudioProcessorBase::isFactoryPosition (int position) const noexcept
 {
     return juce::isPositiveAndBelow (position, (int)factoryPrograms.size());
@@ -727,7 +739,15 @@ void AudioProcessorBase::publishProgram()
     // Only for a change made here: a host thread's selection came from the host itself, and a
     // restore is followed by the host's own setComponentState.
     if (current >= 0 && current != previous && isMessageThread())
+    {
+        // The wrapper reads the program, sets its program parameter and that parameter selects
+        // the program it holds when it differs from the one it reads then. A block's program
+        // change in between makes the two reads differ, and the program read first would be
+        // loaded over the one the block plays: what comes back from here is our own.
+        isPublishingProgram = true;
+        const juce::ScopeGuard published{[this] { isPublishingProgram = false; }};
         updateHostDisplay (ChangeDetails().withProgramChanged (true));
+    }
 }
 
 //==============================================================================
@@ -777,12 +797,12 @@ std::shared_ptr<const AudioProcessorBase::HostView> AudioProcessorBase::readHost
     return hostView;
 }
 
-void AudioProcessorBase::handOver (std::shared_ptr<const HostView> view, std::optional<int> program,
+void AudioProcessorBase::handOver (int generation, std::shared_ptr<const HostView> view, std::optional<int> program,
                                    std::function<void()> work)
 {
     {
         const std::lock_guard<std::mutex> lock (hostViewLock);
-        handOvers.push_back (std::move (work));
+        handOvers.push_back ({generation, std::move (work)});
         ++numHandOvers;
         if (view != nullptr)
             hostView = std::move (view);
@@ -800,7 +820,7 @@ void AudioProcessorBase::drainHandOvers()
     // A program change the block played comes before anything the message thread does next.
     followProgramChange();
 
-    std::vector<std::function<void()>> work;
+    std::vector<HandOver> work;
     {
         const std::lock_guard<std::mutex> lock (hostViewLock);
         work.swap (handOvers);
@@ -808,8 +828,11 @@ void AudioProcessorBase::drainHandOvers()
     if (work.empty())
         return;
 
+    // A load written after an item's (a program change a block played since a host restored on
+    // its thread) has the last word: the older load's name and tables would stand over its sound.
     for (auto& item : work)
-        item();
+        if (item.generation >= appliedLoadGeneration.load())
+            item.work();
 
     numHandOvers -= (int)work.size();
     publishProgram();
@@ -925,7 +948,10 @@ const juce::String AudioProcessorBase::getProgramName (int index)
 
 void AudioProcessorBase::setCurrentProgram (int index)
 {
-    if (isAudioThread())
+    // Only a call from inside this processor's block is the audio thread's: a host that renders
+    // on its main thread also picks programs there, between blocks, and its pick plays from the
+    // next block as anywhere else.
+    if (isInsideBlock())
     {
         // A MIDI program change plays in its block when the program was read ahead; otherwise
         // (a user preset, a host's program parameter) the load reads files and changes the
@@ -933,7 +959,7 @@ void AudioProcessorBase::setCurrentProgram (int index)
         if (index < 0)
             return;
         startupPresetPending = false;
-        if (!(isInsideBlock() && playProgramInBlock (index)))
+        if (!playProgramInBlock (index))
             pendingProgram.store (index);
         return;
     }
@@ -944,6 +970,7 @@ void AudioProcessorBase::setCurrentProgram (int index)
 
     if (!isMessageThread())
     {
+        forwarder.hostCalled();
         if (juce::isPositiveAndBelow (index, (int)factoryPrograms.size()))
             selectProgramOnHostThread (index);
         else if (index >= 0)
@@ -951,6 +978,8 @@ void AudioProcessorBase::setCurrentProgram (int index)
         return;
     }
 
+    if (isPublishingProgram)
+        return;
     drainHandOvers();
     // A request still waiting for the pump is older than this one: drop it, or the pump would
     // undo this selection.
@@ -1141,7 +1170,7 @@ void AudioProcessorBase::selectProgramOnHostThread (int index)
     view->presetIndex = program.position;
     view->presetName = program.name;
 
-    handOver (std::move (view), program.position,
+    handOver (load.generation, std::move (view), program.position,
               [this, program, file]
               {
                   scheduleLoadingEnd();
@@ -1170,6 +1199,10 @@ void AudioProcessorBase::getStateInformation (juce::MemoryBlock& destData)
         flushParameterTree();
         publishHostView();
     }
+    else if (!isInsideBlock())
+    {
+        forwarder.hostCalled();
+    }
 
     onStateSaving();
     auto view = readHostView();
@@ -1193,6 +1226,7 @@ void AudioProcessorBase::setStateInformation (const void* data, int sizeInBytes)
     auto root = ProcessorStateFormat::readStateBlock (data, sizeInBytes);
     if (!isMessageThread())
     {
+        forwarder.hostCalled();
         restoreOnHostThread (std::move (root));
         return;
     }
@@ -1281,7 +1315,7 @@ void AudioProcessorBase::restoreOnHostThread (std::unique_ptr<juce::XmlElement> 
         }
     }
 
-    handOver (std::move (view), program,
+    handOver (load.generation, std::move (view), program,
               [this, root, tree, storedIndex, storedName]
               {
                   scheduleLoadingEnd();

@@ -422,7 +422,6 @@ private:
     int beginLoading();
     int continueLoading (int generation);
     void scheduleLoadingEnd();
-    bool isAudioThread() const noexcept;
     static bool isMessageThread() noexcept;
     void publishProgram();
     bool isFactoryPosition (int position) const noexcept;
@@ -479,7 +478,11 @@ private:
     void captureHostFacts();
     void publishHostView();
     std::shared_ptr<const HostView> readHostView() const;
-    void handOver (std::shared_ptr<const HostView> view, std::optional<int> program, std::function<void()> work);
+    /** Work of load `generation`, begun on a host thread, for the message thread; dropped there
+        when a later load has written the engine since (that load brings its own name, tables and
+        program). */
+    void handOver (int generation, std::shared_ptr<const HostView> view, std::optional<int> program,
+                   std::function<void()> work);
     void requestHostViewRefresh();
     void drainHandOvers();
     juce::ValueTree assembleStateTree (const HostView& view);
@@ -502,8 +505,6 @@ private:
     /** The host's current program: the factory preset last current, for threads that may not
         read the preset lists. */
     std::atomic<int> hostProgram{0};
-    /** The thread of the latest block, to tell the audio thread from host threads. */
-    std::atomic<juce::Thread::ThreadID> audioThreadId{nullptr};
     /** The thread running this processor's block while it runs; none between blocks. */
     std::atomic<juce::Thread::ThreadID> blockThread{nullptr};
     bool isInsideBlock() const noexcept { return blockThread.load() == juce::Thread::getCurrentThreadId(); }
@@ -531,11 +532,17 @@ private:
     // The host view and the work host threads handed over, under one short lock.
     mutable std::mutex hostViewLock;
     std::shared_ptr<const HostView> hostView;
-    std::vector<std::function<void()>> handOvers;
+    struct HandOver
+    {
+        int generation;
+        std::function<void()> work;
+    };
+    std::vector<HandOver> handOvers;
     /** Handed over and not yet carried out: while any is, the message thread publishes no view
         of its own (it would be older than the host's). */
     std::atomic<int> numHandOvers{0};
     bool isPublishingHostView = false; // message thread
+    bool isPublishingProgram = false;  // message thread
     bool isTreeTimerStopped = false;   // message thread
 
     std::shared_ptr<MessageThreadLink> link;

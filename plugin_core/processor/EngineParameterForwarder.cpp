@@ -261,6 +261,22 @@ void EngineParameterForwarder::tell (int recordIndex, juce::RangedAudioParameter
         echoes.told (index);
 }
 
+void EngineParameterForwarder::retell()
+{
+    if (!echoes.takeRetellPending())
+        return;
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        if (!echoes.takeRetell (i))
+            continue;
+        const float value = readEntry (i);
+        echoes.announced (i, value, true);
+        entries[i].parameter->sendValueChangedMessageToListeners (value);
+        echoes.told (i);
+        echoes.retold (i);
+    }
+}
+
 bool EngineParameterForwarder::holdsLoadValue (int recordIndex) const noexcept
 {
     if (recordIndex < 0 || (size_t)recordIndex >= entryOfRecord.size())

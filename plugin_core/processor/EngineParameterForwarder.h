@@ -88,6 +88,13 @@ public:
         the block's output. */
     void tell (int recordIndex, juce::RangedAudioParameter& parameter, bool isHostEdit);
 
+    /** Tells the host back the changes it made while a value told before could still reach it
+        through its controller (see LoadEchoGuard). Message thread. */
+    void retell();
+
+    /** The host calls the processor on this thread outside a block. */
+    void hostCalled() noexcept { echoes.hostCalled(); }
+
     /** Whether the host parameter of record `recordIndex` holds the value the latest load pushed
         into it, unchanged since (rather than an edit). Any thread. */
     bool holdsLoadValue (int recordIndex) const noexcept;

@@ -43,6 +43,9 @@ void LoadEchoGuard::attach (const std::vector<juce::RangedAudioParameter*>& slot
         slot.supersededControllerEcho.store (kNone);
         slot.supersededControllerEchoUntil.store (0);
         slot.reannounce.store (false);
+        slot.retell.store (false);
+        slot.outputUntil.store (0);
+        slot.controllerMoved.store (false);
 
         if (auto* parameter = parameters[i])
         {
@@ -76,6 +79,9 @@ void LoadEchoGuard::pushed (size_t slot, float value) noexcept
         return;
     slots[slot].held.store (value);
     slots[slot].loadValue.store (value);
+    // The host reads a restore's values back into its controller; any other load tells them.
+    if (restoring.load() > 0)
+        slots[slot].controllerMoved.store (true);
 }
 
 void LoadEchoGuard::announced (size_t slot, float value, bool isHostEdit) noexcept
@@ -115,8 +121,11 @@ void LoadEchoGuard::announced (size_t slot, float value, bool isHostEdit) noexce
         state.supersededControllerEchoUntil.store (isHostEdit ? kBeingTold : blocksBegun.load() + 2);
         state.supersededControllerEcho.store (previousController);
     }
+    if (!isHostEdit)
+        state.outputUntil.store (blocksBegun.load() + 2);
     state.controllerEchoAt.store (renderedSamples.load());
     state.controllerEchoTime.store (juce::Time::getMillisecondCounter());
+    state.controllerMoved.store (false);
     state.controllerEcho.store (value);
 }
 
@@ -134,10 +143,25 @@ void LoadEchoGuard::told (size_t slot) noexcept
         state.supersededControllerEchoUntil.store (until);
 }
 
+void LoadEchoGuard::hostCalled() noexcept
+{
+    const auto thread = juce::Thread::getCurrentThreadId();
+    if (!isHostThread (thread))
+        hostThreads[nextHostThread.fetch_add (1) % hostThreads.size()].store (thread);
+}
+
 bool LoadEchoGuard::isBlockThread (juce::Thread::ThreadID thread) const noexcept
 {
     for (const auto& blockThread : blockThreads)
         if (blockThread.load() == thread)
+            return true;
+    return false;
+}
+
+bool LoadEchoGuard::isHostThread (juce::Thread::ThreadID thread) const noexcept
+{
+    for (const auto& hostThread : hostThreads)
+        if (hostThread.load() == thread)
             return true;
     return false;
 }
@@ -164,7 +188,10 @@ bool LoadEchoGuard::hasControllerEcho (const Slot& slot) const noexcept
 
 bool LoadEchoGuard::canReturnByController (const Slot& slot, float value) const noexcept
 {
-    return (slot.controllerEcho.load() == value && hasControllerEcho (slot)) ||
+    // The controller holds the value told last until it is given another: passed on again before
+    // that, the value changes nothing there and never reaches the processor. So a value equal to
+    // it before then is the host's own.
+    return (slot.controllerEcho.load() == value && slot.controllerMoved.load() && hasControllerEcho (slot)) ||
            (slot.supersededControllerEcho.load() == value &&
             blocksBegun.load() <= slot.supersededControllerEchoUntil.load());
 }
@@ -191,14 +218,34 @@ bool LoadEchoGuard::takeReannouncement (size_t slot) noexcept
     return slot < parameters.size() && slots[slot].reannounce.exchange (false);
 }
 
+bool LoadEchoGuard::takeRetell (size_t slot) noexcept
+{
+    return slot < parameters.size() && slots[slot].retell.exchange (false);
+}
+
+void LoadEchoGuard::retold (size_t slot) noexcept
+{
+    if (slot >= parameters.size() || parameters[slot] == nullptr)
+        return;
+    // What the host held to pass on is the value just told, unless a block's output still
+    // carries one told before: that one keeps its window.
+    auto& state = slots[slot];
+    if (blocksBegun.load() <= state.outputUntil.load())
+        return;
+    state.controllerEcho.store (kNone);
+    state.supersededControllerEcho.store (kNone);
+}
+
 void LoadEchoGuard::restoreBegan() noexcept
 {
+    ++restoring;
     restoreBeganAt.store (renderedSamples.load());
     restoreBeganTime.store (juce::Time::getMillisecondCounter());
 }
 
 void LoadEchoGuard::restoreEnded() noexcept
 {
+    --restoring;
     const auto began = restoreBeganAt.load();
     const auto beganTime = restoreBeganTime.load();
     const auto now = renderedSamples.load();
@@ -231,17 +278,22 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
     if (isSame (value, held))
         return;
 
+    // A thread the host both renders on and calls from outside blocks (its main thread, in a
+    // host bouncing there) gets values both ways.
+    const auto thread = juce::Thread::getCurrentThreadId();
     const bool isKnown = blockThreads[0].load() != nullptr;
-    const bool isBlock = isBlockThread (juce::Thread::getCurrentThreadId());
+    const bool isBlock = isBlockThread (thread);
+    const bool isHost = isHostThread (thread);
     const bool byBlock = !isKnown || isBlock;
-    const bool byController = !isKnown || !isBlock;
+    const bool byController = !isKnown || !isBlock || isHost;
 
     const bool isBlockEcho = byBlock && canReturnByBlock (slot, value);
     if (!isBlockEcho && !(byController && canReturnByController (slot, value)))
     {
         slot.held.store (value);
         slot.loadValue.store (kNone);
-        if (isBlock)
+        slot.controllerMoved.store (true);
+        if (isBlock && !isHost)
         {
             // The host's own value, handed over with its block: the copy it kept for its
             // controller is this one now, and there is nothing to announce again.
@@ -249,12 +301,15 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
             slot.supersededControllerEcho.store (kNone);
             slot.reannounce.store (false);
         }
-        else if (hasControllerEcho (slot))
+        else if (hasControllerEcho (slot) || !std::isnan (slot.supersededControllerEcho.load()))
         {
-            // Set through the controller (or the editor) while the controller may still hold an
-            // announced value: the next block's output replaces that copy with this value, and
-            // once the host has it the announced value is the host's own again.
-            slot.reannounce.store (true);
+            // Set through the controller (or the editor) while the controller may still hold a
+            // told value: told back on the message thread, the host's copy is this value, and
+            // the told one can come no more. Not by the block's output: no block may come (a
+            // host that paused audio), and a host rendering on its main thread would hand that
+            // output straight to its controller, leaving the copy it passes on later as it was.
+            slot.retell.store (true);
+            retellPending.store (true);
         }
         return;
     }

@@ -50,9 +50,16 @@
     may render on several) come with a block; any other thread is the controller's; before the
     first block, either.
 
-    A host's own value equal to such a value, arriving through the controller before the next
-    block, is put back as well; the host sends the processor its values with its blocks, and the
-    next block brings it again, to be taken. A host's value arriving with a block is never put
+    A host's change arriving while a told value may still come through the controller (on a
+    thread that is not only the host's audio thread: a host that renders on its main thread
+    gets its controller calls there as well) is told back to the host on the message thread
+    (retell): the host replaces the copy it would pass on with it, so the plug-in's values told
+    on the message thread before can come no more, and once that telling returned, their
+    window closes, with or without audio. A value told through a block's output is not
+    replaced: it reaches the host after the telling back if its block has not ended, so it
+    keeps its window. Until then, a host's own value equal to such a value, arriving through
+    the controller before the next block, is put back as well; the host sends the processor its
+    values with its blocks, and the next block brings it again, to be taken. A host's value arriving with a block is never put
     back unless the plug-in told the host exactly that value on its message thread so lately
     that the host may still be sending it (see above).
 
@@ -77,6 +84,11 @@ public:
 
     /** A block begins, after the host's values for it arrived. Audio thread. */
     void beginBlock (int numSamples) noexcept;
+
+    /** The host calls the processor on this thread outside a block (a program pick, a state
+        call): values arriving on it may come through the host's controller, even where blocks
+        run on it too. Not the message thread. */
+    void hostCalled() noexcept;
 
     /** A load set slot `slot`'s parameter (without telling its listeners) to `value`, as the
         parameter holds it: what it stands for from now on. */
@@ -103,6 +115,19 @@ public:
     /** Whether slot `slot`'s parameter was put back and must be announced again; clears it. */
     bool takeReannouncement (size_t slot) noexcept;
 
+    /** Whether the host's change of slot `slot` must be told the host back as an edit, so that
+        a value told before cannot come through the controller after it; clears it. Message
+        thread. */
+    bool takeRetell (size_t slot) noexcept;
+
+    /** The telling asked for by takeRetell has returned: the host's copy for its controller is
+        the slot's own value now. Message thread. */
+    void retold (size_t slot) noexcept;
+
+    /** Whether any slot may wait to be told back since the last call; clears it. Message
+        thread, before the slots' takeRetell. */
+    bool takeRetellPending() noexcept { return retellPending.exchange (false); }
+
     /** A host restores a state: values still on their way through the controller when it
         began get their full 300 ms again once it has ended. Any thread but the audio thread;
         not two restores at once. */
@@ -123,11 +148,20 @@ private:
         std::atomic<std::uint32_t> controllerEchoTime; // the millisecond counter then
         std::atomic<float> supersededControllerEcho; // announced before it, NaN for none
         std::atomic<std::uint64_t> supersededControllerEchoUntil; // the last blocks begun it may come at
+        // The last blocks begun with whose output a value told off the message thread may still
+        // reach the host.
+        std::atomic<std::uint64_t> outputUntil;
+        // Whether the host's controller was given another value since controllerEcho was told
+        // (the host's own change, or a restore, after which the host reads every value back):
+        // only then can the told value reach the processor again as a change.
+        std::atomic<bool> controllerMoved;
         std::atomic<bool> reannounce;
+        std::atomic<bool> retell;
     };
 
     bool canReturnByBlock (const Slot& slot, float value) const noexcept;
     bool isBlockThread (juce::Thread::ThreadID thread) const noexcept;
+    bool isHostThread (juce::Thread::ThreadID thread) const noexcept;
     bool isWithinEchoLifetime (std::int64_t samplesSince, std::uint32_t msSince) const noexcept;
     bool hasControllerEcho (const Slot& slot) const noexcept;
     bool canReturnByController (const Slot& slot, float value) const noexcept;
@@ -141,9 +175,14 @@ private:
     // The threads blocks ran on lately: hosts may render on several.
     std::array<std::atomic<juce::Thread::ThreadID>, 8> blockThreads{};
     std::atomic<std::uint32_t> nextBlockThread{0};
+    // Threads the host called the processor on outside blocks, lately.
+    std::array<std::atomic<juce::Thread::ThreadID>, 4> hostThreads{};
+    std::atomic<std::uint32_t> nextHostThread{0};
+    std::atomic<bool> retellPending{false};
     std::atomic<std::uint64_t> blocksBegun{0};
     std::atomic<std::int64_t> renderedSamples{0};
     std::atomic<std::int64_t> echoLifetime{13230}; // 300 ms at 44.1 kHz until prepared
+    std::atomic<int> restoring{0};
     std::atomic<std::int64_t> restoreBeganAt{0};   // rendered samples
     std::atomic<std::uint32_t> restoreBeganTime{0}; // the millisecond counter
     static constexpr std::uint32_t kEchoMs = 300;

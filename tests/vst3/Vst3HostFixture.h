@@ -12,6 +12,7 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -201,6 +202,19 @@ inline float normalisedFor (int index, float value)
     auto record = engineTable().getParameterRecord (index);
     record.setValue (value);
     return record.getNormalised();
+}
+
+/** The real value factory preset `name`'s file in the repository gives engine parameter
+    `parameter`; NaN when there is none. */
+inline double factoryValue (const juce::String& name, const juce::String& parameter)
+{
+    const auto file = juce::File (QUORLIN_SOURCE_DIR).getChildFile ("resources/Presets/Factory/" + name + ".Quorlin");
+    const auto root = juce::parseXML (file);
+    if (root == nullptr || root->getChildByName ("EngineData") == nullptr)
+        return std::nan ("");
+    return root->getChildByName ("EngineData")
+        ->getChildByName ("CommonData")
+        ->getDoubleAttribute (parameter.removeCharacters (" "), std::nan (""));
 }
 
 /** What the module saves, read back from the host's state. */

@@ -19,18 +19,6 @@ constexpr int kChordOffset = 10;  // the chord, samples after the program change
 constexpr int kBlockSize = 512;
 constexpr int kHeldBlocks = 128;  // 1.49 s
 
-/** The real value factory preset `name`'s file gives engine parameter `parameter`. */
-double factoryValue (const juce::String& name, const juce::String& parameter)
-{
-    const auto file = juce::File (QUORLIN_SOURCE_DIR).getChildFile ("resources/Presets/Factory/" + name + ".Quorlin");
-    const auto root = juce::parseXML (file);
-    if (root == nullptr || root->getChildByName ("EngineData") == nullptr)
-        return std::nan ("");
-    return root->getChildByName ("EngineData")
-        ->getChildByName ("CommonData")
-        ->getDoubleAttribute (parameter.removeCharacters (" "), std::nan (""));
-}
-
 class Vst3ProgramChange : public HostedModuleTest
 {
 protected:

@@ -152,25 +152,36 @@ TEST (LoadEchoGuard, AValuePassedOnByTheControllerBeforeTheHostHadALaterOneIsPut
     }
 }
 
-// The start-up preset's value told to the host, then a restore: the host hands the value on to
-// its controller from its message thread, which a restore (or any stall) keeps waiting while the
-// audio thread renders on and then catches up. Coming back through the controller after the
-// restore it is put back, however much audio went by; once the host had 300 ms of audio and of
-// time to pass it on, the same value through the controller is the host's.
+// The start-up preset's value told to the host, then the host's controller is given another
+// value (a restore, whose values the host reads back into it, or the host's own change through
+// it): the host hands the told value on to its controller from its message thread, which a
+// restore (or any stall) keeps waiting while the audio thread renders on and then catches up.
+// Coming back through the controller then it is put back, however much audio went by; once the
+// host had 300 ms of audio and of time to pass it on, the same value through the controller is
+// the host's. While the controller still holds the told value (a later load pushed its own
+// value and has not told it yet), passing it on changes nothing there, so the same value
+// arriving is the host's own.
 TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUntilTheHostHadItsTime)
 {
+    enum class Later
+    {
+        restore,    // a restore sets the value
+        hostChange, // the host sets it through its controller
+        loadPushed  // a load pushed it and has not told it yet
+    };
     struct Case
     {
         const char* name;
-        bool restore;      // a restore in between
-        int audioMs;       // rendered meanwhile, in one go
-        int waitMs;        // time passing before the value comes back
+        Later later;
+        int audioMs; // rendered meanwhile, in one go
+        int waitMs;  // time passing before the value comes back
         bool isPutBack;
     };
     const Case cases[] = {
-        {"restore during a stall", true, 2000, 0, true},
-        {"catching up after a stall", false, 2000, 0, true},
-        {"the host had its time", false, 400, 400, false},
+        {"restore during a stall", Later::restore, 2000, 0, true},
+        {"catching up after a stall", Later::hostChange, 2000, 0, true},
+        {"the host had its time", Later::hostChange, 400, 400, false},
+        {"the controller still holds the told value", Later::loadPushed, 0, 0, false},
     };
 
     for (const auto& c : cases)
@@ -183,22 +194,68 @@ TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUnt
         const auto render = [&] (int ms) { std::thread ([&] { guard.beginBlock (44100 * ms / 1000); }).join(); };
         render (10);
 
-        const float startup = 0.25f, restored = 0.75f;
+        const float startup = 0.25f, later = 0.75f;
         static_cast<juce::AudioProcessorParameter*> (level)->setValue (startup);
         guard.pushed (0, startup);
         guard.announced (0, startup, true);
 
-        if (c.restore)
-            guard.restoreBegan();
-        static_cast<juce::AudioProcessorParameter*> (level)->setValue (restored);
-        guard.pushed (0, restored);
+        if (c.later == Later::hostChange)
+        {
+            level->setValueNotifyingHost (later); // through the controller: not a block's thread
+        }
+        else
+        {
+            if (c.later == Later::restore)
+                guard.restoreBegan();
+            static_cast<juce::AudioProcessorParameter*> (level)->setValue (later);
+            guard.pushed (0, later);
+        }
         render (c.audioMs);
-        if (c.restore)
+        if (c.later == Later::restore)
             guard.restoreEnded();
         std::this_thread::sleep_for (std::chrono::milliseconds (c.waitMs));
 
         level->setValueNotifyingHost (startup); // through the controller: not a block's thread
-        EXPECT_EQ (level->get(), c.isPutBack ? restored : startup);
+        EXPECT_EQ (level->get(), c.isPutBack ? later : startup);
+    }
+}
+
+// A host that paused audio: a program's value told, the host changes the value through its
+// controller while the told one may still come that way (the host passes its copies on at its
+// next turn, and with no audio the guard's time never runs out), then changes it back to the
+// program's value. The first change is told back to the host, which replaces the copy it would
+// pass on; from then on the program's value through the controller is the host's own, with no
+// audio in between. Before the telling returned it is still put back.
+TEST (LoadEchoGuard, AHostChangeWhileAToldValueMayComeIsToldBackAndThenTheToldValueIsTheHosts)
+{
+    for (const bool retold : {false, true})
+    {
+        SCOPED_TRACE (retold ? "after the telling back" : "before it");
+        GuardedLevel guarded;
+        auto* level = guarded.level;
+        auto& guard = guarded.guard;
+        std::thread ([&] { guard.beginBlock (512); }).join(); // audio ran, then paused
+
+        const float program = 0.75f, host = 0.25f;
+        static_cast<juce::AudioProcessorParameter*> (level)->setValue (program);
+        guard.pushed (0, program);
+        guard.announced (0, program, true);
+        guard.told (0);
+
+        level->setValueNotifyingHost (host);
+        EXPECT_EQ (level->get(), host);
+        ASSERT_TRUE (guard.takeRetellPending());
+        ASSERT_TRUE (guard.takeRetell (0));
+        EXPECT_FALSE (guard.takeRetell (0));
+        if (retold)
+        {
+            guard.announced (0, host, true);
+            guard.told (0);
+            guard.retold (0);
+        }
+
+        level->setValueNotifyingHost (program);
+        EXPECT_EQ (level->get(), retold ? program : host);
     }
 }
 } // namespace

@@ -1,0 +1,243 @@
+// Loads meeting the host's calls as DAWs make them: a host's change right after its program pick,
+// a restore followed at once by a MIDI program change, a host's edits while no audio runs, and a
+// chord on the very sample of a program change. The built module is hosted through the
+// framework's VST3 host with the repository's factory bank.
+#include "tests/vst3/Vst3HostFixture.h"
+
+#include "tests/support/AudioAnalysis.h"
+
+#include <cmath>
+#include <thread>
+#include <vector>
+
+namespace quorlin::test
+{
+namespace
+{
+constexpr int kOrgan = 3; // "Analog Organ": it sounds as long as a key is down
+constexpr int kSequenceBlockSize = 512;
+
+juce::MidiBuffer chord (bool on, int position = 0)
+{
+    juce::MidiBuffer midi;
+    for (const int note : {48, 55, 64})
+        midi.addEvent (on ? juce::MidiMessage::noteOn (1, note, (juce::uint8)100) : juce::MidiMessage::noteOff (1, note),
+                       position);
+    return midi;
+}
+
+/** The quietest 10 ms of `out` between `from` and `to` (samples), in dB. */
+double quietestDb (const std::vector<float>& out, size_t from, size_t to)
+{
+    const size_t window = 441;
+    double quietest = 0.0;
+    for (size_t start = from; start + window <= to && start + window <= out.size(); start += window)
+        quietest = std::min (quietest, gainToDb (rms (out.data() + start, window)));
+    return quietest;
+}
+
+/** Where blocks render: on a thread of the host's at the pace of real time while this (the host's
+    message) thread pumps, as fast as they render on this thread with the message loop idle, or on
+    a worker of the host's with the message loop idle. */
+enum class Render
+{
+    playback,
+    bounce,
+    workerBounce
+};
+
+std::vector<float> render (juce::AudioPluginInstance& plugin, int numBlocks, Render mode, const BlockHook& hook)
+{
+    if (mode != Render::workerBounce)
+        return renderBlocks (plugin, numBlocks, mode == Render::playback, hook, kSequenceBlockSize);
+    std::vector<float> out;
+    std::thread worker ([&] { out = renderBlocks (plugin, numBlocks, false, hook, kSequenceBlockSize); });
+    worker.join();
+    return out;
+}
+
+const char* nameOf (Render mode)
+{
+    return mode == Render::playback ? "Playback" : mode == Render::bounce ? "Bounce" : "WorkerBounce";
+}
+
+class Vst3LoadSequence : public HostedModuleTest
+{
+};
+
+//==============================================================================
+// A host's change made shortly after its program pick, audio playing, stands: heard, saved and
+// shown.
+TEST_F (Vst3LoadSequence, AHostChangeRightAfterAPickStands)
+{
+    auto plugin = startedInstance (kSequenceBlockSize);
+    ASSERT_NE (plugin, nullptr);
+    RealTimeAudio audio (*plugin, 44100.0, kSequenceBlockSize);
+    const int volume = engineIndexOf ("Master Volume");
+    auto& parameter = *plugin->getParameters()[volume];
+
+    const int delaysMs[] = {0, 20, 50, 100};
+    for (size_t i = 0; i < std::size (delaysMs); ++i)
+    {
+        const int delayMs = delaysMs[i];
+        SCOPED_TRACE (juce::String (delayMs) + " ms after the pick");
+        plugin->setCurrentProgram (i % 2 == 0 ? kOrgan : 7);
+        if (delayMs > 0)
+            runDispatchLoopUntil (delayMs);
+        parameter.setValueNotifyingHost (normalisedFor (volume, -37.0f));
+        const int blocks = audio.getNumBlocks();
+        ASSERT_TRUE (pumpUntil ([&] { return audio.getNumBlocks() > blocks + 60; }));
+        EXPECT_NEAR (savedValueOf (*plugin, "Master Volume"), -37.0, 0.01);
+        EXPECT_NEAR (engineValueFor (volume, parameter.getValue()), -37.0, 0.01) << "shown by the host";
+    }
+    audio.stop();
+    plugin->releaseResources();
+}
+
+//==============================================================================
+struct RestoreCase
+{
+    const char* name;
+    Render render;
+};
+
+class Vst3RestoreThenProgramChange : public Vst3LoadSequence, public ::testing::WithParamInterface<RestoreCase>
+{
+};
+
+// The host restores a project and the next block carries a MIDI program change: the program is
+// what plays, what the module names and saves, and the host's program.
+TEST_P (Vst3RestoreThenProgramChange, NamesAndSavesTheProgram)
+{
+    const auto c = GetParam();
+    juce::MemoryBlock project;
+    int piano = -1;
+    {
+        auto source = startedInstance (kSequenceBlockSize);
+        ASSERT_NE (source, nullptr);
+        for (int i = 0; i < source->getNumPrograms(); ++i)
+            if (source->getProgramName (i) == "Electric Piano")
+                piano = i;
+        ASSERT_GE (piano, 0);
+        source->setCurrentProgram (piano);
+        ASSERT_TRUE (pumpUntil ([&] { return savedBy (*source).presetName == "Electric Piano"; }));
+        project = stateOf (*source);
+        source->releaseResources();
+    }
+
+    for (int run = 0; run < 3; ++run)
+    {
+        SCOPED_TRACE ("run " + juce::String (run));
+        auto plugin = startedInstance (kSequenceBlockSize);
+        ASSERT_NE (plugin, nullptr);
+        render (*plugin, 2, c.render, [] (int, juce::MidiBuffer&) {});
+        restore (*plugin, project);
+        render (*plugin, 8, c.render,
+                [] (int block, juce::MidiBuffer& midi)
+                {
+                    if (block == 0)
+                        midi.addEvent (juce::MidiMessage::programChange (1, kOrgan), 0);
+                });
+        const double organ = factoryValue ("Analog Organ", "Amp1 Level");
+        EXPECT_NEAR (savedValueOf (*plugin, "Amp1 Level"), organ, 0.01) << "saved at once";
+        runDispatchLoopUntil (600);
+        const auto saved = savedBy (*plugin);
+        EXPECT_NEAR (saved.values.at ("Amp1Level"), organ, 0.01);
+        EXPECT_EQ (saved.presetName, "Analog Organ");
+        EXPECT_EQ (saved.presetIndex, kOrgan);
+        EXPECT_EQ (plugin->getCurrentProgram(), kOrgan);
+        plugin->releaseResources();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Hosts, Vst3RestoreThenProgramChange,
+                          ::testing::Values (RestoreCase{"Playback", Render::playback}),
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+//==============================================================================
+// A host that suspends processing while the user edits: blocks stop, the host picks a program and
+// sets Filter1 Frequency through its controller, away and back to the program's value. The host's
+// last value is what plays, what is saved and what the host shows, before audio resumes and
+// after.
+TEST_F (Vst3LoadSequence, HostEditsWithoutAudioStand)
+{
+    const int filter = engineIndexOf ("Filter1 Frequency");
+    auto plugin = startedInstance (kSequenceBlockSize);
+    ASSERT_NE (plugin, nullptr);
+    auto& frequency = *plugin->getParameters()[filter];
+    {
+        RealTimeAudio audio (*plugin, 44100.0, kSequenceBlockSize);
+        ASSERT_TRUE (pumpUntil ([&] { return audio.getNumBlocks() > 20; }));
+    }
+
+    plugin->setCurrentProgram (kOrgan);
+    const auto programValue = (float)factoryValue ("Analog Organ", "Filter1 Frequency");
+    ASSERT_NEAR (savedValueOf (*plugin, "Filter1 Frequency"), programValue, 0.01 * programValue);
+    runDispatchLoopUntil (100);
+    frequency.setValueNotifyingHost (normalisedFor (filter, 205.76f));
+    runDispatchLoopUntil (100);
+    frequency.setValueNotifyingHost (normalisedFor (filter, programValue));
+
+    const auto agrees = [&] (const char* when)
+    {
+        const auto saved = savedBy (*plugin);
+        EXPECT_NEAR (saved.values.at ("Filter1Frequency"), programValue, 0.01 * programValue) << when;
+        // The parameter's copy in the state is the host parameter's plain value, linear over the
+        // engine's range.
+        const auto& record = engineTable().getParameterRecord (filter);
+        const auto stored = (float)((saved.parameters.at ("Filter1 Frequency") - record.getMinimum()) /
+                                    (record.getMaximum() - record.getMinimum()));
+        EXPECT_NEAR (engineValueFor (filter, stored), programValue, 0.01 * programValue) << when << ": the state's copy";
+        EXPECT_NEAR (engineValueFor (filter, frequency.getValue()), programValue, 0.01 * programValue)
+            << when << ": shown by the host";
+    };
+    runDispatchLoopUntil (1000);
+    agrees ("without audio");
+    render (*plugin, 44, Render::playback, [] (int, juce::MidiBuffer&) {});
+    runDispatchLoopUntil (500);
+    agrees ("after half a second of audio");
+    plugin->releaseResources();
+}
+
+//==============================================================================
+class Vst3ChordAtAProgramChange : public Vst3LoadSequence, public ::testing::WithParamInterface<Render>
+{
+};
+
+// A chord on the very sample of a MIDI program change, ahead of it in the buffer, sounds with the
+// program for as long as it is held, as it does behind it.
+TEST_P (Vst3ChordAtAProgramChange, SoundsWhateverItsOrderInTheBuffer)
+{
+    constexpr int kChangeBlock = 10, kHeldBlocks = 64;
+    for (const bool chordFirst : {true, false})
+    {
+        SCOPED_TRACE (chordFirst ? "chord ahead of the program change" : "chord behind it");
+        auto plugin = startedInstance (kSequenceBlockSize);
+        ASSERT_NE (plugin, nullptr);
+        const auto out = render (*plugin, kChangeBlock + kHeldBlocks + 4, GetParam(),
+                                 [&] (int block, juce::MidiBuffer& midi)
+                                 {
+                                     if (block == kChangeBlock)
+                                     {
+                                         const auto programChange = juce::MidiMessage::programChange (1, kOrgan);
+                                         if (!chordFirst)
+                                             midi.addEvent (programChange, 0);
+                                         midi.addEvents (chord (true), 0, -1, 0);
+                                         if (chordFirst)
+                                             midi.addEvent (programChange, 0);
+                                     }
+                                     if (block == kChangeBlock + kHeldBlocks)
+                                         midi = chord (false);
+                                 });
+        const size_t start = kChangeBlock * kSequenceBlockSize + 882; // 20 ms in
+        const size_t release = (kChangeBlock + kHeldBlocks) * kSequenceBlockSize;
+        EXPECT_GT (quietestDb (out, start, release), -40.0);
+        plugin->releaseResources();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Hosts, Vst3ChordAtAProgramChange,
+                          ::testing::Values (Render::playback, Render::bounce, Render::workerBounce),
+                          [] (const auto& testCase) { return std::string (nameOf (testCase.param)); });
+} // namespace
+} // namespace quorlin::test
