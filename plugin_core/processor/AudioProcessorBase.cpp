@@ -1,6 +1,7 @@
 #include "plugin_core/processor/AudioProcessorBase.h"
 
 #include "plugin_core/Constants.h"
+#include "plugin_core/ScopedFlag.h"
 #include "plugin_core/parameters/ProcessorParameters.h"
 #include "plugin_core/presets/FileReplacement.h"
 #include "plugin_core/presets/PresetFileReader.h"
@@ -646,7 +647,7 @@ void AudioProcessorBase::handleAsyncUpdate()
         // A restore on a host thread may begin while the preset loads: its hand-over waits until
         // the load has ended, so its name and mapping tables come last, and the engine values
         // give way to it (applyEngineValues).
-        const juce::ScopedValueSetter<bool> startup (isLoadingStartupPreset, true);
+        const ScopedFlag startup (isLoadingStartupPreset, true);
         loadPresetByName (pendingPresetName);
     }
 
@@ -744,8 +745,7 @@ void AudioProcessorBase::publishProgram()
         // the program it holds when it differs from the one it reads then. A block's program
         // change in between makes the two reads differ, and the program read first would be
         // loaded over the one the block plays: what comes back from here is our own.
-        isPublishingProgram = true;
-        const juce::ScopeGuard published{[this] { isPublishingProgram = false; }};
+        const ScopedFlag publishing (isPublishingProgram, true);
         updateHostDisplay (ChangeDetails().withProgramChanged (true));
     }
 }
@@ -773,7 +773,7 @@ void AudioProcessorBase::publishHostView()
 {
     if (isPublishingHostView)
         return;
-    const juce::ScopedValueSetter<bool> publishing (isPublishingHostView, true);
+    const ScopedFlag publishing (isPublishingHostView, true);
 
     // The tables into the tree (also after a load, so later edits reach the listener), then a
     // copy of them for other threads.
