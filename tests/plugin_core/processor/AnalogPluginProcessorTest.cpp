@@ -393,8 +393,7 @@ TEST_F (SynthProcessor, ChangesWhileALoadSettlesReachTheEngineAndEverySave)
     EXPECT_GT (p.getAnalogEngine().getPitchBend(), 0.0f);
     EXPECT_FALSE (p.isPresetModified());
 
-    pumpMessages (400); // the loading phase ends
-    ASSERT_FALSE (p.isLoadInProgress());
+    ASSERT_TRUE (pumpUntil ([&] { return !p.isLoadInProgress(); })); // the loading phase ends
     render (p, {}, 1);
     EXPECT_NEAR (engineValueOf ("Osc1 Level"), 0.6f, 1.0e-6f);
     EXPECT_DOUBLE_EQ (savedLevel(), p.getAnalogEngine().getParameterValue (level));

@@ -458,7 +458,7 @@ TEST_F (HostState, ARestoreOvertakesAWaitingProgramChange)
 {
     auto& source = makeProcessor();
     source.setCurrentProgram (0); // "Bass"
-    pumpMessages (400);           // past its loading phase: the edit counts
+    ASSERT_TRUE (pumpUntil ([&] { return !source.isLoadInProgress(); })); // past its loading phase: the edit counts
     parameter ("Osc1 Level").setValueNotifyingHost (0.9f);
     const auto block = stateOf (source);
 

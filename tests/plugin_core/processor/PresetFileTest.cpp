@@ -1,5 +1,6 @@
 #include "tests/plugin_core/processor/ProcessorTestSupport.h"
 #include "tests/support/AudioAnalysis.h"
+#include "tests/support/ProcessorWaits.h"
 
 #include <thread>
 
@@ -266,7 +267,7 @@ TEST_F (PresetFiles, SaveCurrentRewritesTheCurrentUserPresetOnly)
     p.setCurrentProgram (1); // "First"
     parameter ("Osc1 Level").setValueNotifyingHost (0.9f);
     p.getParameterState().copyState();
-    pumpMessages (400); // past the loading phase of the program change: edits count again
+    ASSERT_TRUE (pumpUntil ([&] { return !p.isLoadInProgress(); })); // past the program change's loading phase: edits count again
     parameter ("Osc1 Level").setValueNotifyingHost (0.85f);
     p.getParameterState().copyState();
     ASSERT_TRUE (p.isPresetModified());

@@ -1,3 +1,4 @@
+#include "tests/support/ProcessorWaits.h"
 #include "tests/plugin_core/processor/ProcessorTestSupport.h"
 
 #include <cstdint>
@@ -72,7 +73,7 @@ TEST_F (StoredStateCompatibility, AnOlderHostStateRestoresTheSameParametersAndSo
 
     auto& p = makeProcessor();
     p.setStateInformation (block.getData(), (int)block.getSize());
-    pumpMessages (400); // past the loading phase
+    ASSERT_TRUE (pumpUntil ([&] { return !p.isLoadInProgress(); })); // past the loading phase
 
     int compared = 0;
     for (const auto* e : expected->getChildByName ("HostParameters")->getChildIterator())
