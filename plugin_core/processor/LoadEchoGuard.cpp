@@ -228,11 +228,13 @@ void LoadEchoGuard::retold (size_t slot) noexcept
     if (slot >= parameters.size() || parameters[slot] == nullptr)
         return;
     // What the host held to pass on is the value just told, unless a block's output still
-    // carries one told before: that one keeps its window.
+    // carries one told before: that one keeps its window. The value told back is a copy the
+    // host now holds to pass on like any other: should the host change the parameter again
+    // before passing it on, it comes through the controller over the host's later value, so it
+    // stays watched (announced made it the controller's value).
     auto& state = slots[slot];
     if (blocksBegun.load() <= state.outputUntil.load())
         return;
-    state.controllerEcho.store (kNone);
     state.supersededControllerEcho.store (kNone);
 }
 

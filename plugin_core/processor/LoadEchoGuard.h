@@ -55,7 +55,10 @@
     gets its controller calls there as well) is told back to the host on the message thread
     (retell): the host replaces the copy it would pass on with it, so the plug-in's values told
     on the message thread before can come no more, and once that telling returned, their
-    window closes, with or without audio. A value told through a block's output is not
+    window closes, with or without audio. The value told back is itself a copy the host passes
+    on later: a host that changes the parameter again before then (a bounce writing automation
+    on the thread that passes copies on) would have it arrive over its later value, so it is
+    watched like any told value. A value told through a block's output is not
     replaced: it reaches the host after the telling back if its block has not ended, so it
     keeps its window. Until then, a host's own value equal to such a value, arriving through
     the controller before the next block, is put back as well; the host sends the processor its

@@ -225,7 +225,8 @@ TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUnt
 // next turn, and with no audio the guard's time never runs out), then changes it back to the
 // program's value. The first change is told back to the host, which replaces the copy it would
 // pass on; from then on the program's value through the controller is the host's own, with no
-// audio in between. Before the telling returned it is still put back.
+// audio in between. Before the telling returned it is still put back. The value told back is a
+// copy the host passes on in turn: arriving after the host's next change, it is put back.
 TEST (LoadEchoGuard, AHostChangeWhileAToldValueMayComeIsToldBackAndThenTheToldValueIsTheHosts)
 {
     for (const bool retold : {false, true})
@@ -256,6 +257,13 @@ TEST (LoadEchoGuard, AHostChangeWhileAToldValueMayComeIsToldBackAndThenTheToldVa
 
         level->setValueNotifyingHost (program);
         EXPECT_EQ (level->get(), retold ? program : host);
+        if (retold)
+        {
+            // The copy the telling back left with the host, passed on after the host's later
+            // change and before that change was told back in turn: put back.
+            level->setValueNotifyingHost (host);
+            EXPECT_EQ (level->get(), program) << "the told-back value passed on late";
+        }
     }
 }
 } // namespace
