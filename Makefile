@@ -94,17 +94,20 @@ test: build
 # run deals each binary's tests into its shards by their times in an earlier run
 # (tools/sanitizers/tsan-seconds.txt) and starts the longest processes first, so that shards end
 # together; without the times (the address run), GoogleTest deals them by their order.
-# The standalone tests that open a JACK device inside the test process stay out of the thread
-# run: the JACK library closes a client by cancelling its process thread, wherever it is. Under the
-# sanitizer that thread is often inside the runtime (slowed down, handling the framework's
-# suppressed JACK channel race, see tsan.supp), and a cancellation unwinding through the runtime
-# aborts the process. They run in the other two runs; the program tests drive JACK in a process
-# of their own and stay.
-TSAN_TESTS ?= quorlin_editor_tests@8 \
-	quorlin_standalone_tests@3=-Holder.PlaysOnTheDefaultDeviceAndStoresAChosenSetup:SettingsPage.* \
+# The standalone tests that open a JACK device inside the test process stay out of both
+# sanitizer runs: the JACK library closes a client by cancelling its process thread, wherever it
+# is, and neither runtime survives that. Under the thread sanitizer the thread is often inside the
+# runtime (slowed down, handling the framework's suppressed JACK channel race, see tsan.supp), and
+# a cancellation unwinding through it aborts the process; under the address sanitizer a thread
+# cancelled while it waits leaves its stack's shadow behind (a small program cancelling a thread
+# blocked in a read reports a stack overflow at its end, or hangs), and the address run's
+# standalone shard that holds the JACK test once aborted there. They run in the release run; the
+# program tests drive JACK in a process of their own and stay.
+JACK_IN_PROCESS := Holder.PlaysOnTheDefaultDeviceAndStoresAChosenSetup:SettingsPage.*
+TSAN_TESTS ?= quorlin_editor_tests@8 quorlin_standalone_tests@3=-$(JACK_IN_PROCESS) \
 	quorlin_ui_kit_tests@2 quorlin_vst3_tests@2 quorlin_preset_browser_tests quorlin_plugin_core_tests
-ASAN_TESTS ?= quorlin_engine_tests@4 quorlin_editor_tests@4 quorlin_standalone_tests@2 quorlin_vst3_tests \
-	quorlin_ui_kit_tests quorlin_preset_browser_tests quorlin_plugin_core_tests
+ASAN_TESTS ?= quorlin_engine_tests@4 quorlin_editor_tests@4 quorlin_standalone_tests@2=-$(JACK_IN_PROCESS) \
+	quorlin_vst3_tests quorlin_ui_kit_tests quorlin_preset_browser_tests quorlin_plugin_core_tests
 # Three processes for every two cores: a test process waits on its windows, timers, audio
 # threads or the program it started for about a quarter of its time (two cores running two were
 # busy three quarters of the time).

@@ -154,6 +154,7 @@ TEST_F (Holder, WithoutSettingsNothingIsReadOrStored)
 // stored and opened again.
 TEST_F (Holder, PlaysOnTheDefaultDeviceAndStoresAChosenSetup)
 {
+    constexpr int kJackReportMs = 30000;
     JackDummyServer jack (48000, 256);
     ASSERT_TRUE (jack.waitUntilReady());
 
@@ -166,7 +167,9 @@ TEST_F (Holder, PlaysOnTheDefaultDeviceAndStoresAChosenSetup)
         EXPECT_EQ (device->getActiveInputChannels().countNumberOfSetBits(), 0);
         // The JACK device counts a channel active once its port's connection is reported back,
         // which reaches the message thread after open returns.
-        EXPECT_TRUE (pumpUntil ([&] { return device->getActiveOutputChannels().countNumberOfSetBits() == 2; }));
+        // A JACK server on a loaded machine reports late (it drops cycles): up to half a minute.
+        EXPECT_TRUE (pumpUntil ([&] { return device->getActiveOutputChannels().countNumberOfSetBits() == 2; },
+                                kJackReportMs));
 
         auto& p = processorOf (holder);
         EXPECT_TRUE (pumpUntil ([&] { return p.getSampleRate() == 48000.0 && p.getBlockSize() == 256; }));
@@ -206,6 +209,7 @@ TEST_F (Holder, PlaysOnTheDefaultDeviceAndStoresAChosenSetup)
     auto* device = again.getDeviceManager().getCurrentAudioDevice();
     ASSERT_NE (device, nullptr);
     EXPECT_EQ (device->getTypeName(), "JACK");
-    EXPECT_TRUE (pumpUntil ([&] { return device->getActiveOutputChannels().countNumberOfSetBits() == 1; }));
+    EXPECT_TRUE (pumpUntil ([&] { return device->getActiveOutputChannels().countNumberOfSetBits() == 1; },
+                            kJackReportMs));
 }
 } // namespace

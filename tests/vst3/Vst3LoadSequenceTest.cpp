@@ -1,7 +1,7 @@
-// Loads meeting the host's calls as DAWs make them: a host's change right after its program pick,
-// a restore followed at once by a MIDI program change, a host's edits while no audio runs, and a
-// chord on the very sample of a program change. The built module is hosted through the
-// framework's VST3 host with the repository's factory bank.
+// Loads meeting the host's calls as DAWs make them: a program picked on the thread that bounces,
+// a host's change right after its program pick, a restore followed at once by a MIDI program
+// change, a host's edits while no audio runs, and a chord on the very sample of a program change.
+// The built module is hosted through the framework's VST3 host with the repository's factory bank.
 #include "tests/vst3/Vst3HostFixture.h"
 
 #include "tests/support/AudioAnalysis.h"
@@ -66,6 +66,42 @@ class Vst3LoadSequence : public HostedModuleTest
 };
 
 //==============================================================================
+// A host bouncing on its main thread picks a program there and bounces at once: the bounce plays
+// the program from its first block, the chord held from that block sounds to its end, and the
+// host's automation written after the pick is what plays and is saved.
+TEST_F (Vst3LoadSequence, AProgramPickedOnTheBouncingThreadPlaysFromTheNextBlock)
+{
+    auto plugin = startedInstance (kSequenceBlockSize);
+    ASSERT_NE (plugin, nullptr);
+    render (*plugin, 4, Render::bounce, [] (int, juce::MidiBuffer&) {}); // this thread rendered last
+
+    plugin->setCurrentProgram (kOrgan);
+    const int level = engineIndexOf ("Osc1 Level");
+    auto& osc1Level = *plugin->getParameters()[level];
+    const float hostLevel = normalisedFor (level, -3.0f);
+    constexpr int kBlocks = 60;
+    const auto out = render (*plugin, kBlocks, Render::bounce,
+                             [&] (int block, juce::MidiBuffer& midi)
+                             {
+                                 if (block == 0)
+                                     midi = chord (true);
+                                 if (block == 2)
+                                     osc1Level.setValueNotifyingHost (hostLevel);
+                             });
+
+    EXPECT_NEAR (savedValueOf (*plugin, "Amp1 Level"), factoryValue ("Analog Organ", "Amp1 Level"), 0.01);
+    EXPECT_GT (quietestDb (out, 4096, out.size()), -60.0) << "the chord held from the first block";
+    EXPECT_NEAR (savedValueOf (*plugin, "Osc1 Level"), -3.0, 0.01) << "saved after the bounce";
+    // Not a wait for anything: time for the host to pass on what it holds and for a late
+    // telling of the program's values to arrive, neither of which may move the value.
+    runDispatchLoopUntil (500);
+    render (*plugin, 4, Render::bounce, [] (int, juce::MidiBuffer&) {});
+    EXPECT_NEAR (savedValueOf (*plugin, "Osc1 Level"), -3.0, 0.01) << "saved once the message thread ran";
+    EXPECT_NEAR (engineValueFor (level, osc1Level.getValue()), -3.0, 0.01) << "shown by the host";
+    EXPECT_EQ (savedBy (*plugin).presetName, "Analog Organ");
+    plugin->releaseResources();
+}
+
 // A host's change made shortly after its program pick, audio playing, stands: heard, saved and
 // shown.
 TEST_F (Vst3LoadSequence, AHostChangeRightAfterAPickStands)
