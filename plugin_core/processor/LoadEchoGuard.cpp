@@ -66,9 +66,7 @@ void LoadEchoGuard::setEchoLifetime (std::int64_t numSamples) noexcept
 
 void LoadEchoGuard::beginBlock (int numSamples) noexcept
 {
-    const auto thread = juce::Thread::getCurrentThreadId();
-    if (!isBlockThread (thread))
-        blockThreads[nextBlockThread.fetch_add (1) % blockThreads.size()].store (thread);
+    blockThreads.add (juce::Thread::getCurrentThreadId());
     blocksBegun.fetch_add (1);
     renderedSamples.fetch_add (numSamples);
 }
@@ -145,25 +143,7 @@ void LoadEchoGuard::told (size_t slot) noexcept
 
 void LoadEchoGuard::hostCalled() noexcept
 {
-    const auto thread = juce::Thread::getCurrentThreadId();
-    if (!isHostThread (thread))
-        hostThreads[nextHostThread.fetch_add (1) % hostThreads.size()].store (thread);
-}
-
-bool LoadEchoGuard::isBlockThread (juce::Thread::ThreadID thread) const noexcept
-{
-    for (const auto& blockThread : blockThreads)
-        if (blockThread.load() == thread)
-            return true;
-    return false;
-}
-
-bool LoadEchoGuard::isHostThread (juce::Thread::ThreadID thread) const noexcept
-{
-    for (const auto& hostThread : hostThreads)
-        if (hostThread.load() == thread)
-            return true;
-    return false;
+    hostThreads.add (juce::Thread::getCurrentThreadId());
 }
 
 bool LoadEchoGuard::canReturnByBlock (const Slot& slot, float value) const noexcept
@@ -283,9 +263,9 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
     // A thread the host both renders on and calls from outside blocks (its main thread, in a
     // host bouncing there) gets values both ways.
     const auto thread = juce::Thread::getCurrentThreadId();
-    const bool isKnown = blockThreads[0].load() != nullptr;
-    const bool isBlock = isBlockThread (thread);
-    const bool isHost = isHostThread (thread);
+    const bool isKnown = !blockThreads.isEmpty();
+    const bool isBlock = blockThreads.contains (thread);
+    const bool isHost = hostThreads.contains (thread);
     const bool byBlock = !isKnown || isBlock;
     const bool byController = !isKnown || !isBlock || isHost;
 

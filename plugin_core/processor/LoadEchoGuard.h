@@ -162,9 +162,33 @@ private:
         std::atomic<bool> retell;
     };
 
+    /** A few threads seen lately, the oldest replaced first; without a lock. */
+    template <size_t size>
+    class RecentThreads
+    {
+    public:
+        void add (juce::Thread::ThreadID thread) noexcept
+        {
+            if (!contains (thread))
+                threads[next.fetch_add (1) % size].store (thread);
+        }
+
+        bool contains (juce::Thread::ThreadID thread) const noexcept
+        {
+            for (const auto& known : threads)
+                if (known.load() == thread)
+                    return true;
+            return false;
+        }
+
+        bool isEmpty() const noexcept { return threads[0].load() == nullptr; }
+
+    private:
+        std::array<std::atomic<juce::Thread::ThreadID>, size> threads{};
+        std::atomic<std::uint32_t> next{0};
+    };
+
     bool canReturnByBlock (const Slot& slot, float value) const noexcept;
-    bool isBlockThread (juce::Thread::ThreadID thread) const noexcept;
-    bool isHostThread (juce::Thread::ThreadID thread) const noexcept;
     bool isWithinEchoLifetime (std::int64_t samplesSince, std::uint32_t msSince) const noexcept;
     bool hasControllerEcho (const Slot& slot) const noexcept;
     bool canReturnByController (const Slot& slot, float value) const noexcept;
@@ -175,12 +199,8 @@ private:
     std::vector<int> slotOfParameterIndex;
     std::unique_ptr<Slot[]> slots;
 
-    // The threads blocks ran on lately: hosts may render on several.
-    std::array<std::atomic<juce::Thread::ThreadID>, 8> blockThreads{};
-    std::atomic<std::uint32_t> nextBlockThread{0};
-    // Threads the host called the processor on outside blocks, lately.
-    std::array<std::atomic<juce::Thread::ThreadID>, 4> hostThreads{};
-    std::atomic<std::uint32_t> nextHostThread{0};
+    RecentThreads<8> blockThreads; // hosts may render on several
+    RecentThreads<4> hostThreads;  // called the processor outside blocks
     std::atomic<bool> retellPending{false};
     std::atomic<std::uint64_t> blocksBegun{0};
     std::atomic<std::int64_t> renderedSamples{0};
