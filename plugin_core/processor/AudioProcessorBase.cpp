@@ -727,9 +727,13 @@ void AudioProcessorBase::publishProgram()
     int previous = -1;
     int current = -1;
     {
-        // While host threads' work waits, the program they set stands.
+        // While host threads' work waits, the program they set stands; while a program a block
+        // played waits to be followed, the selection here is an older one (a restore the block's
+        // program change superseded never set it), and told to the host it would come back
+        // through the host's program parameter and be loaded over the program playing.
         const std::lock_guard<std::mutex> lock (hostViewLock);
-        if (numHandOvers.load() == 0 && isFactoryPosition (currentIndex))
+        const int played = programPlayedInBlock();
+        if (numHandOvers.load() == 0 && isFactoryPosition (currentIndex) && (played < 0 || played == currentIndex))
         {
             current = currentIndex;
             previous = hostProgram.exchange (current);
@@ -1016,6 +1020,9 @@ bool AudioProcessorBase::playProgramInBlock (int index) noexcept
     // A load of its own, written by the block: one begun later has the last word, and the
     // message thread finishes it under this number.
     const int generation = ++loadGeneration;
+    // Marked as played before its number is: a thread that sees a load this recent also sees
+    // that a block played it (and the message thread's follow-up waits for this write to end).
+    blockProgram.store (((std::uint64_t)(std::uint32_t)generation << 32) | (std::uint32_t)(index + 1));
     appliedLoadGeneration.store (generation);
     beginEngineChange();
     setEngineValues (program.engineValues);
@@ -1026,7 +1033,6 @@ bool AudioProcessorBase::playProgramInBlock (int index) noexcept
     // The notes held until now end here; the engine plays those that follow after its fade.
     allNotesOff();
     pendingProgram.store (-1);
-    blockProgram.store (((std::uint64_t)(std::uint32_t)generation << 32) | (std::uint32_t)(index + 1));
     return true;
 }
 

@@ -187,7 +187,9 @@ TEST_P (Vst3RestoreThenProgramChange, NamesAndSavesTheProgram)
 }
 
 INSTANTIATE_TEST_SUITE_P (Hosts, Vst3RestoreThenProgramChange,
-                          ::testing::Values (RestoreCase{"Playback", Render::playback}),
+                          ::testing::Values (RestoreCase{"Playback", Render::playback},
+                                             RestoreCase{"Bounce", Render::bounce},
+                                             RestoreCase{"WorkerBounce", Render::workerBounce}),
                           [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 //==============================================================================
