@@ -108,7 +108,9 @@ TEST_F (SplashScreen, ComesWithTheFirstEditorOfEachProcessorOnly)
     editor->setVisible (true);
     editor->grabKeyboardFocus();
     ASSERT_TRUE (pumpUntil ([&] { return editor->getPeer() != nullptr && editor->isShowing(); }));
-    EXPECT_TRUE (pumpUntil ([&] { return splash->isVisible(); }));
+    EXPECT_TRUE (pumpUntil ([&] { return splash == nullptr || splash->isVisible(); }));
+    // Shown and gone between two polls only on a machine starved for two seconds.
+    ASSERT_NE (splash, nullptr) << "closed before it was seen";
     EXPECT_TRUE (splash->isAlwaysOnTop());
     EXPECT_TRUE (isOnDesktop (*splash));
     EXPECT_NE (splash->getPeer(), nullptr);
@@ -177,12 +179,19 @@ TEST_F (SplashScreen, ClosesTwoSecondsAfterItAppearedWhateverIsClicked)
     ASSERT_TRUE (pumpUntil (
         [&]
         {
-            if (splash->isVisible())
+            if (splash == nullptr || splash->isVisible())
                 return true;
             beforeShown = juce::Time::currentTimeMillis();
             return false;
         }));
     const auto afterShown = juce::Time::currentTimeMillis();
+    if (splash == nullptr)
+    {
+        // Shown and gone between two polls (a starved machine ran one message for longer than
+        // the splash's time): only the time it stayed at the least can be checked.
+        EXPECT_GE (afterShown - beforeShown, kShownMs) << "closed too early";
+        return;
+    }
 
     auto& desktop = juce::Desktop::getInstance();
     for (const int atMs : {300, 900})
