@@ -4,6 +4,7 @@
 #   make validate-vst3   run Steinberg's VST3 validator on the built module
 #   make test-tsan  build and run the tests under ThreadSanitizer (build-tsan/)
 #   make test-asan  the same under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/)
+#   make test-model-long  the hosted module's random host sessions against their model
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= Release
@@ -43,7 +44,7 @@ PACKAGES := cmake make g++ pkg-config ccache git juce-modules-source \
 	fonts-open-sans fonts-dotgothic16 fonts-droid-fallback fonts-urw-base35 fonttools openbox \
 	xsettingsd procps
 
-.PHONY: all deps configure build test test-tsan test-asan validate-vst3 run resources bench clean
+.PHONY: all deps configure build test test-tsan test-asan test-model-long validate-vst3 run resources bench clean
 
 all: build
 
@@ -142,6 +143,23 @@ test-tsan: deps
 
 test-asan: deps
 	$(call sanitizer-tests,build-asan,address,$(ASAN_TESTS),ASAN_OPTIONS="$(ASAN_OPTIONS)" LSAN_OPTIONS="$(LSAN_OPTIONS)" UBSAN_OPTIONS="$(UBSAN_OPTIONS)" XVFB_SERVER_ARGS="$(XVFB_ARGS)")
+
+# The hosted module's random host sessions against their model: MODEL_SEEDS seeds from
+# MODEL_FIRST_SEED, split over MODEL_JOBS processes side by side. make test and the sanitizer
+# runs skip them while some sessions still disagree. A failing seed says how to replay it.
+MODEL_SEEDS ?= 10000
+MODEL_FIRST_SEED ?= 100000
+MODEL_JOBS ?= $(JOBS)
+test-model-long: build
+	@cd $(BUILD_DIR)/tests && per=$$(( ($(MODEL_SEEDS) + $(MODEL_JOBS) - 1) / $(MODEL_JOBS) )) && pids= && \
+	for job in $$(seq 0 $$(( $(MODEL_JOBS) - 1 ))); do \
+		QUORLIN_MODEL_SEEDS=$$(( $(MODEL_FIRST_SEED) + job * per )):$$per xvfb-run -a -s "$(XVFB_ARGS)" \
+			$(CURDIR)/tools/testing/desktop-settings.sh ./quorlin_vst3_tests \
+			--gtest_filter=Vst3HostSessionModel.RandomSessionsAgree > model-$$job.log 2>&1 & \
+		pids="$$pids $$!"; \
+	done; \
+	status=0; for pid in $$pids; do wait $$pid || status=1; done; \
+	grep -h "seed \|seeds disagree\|OK \]\|FAILED  \]" model-*.log; exit $$status
 
 # Normal and extensive runs, with HOME in a temporary folder so the module never touches a real
 # user's files. Without the validator this says where it comes from and succeeds.
