@@ -214,7 +214,9 @@ TEST_F (Holder, PlaysOnTheDefaultDeviceAndStoresAChosenSetup)
     EXPECT_EQ (device->getTypeName(), "JACK");
     const auto reopened = again.getDeviceManager().getAudioDeviceSetup();
     EXPECT_FALSE (reopened.useDefaultOutputChannels);
-    EXPECT_EQ (reopened.outputChannels.countNumberOfSetBits(), 1);
+    EXPECT_EQ (reopened.outputChannels.countNumberOfSetBits(), 1)
+        << "outputs " << device->getOutputChannelNames().joinIntoString (",") << ", stored "
+        << stored->toString (juce::XmlElement::TextFormat().singleLine());
     EXPECT_TRUE (reopened.outputChannels[0]);
 }
 } // namespace
