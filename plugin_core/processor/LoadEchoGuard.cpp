@@ -44,6 +44,7 @@ void LoadEchoGuard::attach (const std::vector<juce::RangedAudioParameter*>& slot
         slot.supersededControllerEchoUntil.store (0);
         slot.reannounce.store (false);
         slot.retell.store (false);
+        slot.awaitingRetell.store (false);
         slot.outputUntil.store (0);
         slot.controllerMoved.store (false);
 
@@ -161,9 +162,13 @@ bool LoadEchoGuard::isWithinEchoLifetime (std::int64_t samplesSince, std::uint32
 
 bool LoadEchoGuard::hasControllerEcho (const Slot& slot) const noexcept
 {
+    // A host change waiting to be told back leaves the host's copy of the told value where it
+    // was: the host passes it on at its next turn, which a busy host thread may put off past
+    // any time the guard could allow.
     return !std::isnan (slot.controllerEcho.load()) &&
-           isWithinEchoLifetime (renderedSamples.load() - slot.controllerEchoAt.load(),
-                                 juce::Time::getMillisecondCounter() - slot.controllerEchoTime.load());
+           (slot.awaitingRetell.load() ||
+            isWithinEchoLifetime (renderedSamples.load() - slot.controllerEchoAt.load(),
+                                  juce::Time::getMillisecondCounter() - slot.controllerEchoTime.load()));
 }
 
 bool LoadEchoGuard::canReturnByController (const Slot& slot, float value) const noexcept
@@ -213,6 +218,7 @@ void LoadEchoGuard::retold (size_t slot) noexcept
     // before passing it on, it comes through the controller over the host's later value, so it
     // stays watched (announced made it the controller's value).
     auto& state = slots[slot];
+    state.awaitingRetell.store (false);
     if (blocksBegun.load() <= state.outputUntil.load())
         return;
     state.supersededControllerEcho.store (kNone);
@@ -272,6 +278,7 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
     const bool isBlockEcho = byBlock && canReturnByBlock (slot, value);
     if (!isBlockEcho && !(byController && canReturnByController (slot, value)))
     {
+        const bool heldLoadValue = !std::isnan (slot.loadValue.load());
         slot.held.store (value);
         slot.loadValue.store (kNone);
         slot.controllerMoved.store (true);
@@ -283,13 +290,16 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
             slot.supersededControllerEcho.store (kNone);
             slot.reannounce.store (false);
         }
-        else if (hasControllerEcho (slot) || !std::isnan (slot.supersededControllerEcho.load()))
+        else if (hasControllerEcho (slot) || !std::isnan (slot.supersededControllerEcho.load()) ||
+                 (heldLoadValue && !std::isnan (slot.controllerEcho.load())))
         {
             // Set through the controller (or the editor) while the controller may still hold a
-            // told value: told back on the message thread, the host's copy is this value, and
-            // the told one can come no more. Not by the block's output: no block may come (a
+            // told value (the first change after a load, however late: a host whose thread was
+            // busy since may not have passed the load's value on yet): told back on the message
+            // thread, the host's copy is this value, and the told one can come no more. Not by the block's output: no block may come (a
             // host that paused audio), and a host rendering on its main thread would hand that
             // output straight to its controller, leaving the copy it passes on later as it was.
+            slot.awaitingRetell.store (true);
             slot.retell.store (true);
             retellPending.store (true);
         }

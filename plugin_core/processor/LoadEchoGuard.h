@@ -52,10 +52,13 @@
 
     A host's change arriving while a told value may still come through the controller (on a
     thread that is not only the host's audio thread: a host that renders on its main thread
-    gets its controller calls there as well) is told back to the host on the message thread
-    (retell): the host replaces the copy it would pass on with it, so the plug-in's values told
-    on the message thread before can come no more, and once that telling returned, their
-    window closes, with or without audio. The value told back is itself a copy the host passes
+    gets its controller calls there as well), or the first change after a load however late
+    it comes, is told back to the host on the message thread (retell): the host replaces the
+    copy it would pass on with it, so the plug-in's values told on the message thread before
+    can come no more, and once that telling returned, their window closes, with or without
+    audio. Until it returned, the told value arriving through the controller is put back
+    whatever time went by: the host passes its copy on at its next turn, which a busy host
+    thread may put off past the 300 ms. The value told back is itself a copy the host passes
     on later: a host that changes the parameter again before then (a bounce writing automation
     on the thread that passes copies on) would have it arrive over its later value, so it is
     watched like any told value. A value told through a block's output is not
@@ -160,6 +163,9 @@ private:
         std::atomic<bool> controllerMoved;
         std::atomic<bool> reannounce;
         std::atomic<bool> retell;
+        // A host change was made while the host may hold a told value to pass on, and has not
+        // been told back yet: until then that value may arrive, however late.
+        std::atomic<bool> awaitingRetell;
     };
 
     /** A few threads seen lately, the oldest replaced first; without a lock. */

@@ -156,11 +156,12 @@ TEST (LoadEchoGuard, AValuePassedOnByTheControllerBeforeTheHostHadALaterOneIsPut
 // value (a restore, whose values the host reads back into it, or the host's own change through
 // it): the host hands the told value on to its controller from its message thread, which a
 // restore (or any stall) keeps waiting while the audio thread renders on and then catches up.
-// Coming back through the controller then it is put back, however much audio went by; once the
-// host had 300 ms of audio and of time to pass it on, the same value through the controller is
-// the host's. While the controller still holds the told value (a later load pushed its own
-// value and has not told it yet), passing it on changes nothing there, so the same value
-// arriving is the host's own.
+// Coming back through the controller then it is put back, however much audio went by. After the
+// host's own change it stays put back until that change was told back to the host (whose copy
+// is then the host's value), however much time went by: once told back, the same value through
+// the controller is the host's. While the controller still holds the told value (a later load
+// pushed its own value and has not told it yet), passing it on changes nothing there, so the
+// same value arriving is the host's own.
 TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUntilTheHostHadItsTime)
 {
     enum class Later
@@ -175,13 +176,15 @@ TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUnt
         Later later;
         int audioMs; // rendered meanwhile, in one go
         int waitMs;  // time passing before the value comes back
+        bool toldBack; // the host's change was told back before the value came
         bool isPutBack;
     };
     const Case cases[] = {
-        {"restore during a stall", Later::restore, 2000, 0, true},
-        {"catching up after a stall", Later::hostChange, 2000, 0, true},
-        {"the host had its time", Later::hostChange, 400, 400, false},
-        {"the controller still holds the told value", Later::loadPushed, 0, 0, false},
+        {"restore during a stall", Later::restore, 2000, 0, false, true},
+        {"catching up after a stall", Later::hostChange, 2000, 0, false, true},
+        {"the host's change not told back yet, long after", Later::hostChange, 400, 400, false, true},
+        {"the host's change told back", Later::hostChange, 0, 0, true, false},
+        {"the controller still holds the told value", Later::loadPushed, 0, 0, false, false},
     };
 
     for (const auto& c : cases)
@@ -214,6 +217,14 @@ TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUnt
         if (c.later == Later::restore)
             guard.restoreEnded();
         std::this_thread::sleep_for (std::chrono::milliseconds (c.waitMs));
+        if (c.toldBack)
+        {
+            ASSERT_TRUE (guard.takeRetellPending());
+            ASSERT_TRUE (guard.takeRetell (0));
+            guard.announced (0, later, true);
+            guard.told (0);
+            guard.retold (0);
+        }
 
         level->setValueNotifyingHost (startup); // through the controller: not a block's thread
         EXPECT_EQ (level->get(), c.isPutBack ? later : startup);
@@ -227,42 +238,54 @@ TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUnt
 // pass on; from then on the program's value through the controller is the host's own, with no
 // audio in between. Before the telling returned it is still put back. The value told back is a
 // copy the host passes on in turn: arriving after the host's next change, it is put back.
+// The host's first change after the load may come long after the telling, the told value
+// still waiting in the host's copy (a host whose thread was busy since): the same then.
 TEST (LoadEchoGuard, AHostChangeWhileAToldValueMayComeIsToldBackAndThenTheToldValueIsTheHosts)
 {
-    for (const bool retold : {false, true})
+    for (const bool isLate : {false, true})
     {
-        SCOPED_TRACE (retold ? "after the telling back" : "before it");
-        GuardedLevel guarded;
-        auto* level = guarded.level;
-        auto& guard = guarded.guard;
-        std::thread ([&] { guard.beginBlock (512); }).join(); // audio ran, then paused
-
-        const float program = 0.75f, host = 0.25f;
-        static_cast<juce::AudioProcessorParameter*> (level)->setValue (program);
-        guard.pushed (0, program);
-        guard.announced (0, program, true);
-        guard.told (0);
-
-        level->setValueNotifyingHost (host);
-        EXPECT_EQ (level->get(), host);
-        ASSERT_TRUE (guard.takeRetellPending());
-        ASSERT_TRUE (guard.takeRetell (0));
-        EXPECT_FALSE (guard.takeRetell (0));
-        if (retold)
+        for (const bool retold : {false, true})
         {
-            guard.announced (0, host, true);
+            SCOPED_TRACE (juce::String (retold ? "after the telling back" : "before it") +
+                          (isLate ? ", the change long after the load" : ""));
+            GuardedLevel guarded;
+            auto* level = guarded.level;
+            auto& guard = guarded.guard;
+            guard.setEchoLifetime (13230); // 300 ms at 44.1 kHz
+            std::thread ([&] { guard.beginBlock (512); }).join(); // audio ran, then paused
+
+            const float program = 0.75f, host = 0.25f;
+            static_cast<juce::AudioProcessorParameter*> (level)->setValue (program);
+            guard.pushed (0, program);
+            guard.announced (0, program, true);
             guard.told (0);
-            guard.retold (0);
-        }
+            if (isLate)
+            {
+                std::thread ([&] { guard.beginBlock (44100 * 400 / 1000); }).join();
+                std::this_thread::sleep_for (std::chrono::milliseconds (400));
+            }
 
-        level->setValueNotifyingHost (program);
-        EXPECT_EQ (level->get(), retold ? program : host);
-        if (retold)
-        {
-            // The copy the telling back left with the host, passed on after the host's later
-            // change and before that change was told back in turn: put back.
             level->setValueNotifyingHost (host);
-            EXPECT_EQ (level->get(), program) << "the told-back value passed on late";
+            EXPECT_EQ (level->get(), host);
+            ASSERT_TRUE (guard.takeRetellPending());
+            ASSERT_TRUE (guard.takeRetell (0));
+            EXPECT_FALSE (guard.takeRetell (0));
+            if (retold)
+            {
+                guard.announced (0, host, true);
+                guard.told (0);
+                guard.retold (0);
+            }
+
+            level->setValueNotifyingHost (program);
+            EXPECT_EQ (level->get(), retold ? program : host);
+            if (retold)
+            {
+                // The copy the telling back left with the host, passed on after the host's later
+                // change and before that change was told back in turn: put back.
+                level->setValueNotifyingHost (host);
+                EXPECT_EQ (level->get(), program) << "the told-back value passed on late";
+            }
         }
     }
 }
