@@ -176,9 +176,10 @@ bool LoadEchoGuard::canReturnByController (const Slot& slot, float value) const 
     // The controller holds the value told last until it is given another: passed on again before
     // that, the value changes nothing there and never reaches the processor. So a value equal to
     // it before then is the host's own.
+    // A host change waiting to be told back keeps whatever the host may hold to pass on.
     return (slot.controllerEcho.load() == value && slot.controllerMoved.load() && hasControllerEcho (slot)) ||
            (slot.supersededControllerEcho.load() == value &&
-            blocksBegun.load() <= slot.supersededControllerEchoUntil.load());
+            (blocksBegun.load() <= slot.supersededControllerEchoUntil.load() || slot.awaitingRetell.load()));
 }
 
 float LoadEchoGuard::read (size_t slot, float value) const noexcept

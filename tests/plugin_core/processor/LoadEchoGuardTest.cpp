@@ -289,5 +289,39 @@ TEST (LoadEchoGuard, AHostChangeWhileAToldValueMayComeIsToldBackAndThenTheToldVa
         }
     }
 }
+
+// A program's value told, the host's change through its controller, and then a block telling the
+// host that change (as it does after putting a value back): the program's value, still in the
+// host's copy while the host's thread renders on, arriving through the controller after many
+// blocks is put back until the host's change has been told back to it; after, it is the host's.
+TEST (LoadEchoGuard, AToldValueSupersededByABlocksTellingStaysWatchedUntilTheHostsChangeIsToldBack)
+{
+    GuardedLevel guarded;
+    auto* level = guarded.level;
+    auto& guard = guarded.guard;
+    const auto block = [&] { std::thread ([&] { guard.beginBlock (512); }).join(); };
+    block();
+
+    const float program = 0.75f, host = 0.25f;
+    static_cast<juce::AudioProcessorParameter*> (level)->setValue (program);
+    guard.pushed (0, program);
+    guard.announced (0, program, true);
+    guard.told (0);
+    level->setValueNotifyingHost (host);
+    ASSERT_TRUE (guard.takeRetellPending());
+    std::thread ([&] { guard.announced (0, host, false); }).join();
+    for (int i = 0; i < 10; ++i)
+        block();
+
+    level->setValueNotifyingHost (program);
+    EXPECT_EQ (level->get(), host) << "before the telling back";
+
+    ASSERT_TRUE (guard.takeRetell (0));
+    guard.announced (0, host, true);
+    guard.told (0);
+    guard.retold (0);
+    level->setValueNotifyingHost (program);
+    EXPECT_EQ (level->get(), program) << "after it";
+}
 } // namespace
 } // namespace quorlin::test
