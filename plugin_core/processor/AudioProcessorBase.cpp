@@ -1245,6 +1245,9 @@ void AudioProcessorBase::setStateInformation (const void* data, int sizeInBytes)
     if (matches)
         startupPresetPending = false; // before the load begins: see applyEngineValues
     const LoadWrite load (*this);
+    // A program a block played before this restore, which the message thread has not followed
+    // yet (it never will: this load supersedes it), is where the host's program was.
+    const int playedBefore = programPlayedInBlock();
     scheduleLoadingEnd();
 
     if (!matches)
@@ -1282,6 +1285,9 @@ void AudioProcessorBase::restoreOnHostThread (std::unique_ptr<juce::XmlElement> 
     if (matches)
         startupPresetPending = false; // before the load begins: see applyEngineValues
     const LoadWrite load (*this);
+    // A program a block played before this restore, which the message thread has not followed
+    // yet (it never will: this load supersedes it), is where the host's program was.
+    const int playedBefore = programPlayedInBlock();
 
     juce::ValueTree tree;
     std::shared_ptr<HostView> view;
@@ -1320,6 +1326,9 @@ void AudioProcessorBase::restoreOnHostThread (std::unique_ptr<juce::XmlElement> 
                 program = factory;
         }
     }
+    // A state naming no factory preset leaves the host's program where it was.
+    if (!program.has_value() && playedBefore >= 0)
+        program = playedBefore;
 
     handOver (load.generation, std::move (view), program,
               [this, root, tree, storedIndex, storedName]

@@ -517,11 +517,11 @@ protected:
     Sound userPreset;
 };
 
-// Seeds that disagree now, kept to be replayed as their faults are mended; and a run of seeds
-// (see modelSeeds).
+// Seeds that disagreed, kept to be replayed (the first eight still disagree now and then); and
+// a run of seeds (see modelSeeds).
 TEST_F (Vst3HostSessionModel, KeptSeedsAgree)
 {
-    for (const std::uint32_t seed : {19u, 24u, 27u, 50u, 64u, 73u, 105u, 109u})
+    for (const std::uint32_t seed : {19u, 24u, 27u, 50u, 64u, 73u, 105u, 109u, 2121u})
         runSeeds (seed, 1);
 }
 

@@ -192,6 +192,40 @@ INSTANTIATE_TEST_SUITE_P (Hosts, Vst3RestoreThenProgramChange,
                                              RestoreCase{"WorkerBounce", Render::workerBounce}),
                           [] (const auto& testCase) { return std::string (testCase.param.name); });
 
+// The other order: a block plays a MIDI program change and the host restores, at once, a project
+// whose preset is the user's. The user's preset plays and is named; the host's program stays the
+// program that played last, as after any user preset.
+TEST_F (Vst3LoadSequence, AProgramChangeThenARestoreOfAUserPresetLeavesTheHostOnTheProgram)
+{
+    writeUserPreset ("User", "Mine", {{"Filter1 Frequency", 205.0f}});
+    juce::MemoryBlock project;
+    {
+        auto source = startedInstance (kSequenceBlockSize);
+        ASSERT_NE (source, nullptr);
+        render (*source, 1, Render::bounce,
+                [] (int, juce::MidiBuffer& midi) { midi.addEvent (juce::MidiMessage::programChange (1, kFirstUserPosition), 0); });
+        ASSERT_TRUE (pumpUntil ([&] { return savedBy (*source).presetName == "Mine"; }));
+        project = stateOf (*source);
+        source->releaseResources();
+    }
+
+    auto plugin = startedInstance (kSequenceBlockSize);
+    ASSERT_NE (plugin, nullptr);
+    render (*plugin, 2, Render::bounce, [] (int, juce::MidiBuffer&) {});
+    render (*plugin, 1, Render::bounce,
+            [] (int, juce::MidiBuffer& midi) { midi.addEvent (juce::MidiMessage::programChange (1, kOrgan), 0); });
+    restore (*plugin, project);
+    runDispatchLoopUntil (600);
+    render (*plugin, 2, Render::bounce, [] (int, juce::MidiBuffer&) {});
+
+    const auto saved = savedBy (*plugin);
+    EXPECT_EQ (saved.presetName, "Mine");
+    EXPECT_NEAR (saved.values.at ("Filter1Frequency"), 205.0, 0.01);
+    EXPECT_EQ (plugin->getCurrentProgram(), kOrgan);
+    plugin->releaseResources();
+    PresetPaths::getPresetsFolder().getChildFile ("User").deleteRecursively();
+}
+
 //==============================================================================
 // A host that suspends processing while the user edits: blocks stop, the host picks a program and
 // sets Filter1 Frequency through its controller, away and back to the program's value. The host's
