@@ -246,6 +246,16 @@ void LoadEchoGuard::restoreEnded() noexcept
         if (std::isnan (slot.controllerEcho.load()) ||
             !isWithinEchoLifetime (began - slot.controllerEchoAt.load(), beganTime - slot.controllerEchoTime.load()))
             continue;
+        // Told 300 ms or more before the restore began, with little audio since (a host that
+        // paused it): the host had its time to pass the value on, and the restore had it read
+        // every value back. Kept, the value would stay watched for as long as no audio runs, and
+        // the host's own change to it would be put back.
+        if (beganTime - slot.controllerEchoTime.load() >= kEchoMs && !slot.awaitingRetell.load())
+        {
+            slot.supersededControllerEcho.store (kNone);
+            slot.controllerEcho.store (kNone);
+            continue;
+        }
         slot.controllerEchoAt.store (now);
         slot.controllerEchoTime.store (nowTime);
     }

@@ -161,7 +161,9 @@ TEST (LoadEchoGuard, AValuePassedOnByTheControllerBeforeTheHostHadALaterOneIsPut
 // is then the host's value), however much time went by: once told back, the same value through
 // the controller is the host's. While the controller still holds the told value (a later load
 // pushed its own value and has not told it yet), passing it on changes nothing there, so the
-// same value arriving is the host's own.
+// same value arriving is the host's own. A restore begun long after the telling, the host's
+// audio paused, ends the watch: the host had its time to pass the value on, and read every
+// value back.
 TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUntilTheHostHadItsTime)
 {
     enum class Later
@@ -174,17 +176,19 @@ TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUnt
     {
         const char* name;
         Later later;
-        int audioMs; // rendered meanwhile, in one go
+        int beforeMs; // time passing, no audio, between the telling and the later value
+        int audioMs;  // rendered meanwhile, in one go
         int waitMs;  // time passing before the value comes back
         bool toldBack; // the host's change was told back before the value came
         bool isPutBack;
     };
     const Case cases[] = {
-        {"restore during a stall", Later::restore, 2000, 0, false, true},
-        {"catching up after a stall", Later::hostChange, 2000, 0, false, true},
-        {"the host's change not told back yet, long after", Later::hostChange, 400, 400, false, true},
-        {"the host's change told back", Later::hostChange, 0, 0, true, false},
-        {"the controller still holds the told value", Later::loadPushed, 0, 0, false, false},
+        {"restore during a stall", Later::restore, 0, 2000, 0, false, true},
+        {"restore long after the telling, no audio", Later::restore, 400, 0, 0, false, false},
+        {"catching up after a stall", Later::hostChange, 0, 2000, 0, false, true},
+        {"the host's change not told back yet, long after", Later::hostChange, 0, 400, 400, false, true},
+        {"the host's change told back", Later::hostChange, 0, 0, 0, true, false},
+        {"the controller still holds the told value", Later::loadPushed, 0, 0, 0, false, false},
     };
 
     for (const auto& c : cases)
@@ -201,6 +205,7 @@ TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUnt
         static_cast<juce::AudioProcessorParameter*> (level)->setValue (startup);
         guard.pushed (0, startup);
         guard.announced (0, startup, true);
+        std::this_thread::sleep_for (std::chrono::milliseconds (c.beforeMs));
 
         if (c.later == Later::hostChange)
         {
