@@ -1245,9 +1245,6 @@ void AudioProcessorBase::setStateInformation (const void* data, int sizeInBytes)
     if (matches)
         startupPresetPending = false; // before the load begins: see applyEngineValues
     const LoadWrite load (*this);
-    // A program a block played before this restore, which the message thread has not followed
-    // yet (it never will: this load supersedes it), is where the host's program was.
-    const int playedBefore = programPlayedInBlock();
     scheduleLoadingEnd();
 
     if (!matches)

@@ -307,9 +307,10 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
             // Set through the controller (or the editor) while the controller may still hold a
             // told value (the first change after a load, however late: a host whose thread was
             // busy since may not have passed the load's value on yet): told back on the message
-            // thread, the host's copy is this value, and the told one can come no more. Not by the block's output: no block may come (a
-            // host that paused audio), and a host rendering on its main thread would hand that
-            // output straight to its controller, leaving the copy it passes on later as it was.
+            // thread, the host's copy is this value, and the told one can come no more. Not by
+            // the block's output: no block may come (a host that paused audio), and a host
+            // rendering on its main thread would hand that output straight to its controller,
+            // leaving the copy it passes on later as it was.
             slot.awaitingRetell.store (true);
             slot.retell.store (true);
             retellPending.store (true);
