@@ -438,9 +438,9 @@ private:
 };
 
 /** The seeds to run, "first:count"; null for none. The sessions run only when named (make
-    test-model-long names many): some random sessions still disagree with the model (8 of 120 on
-    the release build, one process), and a test that fails now and then would hold up every
-    other check. */
+    test-model-long names many): some random sessions still disagree with the model (about one
+    in twenty-five on the release build, several processes at once), and a test that fails now
+    and then would hold up every other check. */
 const char* modelSeeds()
 {
     return std::getenv ("QUORLIN_MODEL_SEEDS");
