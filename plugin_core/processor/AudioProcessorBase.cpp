@@ -212,11 +212,8 @@ bool AudioProcessorBase::isBusesLayoutSupported (const BusesLayout& layouts) con
 void AudioProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     const juce::ScopedNoDenormals noDenormals;
-    // The thread inside this processor's block, for the block's own program changes. A member,
-    // not a thread-local: a module marked for static thread-local storage fails to load in a host
-    // whose reserve other modules used up, and a dynamic one trips LeakSanitizer's exit scan.
-    blockThread.store (juce::Thread::getCurrentThreadId());
-    const juce::ScopeGuard leavesBlock{[this] { blockThread.store (nullptr); }};
+    // The thread inside this processor's block, for the block's own program changes.
+    const LoadSequencer::InsideBlock insideBlock (sequencer);
     const int numSamples = buffer.getNumSamples();
     forwarder.beginBlock (numSamples);
 
@@ -506,11 +503,10 @@ void AudioProcessorBase::applyEngineValues (const LoadWrite& load, const juce::X
         // start-up preset loads) has the last word, whichever of the two gets here first. The
         // start-up preset gives way to any restore that began meanwhile: it stands only for a
         // sound nobody chose.
-        if (load.generation < appliedLoadGeneration.load())
-            return;
         if (load.isStartupPreset && !startupPresetPending)
             return;
-        appliedLoadGeneration.store (load.generation);
+        if (!sequencer.claimEngine (load.generation))
+            return;
         beginEngineChange();
         if (engineData != nullptr)
             loadEngineData (*engineData);
@@ -531,7 +527,7 @@ void AudioProcessorBase::applyMacroPositions (const LoadWrite& load, const juce:
     std::array<juce::RangedAudioParameter*, MacroMappingManager::kNumMacros> moved{};
     {
         const juce::ScopedLock lock (parameterSyncLock);
-        if (load.generation != appliedLoadGeneration.load())
+        if (!sequencer.isWrittenLast (load.generation))
             return; // a load begun later has set its own
         for (int n = 1; n <= MacroMappingManager::kNumMacros; ++n)
         {
@@ -577,7 +573,7 @@ void AudioProcessorBase::toggleRefresh()
 
 int AudioProcessorBase::beginLoading()
 {
-    const int generation = ++loadGeneration;
+    const int generation = sequencer.begin();
     isLoading = true;
     return generation;
 }
@@ -604,7 +600,7 @@ AudioProcessorBase::LoadWrite::~LoadWrite()
         // The load's values, macro positions and mapping tables are in place: its targets keep
         // what it gave them until their macros move. Only the load whose values stand.
         const juce::ScopedLock lock (processor.parameterSyncLock);
-        if (processor.appliedLoadGeneration.load() == generation)
+        if (processor.sequencer.isWrittenLast (generation))
             processor.macroMappingManager.getRoutes().holdLoadedValues();
     }
     processor.forwarder.resume();
@@ -612,7 +608,7 @@ AudioProcessorBase::LoadWrite::~LoadWrite()
 
 void AudioProcessorBase::scheduleLoadingEnd()
 {
-    scheduledLoadGeneration = loadGeneration.load();
+    sequencer.scheduleLoadingEnd();
     link->scheduleLoadingPhaseEnd (kLoadingMs);
 }
 
@@ -620,7 +616,7 @@ void AudioProcessorBase::completeLoading()
 {
     // A load began after this end was set (on a host thread, whose work is still on its way
     // here): that load ends its phase itself.
-    if (loadGeneration.load() != scheduledLoadGeneration)
+    if (!sequencer.mayEndLoading())
         return;
 
     // Values pushed by the load reach the tree only when it is flushed; flush them while the
@@ -686,7 +682,7 @@ bool AudioProcessorBase::pumpMessageThread()
     bool news = flushParameterTree();
     forwarder.retell();
 
-    const int program = pendingProgram.exchange (-1);
+    const int program = sequencer.takeRequestedProgram();
     if (program >= 0)
     {
         selectProgram (program);
@@ -732,11 +728,11 @@ void AudioProcessorBase::publishProgram()
         // program change superseded never set it), and told to the host it would come back
         // through the host's program parameter and be loaded over the program playing.
         const std::lock_guard<std::mutex> lock (hostViewLock);
-        const int played = programPlayedInBlock();
-        if (numHandOvers.load() == 0 && isFactoryPosition (currentIndex) && (played < 0 || played == currentIndex))
+        const int played = sequencer.programPlayedInBlock();
+        if (!sequencer.hasWaitingWork() && isFactoryPosition (currentIndex) && (played < 0 || played == currentIndex))
         {
             current = currentIndex;
-            previous = hostProgram.exchange (current);
+            previous = sequencer.setHostProgram (current);
         }
     }
 
@@ -791,7 +787,7 @@ void AudioProcessorBase::publishHostView()
     view->presetName = getCurrentPresetName();
 
     const std::lock_guard<std::mutex> lock (hostViewLock);
-    if (numHandOvers.load() == 0)
+    if (!sequencer.hasWaitingWork())
         hostView = std::move (view);
 }
 
@@ -806,12 +802,11 @@ void AudioProcessorBase::handOver (int generation, std::shared_ptr<const HostVie
 {
     {
         const std::lock_guard<std::mutex> lock (hostViewLock);
-        handOvers.push_back ({generation, std::move (work)});
-        ++numHandOvers;
+        sequencer.handOver (generation, std::move (work));
         if (view != nullptr)
             hostView = std::move (view);
         if (program.has_value() && isFactoryPosition (*program))
-            hostProgram.store (*program);
+            sequencer.setHostProgram (*program);
     }
     link->post ([this] { drainHandOvers(); });
 }
@@ -824,21 +819,8 @@ void AudioProcessorBase::drainHandOvers()
     // A program change the block played comes before anything the message thread does next.
     followProgramChange();
 
-    std::vector<HandOver> work;
-    {
-        const std::lock_guard<std::mutex> lock (hostViewLock);
-        work.swap (handOvers);
-    }
-    if (work.empty())
+    if (sequencer.runHandOvers() == 0)
         return;
-
-    // A load written after an item's (a program change a block played since a host restored on
-    // its thread) has the last word: the older load's name and tables would stand over its sound.
-    for (auto& item : work)
-        if (item.generation >= appliedLoadGeneration.load())
-            item.work();
-
-    numHandOvers -= (int)work.size();
     publishProgram();
     publishHostView();
 }
@@ -920,23 +902,14 @@ int AudioProcessorBase::getCurrentProgram()
 {
     // Always one of the host's programs: the framework's wrapper clamps anything else into its
     // range and selects that program.
-    if (const int played = programPlayedInBlock(); played >= 0)
+    if (const int played = sequencer.programPlayedInBlock(); played >= 0)
         return played;
-    const int pending = pendingProgram.load();
-    if (isFactoryPosition (pending))
-        return pending;
+    const int requested = sequencer.requestedProgram();
+    if (isFactoryPosition (requested))
+        return requested;
     if (startupPresetPending && startupProgram >= 0)
         return startupProgram;
-    return hostProgram.load();
-}
-
-int AudioProcessorBase::programPlayedInBlock() const noexcept
-{
-    const auto packed = blockProgram.load();
-    // None, or a load written since has the last word.
-    if (packed == 0 || (int)(packed >> 32) < appliedLoadGeneration.load())
-        return -1;
-    return (int)(packed & 0xffffffffu) - 1;
+    return sequencer.hostProgram();
 }
 
 const juce::String AudioProcessorBase::getProgramName (int index)
@@ -955,7 +928,7 @@ void AudioProcessorBase::setCurrentProgram (int index)
     // Only a call from inside this processor's block is the audio thread's: a host that renders
     // on its main thread also picks programs there, between blocks, and its pick plays from the
     // next block as anywhere else.
-    if (isInsideBlock())
+    if (sequencer.isInsideBlock())
     {
         // A MIDI program change plays in its block when the program was read ahead; otherwise
         // (a user preset, a host's program parameter) the load reads files and changes the
@@ -964,7 +937,7 @@ void AudioProcessorBase::setCurrentProgram (int index)
             return;
         startupPresetPending = false;
         if (!playProgramInBlock (index))
-            pendingProgram.store (index);
+            sequencer.requestProgram (index);
         return;
     }
 
@@ -978,7 +951,7 @@ void AudioProcessorBase::setCurrentProgram (int index)
         if (juce::isPositiveAndBelow (index, (int)factoryPrograms.size()))
             selectProgramOnHostThread (index);
         else if (index >= 0)
-            pendingProgram.store (index); // a user preset: only the message thread knows them
+            sequencer.requestProgram (index); // a user preset: only the message thread knows them
         return;
     }
 
@@ -987,7 +960,7 @@ void AudioProcessorBase::setCurrentProgram (int index)
     drainHandOvers();
     // A request still waiting for the pump is older than this one: drop it, or the pump would
     // undo this selection.
-    pendingProgram.store (-1);
+    sequencer.dropRequestedProgram();
     selectProgram (index);
     publishProgram();
 }
@@ -1018,12 +991,8 @@ bool AudioProcessorBase::playProgramInBlock (int index) noexcept
         return false;
 
     // A load of its own, written by the block: one begun later has the last word, and the
-    // message thread finishes it under this number.
-    const int generation = ++loadGeneration;
-    // Marked as played before its number is: a thread that sees a load this recent also sees
-    // that a block played it (and the message thread's follow-up waits for this write to end).
-    blockProgram.store (((std::uint64_t)(std::uint32_t)generation << 32) | (std::uint32_t)(index + 1));
-    appliedLoadGeneration.store (generation);
+    // message thread finishes it under this number (its follow-up waits for this write to end).
+    sequencer.playInBlock (index);
     beginEngineChange();
     setEngineValues (program.engineValues);
     forwarder.takeProgram (*engine, program.routes);
@@ -1032,7 +1001,7 @@ bool AudioProcessorBase::playProgramInBlock (int index) noexcept
 
     // The notes held until now end here; the engine plays those that follow after its fade.
     allNotesOff();
-    pendingProgram.store (-1);
+    sequencer.dropRequestedProgram();
     return true;
 }
 
@@ -1041,16 +1010,12 @@ void AudioProcessorBase::followProgramChange()
     // Set aside only once the program's view is published (or a later load has the last word):
     // a save a host makes meanwhile on its own thread still names the program the block played.
     // A program change a later block played stays, for the next turn.
-    const auto packed = blockProgram.load();
-    if (packed == 0)
+    const auto played = sequencer.playedProgram();
+    if (played.token == 0)
         return;
-    const juce::ScopeGuard followed{[this, packed]
-                                    {
-                                        auto expected = packed;
-                                        blockProgram.compare_exchange_strong (expected, 0);
-                                    }};
-    const int generation = (int)(packed >> 32);
-    const int index = (int)(packed & 0xffffffffu) - 1;
+    const juce::ScopeGuard followed{[this, played] { sequencer.followed (played); }};
+    const int generation = played.load;
+    const int index = played.index;
 
     // The file again, for its macro positions and mapping tables: the block had only what it
     // needed read ahead.
@@ -1065,7 +1030,7 @@ void AudioProcessorBase::followProgramChange()
         {
             const juce::ScopedLock lock (parameterSyncLock);
             // A load written after the program change has the last word, its tables and name too.
-            if (generation < appliedLoadGeneration.load())
+            if (sequencer.isSuperseded (generation))
                 return;
 
             // The parameters take the program's values, except where the host changed one since.
@@ -1152,7 +1117,7 @@ void AudioProcessorBase::readFactoryPrograms()
 void AudioProcessorBase::selectProgramOnHostThread (int index)
 {
     const auto program = factoryPrograms[(size_t)index];
-    pendingProgram.store (-1);
+    sequencer.dropRequestedProgram();
 
     // As a load from the library: a file that is no preset changes nothing.
     const auto file = readPresetFile (program.filePath);
@@ -1205,7 +1170,7 @@ void AudioProcessorBase::getStateInformation (juce::MemoryBlock& destData)
         flushParameterTree();
         publishHostView();
     }
-    else if (!isInsideBlock())
+    else if (!sequencer.isInsideBlock())
     {
         forwarder.hostCalled();
     }
@@ -1213,7 +1178,7 @@ void AudioProcessorBase::getStateInformation (juce::MemoryBlock& destData)
     onStateSaving();
     auto view = readHostView();
     // A program change the block played, which the message thread has not followed yet.
-    if (const int played = programPlayedInBlock(); played >= 0)
+    if (const int played = sequencer.programPlayedInBlock(); played >= 0)
         view = programView (played);
 
     juce::XmlElement root (getStateRootTag());
@@ -1240,7 +1205,7 @@ void AudioProcessorBase::setStateInformation (const void* data, int sizeInBytes)
     drainHandOvers();
     // A program change still waiting for the pump came before this restore: it must not
     // overturn it afterwards.
-    pendingProgram.store (-1);
+    sequencer.dropRequestedProgram();
     const bool matches = root != nullptr && root->hasTagName (getStateRootTag());
     if (matches)
         startupPresetPending = false; // before the load begins: see applyEngineValues
@@ -1276,7 +1241,7 @@ void AudioProcessorBase::setStateInformation (const void* data, int sizeInBytes)
 
 void AudioProcessorBase::restoreOnHostThread (std::unique_ptr<juce::XmlElement> rootToUse)
 {
-    pendingProgram.store (-1);
+    sequencer.dropRequestedProgram();
     const std::shared_ptr<juce::XmlElement> root (std::move (rootToUse));
     const bool matches = root != nullptr && root->hasTagName (getStateRootTag());
     if (matches)
@@ -1284,7 +1249,7 @@ void AudioProcessorBase::restoreOnHostThread (std::unique_ptr<juce::XmlElement> 
     const LoadWrite load (*this);
     // A program a block played before this restore, which the message thread has not followed
     // yet (it never will: this load supersedes it), is where the host's program was.
-    const int playedBefore = programPlayedInBlock();
+    const int playedBefore = sequencer.programPlayedInBlock();
 
     juce::ValueTree tree;
     std::shared_ptr<HostView> view;

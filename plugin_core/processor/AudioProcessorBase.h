@@ -71,6 +71,8 @@
       the rest (the mapping models, the preset lists, the end of the load) to the message thread,
       which takes it up at its next turn, before anything else it does with those models. Loads
       of any thread take parameterSyncLock for the engine's part, never while calling out.
+      Which load has the last word, and which work handed over still counts, is LoadSequencer's
+      to say: its contract holds the rules.
 */
 
 #include "engine/KQEngine.h"
@@ -82,6 +84,7 @@
 #include "plugin_core/processor/EditorFactory.h"
 #include "plugin_core/processor/EditorServices.h"
 #include "plugin_core/processor/EngineParameterForwarder.h"
+#include "plugin_core/processor/LoadSequencer.h"
 #include "plugin_core/processor/MessageThreadLink.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -434,9 +437,6 @@ private:
     void selectProgram (int index);
     bool playProgramInBlock (int index) noexcept;
     void followProgramChange();
-    /** The program a change in the block plays while the message thread has not followed, or
-        -1. Any thread. */
-    int programPlayedInBlock() const noexcept;
     void readFactoryPrograms();
     /** Routes of their own, to work out what mapping tables make of the macros. */
     std::unique_ptr<MacroRoutes> makeRoutes();
@@ -497,26 +497,12 @@ private:
     juce::MidiBuffer blockMidi;
 
     EngineParameterForwarder forwarder;
-    /** A program selected on the audio thread (or a user preset from a host thread), or -1. */
-    std::atomic<int> pendingProgram{-1};
-    /** A program change the block played, for the message thread to follow: its load's number
-        in the upper half, its position + 1 in the lower; 0 for none. */
-    std::atomic<std::uint64_t> blockProgram{0};
-    /** The host's current program: the factory preset last current, for threads that may not
-        read the preset lists. */
-    std::atomic<int> hostProgram{0};
-    /** The thread running this processor's block while it runs; none between blocks. */
-    std::atomic<juce::Thread::ThreadID> blockThread{nullptr};
-    bool isInsideBlock() const noexcept { return blockThread.load() == juce::Thread::getCurrentThreadId(); }
-    /** Counts loads; a loading phase ends only when no load began after its end was set. */
-    std::atomic<int> loadGeneration{0};
-    /** The latest load whose engine values were written: set under parameterSyncLock, or by the
-        block while no load holds it. */
-    std::atomic<int> appliedLoadGeneration{0};
+    /** In which order loads stand, the work they hand to the message thread, and the programs
+        selected, played and current: its contract holds the rules. */
+    LoadSequencer sequencer;
     bool isLoadingStartupPreset = false; // message thread
     /** An edit reached the tree during a loading phase: the macros follow when it ends. */
     bool areMacrosDeferred = false; // message thread
-    int scheduledLoadGeneration = 0; // message thread
     std::atomic<bool> midiActivityPending{false};
 
     // Fixed after construction: read by any thread without a lock.
@@ -529,18 +515,11 @@ private:
     std::vector<ProgramData> programData;
     std::atomic<bool> areProgramsRead{false};
 
-    // The host view and the work host threads handed over, under one short lock.
+    /** The host view, under one short lock; hand-overs are queued under it too (the view they
+        bring and their place in the queue go together), and the message thread publishes a view
+        of its own under it only while no hand-over waits. */
     mutable std::mutex hostViewLock;
     std::shared_ptr<const HostView> hostView;
-    struct HandOver
-    {
-        int generation;
-        std::function<void()> work;
-    };
-    std::vector<HandOver> handOvers;
-    /** Handed over and not yet carried out: while any is, the message thread publishes no view
-        of its own (it would be older than the host's). */
-    std::atomic<int> numHandOvers{0};
     bool isPublishingHostView = false; // message thread
     bool isPublishingProgram = false;  // message thread
     bool isTreeTimerStopped = false;   // message thread

@@ -1,0 +1,70 @@
+#include "plugin_core/processor/LoadSequencer.h"
+
+namespace KQPluginCore
+{
+void LoadSequencer::handOver (int load, std::function<void()> work)
+{
+    const std::lock_guard<std::mutex> lock (handOverLock);
+    handOvers.push_back ({load, std::move (work)});
+    ++numWaiting;
+}
+
+int LoadSequencer::runHandOvers()
+{
+    std::vector<HandOver> work;
+    {
+        const std::lock_guard<std::mutex> lock (handOverLock);
+        work.swap (handOvers);
+    }
+    // A load written after an item's (a program change a block played since a host restored on
+    // its thread) has the last word: the older load's name and tables would stand over its sound.
+    for (auto& item : work)
+        if (!isSuperseded (item.load))
+            item.work();
+
+    // Counted down only now: while the work runs, what it publishes is still the host's.
+    numWaiting -= (int)work.size();
+    return (int)work.size();
+}
+
+int LoadSequencer::playInBlock (int index) noexcept
+{
+    const int load = ++latestLoad;
+    // Marked as played before the engine's last writer is: a thread that sees a load this
+    // recent also sees that a block played it.
+    blockProgram.store (((std::uint64_t)(std::uint32_t)load << 32) | (std::uint32_t)(index + 1));
+    writtenLast.store (load);
+    return load;
+}
+
+int LoadSequencer::programPlayedInBlock() const noexcept
+{
+    const auto played = playedProgram();
+    return played.token == 0 || isSuperseded (played.load) ? -1 : played.index;
+}
+
+LoadSequencer::PlayedProgram LoadSequencer::playedProgram() const noexcept
+{
+    const auto packed = blockProgram.load();
+    if (packed == 0)
+        return {};
+    return {packed, (int)(packed >> 32), (int)(packed & 0xffffffffu) - 1};
+}
+
+void LoadSequencer::followed (const PlayedProgram& played) noexcept
+{
+    auto expected = played.token;
+    if (expected != 0)
+        blockProgram.compare_exchange_strong (expected, 0);
+}
+
+LoadSequencer::InsideBlock::InsideBlock (LoadSequencer& sequencerToUse) noexcept : sequencer (sequencerToUse)
+{
+    sequencer.blockThread.store (juce::Thread::getCurrentThreadId());
+}
+
+LoadSequencer::InsideBlock::~InsideBlock()
+{
+    sequencer.blockThread.store (nullptr);
+}
+} // namespace KQPluginCore

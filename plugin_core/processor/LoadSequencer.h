@@ -1,0 +1,186 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace KQPluginCore
+{
+/** The order of loads, whatever thread makes them.
+
+    A load is whatever replaces the sound: a host's restore, a host's program pick, a MIDI
+    program change a block plays, a preset the editor loads, the start-up preset. Hosts make
+    them on any thread, at any time, while blocks render and while they do not; a load begun
+    later must have the last word on the sound, the name, the mapping tables and the host's
+    program, whichever thread gets where first. The processor asks this object, and nothing
+    else, in which order loads stand.
+
+    Contract (the rules the processor relies on; each is checked where it says):
+    1. Numbers. Every load takes a number when it begins (begin, or playInBlock for a block's
+       program change); numbers only grow. A load finished on the message thread for a block
+       keeps the block's number (the processor's LoadWrite continues it).
+    2. The engine. A load writes the engine only when no load with a higher number has written
+       it: claimEngine, called under the processor's engine lock (or, for the block, under the
+       block's write token, which no load holds meanwhile), refuses a load once a later one wrote,
+       and otherwise records it as the load that wrote last. isWrittenLast tells a load whether
+       its values still stand (its macro positions and held values follow only then).
+    3. Hand-overs. Work a load begun on a host thread leaves to the message thread carries the
+       load's number; when the message thread takes it up, it runs only when no load with a
+       higher number has written the engine since (the later load brings its own name, tables
+       and program). hasWaitingWork is true from the hand-over until the work has run: the
+       processor publishes no view of its own meanwhile (it would be older than the host's).
+    4. A program change played in a block waits for the message thread to follow it (the
+       mapping tables, the name, the host's program). Until then programPlayedInBlock names it,
+       as long as no later load has written the engine; a later block's program change replaces
+       it, and the message thread's follow-up clears only the one it followed.
+    5. Requested programs. A program that cannot play where it was selected (a user preset, a
+       program a block selects that was not read ahead) waits as the requested program for the
+       message thread; any later selection, restore or program change played drops it.
+    6. The host's program is the factory program that plays: set by the message thread from
+       the current preset, or with a host thread's hand-over. The processor's getCurrentProgram
+       puts a program played in a block first, then a requested factory program.
+    7. The loading phase ends only when no load began after its end was scheduled (that load
+       schedules its own end).
+    8. Inside a block: a call is the block's only while processBlock runs on that thread (a
+       host that renders on its main thread picks programs there between blocks, and those
+       picks are the host's, not the block's).
+
+    Threads: every operation may be called from any thread unless its comment says otherwise;
+    none waits on another thread, and those the audio thread calls take no lock and allocate
+    nothing. */
+class LoadSequencer
+{
+public:
+    LoadSequencer() = default;
+
+    //==============================================================================
+    // 1-2: numbers and the engine
+
+    /** A new load's number. */
+    int begin() noexcept { return ++latestLoad; }
+
+    /** The load that wrote the engine last may write it, or one begun after it: records
+        `load` as the one that wrote last and returns true; false when a later load wrote. Under
+        the processor's engine lock. */
+    bool claimEngine (int load) noexcept
+    {
+        if (load < writtenLast.load())
+            return false;
+        writtenLast.store (load);
+        return true;
+    }
+
+    /** Whether `load` is the load that wrote the engine last. */
+    bool isWrittenLast (int load) const noexcept { return writtenLast.load() == load; }
+
+    /** Whether a load begun after `load` has written the engine. */
+    bool isSuperseded (int load) const noexcept { return load < writtenLast.load(); }
+
+    //==============================================================================
+    // 3: hand-overs to the message thread
+
+    /** Queues `work` of `load` for the message thread. Not the audio thread. */
+    void handOver (int load, std::function<void()> work);
+
+    /** Runs the queued work, in order, of each load no later load has superseded; drops the
+        rest. Returns how many items were taken (run or dropped). Message thread. */
+    int runHandOvers();
+
+    /** Work was handed over and has not yet been run or dropped. */
+    bool hasWaitingWork() const noexcept { return numWaiting.load() > 0; }
+
+    //==============================================================================
+    // 4: a program change the block played
+
+    /** The block plays factory program `index` as a load of its own: its number, recorded as
+        the engine's last writer. Audio thread, under the block's write token. */
+    int playInBlock (int index) noexcept;
+
+    /** The program a block played, waiting for the message thread, or -1 (also once a later
+        load has written the engine). */
+    int programPlayedInBlock() const noexcept;
+
+    /** What the message thread follows: the program a block played and the load it was. */
+    struct PlayedProgram
+    {
+        std::uint64_t token = 0; // 0: none
+        int load = 0;
+        int index = -1;
+    };
+    PlayedProgram playedProgram() const noexcept;
+
+    /** The message thread has followed `played` (or found it superseded): a program change a
+        block played since stays for its next turn. Message thread. */
+    void followed (const PlayedProgram& played) noexcept;
+
+    //==============================================================================
+    // 5-6: requested and host programs
+
+    void requestProgram (int index) noexcept { requested.store (index); }
+    /** The requested program, or -1; it stays requested. */
+    int requestedProgram() const noexcept { return requested.load(); }
+    /** The requested program, or -1; it is no longer requested. */
+    int takeRequestedProgram() noexcept { return requested.exchange (-1); }
+    void dropRequestedProgram() noexcept { requested.store (-1); }
+
+    int hostProgram() const noexcept { return currentHostProgram.load(); }
+    /** Returns the host's program before. */
+    int setHostProgram (int index) noexcept { return currentHostProgram.exchange (index); }
+
+    //==============================================================================
+    // 7: the loading phase
+
+    /** The end of the loading phase is due: of the latest load begun. Message thread. */
+    void scheduleLoadingEnd() noexcept { scheduledEnd = latestLoad.load(); }
+
+    /** Whether the phase may end now: no load began since its end was scheduled. Message
+        thread. */
+    bool mayEndLoading() const noexcept { return latestLoad.load() == scheduledEnd; }
+
+    //==============================================================================
+    // 8: the block's thread
+
+    /** While it lives, the calling thread is inside the block. Audio thread; allocates nothing.
+        A member, not a thread-local: a module marked for static thread-local storage fails to
+        load in a host whose reserve other modules used up. */
+    class InsideBlock
+    {
+    public:
+        explicit InsideBlock (LoadSequencer& sequencerToUse) noexcept;
+        ~InsideBlock();
+
+    private:
+        LoadSequencer& sequencer;
+        JUCE_DECLARE_NON_COPYABLE (InsideBlock)
+    };
+
+    bool isInsideBlock() const noexcept { return blockThread.load() == juce::Thread::getCurrentThreadId(); }
+
+private:
+    struct HandOver
+    {
+        int load;
+        std::function<void()> work;
+    };
+
+    std::atomic<int> latestLoad{0};
+    std::atomic<int> writtenLast{0};
+    int scheduledEnd = 0; // message thread
+    /** The program change a block played: its load's number in the upper half, its position + 1
+        in the lower; 0 for none. */
+    std::atomic<std::uint64_t> blockProgram{0};
+    std::atomic<int> requested{-1};
+    std::atomic<int> currentHostProgram{0};
+    std::atomic<juce::Thread::ThreadID> blockThread{nullptr};
+
+    std::mutex handOverLock;
+    std::vector<HandOver> handOvers;
+    std::atomic<int> numWaiting{0};
+
+    JUCE_DECLARE_NON_COPYABLE (LoadSequencer)
+};
+} // namespace KQPluginCore

@@ -1,0 +1,274 @@
+// Loads made in every order: scripts of host loads on host threads (begun, written, handed to the
+// message thread, each step at any moment), program changes played in blocks, the message
+// thread's turns and its own loads, interleaved at random by seed. Once a script has quiesced,
+// the load begun last must own the sound and the name, whatever the order its steps took.
+#include "plugin_core/processor/LoadSequencer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace quorlin::test
+{
+namespace
+{
+using KQPluginCore::LoadSequencer;
+
+/** What the processor does with the sequencer's answers, on plain values: which load the
+    engine's values and the name (with the mapping tables) come from. */
+struct Processor
+{
+    LoadSequencer sequencer;
+    int soundOf = 0;
+    int nameOf = 0;
+
+    /** A host thread's load, step by step. */
+    struct HostLoad
+    {
+        int load = 0;
+        int step = 0; // 0: begun, 1: written (or refused), 2: handed over
+    };
+
+    HostLoad beginHostLoad() { return {sequencer.begin(), 0}; }
+
+    /** The next step of a host load; true once it handed its work over. */
+    bool advance (HostLoad& load)
+    {
+        if (load.step == 0)
+        {
+            if (sequencer.claimEngine (load.load))
+                soundOf = load.load;
+        }
+        else
+        {
+            sequencer.handOver (load.load, [this, n = load.load] { nameOf = n; });
+        }
+        return ++load.step == 2;
+    }
+
+    void playInBlock (int index) { soundOf = sequencer.playInBlock (index); }
+
+    /** The message thread's turn: a program a block played first, then the work handed over.
+        `meanwhile` runs while the program is being followed (a block may play another). */
+    void messageTurn (const std::function<void()>& meanwhile = {})
+    {
+        const auto played = sequencer.playedProgram();
+        if (played.token != 0 && !sequencer.isSuperseded (played.load))
+            nameOf = played.load;
+        if (meanwhile)
+            meanwhile();
+        sequencer.followed (played);
+        sequencer.runHandOvers();
+    }
+
+    /** A preset the editor loads: the work handed over comes first; the name is the file's
+        whatever became of its values. */
+    int loadOnMessageThread()
+    {
+        messageTurn();
+        const int load = sequencer.begin();
+        if (sequencer.claimEngine (load))
+            soundOf = load;
+        nameOf = load;
+        return load;
+    }
+};
+
+/** One seeded script; returns what disagrees, empty when nothing does. */
+std::string runScript (std::uint32_t seed)
+{
+    std::mt19937 random (seed);
+    const auto pick = [&random] (int count) { return (int)(random() % (std::uint32_t)count); };
+
+    Processor processor;
+    auto& sequencer = processor.sequencer;
+    std::vector<Processor::HostLoad> inFlight;
+    int lastBegun = 0;
+    int scheduledAt = -1;
+    int playedLoad = 0; // the program change a block played last, until the message thread's turn
+    int playedIndex = -1;
+    std::string wrong;
+    const auto expect = [&wrong] (bool holds, const std::string& what)
+    {
+        if (!holds && wrong.empty())
+            wrong = what;
+    };
+
+    // The block plays only while no host load holds it back (one is written and its work not
+    // yet handed over).
+    const auto isBlockHeld = [&inFlight]
+    {
+        for (const auto& load : inFlight)
+            if (load.step == 1)
+                return true;
+        return false;
+    };
+    const auto playInBlock = [&]
+    {
+        playedIndex = pick (32);
+        processor.playInBlock (playedIndex);
+        lastBegun = playedLoad = processor.soundOf;
+    };
+
+    const int steps = 10 + pick (40);
+    for (int step = 0; step < steps; ++step)
+    {
+        switch (pick (7))
+        {
+            case 0:
+                inFlight.push_back (processor.beginHostLoad());
+                lastBegun = inFlight.back().load;
+                break;
+            case 1:
+            case 2:
+                if (!inFlight.empty())
+                {
+                    const auto at = (size_t)pick ((int)inFlight.size());
+                    if (processor.advance (inFlight[at]))
+                        inFlight.erase (inFlight.begin() + (std::ptrdiff_t)at);
+                }
+                break;
+            case 3:
+                if (!isBlockHeld())
+                    playInBlock();
+                break;
+            case 4:
+            {
+                // A block may play another program while the message thread follows one.
+                const bool playsMeanwhile = pick (2) == 0 && !isBlockHeld();
+                playedLoad = 0;
+                processor.messageTurn ([&] {
+                    if (playsMeanwhile)
+                        playInBlock();
+                });
+                break;
+            }
+            case 5:
+                lastBegun = processor.loadOnMessageThread();
+                playedLoad = 0;
+                break;
+            default:
+                if (scheduledAt < 0)
+                {
+                    sequencer.scheduleLoadingEnd();
+                    scheduledAt = lastBegun;
+                }
+                else
+                {
+                    expect (sequencer.mayEndLoading() == (lastBegun == scheduledAt),
+                            "the loading phase ends although a load began since, or not although none did");
+                    scheduledAt = -1;
+                }
+                break;
+        }
+        // Named until followed, and only while its values stand.
+        expect (sequencer.programPlayedInBlock() == (playedLoad != 0 && playedLoad == processor.soundOf ? playedIndex : -1),
+                "the program played in a block is named wrongly");
+    }
+
+    // Quiesce: every host load finishes its steps, in an order of its own, then the message
+    // thread has its turn.
+    while (!inFlight.empty())
+    {
+        const auto at = (size_t)pick ((int)inFlight.size());
+        if (processor.advance (inFlight[at]))
+            inFlight.erase (inFlight.begin() + (std::ptrdiff_t)at);
+    }
+    processor.messageTurn();
+
+    expect (processor.soundOf == lastBegun, "the sound is not the last load's");
+    expect (processor.nameOf == lastBegun, "the name is not the last load's");
+    expect (sequencer.isWrittenLast (lastBegun), "the last load is not the engine's last writer");
+    expect (!sequencer.hasWaitingWork(), "work is still waiting");
+    expect (sequencer.programPlayedInBlock() == -1, "a program played is still waiting");
+    if (!wrong.empty())
+        wrong += " (sound of load " + std::to_string (processor.soundOf) + ", name of load " +
+                 std::to_string (processor.nameOf) + ", last begun " + std::to_string (lastBegun) + ")";
+    return wrong;
+}
+} // namespace
+
+TEST (LoadSequencer, TheLoadBegunLastOwnsTheSoundAndTheNameInEveryOrder)
+{
+    for (std::uint32_t seed = 1; seed <= 2000; ++seed)
+    {
+        const auto wrong = runScript (seed);
+        ASSERT_TRUE (wrong.empty()) << "seed " << seed << ": " << wrong;
+    }
+}
+
+// The same on real threads: host threads loading, a block playing programs whenever no load
+// holds it, the message thread taking turns. The thread run checks the sequencer's own memory
+// order too.
+TEST (LoadSequencer, TheLoadBegunLastOwnsTheSoundAndTheNameAcrossThreads)
+{
+    for (int round = 0; round < 20; ++round)
+    {
+        Processor processor;
+        auto& sequencer = processor.sequencer;
+        // The processor's engine lock; the block's write token is a try of the same lock.
+        std::mutex engineLock;
+        std::atomic<int> hostThreadsDone{0};
+        constexpr int kHostThreads = 3;
+        constexpr int kLoadsEach = 40;
+
+        std::vector<std::thread> hosts;
+        for (int t = 0; t < kHostThreads; ++t)
+            hosts.emplace_back (
+                [&]
+                {
+                    for (int i = 0; i < kLoadsEach; ++i)
+                    {
+                        const int load = sequencer.begin();
+                        {
+                            const std::lock_guard<std::mutex> lock (engineLock);
+                            if (sequencer.claimEngine (load))
+                                processor.soundOf = load;
+                            sequencer.handOver (load, [&processor, load] { processor.nameOf = load; });
+                        }
+                        std::this_thread::yield();
+                    }
+                    ++hostThreadsDone;
+                });
+
+        std::atomic<bool> audioStop{false};
+        std::thread audio (
+            [&]
+            {
+                int index = 0;
+                while (!audioStop.load())
+                {
+                    if (engineLock.try_lock())
+                    {
+                        processor.playInBlock (index++ % 32);
+                        engineLock.unlock();
+                    }
+                    std::this_thread::yield();
+                }
+            });
+
+        // This thread is the message thread.
+        while (hostThreadsDone.load() < kHostThreads)
+        {
+            processor.messageTurn();
+            std::this_thread::yield();
+        }
+        audioStop = true;
+        audio.join();
+        for (auto& host : hosts)
+            host.join();
+        processor.messageTurn();
+
+        // The next number less one: the last load begun, whichever thread began it.
+        const int lastBegun = sequencer.begin() - 1;
+        ASSERT_EQ (processor.soundOf, lastBegun) << "round " << round;
+        ASSERT_EQ (processor.nameOf, lastBegun) << "round " << round;
+        ASSERT_FALSE (sequencer.hasWaitingWork());
+    }
+}
+} // namespace quorlin::test
