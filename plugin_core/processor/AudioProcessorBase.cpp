@@ -738,16 +738,39 @@ void AudioProcessorBase::publishProgram()
 
     // The framework's wrapper then sets the host's program parameter from getCurrentProgram.
     // Only for a change made here: a host thread's selection came from the host itself, and a
-    // restore is followed by the host's own setComponentState.
-    if (current >= 0 && current != previous && isMessageThread())
+    // restore is followed by the host's own setComponentState. Again when the host was handed
+    // back an older program of ours over the current one (takeReturningProgram).
+    if (current < 0 || !isMessageThread())
+        return;
+    const bool retell = mustRetellProgram.exchange (false);
+    if (current != previous || retell)
     {
         // The wrapper reads the program, sets its program parameter and that parameter selects
         // the program it holds when it differs from the one it reads then. A block's program
         // change in between makes the two reads differ, and the program read first would be
         // loaded over the one the block plays: what comes back from here is our own.
         const ScopedFlag publishing (isPublishingProgram, true);
+        toldProgram.store (current);
+        toldProgramAt.store (juce::Time::getMillisecondCounter());
         updateHostDisplay (ChangeDetails().withProgramChanged (true));
+        toldProgramAt.store (juce::Time::getMillisecondCounter());
     }
+}
+
+bool AudioProcessorBase::takeReturningProgram (int index)
+{
+    // The wrapper tells the host a program as an edit, from the message thread; a host may keep
+    // it and hand it to the wrapper's program parameter later: the framework's host does, at its
+    // next timer tick or state call, from the copy it keeps of every edit made off its own main
+    // thread. By then a later load (a program change in a block, the host's pick, a restore) may
+    // have made another program current, and the parameter would select the one we told over it.
+    // Once only: the host keeps one copy, and the same program picked again is the host's. After
+    // 300 ms the host has had its turns to pass it on, and a pick of it is the host's as well.
+    int told = index;
+    if (index < 0 || !toldProgram.compare_exchange_strong (told, -1))
+        return false;
+    const auto elapsed = juce::Time::getMillisecondCounter() - toldProgramAt.load();
+    return elapsed <= (std::uint32_t)kLoadingMs && index != getCurrentProgram();
 }
 
 //==============================================================================
@@ -938,6 +961,15 @@ void AudioProcessorBase::setCurrentProgram (int index)
         startupPresetPending = false;
         if (!playProgramInBlock (index))
             sequencer.requestProgram (index);
+        return;
+    }
+
+    if (!isMessageThread() && takeReturningProgram (index))
+    {
+        // Not the host's pick: the current program stands, and the host learns it again.
+        forwarder.hostCalled();
+        mustRetellProgram.store (true);
+        link->post ([this] { publishProgram(); });
         return;
     }
 

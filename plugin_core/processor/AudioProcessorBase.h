@@ -48,6 +48,9 @@
     thread follows: the host parameters (each one the host has not changed since), the mapping
     tables, the current preset and the host's program. A program change to a user preset, or to
     a program that could not be read ahead, loads on the message thread.
+    The program the message thread told the host last may come back from the host's controller
+    late, after another load made a different program current: within 300 ms of the telling, its
+    first return selects nothing, and the host is told the current program again.
 
     MIDI: the block cuts its render into chunks of at most 32 samples and dispatches the events
     of each chunk just before rendering it, in order, so an event acts within 32 samples of its
@@ -427,6 +430,9 @@ private:
     void scheduleLoadingEnd();
     static bool isMessageThread() noexcept;
     void publishProgram();
+    /** Whether `index`, arriving from a host thread, is the program this processor told the host
+        last, handed back by the host's controller after another one became current; takes it. */
+    bool takeReturningProgram (int index);
     bool isFactoryPosition (int position) const noexcept;
     int factoryProgramFor (int storedIndex, const juce::String& storedName) const;
     void takeRestoredPreset (int storedIndex, const juce::String& storedName);
@@ -500,6 +506,12 @@ private:
     /** In which order loads stand, the work they hand to the message thread, and the programs
         selected, played and current: its contract holds the rules. */
     LoadSequencer sequencer;
+    /** The program last told the host as its own edit, until it came back or its time ran out
+        (-1: none), and when the telling began and returned (the millisecond counter). */
+    std::atomic<int> toldProgram{-1};
+    std::atomic<std::uint32_t> toldProgramAt{0};
+    /** The host holds a program handed back over the current one: tell it the current one again. */
+    std::atomic<bool> mustRetellProgram{false};
     bool isLoadingStartupPreset = false; // message thread
     /** An edit reached the tree during a loading phase: the macros follow when it ends. */
     bool areMacrosDeferred = false; // message thread

@@ -439,7 +439,7 @@ private:
 
 /** The seeds to run, "first:count"; null for none. The sessions run only when named (make
     test-model-long names many): some random sessions still disagree with the model (about one
-    in twenty-five on the release build, several processes at once), and a test that fails now
+    in fifty on the release build, several processes at once), and a test that fails now
     and then would hold up every other check. */
 const char* modelSeeds()
 {
@@ -521,7 +521,7 @@ protected:
 // a run of seeds (see modelSeeds).
 TEST_F (Vst3HostSessionModel, KeptSeedsAgree)
 {
-    for (const std::uint32_t seed : {19u, 24u, 27u, 50u, 64u, 73u, 105u, 109u, 2121u})
+    for (const std::uint32_t seed : {19u, 24u, 27u, 50u, 64u, 73u, 105u, 109u, 2121u, 1016u, 1144u})
         runSeeds (seed, 1);
 }
 

@@ -227,6 +227,43 @@ TEST_F (Vst3LoadSequence, AProgramChangeThenARestoreOfAUserPresetLeavesTheHostOn
 }
 
 //==============================================================================
+// A block plays a MIDI program change; the module follows it on its own message thread and tells
+// the host, which keeps a copy for its controller until its main thread's next turn. Another
+// program change plays before that turn: the copy handed on then (first thing in a save, or at
+// the turn) is the module's own and must not select the first program over the second. Whether
+// the module's thread tells the second program first is its timing: a few rounds.
+TEST_F (Vst3LoadSequence, AToldProgramHandedBackLateLeavesTheLaterProgramChange)
+{
+    const int programs[] = {kOrgan, 6, 10};
+    auto plugin = startedInstance (kSequenceBlockSize);
+    ASSERT_NE (plugin, nullptr);
+    const auto programChange = [&] (int program)
+    {
+        render (*plugin, 1, Render::bounce,
+                [program] (int, juce::MidiBuffer& midi) { midi.addEvent (juce::MidiMessage::programChange (1, program), 0); });
+    };
+
+    for (int round = 0; round < 4; ++round)
+    {
+        const int first = programs[(2 * round) % 3];
+        const int second = programs[(2 * round + 1) % 3];
+        programChange (first);
+        // The host's program shows the told one at once; its controller gets it at the next turn.
+        const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+        while (plugin->getCurrentProgram() != first && juce::Time::getMillisecondCounter() < deadline)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        ASSERT_EQ (plugin->getCurrentProgram(), first) << round;
+
+        programChange (second);
+        (void)stateOf (*plugin);
+        runDispatchLoopUntil (400);
+        EXPECT_EQ (savedBy (*plugin).presetName, plugin->getProgramName (second)) << round;
+        EXPECT_EQ (plugin->getCurrentProgram(), second) << round;
+    }
+    plugin->releaseResources();
+}
+
+//==============================================================================
 // A host that suspends processing while the user edits: blocks stop, the host picks a program and
 // sets Filter1 Frequency through its controller, away and back to the program's value. The host's
 // last value is what plays, what is saved and what the host shows, before audio resumes and
