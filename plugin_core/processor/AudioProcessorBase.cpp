@@ -588,8 +588,10 @@ AudioProcessorBase::LoadWrite::LoadWrite (AudioProcessorBase& processorToLoad, b
                                           int continuedGeneration)
     : generation (continuedGeneration > 0 ? processorToLoad.continueLoading (continuedGeneration)
                                           : processorToLoad.beginLoading()),
-      isStartupPreset (isStartupPresetLoad), processor (processorToLoad)
+      isStartupPreset (isStartupPresetLoad), isOnHostThread (!isMessageThread()), processor (processorToLoad)
 {
+    if (isOnHostThread)
+        ++processor.numHostThreadLoads;
     processor.forwarder.hold(); // from here on the engine's values are the load's
     processor.forwarder.beginLoadingPhase();
 }
@@ -604,6 +606,8 @@ AudioProcessorBase::LoadWrite::~LoadWrite()
             processor.macroMappingManager.getRoutes().holdLoadedValues();
     }
     processor.forwarder.resume();
+    if (isOnHostThread)
+        --processor.numHostThreadLoads;
 }
 
 void AudioProcessorBase::scheduleLoadingEnd()
@@ -723,13 +727,16 @@ void AudioProcessorBase::publishProgram()
     int previous = -1;
     int current = -1;
     {
-        // While host threads' work waits, the program they set stands; while a program a block
-        // played waits to be followed, the selection here is an older one (a restore the block's
-        // program change superseded never set it), and told to the host it would come back
-        // through the host's program parameter and be loaded over the program playing.
+        // While host threads' work waits, or a load on a host thread has not handed its work over
+        // yet (its values may stand already, and the work it superseded was dropped), the program
+        // they set stands; while a program a block played waits to be followed, the selection
+        // here is an older one (a restore the block's program change superseded never set it),
+        // and told to the host it would come back through the host's program parameter and be
+        // loaded over the program playing.
         const std::lock_guard<std::mutex> lock (hostViewLock);
         const int played = sequencer.programPlayedInBlock();
-        if (!sequencer.hasWaitingWork() && isFactoryPosition (currentIndex) && (played < 0 || played == currentIndex))
+        if (!sequencer.hasWaitingWork() && numHostThreadLoads.load() == 0 && isFactoryPosition (currentIndex) &&
+            (played < 0 || played == currentIndex))
         {
             current = currentIndex;
             previous = sequencer.setHostProgram (current);
@@ -757,6 +764,15 @@ void AudioProcessorBase::publishProgram()
     }
 }
 
+void AudioProcessorBase::endProgramWatch()
+{
+    // A host's state call: the framework's host hands its controller every copy it kept before
+    // it calls the processor, so a program told earlier and not back by now comes no more; a
+    // copy handed back while the program was still current never reached the processor (the
+    // wrapper passes on only another program) and must not leave a later pick of it watched.
+    toldProgram.store (-1);
+}
+
 bool AudioProcessorBase::takeReturningProgram (int index)
 {
     // The wrapper tells the host a program as an edit, from the message thread; a host may keep
@@ -765,7 +781,8 @@ bool AudioProcessorBase::takeReturningProgram (int index)
     // thread. By then a later load (a program change in a block, the host's pick, a restore) may
     // have made another program current, and the parameter would select the one we told over it.
     // Once only: the host keeps one copy, and the same program picked again is the host's. After
-    // 300 ms the host has had its turns to pass it on, and a pick of it is the host's as well.
+    // 300 ms the host has had its turns to pass it on, and a pick of it is the host's as well
+    // (as after a state call: endProgramWatch).
     int told = index;
     if (index < 0 || !toldProgram.compare_exchange_strong (told, -1))
         return false;
@@ -1196,6 +1213,7 @@ void AudioProcessorBase::selectProgramOnHostThread (int index)
 
 void AudioProcessorBase::getStateInformation (juce::MemoryBlock& destData)
 {
+    endProgramWatch();
     if (isMessageThread())
     {
         drainHandOvers();
@@ -1224,6 +1242,7 @@ void AudioProcessorBase::getStateInformation (juce::MemoryBlock& destData)
 
 void AudioProcessorBase::setStateInformation (const void* data, int sizeInBytes)
 {
+    endProgramWatch();
     // The framework's wrapper passes nothing on to the host meanwhile.
     const EngineParameterForwarder::HostRestore restoring (forwarder);
     auto root = ProcessorStateFormat::readStateBlock (data, sizeInBytes);

@@ -49,8 +49,9 @@
     tables, the current preset and the host's program. A program change to a user preset, or to
     a program that could not be read ahead, loads on the message thread.
     The program the message thread told the host last may come back from the host's controller
-    late, after another load made a different program current: within 300 ms of the telling, its
-    first return selects nothing, and the host is told the current program again.
+    late, after another load made a different program current: within 300 ms of the telling and
+    before the host's next state call, its first return selects nothing, and the host is told the
+    current program again.
 
     MIDI: the block cuts its render into chunks of at most 32 samples and dispatches the events
     of each chunk just before rendering it, in order, so an event acts within 32 samples of its
@@ -393,6 +394,7 @@ private:
         /** This load's number: a load begun after it has the last word on the engine. */
         const int generation;
         const bool isStartupPreset;
+        const bool isOnHostThread;
 
     private:
         AudioProcessorBase& processor;
@@ -433,6 +435,8 @@ private:
     /** Whether `index`, arriving from a host thread, is the program this processor told the host
         last, handed back by the host's controller after another one became current; takes it. */
     bool takeReturningProgram (int index);
+    /** The host has handed back every program it held for its controller. Any thread. */
+    void endProgramWatch();
     bool isFactoryPosition (int position) const noexcept;
     int factoryProgramFor (int storedIndex, const juce::String& storedName) const;
     void takeRestoredPreset (int storedIndex, const juce::String& storedName);
@@ -512,6 +516,8 @@ private:
     std::atomic<std::uint32_t> toldProgramAt{0};
     /** The host holds a program handed back over the current one: tell it the current one again. */
     std::atomic<bool> mustRetellProgram{false};
+    /** Loads under way on host threads, until they have handed their work over. */
+    std::atomic<int> numHostThreadLoads{0};
     bool isLoadingStartupPreset = false; // message thread
     /** An edit reached the tree during a loading phase: the macros follow when it ends. */
     bool areMacrosDeferred = false; // message thread
