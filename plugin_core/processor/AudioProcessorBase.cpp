@@ -591,7 +591,7 @@ AudioProcessorBase::LoadWrite::LoadWrite (AudioProcessorBase& processorToLoad, b
       isStartupPreset (isStartupPresetLoad), isOnHostThread (!isMessageThread()), processor (processorToLoad)
 {
     if (isOnHostThread)
-        ++processor.numHostThreadLoads;
+        processor.sequencer.hostLoadBegan();
     processor.forwarder.hold(); // from here on the engine's values are the load's
     processor.forwarder.beginLoadingPhase();
 }
@@ -607,7 +607,7 @@ AudioProcessorBase::LoadWrite::~LoadWrite()
     }
     processor.forwarder.resume();
     if (isOnHostThread)
-        --processor.numHostThreadLoads;
+        processor.sequencer.hostLoadEnded();
 }
 
 void AudioProcessorBase::scheduleLoadingEnd()
@@ -735,7 +735,7 @@ void AudioProcessorBase::publishProgram()
         // loaded over the program playing.
         const std::lock_guard<std::mutex> lock (hostViewLock);
         const int played = sequencer.programPlayedInBlock();
-        if (!sequencer.hasWaitingWork() && numHostThreadLoads.load() == 0 && isFactoryPosition (currentIndex) &&
+        if (!sequencer.isHostLoadUnderWay() && isFactoryPosition (currentIndex) &&
             (played < 0 || played == currentIndex))
         {
             current = currentIndex;
@@ -749,7 +749,7 @@ void AudioProcessorBase::publishProgram()
     // back an older program of ours over the current one (takeReturningProgram).
     if (current < 0 || !isMessageThread())
         return;
-    const bool retell = mustRetellProgram.exchange (false);
+    const bool retell = sequencer.takeProgramRetell();
     if (current != previous || retell)
     {
         // The wrapper reads the program, sets its program parameter and that parameter selects
@@ -757,37 +757,10 @@ void AudioProcessorBase::publishProgram()
         // change in between makes the two reads differ, and the program read first would be
         // loaded over the one the block plays: what comes back from here is our own.
         const ScopedFlag publishing (isPublishingProgram, true);
-        toldProgram.store (current);
-        toldProgramAt.store (juce::Time::getMillisecondCounter());
+        sequencer.toldProgram (current, juce::Time::getMillisecondCounter());
         updateHostDisplay (ChangeDetails().withProgramChanged (true));
-        toldProgramAt.store (juce::Time::getMillisecondCounter());
+        sequencer.toldProgram (current, juce::Time::getMillisecondCounter());
     }
-}
-
-void AudioProcessorBase::endProgramWatch()
-{
-    // A host's state call: the framework's host hands its controller every copy it kept before
-    // it calls the processor, so a program told earlier and not back by now comes no more; a
-    // copy handed back while the program was still current never reached the processor (the
-    // wrapper passes on only another program) and must not leave a later pick of it watched.
-    toldProgram.store (-1);
-}
-
-bool AudioProcessorBase::takeReturningProgram (int index)
-{
-    // The wrapper tells the host a program as an edit, from the message thread; a host may keep
-    // it and hand it to the wrapper's program parameter later: the framework's host does, at its
-    // next timer tick or state call, from the copy it keeps of every edit made off its own main
-    // thread. By then a later load (a program change in a block, the host's pick, a restore) may
-    // have made another program current, and the parameter would select the one we told over it.
-    // Once only: the host keeps one copy, and the same program picked again is the host's. After
-    // 300 ms the host has had its turns to pass it on, and a pick of it is the host's as well
-    // (as after a state call: endProgramWatch).
-    int told = index;
-    if (index < 0 || !toldProgram.compare_exchange_strong (told, -1))
-        return false;
-    const auto elapsed = juce::Time::getMillisecondCounter() - toldProgramAt.load();
-    return elapsed <= (std::uint32_t)kLoadingMs && index != getCurrentProgram();
 }
 
 //==============================================================================
@@ -981,11 +954,16 @@ void AudioProcessorBase::setCurrentProgram (int index)
         return;
     }
 
-    if (!isMessageThread() && takeReturningProgram (index))
+    // The wrapper tells the host a program as an edit, from the message thread; a host may keep
+    // it and hand it to the wrapper's program parameter later: the framework's host does, at its
+    // next timer tick or state call, from the copy it keeps of every edit made off its own main
+    // thread. By then a later load may have made another program current, and the parameter
+    // would select the one we told over it.
+    if (!isMessageThread() &&
+        sequencer.takeReturningProgram (index, getCurrentProgram(), juce::Time::getMillisecondCounter()))
     {
         // Not the host's pick: the current program stands, and the host learns it again.
         forwarder.hostCalled();
-        mustRetellProgram.store (true);
         link->post ([this] { publishProgram(); });
         return;
     }
@@ -1213,7 +1191,7 @@ void AudioProcessorBase::selectProgramOnHostThread (int index)
 
 void AudioProcessorBase::getStateInformation (juce::MemoryBlock& destData)
 {
-    endProgramWatch();
+    sequencer.endProgramWatch();
     if (isMessageThread())
     {
         drainHandOvers();
@@ -1242,7 +1220,7 @@ void AudioProcessorBase::getStateInformation (juce::MemoryBlock& destData)
 
 void AudioProcessorBase::setStateInformation (const void* data, int sizeInBytes)
 {
-    endProgramWatch();
+    sequencer.endProgramWatch();
     // The framework's wrapper passes nothing on to the host meanwhile.
     const EngineParameterForwarder::HostRestore restoring (forwarder);
     auto root = ProcessorStateFormat::readStateBlock (data, sizeInBytes);

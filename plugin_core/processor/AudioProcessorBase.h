@@ -432,11 +432,6 @@ private:
     void scheduleLoadingEnd();
     static bool isMessageThread() noexcept;
     void publishProgram();
-    /** Whether `index`, arriving from a host thread, is the program this processor told the host
-        last, handed back by the host's controller after another one became current; takes it. */
-    bool takeReturningProgram (int index);
-    /** The host has handed back every program it held for its controller. Any thread. */
-    void endProgramWatch();
     bool isFactoryPosition (int position) const noexcept;
     int factoryProgramFor (int storedIndex, const juce::String& storedName) const;
     void takeRestoredPreset (int storedIndex, const juce::String& storedName);
@@ -510,14 +505,6 @@ private:
     /** In which order loads stand, the work they hand to the message thread, and the programs
         selected, played and current: its contract holds the rules. */
     LoadSequencer sequencer;
-    /** The program last told the host as its own edit, until it came back or its time ran out
-        (-1: none), and when the telling began and returned (the millisecond counter). */
-    std::atomic<int> toldProgram{-1};
-    std::atomic<std::uint32_t> toldProgramAt{0};
-    /** The host holds a program handed back over the current one: tell it the current one again. */
-    std::atomic<bool> mustRetellProgram{false};
-    /** Loads under way on host threads, until they have handed their work over. */
-    std::atomic<int> numHostThreadLoads{0};
     bool isLoadingStartupPreset = false; // message thread
     /** An edit reached the tree during a loading phase: the macros follow when it ends. */
     bool areMacrosDeferred = false; // message thread

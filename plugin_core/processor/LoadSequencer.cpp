@@ -58,6 +58,20 @@ void LoadSequencer::followed (const PlayedProgram& played) noexcept
         blockProgram.compare_exchange_strong (expected, 0);
 }
 
+bool LoadSequencer::takeReturningProgram (int index, int current, std::uint32_t now) noexcept
+{
+    // Once only: the host keeps one copy, and the same program picked again is the host's. After
+    // 300 ms the host has had its turns to pass it on, and a pick of it is the host's as well.
+    constexpr std::uint32_t kReturnMs = 300;
+    int told = index;
+    if (index < 0 || !programTold.compare_exchange_strong (told, -1))
+        return false;
+    if (now - programToldAt.load() > kReturnMs || index == current)
+        return false;
+    mustRetellProgram.store (true);
+    return true;
+}
+
 LoadSequencer::InsideBlock::InsideBlock (LoadSequencer& sequencerToUse) noexcept : sequencer (sequencerToUse)
 {
     sequencer.blockThread.store (juce::Thread::getCurrentThreadId());

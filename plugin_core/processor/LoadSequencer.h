@@ -33,6 +33,9 @@ namespace KQPluginCore
        higher number has written the engine since (the later load brings its own name, tables
        and program). hasWaitingWork is true from the hand-over until the work has run: the
        processor publishes no view of its own meanwhile (it would be older than the host's).
+       isHostLoadUnderWay is true as well from the moment a host thread's load begins: its
+       values may stand before it hands over, and the work it superseded was dropped, so the
+       program the message thread would publish then is an older one.
     4. A program change played in a block waits for the message thread to follow it (the
        mapping tables, the name, the host's program). Until then programPlayedInBlock names it,
        as long as no later load has written the engine; a later block's program change replaces
@@ -43,6 +46,12 @@ namespace KQPluginCore
     6. The host's program is the factory program that plays: set by the message thread from
        the current preset, or with a host thread's hand-over. The processor's getCurrentProgram
        puts a program played in a block first, then a requested factory program.
+       A program the message thread tells the host may come back from the host's controller
+       late (the framework's host keeps a copy of an edit made off its main thread and passes it
+       on at its next turn or state call), after another load made a different program current.
+       Its first return from a host thread within 300 ms of the telling, and before the host's
+       next state call, while another program is current, selects nothing, and the host is told
+       the current program again (takeProgramRetell). Every other pick is the host's.
     7. The loading phase ends only when no load began after its end was scheduled (that load
        schedules its own end).
     8. Inside a block: a call is the block's only while processBlock runs on that thread (a
@@ -118,7 +127,7 @@ public:
     void followed (const PlayedProgram& played) noexcept;
 
     //==============================================================================
-    // 5-6: requested and host programs
+    // 3, 5-6: requested and host programs, host threads' loads
 
     void requestProgram (int index) noexcept { requested.store (index); }
     /** The requested program, or -1; it stays requested. */
@@ -130,6 +139,34 @@ public:
     int hostProgram() const noexcept { return currentHostProgram.load(); }
     /** Returns the host's program before. */
     int setHostProgram (int index) noexcept { return currentHostProgram.exchange (index); }
+
+    /** A load begins, or ends, on a host thread. */
+    void hostLoadBegan() noexcept { ++numHostLoads; }
+    void hostLoadEnded() noexcept { --numHostLoads; }
+    /** A host thread's load is under way or its work waits. */
+    bool isHostLoadUnderWay() const noexcept { return hasWaitingWork() || numHostLoads.load() > 0; }
+
+    /** The message thread tells the host `index` as its program, at `now` (the millisecond
+        counter): when the telling begins and again when it returned. */
+    void toldProgram (int index, std::uint32_t now) noexcept
+    {
+        programTold.store (index);
+        programToldAt.store (now);
+    }
+
+    /** Whether `index`, picked from a host thread at `now` while `current` is the host's
+        program, is the program told last coming back; taken once. When it is, the host must be
+        told `current` again (takeProgramRetell). */
+    bool takeReturningProgram (int index, int current, std::uint32_t now) noexcept;
+
+    /** A host's state call: the framework's host hands its controller every copy it kept before
+        it calls the processor, so the program told comes no more. A copy handed back while the
+        program was still current never reached the processor (the wrapper passes on only
+        another program), and must not leave a later pick of it watched. */
+    void endProgramWatch() noexcept { programTold.store (-1); }
+
+    /** Whether the host must be told its program again; taken once. Message thread. */
+    bool takeProgramRetell() noexcept { return mustRetellProgram.exchange (false); }
 
     //==============================================================================
     // 7: the loading phase
@@ -175,6 +212,12 @@ private:
     std::atomic<std::uint64_t> blockProgram{0};
     std::atomic<int> requested{-1};
     std::atomic<int> currentHostProgram{0};
+    std::atomic<int> numHostLoads{0};
+    /** The program told the host last, until it came back or the host's state call (-1: none),
+        and when (the millisecond counter). */
+    std::atomic<int> programTold{-1};
+    std::atomic<std::uint32_t> programToldAt{0};
+    std::atomic<bool> mustRetellProgram{false};
     std::atomic<juce::Thread::ThreadID> blockThread{nullptr};
 
     std::mutex handOverLock;

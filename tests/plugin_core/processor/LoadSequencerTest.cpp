@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <random>
@@ -269,6 +270,39 @@ TEST (LoadSequencer, TheLoadBegunLastOwnsTheSoundAndTheNameAcrossThreads)
         ASSERT_EQ (processor.soundOf, lastBegun) << "round " << round;
         ASSERT_EQ (processor.nameOf, lastBegun) << "round " << round;
         ASSERT_FALSE (sequencer.hasWaitingWork());
+    }
+}
+// The host's controller hands back a program the message thread told it, after another load made
+// a different program current: its first return selects nothing and the host hears the current
+// one again. Every other pick is the host's.
+TEST (LoadSequencer, OnlyTheToldProgramComingBackLateIsNotTheHostsPick)
+{
+    struct Case
+    {
+        const char* name;
+        int picked;
+        int current;
+        std::uint32_t msAfterTelling;
+        bool stateCallBefore;
+        bool isReturn;
+    };
+    const Case cases[] = {
+        {"the told program back while another is current", 6, 0, 20, false, true},
+        {"back after 300 ms: the host's", 6, 0, 301, false, false},
+        {"after a state call: the host's", 6, 0, 20, true, false},
+        {"the current program: changes nothing either way", 6, 6, 20, false, false},
+        {"another program: the host's", 7, 0, 20, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        LoadSequencer sequencer;
+        sequencer.toldProgram (6, 1000);
+        if (c.stateCallBefore)
+            sequencer.endProgramWatch();
+        EXPECT_EQ (sequencer.takeReturningProgram (c.picked, c.current, 1000 + c.msAfterTelling), c.isReturn) << c.name;
+        EXPECT_EQ (sequencer.takeProgramRetell(), c.isReturn) << c.name;
+        // Once only: the host keeps one copy, and the same pick again is the host's.
+        EXPECT_FALSE (sequencer.takeReturningProgram (c.picked, c.current, 1000 + c.msAfterTelling)) << c.name;
     }
 }
 } // namespace quorlin::test
