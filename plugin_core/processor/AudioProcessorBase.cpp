@@ -427,7 +427,7 @@ void AudioProcessorBase::requestHostViewRefresh()
         link->triggerHostViewRefresh();
 }
 
-void AudioProcessorBase::setParametersFromEngine()
+void AudioProcessorBase::setParametersFromEngine (bool keepHostMoves)
 {
     for (int i = 0; i < parameterMap.size(); ++i)
     {
@@ -435,7 +435,12 @@ void AudioProcessorBase::setParametersFromEngine()
         juce::RangedAudioParameter* parameter = parameterState->getParameter (record.id);
         onParameterPushing (record, parameter);
 
-        if (parameter != nullptr && record.isEngineParameter)
+        if (parameter != nullptr && record.isEngineParameter && keepHostMoves && !forwarder.takeProgramValue (i))
+        {
+            // Set by the host after the program change it stands for: the host's value plays.
+            engine->setParameter (record.engineIndex, record.applyInversion (parameter->getValue()));
+        }
+        else if (parameter != nullptr && record.isEngineParameter)
         {
             parameter->setValue (record.applyInversion (engine->getParameter (record.engineIndex)));
             // The engine holds this already: the block must not send its snapped image back.
@@ -494,7 +499,7 @@ void AudioProcessorBase::pushEngineValuesToParameters()
 }
 
 void AudioProcessorBase::applyEngineValues (const LoadWrite& load, const juce::XmlElement* engineData,
-                                            bool pushWithoutEngineData, bool isRestore)
+                                            bool pushWithoutEngineData, bool isRestore, bool keepHostMoves)
 {
     const bool push = engineData != nullptr || pushWithoutEngineData;
     {
@@ -511,7 +516,7 @@ void AudioProcessorBase::applyEngineValues (const LoadWrite& load, const juce::X
         if (engineData != nullptr)
             loadEngineData (*engineData);
         if (push)
-            setParametersFromEngine();
+            setParametersFromEngine (keepHostMoves);
         commitEngineChange();
     }
 
@@ -686,10 +691,11 @@ bool AudioProcessorBase::pumpMessageThread()
     bool news = flushParameterTree();
     forwarder.retell();
 
-    const int program = sequencer.takeRequestedProgram();
-    if (program >= 0)
+    const auto request = sequencer.takeRequest();
+    if (request.index >= 0)
     {
-        selectProgram (program);
+        const ScopedFlag fromBlock (isLoadingBlockRequest, request.byBlock);
+        selectProgram (request.index);
         news = true;
     }
 
@@ -950,7 +956,12 @@ void AudioProcessorBase::setCurrentProgram (int index)
             return;
         startupPresetPending = false;
         if (!playProgramInBlock (index))
-            sequencer.requestProgram (index);
+        {
+            // What the host sets from here on stands over the program when the message thread
+            // loads it (the marks first: the request publishes them).
+            forwarder.awaitProgram();
+            sequencer.requestProgram (index, true);
+        }
         return;
     }
 
@@ -1443,7 +1454,11 @@ KQPresetHandler::LoadProblem AudioProcessorBase::loadPreset (const juce::String&
     if (file.problem != PresetFileReader::Problem::none)
         return file.problem;
 
+    // A program a block asked for: the host's changes since stand, as over one it played.
+    const bool keepHostMoves = std::exchange (isLoadingBlockRequest, false);
     const LoadWrite load (*this, isLoadingStartupPreset);
+    if (keepHostMoves)
+        forwarder.beginAwaitedProgram();
     scheduleLoadingEnd();
 
     if (file.exists)
@@ -1451,8 +1466,8 @@ KQPresetHandler::LoadProblem AudioProcessorBase::loadPreset (const juce::String&
     if (file.root != nullptr)
     {
         applyEngineValues (load, file.root->getChildByName (ProcessorStateFormat::kEngineDataTag), false,
-                           false);
-        applyMacroPositions (load, file.root->getChildByName (getStateTreeType()), false);
+                           false, keepHostMoves);
+        applyMacroPositions (load, file.root->getChildByName (getStateTreeType()), false, keepHostMoves);
     }
 
     finishPresetLoad (file);

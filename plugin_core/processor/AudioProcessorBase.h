@@ -456,7 +456,9 @@ private:
     bool writePresetFile (const juce::File& file, const PresetData& info);
     void loadMappingTables (const juce::ValueTree& stateTree);
     void saveMappingTables();
-    void setParametersFromEngine();
+    /** `keepHostMoves`: a program a block asked for, loaded later; a parameter the host set
+        since keeps its value, which the engine takes instead of the program's. */
+    void setParametersFromEngine (bool keepHostMoves = false);
     /** Tells the listeners (the host among them) of every engine parameter's value;
         `isRestore`: the framework's wrapper passes nothing on to the host meanwhile, so nothing
         can come back. `isStartupPreset`: the host is told nothing more once a restore or the
@@ -467,11 +469,11 @@ private:
         told of them. Nothing, when a load begun after `load` has been under way meanwhile: its
         values stand. */
     void applyEngineValues (const LoadWrite& load, const juce::XmlElement* engineData, bool pushWithoutEngineData,
-                            bool isRestore);
+                            bool isRestore, bool keepHostMoves = false);
     /** A load's macro positions, from its stored parameter tree (null: none), set and told like
         its engine values: not when a load begun after `load` has set its values meanwhile.
-        `keepHostMoves`: a program change the block played, whose positions skip a macro the
-        host moved since. */
+        `keepHostMoves`: a program change in a block (played there, or loaded later), whose
+        positions skip a macro the host moved since. */
     void applyMacroPositions (const LoadWrite& load, const juce::XmlElement* storedTree, bool isRestore,
                               bool keepHostMoves = false);
     PresetFile readPresetFile (const juce::String& filePath);
@@ -506,6 +508,8 @@ private:
         selected, played and current: its contract holds the rules. */
     LoadSequencer sequencer;
     bool isLoadingStartupPreset = false; // message thread
+    /** The program the pump selects is one a block asked for (see takeRequest). */
+    bool isLoadingBlockRequest = false; // message thread
     /** An edit reached the tree during a loading phase: the macros follow when it ends. */
     bool areMacrosDeferred = false; // message thread
     std::atomic<bool> midiActivityPending{false};

@@ -35,12 +35,14 @@ void EngineParameterForwarder::attach (
 
     lastValues = std::make_unique<std::atomic<float>[]> (entries.size());
     programPending = std::make_unique<std::atomic<bool>[]> (entries.size());
+    awaitedPending = std::make_unique<std::atomic<bool>[]> (entries.size());
     hostChangeBlock.assign (entries.size(), 0);
     std::vector<juce::RangedAudioParameter*> guarded;
     for (size_t i = 0; i < entries.size(); ++i)
     {
         lastValues[i].store (entries[i].parameter->getValue(), std::memory_order_relaxed);
         programPending[i].store (false, std::memory_order_relaxed);
+        awaitedPending[i].store (false, std::memory_order_relaxed);
         // Loads push the engine's parameters and the macros' positions.
         const bool isPushed =
             entries[i].record->isEngineParameter || macroRoutes.isMacroParameter (entries[i].parameter);
@@ -107,6 +109,7 @@ void EngineParameterForwarder::process (KQEngine& engine, HookFunction hook, voi
         if (changed)
         {
             programPending[i].store (false, std::memory_order_relaxed); // the host's value stands
+            awaitedPending[i].store (false, std::memory_order_relaxed);
             if (isHostInput)
                 hostChangeBlock[i] = blocksBegun;
         }
@@ -344,6 +347,19 @@ bool EngineParameterForwarder::takeProgramValue (int recordIndex) noexcept
         return false;
     // A host change the block has not handed on yet stands as well.
     return isUnchanged (readEntry ((size_t)index), lastValues[(size_t)index].load (std::memory_order_relaxed));
+}
+
+void EngineParameterForwarder::awaitProgram() noexcept
+{
+    for (size_t i = 0; i < entries.size(); ++i)
+        awaitedPending[i].store (hostChangeBlock[i] != blocksBegun, std::memory_order_relaxed);
+}
+
+void EngineParameterForwarder::beginAwaitedProgram() noexcept
+{
+    for (size_t i = 0; i < entries.size(); ++i)
+        programPending[i].store (awaitedPending[i].exchange (false, std::memory_order_relaxed),
+                                 std::memory_order_relaxed);
 }
 
 void EngineParameterForwarder::resendAll() noexcept

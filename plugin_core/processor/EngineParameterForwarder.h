@@ -120,6 +120,18 @@ public:
         next block. Clears the wait. Under hold(). */
     bool takeProgramValue (int recordIndex) noexcept;
 
+    /** A program change in the block that the block cannot play (a load holds it, or the
+        program was not read ahead): the message thread loads the program later, and what the
+        host sets from here on stands over it as over a program played (the values the host set
+        for this block too). Audio thread. */
+    void awaitProgram() noexcept;
+
+    /** The message thread's load of the program awaitProgram waited for begins (under
+        hold()): from here takeProgramValue answers for that program change. Kept apart until
+        now: a load holding the block meanwhile (the follow-up of a program played before) takes
+        the waits of its own program change and would clear these. */
+    void beginAwaitedProgram() noexcept;
+
     /** The scope of a host restoring a state, while the framework's wrapper passes nothing the
         plug-in tells on to the host: values put back are told the host again only afterwards.
         Any thread but the audio thread. */
@@ -168,6 +180,8 @@ private:
     std::unique_ptr<std::atomic<float>[]> lastValues;
     /** Set by a program change in the block: the host parameter waits for the program's value. */
     std::unique_ptr<std::atomic<bool>[]> programPending;
+    /** Set by awaitProgram, likewise, for the program the message thread loads later. */
+    std::unique_ptr<std::atomic<bool>[]> awaitedPending;
     // Audio thread only: the blocks begun, and per entry the block whose host values changed it.
     std::uint64_t blocksBegun = 0;
     bool isBlockStart = false;

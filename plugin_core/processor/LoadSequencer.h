@@ -41,8 +41,10 @@ namespace KQPluginCore
        as long as no later load has written the engine; a later block's program change replaces
        it, and the message thread's follow-up clears only the one it followed.
     5. Requested programs. A program that cannot play where it was selected (a user preset, a
-       program a block selects that was not read ahead) waits as the requested program for the
-       message thread; any later selection, restore or program change played drops it.
+       program a block selects that was not read ahead or while a load holds the block) waits as
+       the requested program for the message thread; any later selection, restore or program
+       change played drops it. One a block requested keeps, like one it played, what the host
+       changed after it: the request says it came from a block.
     6. The host's program is the factory program that plays: set by the message thread from
        the current preset, or with a host thread's hand-over. The processor's getCurrentProgram
        puts a program played in a block first, then a requested factory program.
@@ -129,11 +131,25 @@ public:
     //==============================================================================
     // 3, 5-6: requested and host programs, host threads' loads
 
-    void requestProgram (int index) noexcept { requested.store (index); }
+    /** `byBlock`: a program change in a block asks for it. */
+    void requestProgram (int index, bool byBlock = false) noexcept
+    {
+        requested.store (index < 0 ? -1 : index * 2 + (byBlock ? 1 : 0));
+    }
     /** The requested program, or -1; it stays requested. */
-    int requestedProgram() const noexcept { return requested.load(); }
-    /** The requested program, or -1; it is no longer requested. */
-    int takeRequestedProgram() noexcept { return requested.exchange (-1); }
+    int requestedProgram() const noexcept { return indexOf (requested.load()); }
+
+    struct Request
+    {
+        int index = -1;
+        bool byBlock = false;
+    };
+    /** The requested program (index -1 for none); it is no longer requested. */
+    Request takeRequest() noexcept
+    {
+        const int packed = requested.exchange (-1);
+        return {indexOf (packed), packed >= 0 && (packed & 1) != 0};
+    }
     void dropRequestedProgram() noexcept { requested.store (-1); }
 
     int hostProgram() const noexcept { return currentHostProgram.load(); }
@@ -210,7 +226,8 @@ private:
     /** The program change a block played: its load's number in the upper half, its position + 1
         in the lower; 0 for none. */
     std::atomic<std::uint64_t> blockProgram{0};
-    std::atomic<int> requested{-1};
+    static int indexOf (int packedRequest) noexcept { return packedRequest < 0 ? -1 : packedRequest / 2; }
+    std::atomic<int> requested{-1}; // the index times two, plus one when a block asked; -1: none
     std::atomic<int> currentHostProgram{0};
     std::atomic<int> numHostLoads{0};
     /** The program told the host last, until it came back or the host's state call (-1: none),

@@ -4,7 +4,9 @@
 #include "tests/support/ProcessorWaits.h"
 
 #include <cstring>
+#include <functional>
 #include <thread>
+#include <utility>
 
 namespace quorlin::test
 {
@@ -412,6 +414,53 @@ TEST_F (HostState, AMidiProgramChangePlaysInItsBlockAndTheMessageThreadFollows)
     pumpMessages (60);
     EXPECT_EQ (p.getCurrentProgram(), 3);
     EXPECT_EQ (p.getLoadedPresetName(), "b Lead");
+}
+
+// A MIDI program change that comes while the message thread follows the one before (holding the
+// block off the engine) is loaded by the message thread afterwards; what the host set in the
+// blocks after it still stands over the program, as it would over one played in its block.
+TEST_F (HostState, AHostChangeAfterAProgramChangeLeftToTheMessageThreadStands)
+{
+    auto& p = makeProcessor();
+    p.prepareToPlay (44100.0, 256);
+    ASSERT_TRUE (waitForLoadToEnd (p));
+    auto& osc1Level = parameter ("Osc1 Level");
+    auto& told = parameter ("Filter1 Frequency"); // its listeners are called under its lock
+    const float hostValue = 0.9f;
+
+    // Called while the message thread follows the first program change, holding the block.
+    struct DuringFollowUp : juce::AudioProcessorParameter::Listener
+    {
+        std::function<void()> action;
+        void parameterValueChanged (int, float) override
+        {
+            if (juce::MessageManager::getInstance()->isThisTheMessageThread() && action)
+                std::exchange (action, nullptr)();
+        }
+        void parameterGestureChanged (int, bool) override {}
+    } duringFollowUp;
+    duringFollowUp.action = [&]
+    {
+        std::thread audio ([&] {
+            juce::MidiBuffer midi;
+            midi.addEvent (juce::MidiMessage::programChange (1, 3), 0);
+            render (p, midi, 1);
+            osc1Level.setValueNotifyingHost (hostValue); // the host's automation, after it
+            render (p, {}, 1);
+        });
+        audio.join();
+    };
+    told.addListener (&duringFollowUp);
+
+    programChangeInABlock (p, 1, 2);
+    ASSERT_TRUE (pumpUntil ([&] { return p.getLoadedPresetName() == "b Lead"; }));
+    told.removeListener (&duringFollowUp);
+    ASSERT_EQ (duringFollowUp.action, nullptr) << "the follow-up told nothing";
+    pumpMessages (60);
+
+    EXPECT_EQ (p.getCurrentProgram(), 3);
+    EXPECT_NEAR (osc1Level.getValue(), hostValue, 1.0e-4f);
+    EXPECT_NEAR (p.getAnalogEngine().getParameter (level), hostValue, 1.0e-4f);
 }
 
 // A program the host picks before the start-up preset has loaded is the one that plays, from a
