@@ -24,10 +24,11 @@ namespace KQPluginCore
        program change); numbers only grow. A load finished on the message thread for a block
        keeps the block's number (the processor's LoadWrite continues it).
     2. The engine. A load writes the engine only when no load with a higher number has written
-       it: claimEngine, called under the processor's engine lock (or, for the block, under the
-       block's write token, which no load holds meanwhile), refuses a load once a later one wrote,
-       and otherwise records it as the load that wrote last. isWrittenLast tells a load whether
-       its values still stand (its macro positions and held values follow only then).
+       it: claimEngine, called under the processor's engine lock, refuses a load once a later one
+       wrote, and otherwise records it as the load that wrote last. A block's program change
+       (playInBlock) is the newest load when it writes, under the block's write token, which no
+       load holds meanwhile. isWrittenLast tells a load whether its values still stand (its
+       macro positions and held values follow only then).
     3. Hand-overs. Work a load begun on a host thread leaves to the message thread carries the
        load's number; when the message thread takes it up, it runs only when no load with a
        higher number has written the engine since (the later load brings its own name, tables
