@@ -110,8 +110,32 @@ void KQStandalonePluginHolder::saveAudioDeviceState()
         return;
 
     const auto state = deviceManager.createStateXml();
+    if (state != nullptr)
+        keepChannelsAsTheyPlay (*state);
     settings->setValue (SettingsKeys::audioSetup, state.get());
     settings->setValue (SettingsKeys::shouldMuteInput, (bool)shouldMuteInput.getValue());
+}
+
+void KQStandalonePluginHolder::keepChannelsAsTheyPlay (juce::XmlElement& state) const
+{
+    // The device manager writes a chosen setup down the moment the device opens, with the
+    // channels the device counts as active then. A JACK device counts a channel once the server
+    // reports its port's connection back, which on a loaded machine comes after the open: the
+    // setup written down then names no channel, and the next start would open without output.
+    // The manager's current setup follows the device's report, so the channels are taken from it,
+    // for as long as it is the device the setup names.
+    const auto* device = deviceManager.getCurrentAudioDevice();
+    const auto current = deviceManager.getAudioDeviceSetup();
+    if (device == nullptr || state.getStringAttribute ("deviceType") != device->getTypeName() ||
+        state.getStringAttribute ("audioOutputDeviceName") != current.outputDeviceName ||
+        state.getStringAttribute ("audioInputDeviceName") != current.inputDeviceName)
+        return;
+
+    // Present only where the user chose channels rather than the defaults.
+    if (state.hasAttribute ("audioDeviceInChans"))
+        state.setAttribute ("audioDeviceInChans", current.inputChannels.toString (2));
+    if (state.hasAttribute ("audioDeviceOutChans"))
+        state.setAttribute ("audioDeviceOutChans", current.outputChannels.toString (2));
 }
 
 void KQStandalonePluginHolder::reloadPluginState()

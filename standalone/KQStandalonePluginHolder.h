@@ -109,6 +109,8 @@ public:
     void audioDeviceStopped() override;
 
 private:
+    /** Rewrites a stored setup's chosen channels as the device plays them now. */
+    void keepChannelsAsTheyPlay (juce::XmlElement& state) const;
     void init (bool enableAudioInput, const juce::String& preferredDefaultDeviceName);
     /** Undoes the preparation init gives the processor when no device opened. */
     void releaseIfPreparedWithoutDevice();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -218,5 +219,61 @@ TEST_F (Holder, PlaysOnTheDefaultDeviceAndStoresAChosenSetup)
         << "outputs " << device->getOutputChannelNames().joinIntoString (",") << ", stored "
         << stored->toString (juce::XmlElement::TextFormat().singleLine());
     EXPECT_TRUE (reopened.outputChannels[0]);
+}
+
+/** Runs one of JACK's own command-line clients (on the server the environment names): its
+    output, or nothing when it failed. */
+std::optional<juce::String> runJackTool (const juce::StringArray& command)
+{
+    juce::ChildProcess tool;
+    if (!tool.start (command))
+        return std::nullopt;
+    const auto output = tool.readAllProcessOutput();
+    return tool.getExitCode() == 0 ? std::optional<juce::String> (output) : std::nullopt;
+}
+
+// The device manager writes a chosen setup down when the device opens, with the channels the
+// JACK device counted active then; the device counts what is connected, and reports connections
+// made later (by the server on a loaded machine, or by the user's patchbay). The setup stored at
+// the quit is what played then: a stored setup that had fallen behind once named no output at
+// all, and the next start was silent.
+TEST_F (Holder, StoresTheChannelsAsTheyPlayAtTheQuit)
+{
+    JackDummyServer jack (48000, 256);
+    ASSERT_TRUE (jack.waitUntilReady());
+
+    {
+        KQStandalonePluginHolder holder (&settings);
+        auto& devices = holder.getDeviceManager();
+        auto& p = processorOf (holder);
+        ASSERT_NE (devices.getCurrentAudioDevice(), nullptr);
+
+        // The user picks the first output alone; then a patchbay connects the second as well.
+        auto setup = devices.getAudioDeviceSetup();
+        setup.useDefaultOutputChannels = false;
+        setup.outputChannels.clear();
+        setup.outputChannels.setBit (0);
+        ASSERT_TRUE (devices.setAudioDeviceSetup (setup, true).isEmpty());
+        ASSERT_TRUE (pumpUntil ([&] { return p.getMainBusNumOutputChannels() == 1; }, 30000));
+
+        const auto listing = runJackTool ({"/usr/bin/jack_lsp"});
+        ASSERT_TRUE (listing.has_value());
+        const auto ports = juce::StringArray::fromLines (*listing);
+        juce::String secondOutput;
+        for (const auto& port : ports)
+            if (port.endsWith (":out_2") && !port.startsWith ("system:"))
+                secondOutput = port.trim();
+        ASSERT_TRUE (secondOutput.isNotEmpty()) << ports.joinIntoString (", ");
+        ASSERT_TRUE (runJackTool ({"/usr/bin/jack_connect", secondOutput, "system:playback_2"}).has_value());
+        ASSERT_TRUE (pumpUntil ([&] { return p.getMainBusNumOutputChannels() == 2; }, 30000))
+            << "the processor plays what is connected";
+    }
+
+    const auto stored = settings.getXmlValue ("audioSetup");
+    ASSERT_NE (stored, nullptr);
+    EXPECT_EQ (stored->getStringAttribute ("audioDeviceOutChans"), juce::String ("11"));
+
+    KQStandalonePluginHolder again (&settings);
+    EXPECT_EQ (again.getDeviceManager().getAudioDeviceSetup().outputChannels.countNumberOfSetBits(), 2);
 }
 } // namespace
