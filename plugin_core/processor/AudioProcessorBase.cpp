@@ -423,7 +423,7 @@ void AudioProcessorBase::valueTreeChildOrderChanged (juce::ValueTree&, int, int)
 void AudioProcessorBase::requestHostViewRefresh()
 {
     // The view's own publishing moves the tables in the tree; that is no edit.
-    if (!isPublishingHostView && link != nullptr)
+    if (!isPublishing && link != nullptr)
         link->triggerHostViewRefresh();
 }
 
@@ -652,7 +652,7 @@ void AudioProcessorBase::handleAsyncUpdate()
         // A restore on a host thread may begin while the preset loads: its hand-over waits until
         // the load has ended, so its name and mapping tables come last, and the engine values
         // give way to it (applyEngineValues).
-        const ScopedFlag startup (isLoadingStartupPreset, true);
+        const ScopedValue<PresetLoad> startup (presetLoad, PresetLoad::startupPreset);
         loadPresetByName (pendingPresetName);
     }
 
@@ -694,7 +694,8 @@ bool AudioProcessorBase::pumpMessageThread()
     const auto request = sequencer.takeRequest();
     if (request.index >= 0)
     {
-        const ScopedFlag fromBlock (isLoadingBlockRequest, request.byBlock);
+        const ScopedValue<PresetLoad> fromBlock (presetLoad,
+                                                 request.byBlock ? PresetLoad::blockRequest : presetLoad);
         selectProgram (request.index);
         news = true;
     }
@@ -762,7 +763,7 @@ void AudioProcessorBase::publishProgram()
         // the program it holds when it differs from the one it reads then. A block's program
         // change in between makes the two reads differ, and the program read first would be
         // loaded over the one the block plays: what comes back from here is our own.
-        const ScopedFlag publishing (isPublishingProgram, true);
+        const ScopedFlag publishing (isPublishing, true);
         sequencer.toldProgram (current, juce::Time::getMillisecondCounter());
         updateHostDisplay (ChangeDetails().withProgramChanged (true));
         sequencer.toldProgram (current, juce::Time::getMillisecondCounter());
@@ -790,9 +791,9 @@ void AudioProcessorBase::loadMappingTables (const juce::ValueTree& stateTree)
 
 void AudioProcessorBase::publishHostView()
 {
-    if (isPublishingHostView)
+    if (isPublishing)
         return;
-    const ScopedFlag publishing (isPublishingHostView, true);
+    const ScopedFlag publishing (isPublishing, true);
 
     // The tables into the tree (also after a load, so later edits reach the listener), then a
     // copy of them for other threads.
@@ -832,7 +833,7 @@ void AudioProcessorBase::handOver (int generation, std::shared_ptr<const HostVie
 
 void AudioProcessorBase::drainHandOvers()
 {
-    if (isLoadingStartupPreset)
+    if (presetLoad == PresetLoad::startupPreset)
         return;
 
     // A program change the block played comes before anything the message thread does next.
@@ -993,7 +994,7 @@ void AudioProcessorBase::setCurrentProgram (int index)
         return;
     }
 
-    if (isPublishingProgram)
+    if (isPublishing)
         return;
     drainHandOvers();
     // A request still waiting for the pump is older than this one: drop it, or the pump would
@@ -1455,8 +1456,10 @@ KQPresetHandler::LoadProblem AudioProcessorBase::loadPreset (const juce::String&
         return file.problem;
 
     // A program a block asked for: the host's changes since stand, as over one it played.
-    const bool keepHostMoves = std::exchange (isLoadingBlockRequest, false);
-    const LoadWrite load (*this, isLoadingStartupPreset);
+    const bool keepHostMoves = presetLoad == PresetLoad::blockRequest;
+    if (keepHostMoves)
+        presetLoad = PresetLoad::selection; // for this load alone
+    const LoadWrite load (*this, presetLoad == PresetLoad::startupPreset);
     if (keepHostMoves)
         forwarder.beginAwaitedProgram();
     scheduleLoadingEnd();

@@ -507,9 +507,16 @@ private:
     /** In which order loads stand, the work they hand to the message thread, and the programs
         selected, played and current: its contract holds the rules. */
     LoadSequencer sequencer;
-    bool isLoadingStartupPreset = false; // message thread
-    /** The program the pump selects is one a block asked for (see takeRequest). */
-    bool isLoadingBlockRequest = false; // message thread
+    /** What the preset load the message thread runs is: a plain selection, the start-up preset
+        (host threads' hand-overs wait until it has ended), or a program a block asked for (see
+        takeRequest: the host's changes since the program change stand). */
+    enum class PresetLoad
+    {
+        selection,
+        startupPreset,
+        blockRequest
+    };
+    PresetLoad presetLoad = PresetLoad::selection; // message thread
     /** An edit reached the tree during a loading phase: the macros follow when it ends. */
     bool areMacrosDeferred = false; // message thread
     std::atomic<bool> midiActivityPending{false};
@@ -529,8 +536,10 @@ private:
         of its own under it only while no hand-over waits. */
     mutable std::mutex hostViewLock;
     std::shared_ptr<const HostView> hostView;
-    bool isPublishingHostView = false; // message thread
-    bool isPublishingProgram = false;  // message thread
+    /** The message thread is publishing: the mapping tables into the tree and a copy for other
+        threads, or the program to the host. What comes back meanwhile (the tree's changes, the
+        host setting its program parameter from ours) is that publishing's own doing. */
+    bool isPublishing = false;         // message thread
     bool isTreeTimerStopped = false;   // message thread
 
     std::shared_ptr<MessageThreadLink> link;
