@@ -611,8 +611,6 @@ AudioProcessorBase::LoadWrite::~LoadWrite()
             processor.macroMappingManager.getRoutes().holdLoadedValues();
     }
     processor.forwarder.resume();
-    if (isOnHostThread)
-        processor.sequencer.hostLoadEnded();
 }
 
 void AudioProcessorBase::scheduleLoadingEnd()
@@ -807,7 +805,7 @@ void AudioProcessorBase::publishHostView()
     view->presetName = getCurrentPresetName();
 
     const std::lock_guard<std::mutex> lock (hostViewLock);
-    if (!sequencer.hasWaitingWork())
+    if (!sequencer.isHostLoadUnderWay())
         hostView = std::move (view);
 }
 

@@ -380,7 +380,8 @@ private:
 
     /** A load's writing: the loading phase begins and the block holds its forwarding until
         the scope ends, once the load's engine values, parameters and mapping tables are in
-        place. Any thread but the audio thread. */
+        place. Any thread but the audio thread; on a host thread the load then hands the rest of
+        its work over (handOver), once: it is under way until that work has been taken up. */
     class LoadWrite
     {
     public:
@@ -533,7 +534,7 @@ private:
 
     /** The host view, under one short lock; hand-overs are queued under it too (the view they
         bring and their place in the queue go together), and the message thread publishes a view
-        of its own under it only while no hand-over waits. */
+        of its own under it only while no host thread's load is under way. */
     mutable std::mutex hostViewLock;
     std::shared_ptr<const HostView> hostView;
     /** The message thread is publishing: the mapping tables into the tree and a copy for other

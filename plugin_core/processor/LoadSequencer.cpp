@@ -6,7 +6,6 @@ void LoadSequencer::handOver (int load, std::function<void()> work)
 {
     const std::lock_guard<std::mutex> lock (handOverLock);
     handOvers.push_back ({load, std::move (work)});
-    ++numWaiting;
 }
 
 int LoadSequencer::runHandOvers()
@@ -23,7 +22,7 @@ int LoadSequencer::runHandOvers()
             item.work();
 
     // Counted down only now: while the work runs, what it publishes is still the host's.
-    numWaiting -= (int)work.size();
+    hostLoadsUnderWay -= (int)work.size();
     return (int)work.size();
 }
 

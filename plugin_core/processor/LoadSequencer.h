@@ -29,14 +29,14 @@ namespace KQPluginCore
        (playInBlock) is the newest load when it writes, under the block's write token, which no
        load holds meanwhile. isWrittenLast tells a load whether its values still stand (its
        macro positions and held values follow only then).
-    3. Hand-overs. Work a load begun on a host thread leaves to the message thread carries the
-       load's number; when the message thread takes it up, it runs only when no load with a
-       higher number has written the engine since (the later load brings its own name, tables
-       and program). hasWaitingWork is true from the hand-over until the work has run: the
-       processor publishes no view of its own meanwhile (it would be older than the host's).
-       isHostLoadUnderWay is true as well from the moment a host thread's load begins: its
-       values may stand before it hands over, and the work it superseded was dropped, so the
-       program the message thread would publish then is an older one.
+    3. Hand-overs. A load begun on a host thread (hostLoadBegan) ends by handing the rest of its
+       work to the message thread, once, with the load's number; when the message thread takes
+       it up, it runs only when no load with a higher number has written the engine since (the
+       later load brings its own name, tables and program). isHostLoadUnderWay is true from the
+       moment such a load begins until its work has run or been dropped: its values may stand
+       before it hands over, and the work it superseded was dropped, so the view and the
+       program the message thread would publish meanwhile are an older load's. The processor
+       publishes neither then.
     4. A program change played in a block waits for the message thread to follow it (the
        mapping tables, the name, the host's program). Until then programPlayedInBlock names it,
        as long as no later load has written the engine; a later block's program change replaces
@@ -95,15 +95,20 @@ public:
     //==============================================================================
     // 3: hand-overs to the message thread
 
-    /** Queues `work` of `load` for the message thread. Not the audio thread. */
+    /** A load begins on a host thread: it is under way until the work it hands over has been
+        taken up. */
+    void hostLoadBegan() noexcept { ++hostLoadsUnderWay; }
+
+    /** Queues `work` of `load`, begun on a host thread, for the message thread: the load's
+        last step. Not the audio thread. */
     void handOver (int load, std::function<void()> work);
 
     /** Runs the queued work, in order, of each load no later load has superseded; drops the
         rest. Returns how many items were taken (run or dropped). Message thread. */
     int runHandOvers();
 
-    /** Work was handed over and has not yet been run or dropped. */
-    bool hasWaitingWork() const noexcept { return numWaiting.load() > 0; }
+    /** A load begun on a host thread has not handed its work over, or its work waits. */
+    bool isHostLoadUnderWay() const noexcept { return hostLoadsUnderWay.load() > 0; }
 
     //==============================================================================
     // 4: a program change the block played
@@ -156,12 +161,6 @@ public:
     int hostProgram() const noexcept { return currentHostProgram.load(); }
     /** Returns the host's program before. */
     int setHostProgram (int index) noexcept { return currentHostProgram.exchange (index); }
-
-    /** A load begins, or ends, on a host thread. */
-    void hostLoadBegan() noexcept { ++numHostLoads; }
-    void hostLoadEnded() noexcept { --numHostLoads; }
-    /** A host thread's load is under way or its work waits. */
-    bool isHostLoadUnderWay() const noexcept { return hasWaitingWork() || numHostLoads.load() > 0; }
 
     /** The message thread tells the host `index` as its program, at `now` (the millisecond
         counter): when the telling begins and again when it returned. */
@@ -230,7 +229,6 @@ private:
     static int indexOf (int packedRequest) noexcept { return packedRequest < 0 ? -1 : packedRequest / 2; }
     std::atomic<int> requested{-1}; // the index times two, plus one when a block asked; -1: none
     std::atomic<int> currentHostProgram{0};
-    std::atomic<int> numHostLoads{0};
     /** The program told the host last, until it came back or the host's state call (-1: none),
         and when (the millisecond counter). */
     std::atomic<int> programTold{-1};
@@ -240,7 +238,7 @@ private:
 
     std::mutex handOverLock;
     std::vector<HandOver> handOvers;
-    std::atomic<int> numWaiting{0};
+    std::atomic<int> hostLoadsUnderWay{0}; // begun on host threads, their work not yet taken up
 
     JUCE_DECLARE_NON_COPYABLE (LoadSequencer)
 };

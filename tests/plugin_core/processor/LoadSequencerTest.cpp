@@ -35,7 +35,11 @@ struct Processor
         int step = 0; // 0: begun, 1: written (or refused), 2: handed over
     };
 
-    HostLoad beginHostLoad() { return {sequencer.begin(), 0}; }
+    HostLoad beginHostLoad()
+    {
+        sequencer.hostLoadBegan();
+        return {sequencer.begin(), 0};
+    }
 
     /** The next step of a host load; true once it handed its work over. */
     bool advance (HostLoad& load)
@@ -167,6 +171,9 @@ std::string runScript (std::uint32_t seed)
                 }
                 break;
         }
+        // Under way from its beginning until the message thread took its work up.
+        if (!inFlight.empty())
+            expect (sequencer.isHostLoadUnderWay(), "a host load in flight is not under way");
         // Named until followed, and only while its values stand.
         expect (sequencer.programPlayedInBlock() == (playedLoad != 0 && playedLoad == processor.soundOf ? playedIndex : -1),
                 "the program played in a block is named wrongly");
@@ -185,7 +192,7 @@ std::string runScript (std::uint32_t seed)
     expect (processor.soundOf == lastBegun, "the sound is not the last load's");
     expect (processor.nameOf == lastBegun, "the name is not the last load's");
     expect (sequencer.isWrittenLast (lastBegun), "the last load is not the engine's last writer");
-    expect (!sequencer.hasWaitingWork(), "work is still waiting");
+    expect (!sequencer.isHostLoadUnderWay(), "a host load is still under way");
     expect (sequencer.programPlayedInBlock() == -1, "a program played is still waiting");
     if (!wrong.empty())
         wrong += " (sound of load " + std::to_string (processor.soundOf) + ", name of load " +
@@ -225,6 +232,7 @@ TEST (LoadSequencer, TheLoadBegunLastOwnsTheSoundAndTheNameAcrossThreads)
                 {
                     for (int i = 0; i < kLoadsEach; ++i)
                     {
+                        sequencer.hostLoadBegan();
                         const int load = sequencer.begin();
                         {
                             const std::lock_guard<std::mutex> lock (engineLock);
@@ -269,7 +277,7 @@ TEST (LoadSequencer, TheLoadBegunLastOwnsTheSoundAndTheNameAcrossThreads)
         const int lastBegun = sequencer.begin() - 1;
         ASSERT_EQ (processor.soundOf, lastBegun) << "round " << round;
         ASSERT_EQ (processor.nameOf, lastBegun) << "round " << round;
-        ASSERT_FALSE (sequencer.hasWaitingWork());
+        ASSERT_FALSE (sequencer.isHostLoadUnderWay());
     }
 }
 // The host's controller hands back a program the message thread told it, after another load made
