@@ -87,6 +87,7 @@ void AudioProcessorBase::completeConstruction()
     dummySynth->attachParameters();
     macroMappingManager.attachRoutes (*parameterState);
     forwarder.attach (parameterMap, parametersById, macroMappingManager.getRoutes());
+    forwarder.setRetellListener ([this] { link->triggerPump(); });
     captureHostFacts();
 
     // Until it has loaded, the start-up preset is the host's current program: the framework's

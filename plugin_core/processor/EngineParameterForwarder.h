@@ -95,6 +95,12 @@ public:
     /** The host calls the processor on this thread outside a block. */
     void hostCalled() noexcept { echoes.hostCalled(); }
 
+    /** See LoadEchoGuard::setRetellListener. */
+    void setRetellListener (std::function<void()> listener)
+    {
+        echoes.setRetellListener (std::move (listener));
+    }
+
     /** Whether the host parameter of record `recordIndex` holds the value the latest load pushed
         into it, unchanged since (rather than an edit). Any thread. */
     bool holdsLoadValue (int recordIndex) const noexcept;

@@ -314,6 +314,8 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
             slot.awaitingRetell.store (true);
             slot.retell.store (true);
             retellPending.store (true);
+            if (retellListener && !isBlock)
+                retellListener();
         }
         return;
     }

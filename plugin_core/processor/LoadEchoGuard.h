@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -65,14 +66,14 @@
     replaced: it reaches the host after the telling back if its block has not ended, so it
     keeps its window. Until then, a host's own value equal to such a value, arriving through
     the controller before the next block, is put back as well; the host sends the processor its
-    values with its blocks, and the next block brings it again, to be taken. A host's value arriving with a block is never put
-    back unless the plug-in told the host exactly that value on its message thread so lately
+    values with its blocks, and the next block brings it again, to be taken. A host's value arriving with a
+   block is never put back unless the plug-in told the host exactly that value on its message thread so lately
     that the host may still be sending it (see above).
 
     Slots are the forwarder's entries (one per host parameter it hands on); null slots are not
     guarded. Threads: attach before audio runs; beginBlock on the audio thread; the parameters'
     notifications arrive on any thread; the rest from any thread. All of it is atomic: nothing
-    waits or allocates.
+    waits or allocates, but the retell listener, never called on a thread blocks ran on.
 */
 class LoadEchoGuard : private juce::AudioProcessorParameter::Listener
 {
@@ -129,6 +130,13 @@ public:
     /** The telling asked for by takeRetell has returned: the host's copy for its controller is
         the slot's own value now. Message thread. */
     void retold (size_t slot) noexcept;
+
+    /** Called when a host's change must be told back: until the telling has returned, the
+        told value arriving through the controller is put back, and a host setting the parameter
+        back to it meanwhile would lose its value. So the message thread must tell it at once,
+        not at its pump's next tick. Called on the thread the change came on, never on one
+        blocks ran on (a block may be under way there). Set before any parameter changes. */
+    void setRetellListener (std::function<void()> listener) { retellListener = std::move (listener); }
 
     /** Whether any slot may wait to be told back since the last call; clears it. Message
         thread, before the slots' takeRetell. */
@@ -208,6 +216,7 @@ private:
     RecentThreads<8> blockThreads; // hosts may render on several
     RecentThreads<4> hostThreads;  // called the processor outside blocks
     std::atomic<bool> retellPending{false};
+    std::function<void()> retellListener;
     std::atomic<std::uint64_t> blocksBegun{0};
     std::atomic<std::int64_t> renderedSamples{0};
     std::atomic<std::int64_t> echoLifetime{13230}; // 300 ms at 44.1 kHz until prepared

@@ -91,7 +91,9 @@ MessageThreadLink::MessageThreadLink (Callbacks callbacksToUse)
     : gate (std::make_shared<Gate>()), callbacks (std::move (callbacksToUse)),
       pumpTimer (std::make_unique<PumpTimer> (*this)), loadingTimer (std::make_unique<LoadingTimer> (*this)),
       hostViewUpdater (std::make_unique<Updater> (*this, callbacks.refreshHostView)),
-      startupUpdater (std::make_unique<Updater> (*this, callbacks.startup))
+      startupUpdater (std::make_unique<Updater> (*this, callbacks.startup)),
+      pumpAtOnce ([this] { (void)callbacks.pump(); }),
+      pumpUpdater (std::make_unique<Updater> (*this, pumpAtOnce))
 {
 }
 
@@ -120,6 +122,11 @@ void MessageThreadLink::triggerStartup()
     startupUpdater->triggerAsyncUpdate();
 }
 
+void MessageThreadLink::triggerPump()
+{
+    pumpUpdater->triggerAsyncUpdate();
+}
+
 void MessageThreadLink::post (std::function<void()> work)
 {
     auto sharedGate = gate;
@@ -139,6 +146,7 @@ void MessageThreadLink::close()
     loadingTimer->stopTimer();
     hostViewUpdater->cancelPendingUpdate();
     startupUpdater->cancelPendingUpdate();
+    pumpUpdater->cancelPendingUpdate();
 }
 
 void MessageThreadLink::release (std::shared_ptr<MessageThreadLink>& link)

@@ -64,6 +64,11 @@ public:
     /** The start-up preset loads at the message thread's next turn. */
     void triggerStartup();
 
+    /** The pump runs at the message thread's next turn, besides its ticks: for news from a host
+        thread that must not wait for a tick (a quarter of a second apart once the pump has
+        slowed). Once for many calls. */
+    void triggerPump();
+
     /** Runs `work` on the message thread later, through the gate. With no message manager
         there is no other thread to wait for: it runs at once. */
     void post (std::function<void()> work);
@@ -97,6 +102,8 @@ private:
     std::unique_ptr<LoadingTimer> loadingTimer;
     std::unique_ptr<Updater> hostViewUpdater;
     std::unique_ptr<Updater> startupUpdater;
+    std::function<void()> pumpAtOnce;
+    std::unique_ptr<Updater> pumpUpdater;
     std::vector<juce::Value> keptValues;
 
     JUCE_DECLARE_NON_COPYABLE (MessageThreadLink)

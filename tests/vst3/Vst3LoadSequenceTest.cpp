@@ -4,6 +4,8 @@
 // The built module is hosted through the framework's VST3 host with the repository's factory bank.
 #include "tests/vst3/Vst3HostFixture.h"
 
+#include "plugin_core/processor/MessageThreadLink.h"
+
 #include "tests/support/AudioAnalysis.h"
 
 #include <cmath>
@@ -267,45 +269,63 @@ TEST_F (Vst3LoadSequence, AToldProgramHandedBackLateLeavesTheLaterProgramChange)
 // A host that suspends processing while the user edits: blocks stop, the host picks a program and
 // sets Filter1 Frequency through its controller, away and back to the program's value. The host's
 // last value is what plays, what is saved and what the host shows, before audio resumes and
-// after.
+// after. Also once the module's message thread had nothing to do for a while, so that it looks for
+// news only four times a second, with the value set back 50 ms later, between two of those looks:
+// the value set back used to be taken for the program's value coming back late, and the host's
+// own display was told the value it had left.
 TEST_F (Vst3LoadSequence, HostEditsWithoutAudioStand)
 {
-    const int filter = engineIndexOf ("Filter1 Frequency");
-    auto plugin = startedInstance (kSequenceBlockSize);
-    ASSERT_NE (plugin, nullptr);
-    auto& frequency = *plugin->getParameters()[filter];
+    struct Pace
     {
-        RealTimeAudio audio (*plugin, 44100.0, kSequenceBlockSize);
-        ASSERT_TRUE (pumpUntil ([&] { return audio.getNumBlocks() > 20; }));
-    }
-
-    plugin->setCurrentProgram (kOrgan);
-    const auto programValue = (float)factoryValue ("Analog Organ", "Filter1 Frequency");
-    ASSERT_NEAR (savedValueOf (*plugin, "Filter1 Frequency"), programValue, 0.01 * programValue);
-    runDispatchLoopUntil (100);
-    frequency.setValueNotifyingHost (normalisedFor (filter, 205.76f));
-    runDispatchLoopUntil (100);
-    frequency.setValueNotifyingHost (normalisedFor (filter, programValue));
-
-    const auto agrees = [&] (const char* when)
-    {
-        const auto saved = savedBy (*plugin);
-        EXPECT_NEAR (saved.values.at ("Filter1Frequency"), programValue, 0.01 * programValue) << when;
-        // The parameter's copy in the state is the host parameter's plain value, linear over the
-        // engine's range.
-        const auto& record = engineTable().getParameterRecord (filter);
-        const auto stored = (float)((saved.parameters.at ("Filter1 Frequency") - record.getMinimum()) /
-                                    (record.getMaximum() - record.getMinimum()));
-        EXPECT_NEAR (engineValueFor (filter, stored), programValue, 0.01 * programValue) << when << ": the state's copy";
-        EXPECT_NEAR (engineValueFor (filter, frequency.getValue()), programValue, 0.01 * programValue)
-            << when << ": shown by the host";
+        const char* name;
+        int afterThePickMs;
+        int awayMs;
     };
-    runDispatchLoopUntil (1000);
-    agrees ("without audio");
-    render (*plugin, 44, Render::playback, [] (int, juce::MidiBuffer&) {});
-    runDispatchLoopUntil (500);
-    agrees ("after half a second of audio");
-    plugin->releaseResources();
+    constexpr int kQuietMs = MessageThreadLink::kQuietTicksBeforeSlowing * MessageThreadLink::kFastPumpMs;
+    const Pace paces[] = {
+        {"100 ms apart", 100, 100},
+        {"after a quiet while, back 50 ms later", kQuietMs + MessageThreadLink::kSlowPumpMs * 5 / 2, 50}};
+    const int filter = engineIndexOf ("Filter1 Frequency");
+    for (const auto& pace : paces)
+    {
+        SCOPED_TRACE (pace.name);
+        auto plugin = startedInstance (kSequenceBlockSize);
+        ASSERT_NE (plugin, nullptr);
+        auto& frequency = *plugin->getParameters()[filter];
+        {
+            RealTimeAudio audio (*plugin, 44100.0, kSequenceBlockSize);
+            ASSERT_TRUE (pumpUntil ([&] { return audio.getNumBlocks() > 20; }));
+        }
+
+        plugin->setCurrentProgram (kOrgan);
+        const auto programValue = (float)factoryValue ("Analog Organ", "Filter1 Frequency");
+        ASSERT_NEAR (savedValueOf (*plugin, "Filter1 Frequency"), programValue, 0.01 * programValue);
+        runDispatchLoopUntil (pace.afterThePickMs);
+        frequency.setValueNotifyingHost (normalisedFor (filter, 205.76f));
+        runDispatchLoopUntil (pace.awayMs);
+        frequency.setValueNotifyingHost (normalisedFor (filter, programValue));
+
+        const auto agrees = [&] (const char* when)
+        {
+            const auto saved = savedBy (*plugin);
+            EXPECT_NEAR (saved.values.at ("Filter1Frequency"), programValue, 0.01 * programValue) << when;
+            // The parameter's copy in the state is the host parameter's plain value, linear over
+            // the engine's range.
+            const auto& record = engineTable().getParameterRecord (filter);
+            const auto stored = (float)((saved.parameters.at ("Filter1 Frequency") - record.getMinimum()) /
+                                        (record.getMaximum() - record.getMinimum()));
+            EXPECT_NEAR (engineValueFor (filter, stored), programValue, 0.01 * programValue)
+                << when << ": the state's copy";
+            EXPECT_NEAR (engineValueFor (filter, frequency.getValue()), programValue, 0.01 * programValue)
+                << when << ": shown by the host";
+        };
+        runDispatchLoopUntil (1000);
+        agrees ("without audio");
+        render (*plugin, 44, Render::playback, [] (int, juce::MidiBuffer&) {});
+        runDispatchLoopUntil (500);
+        agrees ("after half a second of audio");
+        plugin->releaseResources();
+    }
 }
 
 //==============================================================================
