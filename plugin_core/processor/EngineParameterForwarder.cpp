@@ -266,6 +266,7 @@ void EngineParameterForwarder::tell (int recordIndex, juce::RangedAudioParameter
 
 void EngineParameterForwarder::retell()
 {
+    echoes.settleDoubts();
     if (!echoes.takeRetellPending())
         return;
     for (size_t i = 0; i < entries.size(); ++i)

@@ -89,7 +89,8 @@ public:
     void tell (int recordIndex, juce::RangedAudioParameter& parameter, bool isHostEdit);
 
     /** Tells the host back the changes it made while a value told before could still reach it
-        through its controller (see LoadEchoGuard). Message thread. */
+        through its controller, and its changes put back in doubt and found its own (see
+        LoadEchoGuard). Message thread. */
     void retell();
 
     /** The host calls the processor on this thread outside a block. */

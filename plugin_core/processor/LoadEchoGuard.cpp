@@ -47,6 +47,9 @@ void LoadEchoGuard::attach (const std::vector<juce::RangedAudioParameter*>& slot
         slot.awaitingRetell.store (false);
         slot.outputUntil.store (0);
         slot.controllerMoved.store (false);
+        slot.doubted.store (kNone);
+        slot.doubtedBlock.store (0);
+        slot.doubtedTime.store (0);
 
         if (auto* parameter = parameters[i])
         {
@@ -67,7 +70,12 @@ void LoadEchoGuard::setEchoLifetime (std::int64_t numSamples) noexcept
 
 void LoadEchoGuard::beginBlock (int numSamples) noexcept
 {
-    blockThreads.add (juce::Thread::getCurrentThreadId());
+    const auto thread = juce::Thread::getCurrentThreadId();
+    blockThreads.add (thread);
+    // The first block after a doubted value began on the thread it came on: it came with it.
+    // Not asked through doubtPending, which settleDoubts clears while it looks.
+    if (doubtBlock.load() == blocksBegun.load() && doubtThread.load() == thread)
+        doubtConfirmedBlock.store (blocksBegun.load());
     blocksBegun.fetch_add (1);
     renderedSamples.fetch_add (numSamples);
 }
@@ -139,7 +147,17 @@ void LoadEchoGuard::told (size_t slot) noexcept
     if (state.blockEchoUntil.load() == kBeingTold)
         state.blockEchoUntil.store (until);
     if (state.supersededControllerEchoUntil.load() == kBeingTold)
-        state.supersededControllerEchoUntil.store (until);
+    {
+        // The copy the host passes on to its controller is this value now: the one told before
+        // it comes that way no more, unless a block's output, which reaches the host only when
+        // its block ends, still carries one told off the message thread. A pass the host had
+        // under way that read the copy before passed the old value on at once; one put aside
+        // meanwhile would arrive as a change through the controller, told back to the host.
+        if (blocksBegun.load() <= state.outputUntil.load())
+            state.supersededControllerEchoUntil.store (until);
+        else
+            state.supersededControllerEcho.store (kNone);
+    }
 }
 
 void LoadEchoGuard::hostCalled() noexcept
@@ -149,10 +167,19 @@ void LoadEchoGuard::hostCalled() noexcept
 
 bool LoadEchoGuard::canReturnByBlock (const Slot& slot, float value) const noexcept
 {
+    return isLastBlockEcho (slot, value) || isSupersededBlockEcho (slot, value);
+}
+
+bool LoadEchoGuard::isLastBlockEcho (const Slot& slot, float value) const noexcept
+{
     // NaN (none) equals nothing.
-    const auto block = blocksBegun.load();
-    return (slot.blockEcho.load() == value && block <= slot.blockEchoUntil.load()) ||
-           (slot.supersededBlockEcho.load() == value && block <= slot.supersededBlockEchoUntil.load());
+    return slot.blockEcho.load() == value && blocksBegun.load() <= slot.blockEchoUntil.load();
+}
+
+bool LoadEchoGuard::isSupersededBlockEcho (const Slot& slot, float value) const noexcept
+{
+    return slot.supersededBlockEcho.load() == value &&
+           blocksBegun.load() <= slot.supersededBlockEchoUntil.load();
 }
 
 bool LoadEchoGuard::isWithinEchoLifetime (std::int64_t samplesSince, std::uint32_t msSince) const noexcept
@@ -197,6 +224,44 @@ float LoadEchoGuard::read (size_t slot, float value) const noexcept
 bool LoadEchoGuard::isLoadValue (size_t slot, float value) const noexcept
 {
     return slot < parameters.size() && parameters[slot] != nullptr && isSame (slots[slot].loadValue.load(), value);
+}
+
+void LoadEchoGuard::settleDoubts() noexcept
+{
+    if (!doubtPending.exchange (false))
+        return;
+    const auto now = juce::Time::getMillisecondCounter();
+    for (size_t i = 0; i < parameters.size(); ++i)
+    {
+        auto& slot = slots[i];
+        const float value = slot.doubted.load();
+        if (parameters[i] == nullptr || std::isnan (value))
+            continue;
+        const auto block = slot.doubtedBlock.load();
+        const bool blockBegan = blocksBegun.load() > block;
+        if (!blockBegan && now - slot.doubtedTime.load() < kEchoMs)
+        {
+            doubtPending.store (true); // not yet seen which
+            continue;
+        }
+        slot.doubted.store (kNone);
+        // Came with the block that began next on its thread, or the parameter moved on since.
+        const float held = slot.held.load();
+        if ((blockBegan && doubtConfirmedBlock.load() == block) || !isSame (parameters[i]->getValue(), held))
+            continue;
+
+        // The host's own change: no block followed it on its thread (the host's copy holds it
+        // and sends it with its next block, wherever that renders). Taken back and told back to
+        // the host as an edit, so that it shows what plays.
+        parameters[i]->setValue (value);
+        slot.held.store (value);
+        slot.loadValue.store (kNone);
+        slot.controllerMoved.store (true);
+        slot.reannounce.store (false);
+        slot.awaitingRetell.store (true);
+        slot.retell.store (true);
+        retellPending.store (true);
+    }
 }
 
 bool LoadEchoGuard::takeReannouncement (size_t slot) noexcept
@@ -322,6 +387,20 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
 
     // The plug-in's own value came back over a later one. Put back before the echo is cleared:
     // a thread telling the host this parameter meanwhile reads what it stands for (read).
+    // The value told before the one told last comes with a block only when the host gathered the
+    // block before it had the later one, and that block begins at once on this thread. On a
+    // thread the host also calls outside blocks it may as well be the host's own change through
+    // its controller: in doubt until it is seen which (settleDoubts).
+    if (isBlockEcho && isBlock && isHost && !isLastBlockEcho (slot, value) &&
+        !(byController && canReturnByController (slot, value)))
+    {
+        slot.doubtedBlock.store (blocksBegun.load());
+        slot.doubtedTime.store (juce::Time::getMillisecondCounter());
+        slot.doubted.store (value);
+        doubtThread.store (thread);
+        doubtBlock.store (blocksBegun.load());
+        doubtPending.store (true);
+    }
     parameter->setValue (held);
     if (!isBlockEcho && slot.controllerEcho.load() == value)
         slot.controllerEcho.store (kNone);

@@ -26,26 +26,35 @@
     host picked before audio started, and a program's values the controller passes on late would
     overwrite a host's change made right after the program was picked.
 
-    So each parameter keeps what it stands for and, per way, the value last told that may still
-    come back that way: with a block until the block after the next one began, counted from when
-    the host had the value (when telling it returned), and the value told before it while it
-    still may as well (a load told right after another may find the host sending the first one
-    with a block beginning at that moment). The next block alone is not enough: a host gathers
-    what it sends with a block before it calls the block, so a value it gets in between comes
-    with the block after, and a restore on another thread may have set the parameter by then;
-    taken as the host's, a start-up preset told before such a restore would overwrite the
-    restored sound. A host calls one block at a time, so the block after the next one gathered
-    after the host had the value. Through the controller until it came back, or until the host
-    has a later value the plug-in told it (which replaces the host's copy) and the block after
-    the next one began, counted alike, or once the host had 300 ms to pass it on, of audio and
-    of time both: a host catching up after a stall renders much audio in little time, and a host
-    bouncing offline renders it faster than its message thread passes values on. A later value
-    told off the message thread reaches the host only with the output of the block it was told
-    in, or the next, while the host may pass on the copy it holds until then: a start-up
-    preset's value put back over a restore, told again by a block, would otherwise come back
-    through the controller as the host's. A restore holds the framework's host's message thread
-    (which does the passing) until it ends, so it starts the 300 ms again for values still on
-    their way.
+    So each parameter keeps what it stands for and, per way, the value last told that may still come
+    back that way: with a block until the block after the next one began, counted from when the host
+    had the value (when telling it returned), and the value told before it while it still may as
+    well (a load told right after another may find the host sending the first one with a block
+    beginning at that moment). On a thread the host also calls outside blocks (its main thread, in a
+    host that renders there), that one may as well be the host's own change through its controller:
+    put back, it is in doubt until it is seen which. A block's values are followed at once by that
+    block, on the same thread; when another thread's block begins first, or 300 ms pass without a
+    block, it was the host's change, taken back and told back to the host (settleDoubts). Without
+    audio it would otherwise stay put back for good, the host showing its value and the plug-in
+    playing another. The next block alone is not enough: a host gathers what it sends with a block
+    before it calls the block, so a value it gets in between comes with the block after, and a
+    restore on another thread may have set the parameter by then; taken as the host's, a start-up
+    preset told before such a restore would overwrite the restored sound. A host calls one block at
+    a time, so the block after the next one gathered after the host had the value. Through the
+    controller until it came back, or until the host has a later value the plug-in told it, which
+    replaces the host's copy, or once the host had 300 ms to pass it on, of audio and of time both:
+    a host catching up after a stall renders much audio in little time, and a host bouncing offline
+    renders it faster than its message thread passes values on. A later value told on the message
+    thread replaces the copy once the telling returned (a pass the host had under way, which read
+    the copy before, hands the old value on at once; one put aside meanwhile arrives as the host's
+    change, which is told back to it, so that both hold the same), unless a block's output still
+    carries a value told off the message thread. A later value told off the message thread reaches
+    the host only with the output of the block it was told in, or the next, while the host may pass
+    on the copy it holds until then, so the one told before counts until the block after the next
+    one began, counted alike: a start-up preset's value put back over a restore, told again by a
+    block, would otherwise come back through the controller as the host's. A restore holds the
+    framework's host's message thread (which does the passing) until it ends, so it starts the
+    300 ms again for values still on their way.
     Such a value arriving that way is put back at once to what the parameter stood for, and the
     next block tells the host again. Values that arrive on a thread blocks ran on lately (hosts
     may render on several) come with a block; any other thread is the controller's; before the
@@ -138,6 +147,11 @@ public:
         blocks ran on (a block may be under way there). Set before any parameter changes. */
     void setRetellListener (std::function<void()> listener) { retellListener = std::move (listener); }
 
+    /** Settles the values put back in doubt (see above): one that came with a block stays put
+        back; the host's own change is taken back and waits to be told back to the host
+        (takeRetell). Message thread, before takeRetellPending. */
+    void settleDoubts() noexcept;
+
     /** Whether any slot may wait to be told back since the last call; clears it. Message
         thread, before the slots' takeRetell. */
     bool takeRetellPending() noexcept { return retellPending.exchange (false); }
@@ -174,6 +188,11 @@ private:
         // A host change was made while the host may hold a told value to pass on, and has not
         // been told back yet: until then that value may arrive, however late.
         std::atomic<bool> awaitingRetell;
+        // A value put back that may have been the host's own change (settleDoubts), NaN for none;
+        // the blocks begun and the millisecond counter when it arrived.
+        std::atomic<float> doubted;
+        std::atomic<std::uint64_t> doubtedBlock;
+        std::atomic<std::uint32_t> doubtedTime;
     };
 
     /** A few threads seen lately, the oldest replaced first; without a lock. */
@@ -203,6 +222,8 @@ private:
     };
 
     bool canReturnByBlock (const Slot& slot, float value) const noexcept;
+    bool isLastBlockEcho (const Slot& slot, float value) const noexcept;
+    bool isSupersededBlockEcho (const Slot& slot, float value) const noexcept;
     bool isWithinEchoLifetime (std::int64_t samplesSince, std::uint32_t msSince) const noexcept;
     bool hasControllerEcho (const Slot& slot) const noexcept;
     bool canReturnByController (const Slot& slot, float value) const noexcept;
@@ -217,6 +238,12 @@ private:
     RecentThreads<4> hostThreads;  // called the processor outside blocks
     std::atomic<bool> retellPending{false};
     std::function<void()> retellListener;
+    // The latest doubted values' thread and blocks begun, and the last blocks begun after which a
+    // block began on that very thread first.
+    std::atomic<bool> doubtPending{false};
+    std::atomic<juce::Thread::ThreadID> doubtThread{nullptr};
+    std::atomic<std::uint64_t> doubtBlock{0};
+    std::atomic<std::uint64_t> doubtConfirmedBlock{0};
     std::atomic<std::uint64_t> blocksBegun{0};
     std::atomic<std::int64_t> renderedSamples{0};
     std::atomic<std::int64_t> echoLifetime{13230}; // 300 ms at 44.1 kHz until prepared

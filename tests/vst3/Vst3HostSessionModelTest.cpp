@@ -14,7 +14,8 @@
 // Once the script is over and the host has let its messages through, the engine's values, the
 // host's parameter values, the next saved state, the preset name and the host's program must be
 // the model's: per parameter the host's last change after the last load, else the last load's
-// value; the last load's name and program.
+// value (or the host's change before a program it picked between its blocks, which it sends only
+// with its next block: see Model); the last load's name and program.
 //
 // QUORLIN_MODEL_SEEDS=first:count picks the seeds (a long run, or one seed replayed); without it
 // the sessions do not run. A failing seed prints itself, to be replayed and kept in the table
@@ -23,11 +24,13 @@
 
 #include "plugin_core/presets/PresetPaths.h"
 
+#include <algorithm>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <thread>
 #include <vector>
@@ -77,20 +80,67 @@ Sound savedSound (const juce::MemoryBlock& state)
     return sound;
 }
 
-/** What the session must leave. */
+/** What the session must leave.
+
+    The framework's host keeps a change made through its parameter (which its controller gets at
+    once) flagged in its own copy and sends it to the processor with the next block it renders,
+    whatever it did in between. A program picked on its main thread, or passed on there from a
+    worker, reaches the processor through the controller before that block: the host's earlier
+    change may then arrive after the program and stand over the program's value, unless the
+    module told the host the program's values first (from its own message thread, at its own
+    pace), which replaces the host's copy. Either value may stand; host, module and save must
+    agree on one. */
 struct Model
 {
     std::vector<double> values; // by engine index
     std::vector<double> loaded; // the last load's
+    std::vector<std::optional<double>> unsent; // the host's change its next block sends
+    std::vector<std::optional<double>> orHost; // the host's unsent change, standing over a pick's value
     juce::String name;
     int program = -1;
 
     void load (const Sound& sound)
     {
         values = loaded = sound.values;
+        orHost.assign (values.size(), std::nullopt);
+        unsent.resize (values.size());
         name = sound.name;
         if (sound.program >= 0)
             program = sound.program;
+    }
+
+    /** A restore: the host reads every value back into its copy. */
+    void restore (const Sound& sound)
+    {
+        load (sound);
+        unsent.assign (values.size(), std::nullopt);
+    }
+
+    /** A program the host picked outside its blocks. */
+    void pick (const Sound& sound)
+    {
+        load (sound);
+        orHost = unsent;
+    }
+
+    void hostChange (size_t index, double value, bool withBlock)
+    {
+        values[index] = value;
+        orHost[index].reset();
+        if (!withBlock)
+            unsent[index] = value;
+    }
+
+    /** The host rendered blocks: it sent what it kept for them. */
+    void blocksRendered() { unsent.assign (values.size(), std::nullopt); }
+
+    /** The values parameter `index` may end with. */
+    std::vector<double> candidates (size_t index) const
+    {
+        std::vector<double> result{values[index]};
+        if (orHost[index].has_value())
+            result.push_back (*orHost[index]);
+        return result;
     }
 };
 
@@ -160,16 +210,20 @@ private:
         if (onMainThread)
         {
             blocks();
-            return;
         }
-        const bool pumping = pick (2) == 0 || mustPump;
-        audioThread.run (blocks, [pumping]
-                         {
-                             if (pumping)
-                                 runDispatchLoopUntil (1);
-                             else
-                                 std::this_thread::yield();
-                         });
+        else
+        {
+            const bool pumping = pick (2) == 0 || mustPump;
+            audioThread.run (blocks,
+                             [pumping]
+                             {
+                                 if (pumping)
+                                     runDispatchLoopUntil (1);
+                                 else
+                                     std::this_thread::yield();
+                             });
+        }
+        model.blocksRendered();
     }
 
     /** The host's audio thread: one for the whole session, as a host keeps its own. */
@@ -242,7 +296,7 @@ private:
             onWorker ([&] { quorlin::test::restore (plugin, state); });
         else
             quorlin::test::restore (plugin, state);
-        model.load (projects[(size_t)project].second);
+        model.restore (projects[(size_t)project].second);
     }
 
     /** A host's pick reaches the module through the host's controller: at once from the main
@@ -265,7 +319,7 @@ private:
             runDispatchLoopUntil (where == 0 ? 0 : 40);
             return;
         }
-        model.load (programs[(size_t)program]);
+        model.pick (programs[(size_t)program]);
         // Other threads' picks: the host's parameter dispatcher passes them on at its next turn.
         if (where != 0)
         {
@@ -309,7 +363,7 @@ private:
             });
         else
             parameter.setValueNotifyingHost (value);
-        model.values[(size_t)index] = engineValueFor (index, value);
+        model.hostChange ((size_t)index, engineValueFor (index, value), inBlock);
     }
 
     void midiProgramChange()
@@ -396,8 +450,6 @@ private:
         for (int i = 0; i < engineTable().getNumParameters() && i < (int)model.values.size(); ++i)
         {
             const auto name = engineTable().getParameterName (i);
-            const double expected = model.values[(size_t)i];
-            const double tolerance = 1.0e-3 * std::abs (expected) + 1.0e-3;
             const auto key = name.removeCharacters (" ");
             const double engine = saved.values.count (key) > 0 ? saved.values.at (key) : std::nan ("");
             const double shown = engineValueFor (i, parameters[i]->getValue());
@@ -405,10 +457,23 @@ private:
             const double plain = saved.parameters.count (name) > 0 ? saved.parameters.at (name) : std::nan ("");
             const double stored =
                 engineValueFor (i, (float)((plain - record.getMinimum()) / (record.getMaximum() - record.getMinimum())));
-            if (!(std::abs (engine - expected) <= tolerance && std::abs (shown - expected) <= tolerance &&
-                  std::abs (stored - expected) <= tolerance))
+            // Playing, shown and saved alike: one of the model's values for all three.
+            const auto candidates = model.candidates ((size_t)i);
+            const auto agreeOn = [&] (double expected)
+            {
+                const double tolerance = 1.0e-3 * std::abs (expected) + 1.0e-3;
+                return std::abs (engine - expected) <= tolerance &&
+                       std::abs (shown - expected) <= tolerance && std::abs (stored - expected) <= tolerance;
+            };
+            if (std::none_of (candidates.begin(), candidates.end(), agreeOn))
+            {
+                juce::StringArray expected;
+                for (const double candidate : candidates)
+                    expected.add (juce::String (candidate));
                 wrong.add (name + ": saved " + juce::String (engine) + ", shown " + juce::String (shown) +
-                           ", stored " + juce::String (stored) + " (model " + juce::String (expected) + ")");
+                           ", stored " + juce::String (stored) + " (model " +
+                           expected.joinIntoString (" or ") + ")");
+            }
         }
         return wrong.joinIntoString ("; ");
     }
@@ -521,7 +586,7 @@ protected:
 // a run of seeds (see modelSeeds).
 TEST_F (Vst3HostSessionModel, KeptSeedsAgree)
 {
-    for (const std::uint32_t seed : {19u, 24u, 27u, 50u, 64u, 73u, 105u, 109u, 2121u, 1016u, 1144u})
+    for (const std::uint32_t seed : {19u, 24u, 27u, 50u, 64u, 73u, 105u, 109u, 2121u, 1016u, 1144u, 10042u, 10044u})
         runSeeds (seed, 1);
 }
 

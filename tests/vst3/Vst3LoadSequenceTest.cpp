@@ -329,6 +329,56 @@ TEST_F (Vst3LoadSequence, HostEditsWithoutAudioStand)
 }
 
 //==============================================================================
+// Audio stopped, the host picks two programs one after the other on its main thread, each told
+// to the host before the next, then sets Osc1 Level through its controller to the first one's
+// value. The host's copies hold the second program's value by then, so the change is the host's
+// own: it plays, is saved and is shown, whether the host rendered on its main thread (which then
+// both renders and calls the module outside blocks) or on an audio thread.
+TEST_F (Vst3LoadSequence, AHostChangeToTheProgramValueBeforeTheLastStands)
+{
+    const int level = engineIndexOf ("Osc1 Level");
+    for (const auto mode : {Render::bounce, Render::playback})
+    {
+        SCOPED_TRACE (nameOf (mode));
+        auto plugin = startedInstance (kSequenceBlockSize);
+        ASSERT_NE (plugin, nullptr);
+        auto& osc1Level = *plugin->getParameters()[level];
+        const auto shown = [&] { return engineValueFor (level, osc1Level.getValue()); };
+        render (*plugin, 2, mode, [] (int, juce::MidiBuffer&) {});
+
+        const char* const names[] = {"Acid Line", "Analog Organ"}; // Osc1 Level 3 dB, then -4 dB
+        for (const auto* name : names)
+        {
+            int program = -1;
+            for (int i = 0; i < plugin->getNumPrograms(); ++i)
+                if (plugin->getProgramName (i) == name)
+                    program = i;
+            ASSERT_GE (program, 0) << name;
+            plugin->setCurrentProgram (program);
+            const double value = factoryValue (name, "Osc1 Level");
+            ASSERT_TRUE (pumpUntil ([&] { return std::abs (shown() - value) < 0.01; }))
+                << name << " told the host";
+        }
+
+        const double firstValue = factoryValue (names[0], "Osc1 Level");
+        osc1Level.setValueNotifyingHost (normalisedFor (level, (float)firstValue));
+        const auto agrees = [&] (const char* when)
+        {
+            EXPECT_NEAR (savedValueOf (*plugin, "Osc1 Level"), firstValue, 0.01) << when;
+            EXPECT_NEAR (shown(), firstValue, 0.01) << when << ": shown by the host";
+        };
+        (void)pumpUntil ([&] { return std::abs (savedValueOf (*plugin, "Osc1 Level") - firstValue) < 0.01; },
+                         3000);
+        agrees ("without audio");
+        render (*plugin, 8, mode, [] (int, juce::MidiBuffer&) {});
+        // Not a wait for anything: time for a late value to arrive, which may not move it.
+        runDispatchLoopUntil (500);
+        agrees ("after audio resumed");
+        plugin->releaseResources();
+    }
+}
+
+//==============================================================================
 class Vst3ChordAtAProgramChange : public Vst3LoadSequence, public ::testing::WithParamInterface<Render>
 {
 };

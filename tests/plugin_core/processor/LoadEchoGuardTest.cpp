@@ -68,6 +68,73 @@ TEST (LoadEchoGuard, AValueToldBeforeALaterLoadComingBackWithTheBlockIsPutBack)
     EXPECT_EQ (level->get(), program);
 }
 
+// The same on a thread the host both renders on and calls from outside blocks (its main thread,
+// bouncing there): the value told first may come with a block the host gathered before it had
+// the second, or be the host's own change through its controller. Put back at once; the block it
+// came with begins next, on that thread. When another thread's block begins first, or none for
+// 300 ms, it was the host's: taken back and told back to the host.
+TEST (LoadEchoGuard,
+      AValueToldBeforeTheLastOnAThreadThatAlsoCallsOutsideBlocksStaysPutBackOnlyIfItsBlockFollows)
+{
+    enum class Next
+    {
+        blockHere,
+        blockElsewhere,
+        noBlock
+    };
+    const struct
+    {
+        const char* name;
+        Next next;
+        bool isPutBack;
+    } cases[] = {
+        {"its block begins on this thread", Next::blockHere, true},
+        {"another thread's block begins first", Next::blockElsewhere, false},
+        {"no block", Next::noBlock, false},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        GuardedLevel guarded;
+        auto* level = guarded.level;
+        auto& guard = guarded.guard;
+        guard.beginBlock (512);
+        guard.hostCalled();
+
+        const float first = 0.25f, second = 0.75f;
+        for (const float value : {first, second})
+        {
+            static_cast<juce::AudioProcessorParameter*> (level)->setValue (value);
+            guard.pushed (0, value);
+            guard.announced (0, value, true);
+            guard.told (0);
+        }
+        level->setValueNotifyingHost (first);
+        EXPECT_EQ (level->get(), second) << "put back on arrival";
+
+        if (c.next == Next::blockHere)
+            guard.beginBlock (512);
+        else if (c.next == Next::blockElsewhere)
+            std::thread ([&] { guard.beginBlock (512); }).join();
+        // Settled on the message thread's turns; without a block, once 300 ms passed.
+        guard.settleDoubts();
+        const auto deadline = juce::Time::getMillisecondCounter() + 2000;
+        while (c.next == Next::noBlock && level->get() != first &&
+               juce::Time::getMillisecondCounter() < deadline)
+        {
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+            guard.settleDoubts();
+        }
+
+        const float expected = c.isPutBack ? second : first;
+        EXPECT_EQ (level->get(), expected);
+        EXPECT_EQ (guard.read (0, level->get()), expected) << "what it stands for";
+        EXPECT_EQ (guard.takeRetellPending() && guard.takeRetell (0), !c.isPutBack)
+            << "told back to the host";
+    }
+}
+
 // The start-up preset's value told to the host as an edit just before a block began, for which
 // the host had gathered what it sends already: the value comes with the block after. A restore
 // on a host thread set the parameter meanwhile, and the value coming back is put back, the
