@@ -35,7 +35,7 @@ KQStandaloneFilterWindow::KQStandaloneFilterWindow (const juce::String& title, j
                                                     juce::PropertySet* settings,
                                                     const juce::String& preferredDefaultDeviceName,
                                                     const juce::Array<PluginInOuts>& channelConfiguration)
-    : juce::DocumentWindow (title, backgroundColour, minimiseButton | maximiseButton | closeButton, true)
+    : juce::DocumentWindow (title, backgroundColour, minimiseButton | maximiseButton | closeButton, false)
 {
     setLookAndFeel (&windowLookAndFeel);
     setConstrainer (&decoratorConstrainer);
@@ -65,6 +65,13 @@ KQStandaloneFilterWindow::KQStandaloneFilterWindow (const juce::String& title, j
         setMaximised (true);
     }
     lastKnownPosition = getPosition();
+
+    // The X window is made only now, where and as large as it opens. Made at the start, it took
+    // each of the sizes and places above in turn; under a window manager those requests are
+    // granted later, and the framework, reading the window back at the notice of one of them,
+    // took an earlier size or place for the window's (the editor even shrank to its smallest
+    // once), and sent it back with the next change.
+    addToDesktop();
 }
 
 KQStandaloneFilterWindow::~KQStandaloneFilterWindow()
@@ -91,8 +98,49 @@ void KQStandaloneFilterWindow::moved()
 {
     juce::DocumentWindow::moved();
     // Once the X server is gone the framework reads the window back at 0,0: keep what was true.
+    if (XDisplayConnection::isLost())
+        return;
+
+    // Between showing the window and the window manager mapping it, the framework's word on
+    // where the window is cannot be trusted. A window manager puts the window in a frame that it
+    // makes at the screen's corner and moves the frame to the window's place only afterwards
+    // (openbox lets the program run in between); the framework reads the position when the
+    // window changes parent, and so reads the corner. No notice follows (the window manager
+    // sees no move of the window), so the corner would be stored at quit and sent back to the
+    // server with the next change of size. Until then the place the program gave stands.
+    if (isAwaitingTheWindowManager())
+    {
+        if (getPosition() != lastKnownPosition)
+            setTopLeftPosition (lastKnownPosition);
+        return;
+    }
+    lastKnownPosition = getPosition();
+}
+
+void KQStandaloneFilterWindow::broughtToFront()
+{
+    juce::DocumentWindow::broughtToFront();
+    // The framework says so when the server maps the window, before any click on it.
     if (!XDisplayConnection::isLost())
-        lastKnownPosition = getPosition();
+        (void)isAwaitingTheWindowManager();
+}
+
+bool KQStandaloneFilterWindow::isAwaitingTheWindowManager()
+{
+    auto* peer = getPeer();
+    if (isMappedByServer || !isVisible() || peer == nullptr)
+        return false;
+
+    const auto mapped = XDisplayConnection::findMappedPosition (peer->getNativeHandle());
+    if (!mapped.has_value())
+        return true;
+
+    // Placed and shown: the server's word counts from now on. The program moves its window
+    // only on the user's clicks, which come after this, so nothing of its own is on the way.
+    isMappedByServer = true;
+    if (*mapped != getPosition())
+        setTopLeftPosition (*mapped); // moved() again, which keeps it
+    return false;
 }
 
 juce::Rectangle<int> KQStandaloneFilterWindow::getInitialBounds() const
@@ -172,8 +220,12 @@ void KQStandaloneFilterWindow::setMaximised (bool shouldBeMaximised)
     if (!shouldBeMaximised)
     {
         isSelfMaximised = false;
-        setSize (restoreBounds.getWidth(), restoreBounds.getHeight());
-        setTopLeftPosition (restoreBounds.getPosition());
+        // In one request. Size first and place second left the window manager an in-between
+        // window (the normal size in the display's corner), which the framework read back at
+        // its notice after the second request had gone: the corner was the window's position
+        // until the window manager's word on the second one came, and a quit meanwhile stored
+        // it. Shrunk in one step, the window is told of its new bounds once they all hold.
+        setBounds (restoreBounds);
         return;
     }
 
@@ -183,6 +235,12 @@ void KQStandaloneFilterWindow::setMaximised (bool shouldBeMaximised)
 
     restoreBounds = getBounds();
     isSelfMaximised = true;
+    // Size first, place second. Grown in one request, the window is resized inside its frame
+    // before a window manager moves the frame, and the framework, reading the position at that
+    // notice, can take the old place for good: nothing more is said of a change that resized
+    // the window. The second request, to where the window manager has by then put the window,
+    // is answered with its position. An in-between place read meanwhile is not stored: a
+    // maximised window keeps its normal bounds apart.
     setSize (display->userArea.getWidth(), display->userArea.getHeight());
     setTopLeftPosition (display->userArea.getPosition());
 }

@@ -106,12 +106,16 @@ public:
     std::unique_ptr<juce::Component> createSettingsPage() override;
 
     void moved() override;
+    void broughtToFront() override;
 
 private:
     juce::Rectangle<int> getInitialBounds() const;
     /** Whether to start maximised, and the normal bounds then (empty: the current ones). */
     std::pair<bool, juce::Rectangle<int>> getInitialMaximisedState() const;
     void setMaximised (bool shouldBeMaximised);
+    /** Whether the window is shown but not yet mapped by the server (a window manager taking it
+        in); once it is mapped, takes the server's position for the window's, once. */
+    bool isAwaitingTheWindowManager();
 
     KQStandaloneWindowLookAndFeel windowLookAndFeel;
     DecoratorConstrainer decoratorConstrainer;
@@ -121,6 +125,8 @@ private:
     juce::Rectangle<int> restoreBounds;
     /** Where the window was while the X connection lasted: what quitting stores. */
     juce::Point<int> lastKnownPosition;
+    /** Whether the server has shown the window mapped, placed by the window manager if any. */
+    bool isMappedByServer = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KQStandaloneFilterWindow)
 };

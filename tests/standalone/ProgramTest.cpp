@@ -515,9 +515,6 @@ TEST_P (MaximisedRoad, StartsMaximisedAndReturnsToTheNormalWindow)
         EXPECT_TRUE (clickUntil (display, maximiseButtonOf (screen),
                                  [&] { return display.getScreenBounds (*window) == normal; }))
             << display.getScreenBounds (*window).toString() << ", normal " << normal.toString();
-        // A window manager's word on where the window went reaches the program after the X server
-        // shows it; a quit within that instant can still store the display's corner.
-        quorlin::test::pumpFor (500);
         program.sendSignal (SIGTERM);
         ASSERT_EQ (program.waitForExitCode(), std::optional<int> (0));
     }
