@@ -781,9 +781,14 @@ void AudioProcessorBase::saveMappingTables()
 
 void AudioProcessorBase::loadMappingTables (const juce::ValueTree& stateTree)
 {
-    midiMappingManager.loadFromState (stateTree);
-    macroMappingManager.loadFromState (stateTree);
-    parameterMap.loadFromState (stateTree);
+    // The managers take the tables out of a copy of the message thread's own. The tree given
+    // may be one a host thread's load handed over and still holds: when that thread lets its
+    // last reference go while the tables are moved into the state here, the tree's end
+    // unparents the very tables being moved (seen under the thread sanitizer).
+    const auto own = stateTree.createCopy();
+    midiMappingManager.loadFromState (own);
+    macroMappingManager.loadFromState (own);
+    parameterMap.loadFromState (own);
     midiMappingManager.publishRanges();
     macroMappingManager.publishRoutes(); // with the ranges just loaded
 }
