@@ -86,9 +86,11 @@ void LoadEchoGuard::pushed (size_t slot, float value) noexcept
         return;
     slots[slot].held.store (value);
     slots[slot].loadValue.store (value);
-    // The host reads a restore's values back into its controller; any other load tells them.
+    // The host reads a restore's values back into its controller; any other load tells them. The
+    // controller then holds the restored value: the told value passed on again reaches the
+    // processor only when it is another.
     if (restoring.load() > 0)
-        slots[slot].controllerMoved.store (true);
+        slots[slot].controllerMoved.store (!isSame (value, slots[slot].controllerEcho.load()));
 }
 
 void LoadEchoGuard::announced (size_t slot, float value, bool isHostEdit) noexcept

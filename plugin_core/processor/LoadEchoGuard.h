@@ -54,7 +54,9 @@
     one began, counted alike: a start-up preset's value put back over a restore, told again by a
     block, would otherwise come back through the controller as the host's. A restore holds the
     framework's host's message thread (which does the passing) until it ends, so it starts the
-    300 ms again for values still on their way.
+    300 ms again for values still on their way; as the host reads the restored values back into
+    its controller, a value told that the restore gave the parameter again reaches the processor
+    no more that way.
     Such a value arriving that way is put back at once to what the parameter stood for, and the
     next block tells the host again. Values that arrive on a thread blocks ran on lately (hosts
     may render on several) come with a block; any other thread is the controller's; before the
@@ -179,9 +181,9 @@ private:
         // The last blocks begun with whose output a value told off the message thread may still
         // reach the host.
         std::atomic<std::uint64_t> outputUntil;
-        // Whether the host's controller was given another value since controllerEcho was told
-        // (the host's own change, or a restore, after which the host reads every value back):
-        // only then can the told value reach the processor again as a change.
+        // Whether the host's controller holds another value than controllerEcho since it was told
+        // (the host's own change, or a restore of another value: the host reads every value
+        // back): only then can the told value reach the processor again as a change.
         std::atomic<bool> controllerMoved;
         std::atomic<bool> reannounce;
         std::atomic<bool> retell;

@@ -8,6 +8,7 @@
 
 #include "tests/support/AudioAnalysis.h"
 
+#include <algorithm>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -130,6 +131,116 @@ TEST_F (Vst3LoadSequence, AHostChangeRightAfterAPickStands)
     }
     audio.stop();
     plugin->releaseResources();
+}
+
+//==============================================================================
+// A host rendering on its main thread picks a program there; the module takes it on that thread
+// and tells the host its values later, from its own message thread. The host then sets Osc1
+// Waveform there and renders: its value is what plays, what is saved and what it shows, though
+// the module told the host that very value before.
+class Vst3HostChangeAfterAPickOnTheRenderingThread : public Vst3LoadSequence
+{
+protected:
+    void SetUp() override
+    {
+        Vst3LoadSequence::SetUp();
+        plugin = startedInstance (kSequenceBlockSize);
+        ASSERT_NE (plugin, nullptr);
+        waveform = engineIndexOf ("Osc1 Waveform");
+        for (int i = 0; i < plugin->getNumPrograms(); ++i)
+            waveforms.push_back (factoryValue (plugin->getProgramName (i), "Osc1 Waveform"));
+        render (*plugin, 2, Render::bounce, [] (int, juce::MidiBuffer&) {}); // this thread renders
+    }
+
+    void TearDown() override
+    {
+        if (plugin != nullptr)
+            plugin->releaseResources();
+        plugin.reset();
+        Vst3LoadSequence::TearDown();
+    }
+
+    juce::AudioProcessorParameter& parameter() { return *plugin->getParameters()[waveform]; }
+    double shown() { return engineValueFor (waveform, parameter().getValue()); }
+
+    /** A program other than those in `others`, the start-up program among them, whose waveform
+        `matches` (or not) `value`; -1 when there is none. */
+    int programWhere (double value, bool matches, std::initializer_list<int> others) const
+    {
+        for (int i = 0; i < (int)waveforms.size(); ++i)
+            if ((waveforms[(size_t)i] == value) == matches && i != kStartupProgram &&
+                std::find (others.begin(), others.end(), i) == others.end())
+                return i;
+        return -1;
+    }
+
+    /** Picks `program` and waits, without letting this thread pass anything on, until the host
+        shows the program's waveform: the module told it. */
+    void pickAndWaitForTheTelling (int program)
+    {
+        plugin->setCurrentProgram (program);
+        const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+        while (shown() != waveforms[(size_t)program] && juce::Time::getMillisecondCounter() < deadline)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        ASSERT_EQ (shown(), waveforms[(size_t)program]);
+    }
+
+    /** The host sets the waveform and renders two blocks, all on this thread. */
+    void setWithBlocks (double value)
+    {
+        render (*plugin, 2, Render::bounce,
+                [&] (int block, juce::MidiBuffer&)
+                {
+                    if (block == 0)
+                        parameter().setValueNotifyingHost (normalisedFor (waveform, (float)value));
+                });
+    }
+
+    void expectEverywhere (double value, int program)
+    {
+        const auto agrees = [&] (const char* when)
+        {
+            const auto saved = savedBy (*plugin);
+            EXPECT_EQ (saved.values.at ("Osc1Waveform"), value) << when;
+            // The state's copy is the host parameter's plain value, linear over the engine's range.
+            const auto& record = engineTable().getParameterRecord (waveform);
+            const auto stored = (float)((saved.parameters.at ("Osc1 Waveform") - record.getMinimum()) /
+                                        (record.getMaximum() - record.getMinimum()));
+            EXPECT_EQ (engineValueFor (waveform, stored), value) << when << ": the state's copy";
+            EXPECT_EQ (shown(), value) << when << ": shown by the host";
+            EXPECT_EQ (saved.presetName, plugin->getProgramName (program)) << when;
+        };
+        ASSERT_TRUE (
+            pumpUntil ([&] { return savedBy (*plugin).presetName == plugin->getProgramName (program); }));
+        // Time for the host to pass on what it holds and for the module to tell the pick's values.
+        runDispatchLoopUntil (400);
+        agrees ("without audio");
+        render (*plugin, 8, Render::bounce, [] (int, juce::MidiBuffer&) {});
+        runDispatchLoopUntil (100);
+        agrees ("after audio");
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+    int waveform = 0;
+    std::vector<double> waveforms; // by program
+};
+
+// The module told the host waveform `a` for a program, the host rendered and restores a state
+// saved with it at once; the pick on the rendering thread puts `b` in place, and the host sets `a`.
+TEST_F (Vst3HostChangeAfterAPickOnTheRenderingThread, BackToTheRestoredValueToldBefore)
+{
+    const int first = programWhere (waveforms[kStartupProgram], false, {});
+    ASSERT_GE (first, 0);
+    const double a = waveforms[(size_t)first];
+    const int second = programWhere (a, false, {first});
+    ASSERT_GE (second, 0);
+
+    pickAndWaitForTheTelling (first);
+    render (*plugin, 2, Render::bounce, [] (int, juce::MidiBuffer&) {}); // `a` sent with a block
+    restore (*plugin, stateOf (*plugin));
+    plugin->setCurrentProgram (second);
+    setWithBlocks (a);
+    expectEverywhere (a, second);
 }
 
 //==============================================================================
