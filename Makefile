@@ -104,7 +104,7 @@ test: build
 # blocked in a read reports a stack overflow at its end, or hangs), and the address run's
 # standalone shard that holds the JACK test once aborted there. They run in the release run; the
 # program tests drive JACK in a process of their own and stay.
-JACK_IN_PROCESS := Holder.PlaysOnTheDefaultDeviceAndStoresAChosenSetup:SettingsPage.*
+JACK_IN_PROCESS := Holder.PlaysOnTheDefaultDeviceAndStoresAChosenSetup:Holder.StoresTheChannelsAsTheyPlayAtTheQuit:SettingsPage.*
 TSAN_TESTS ?= quorlin_editor_tests@8 quorlin_standalone_tests@3=-$(JACK_IN_PROCESS) \
 	quorlin_ui_kit_tests@2 quorlin_vst3_tests@2 quorlin_preset_browser_tests quorlin_plugin_core_tests
 ASAN_TESTS ?= quorlin_engine_tests@4 quorlin_editor_tests@4 quorlin_standalone_tests@2=-$(JACK_IN_PROCESS) \
