@@ -616,14 +616,13 @@ AudioProcessorBase::LoadWrite::~LoadWrite()
 
 void AudioProcessorBase::scheduleLoadingEnd()
 {
-    sequencer.scheduleLoadingEnd();
     link->scheduleLoadingPhaseEnd (kLoadingMs);
 }
 
 void AudioProcessorBase::completeLoading()
 {
-    // A load began after this end was set (on a host thread, whose work is still on its way
-    // here): that load ends its phase itself.
+    // A load still on its way here (a host thread's, a program change a block played) ends the
+    // phase itself when it is taken up.
     if (!sequencer.mayEndLoading())
         return;
 
@@ -845,6 +844,8 @@ void AudioProcessorBase::drainHandOvers()
 
     if (sequencer.runHandOvers() == 0)
         return;
+    // Taken up, run or dropped, the host threads' loads let the loading phase end.
+    scheduleLoadingEnd();
     publishProgram();
     publishHostView();
 }
@@ -1187,7 +1188,6 @@ void AudioProcessorBase::selectProgramOnHostThread (int index)
     handOver (load.generation, std::move (view), program.position,
               [this, program, file]
               {
-                  scheduleLoadingEnd();
                   PresetData record;
                   record.name = program.name;
                   record.bank = program.bank;
@@ -1340,7 +1340,6 @@ void AudioProcessorBase::restoreOnHostThread (std::unique_ptr<juce::XmlElement> 
     handOver (load.generation, std::move (view), program,
               [this, root, tree, storedIndex, storedName]
               {
-                  scheduleLoadingEnd();
                   if (!tree.isValid())
                       return;
                   takeRestoredPreset (storedIndex, storedName);

@@ -62,13 +62,36 @@ bool LoadSequencer::takeReturningProgram (int index, int current, std::uint32_t 
     // Once only: the host keeps one copy, and the same program picked again is the host's. After
     // 300 ms the host has had its turns to pass it on, and a pick of it is the host's as well.
     constexpr std::uint32_t kReturnMs = 300;
-    int told = index;
-    if (index < 0 || !programTold.compare_exchange_strong (told, -1))
+    if (index < 0)
         return false;
-    if (now - programToldAt.load() > kReturnMs || index == current)
-        return false;
-    mustRetellProgram.store (true);
-    return true;
+    auto watch = programWatch.load();
+    for (;;)
+    {
+        if (watch == kRetellDue || (watch >> 32) != (std::uint64_t)(std::uint32_t)(index + 1))
+            return false;
+        const auto toldAt = (std::uint32_t)(watch & 0xffffffffu);
+        const bool returning = now - toldAt <= kReturnMs && index != current;
+        // Against the very telling read: the message thread marks a telling twice, when it
+        // begins and when it returned.
+        if (programWatch.compare_exchange_weak (watch, returning ? kRetellDue : 0))
+            return returning;
+    }
+}
+
+void LoadSequencer::toldProgram (int index, std::uint32_t now) noexcept
+{
+    auto watch = programWatch.load();
+    while (watch != kRetellDue && !programWatch.compare_exchange_weak (watch, watchWord (index, now)))
+    {
+    }
+}
+
+void LoadSequencer::endProgramWatch() noexcept
+{
+    auto watch = programWatch.load();
+    while (watch != 0 && watch != kRetellDue && !programWatch.compare_exchange_weak (watch, 0))
+    {
+    }
 }
 
 LoadSequencer::InsideBlock::InsideBlock (LoadSequencer& sequencerToUse) noexcept : sequencer (sequencerToUse)

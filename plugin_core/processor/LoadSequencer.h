@@ -55,8 +55,9 @@ namespace KQPluginCore
        Its first return from a host thread within 300 ms of the telling, and before the host's
        next state call, while another program is current, selects nothing, and the host is told
        the current program again (takeProgramRetell). Every other pick is the host's.
-    7. The loading phase ends only when no load began after its end was scheduled (that load
-       schedules its own end).
+    7. The loading phase ends only when no load is on its way to the message thread (a host
+       thread's load until its work has been taken up, a program change a block played until it
+       has been followed); taking such a load up schedules the end again.
     8. Inside a block: a call is the block's only while processBlock runs on that thread (a
        host that renders on its main thread picks programs there between blocks, and those
        picks are the host's, not the block's).
@@ -163,12 +164,9 @@ public:
     int setHostProgram (int index) noexcept { return currentHostProgram.exchange (index); }
 
     /** The message thread tells the host `index` as its program, at `now` (the millisecond
-        counter): when the telling begins and again when it returned. */
-    void toldProgram (int index, std::uint32_t now) noexcept
-    {
-        programTold.store (index);
-        programToldAt.store (now);
-    }
+        counter): when the telling begins and again when it returned. A telling found due
+        meanwhile stays due: the host may have been handed the old program after this one. */
+    void toldProgram (int index, std::uint32_t now) noexcept;
 
     /** Whether `index`, picked from a host thread at `now` while `current` is the host's
         program, is the program told last coming back; taken once. When it is, the host must be
@@ -178,21 +176,23 @@ public:
     /** A host's state call: the framework's host hands its controller every copy it kept before
         it calls the processor, so the program told comes no more. A copy handed back while the
         program was still current never reached the processor (the wrapper passes on only
-        another program), and must not leave a later pick of it watched. */
-    void endProgramWatch() noexcept { programTold.store (-1); }
+        another program), and must not leave a later pick of it watched. A telling due stays. */
+    void endProgramWatch() noexcept;
 
     /** Whether the host must be told its program again; taken once. Message thread. */
-    bool takeProgramRetell() noexcept { return mustRetellProgram.exchange (false); }
+    bool takeProgramRetell() noexcept
+    {
+        auto due = kRetellDue;
+        return programWatch.compare_exchange_strong (due, 0);
+    }
 
     //==============================================================================
     // 7: the loading phase
 
-    /** The end of the loading phase is due: of the latest load begun. Message thread. */
-    void scheduleLoadingEnd() noexcept { scheduledEnd = latestLoad.load(); }
-
-    /** Whether the phase may end now: no load began since its end was scheduled. Message
-        thread. */
-    bool mayEndLoading() const noexcept { return latestLoad.load() == scheduledEnd; }
+    /** Whether the loading phase may end now: no load is on its way to the message thread, none
+        begun on a host thread whose work waits, no program change a block played waiting to be
+        followed. The message thread schedules the end again when it takes such a load up. */
+    bool mayEndLoading() const noexcept { return !isHostLoadUnderWay() && blockProgram.load() == 0; }
 
     //==============================================================================
     // 8: the block's thread
@@ -222,18 +222,22 @@ private:
 
     std::atomic<int> latestLoad{0};
     std::atomic<int> writtenLast{0};
-    int scheduledEnd = 0; // message thread
     /** The program change a block played: its load's number in the upper half, its position + 1
         in the lower; 0 for none. */
     std::atomic<std::uint64_t> blockProgram{0};
     static int indexOf (int packedRequest) noexcept { return packedRequest < 0 ? -1 : packedRequest / 2; }
     std::atomic<int> requested{-1}; // the index times two, plus one when a block asked; -1: none
     std::atomic<int> currentHostProgram{0};
-    /** The program told the host last, until it came back or the host's state call (-1: none),
-        and when (the millisecond counter). */
-    std::atomic<int> programTold{-1};
-    std::atomic<std::uint32_t> programToldAt{0};
-    std::atomic<bool> mustRetellProgram{false};
+    /** The watch for the program told the host last: the program + 1 in the upper half and when
+        it was told (the millisecond counter) in the lower, until it came back or the host's state
+        call; kRetellDue once it came back, until the host has been told its program again; 0 for
+        neither. One word, so that a return is taken against the very telling it answers. */
+    std::atomic<std::uint64_t> programWatch{0};
+    static constexpr std::uint64_t kRetellDue = ~std::uint64_t{0};
+    static std::uint64_t watchWord (int index, std::uint32_t now) noexcept
+    {
+        return ((std::uint64_t)(std::uint32_t)(index + 1) << 32) | now;
+    }
     std::atomic<juce::Thread::ThreadID> blockThread{nullptr};
 
     std::mutex handOverLock;

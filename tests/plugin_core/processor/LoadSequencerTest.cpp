@@ -94,7 +94,7 @@ std::string runScript (std::uint32_t seed)
     auto& sequencer = processor.sequencer;
     std::vector<Processor::HostLoad> inFlight;
     int lastBegun = 0;
-    int scheduledAt = -1;
+    int handedOver = 0; // host loads' work waiting for the message thread's turn
     int playedLoad = 0; // the program change a block played last, until the message thread's turn
     int playedIndex = -1;
     std::string wrong;
@@ -135,7 +135,10 @@ std::string runScript (std::uint32_t seed)
                 {
                     const auto at = (size_t)pick ((int)inFlight.size());
                     if (processor.advance (inFlight[at]))
+                    {
                         inFlight.erase (inFlight.begin() + (std::ptrdiff_t)at);
+                        ++handedOver;
+                    }
                 }
                 break;
             case 3:
@@ -147,6 +150,7 @@ std::string runScript (std::uint32_t seed)
                 // A block may play another program while the message thread follows one.
                 const bool playsMeanwhile = pick (2) == 0 && !isBlockHeld();
                 playedLoad = 0;
+                handedOver = 0;
                 processor.messageTurn ([&] {
                     if (playsMeanwhile)
                         playInBlock();
@@ -156,19 +160,13 @@ std::string runScript (std::uint32_t seed)
             case 5:
                 lastBegun = processor.loadOnMessageThread();
                 playedLoad = 0;
+                handedOver = 0;
                 break;
             default:
-                if (scheduledAt < 0)
-                {
-                    sequencer.scheduleLoadingEnd();
-                    scheduledAt = lastBegun;
-                }
-                else
-                {
-                    expect (sequencer.mayEndLoading() == (lastBegun == scheduledAt),
-                            "the loading phase ends although a load began since, or not although none did");
-                    scheduledAt = -1;
-                }
+                // Each of these ends the phase itself when the message thread takes it up.
+                expect (sequencer.mayEndLoading() == (inFlight.empty() && handedOver == 0 && playedLoad == 0),
+                        "the loading phase may end while a load is on its way to the message thread, or not "
+                        "although none is");
                 break;
         }
         // Under way from its beginning until the message thread took its work up.
@@ -194,6 +192,7 @@ std::string runScript (std::uint32_t seed)
     expect (sequencer.isWrittenLast (lastBegun), "the last load is not the engine's last writer");
     expect (!sequencer.isHostLoadUnderWay(), "a host load is still under way");
     expect (sequencer.programPlayedInBlock() == -1, "a program played is still waiting");
+    expect (sequencer.mayEndLoading(), "the loading phase cannot end once every load was taken up");
     if (!wrong.empty())
         wrong += " (sound of load " + std::to_string (processor.soundOf) + ", name of load " +
                  std::to_string (processor.nameOf) + ", last begun " + std::to_string (lastBegun) + ")";
@@ -311,6 +310,20 @@ TEST (LoadSequencer, OnlyTheToldProgramComingBackLateIsNotTheHostsPick)
         EXPECT_EQ (sequencer.takeProgramRetell(), c.isReturn) << c.name;
         // Once only: the host keeps one copy, and the same pick again is the host's.
         EXPECT_FALSE (sequencer.takeReturningProgram (c.picked, c.current, 1000 + c.msAfterTelling)) << c.name;
+    }
+
+    // A state call after the return, or the end of a telling begun before it, leaves the host's
+    // telling due.
+    for (const bool stateCall : {true, false})
+    {
+        LoadSequencer sequencer;
+        sequencer.toldProgram (6, 1000);
+        ASSERT_TRUE (sequencer.takeReturningProgram (6, 0, 1020));
+        if (stateCall)
+            sequencer.endProgramWatch();
+        else
+            sequencer.toldProgram (0, 1030);
+        EXPECT_TRUE (sequencer.takeProgramRetell()) << stateCall;
     }
 }
 } // namespace quorlin::test
