@@ -34,10 +34,11 @@
     host that renders there), that one may as well be the host's own change through its controller:
     put back, it is in doubt until it is seen which. A block's values are followed at once by that
     block, on the same thread; when another thread's block begins first, or 300 ms pass without a
-    block, it was the host's change, taken back and told back to the host (settleDoubts). Without
-    audio it would otherwise stay put back for good, the host showing its value and the plug-in
-    playing another. The next block alone is not enough: a host gathers what it sends with a block
-    before it calls the block, so a value it gets in between comes with the block after, and a
+    block, it was the host's change, taken back and told back to the host (settleDoubts), unless
+    the host restored a state since, which stands over it either way. Without audio it would
+    otherwise stay put back for good, the host showing its value and the plug-in playing another.
+    The next block alone is not enough: a host gathers what it sends with a block before it calls
+    the block, so a value it gets in between comes with the block after, and a
     restore on another thread may have set the parameter by then; taken as the host's, a start-up
     preset told before such a restore would overwrite the restored sound. A host calls one block at
     a time, so the block after the next one gathered after the host had the value. Through the

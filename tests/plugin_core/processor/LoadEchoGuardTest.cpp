@@ -72,7 +72,8 @@ TEST (LoadEchoGuard, AValueToldBeforeALaterLoadComingBackWithTheBlockIsPutBack)
 // bouncing there): the value told first may come with a block the host gathered before it had
 // the second, or be the host's own change through its controller. Put back at once; the block it
 // came with begins next, on that thread. When another thread's block begins first, or none for
-// 300 ms, it was the host's: taken back and told back to the host.
+// 300 ms, it was the host's: taken back and told back to the host, unless the host restored a
+// state meanwhile, which stands over either.
 TEST (LoadEchoGuard,
       AValueToldBeforeTheLastOnAThreadThatAlsoCallsOutsideBlocksStaysPutBackOnlyIfItsBlockFollows)
 {
@@ -80,7 +81,8 @@ TEST (LoadEchoGuard,
     {
         blockHere,
         blockElsewhere,
-        noBlock
+        noBlock,
+        restoreThenNoBlock
     };
     const struct
     {
@@ -91,6 +93,7 @@ TEST (LoadEchoGuard,
         {"its block begins on this thread", Next::blockHere, true},
         {"another thread's block begins first", Next::blockElsewhere, false},
         {"no block", Next::noBlock, false},
+        {"a restore of the value it stands for, then no block", Next::restoreThenNoBlock, true},
     };
 
     for (const auto& c : cases)
@@ -117,11 +120,22 @@ TEST (LoadEchoGuard,
             guard.beginBlock (512);
         else if (c.next == Next::blockElsewhere)
             std::thread ([&] { guard.beginBlock (512); }).join();
-        // Settled on the message thread's turns; without a block, once 300 ms passed.
+        else if (c.next == Next::restoreThenNoBlock)
+            std::thread (
+                [&]
+                {
+                    guard.restoreBegan();
+                    static_cast<juce::AudioProcessorParameter*> (level)->setValue (second);
+                    guard.pushed (0, second);
+                    guard.restoreEnded();
+                })
+                .join();
+        // Settled on the message thread's turns; without a block, once 300 ms passed (a little
+        // more is waited for where nothing may change).
         guard.settleDoubts();
-        const auto deadline = juce::Time::getMillisecondCounter() + 2000;
-        while (c.next == Next::noBlock && level->get() != first &&
-               juce::Time::getMillisecondCounter() < deadline)
+        const bool waits = c.next == Next::noBlock || c.next == Next::restoreThenNoBlock;
+        const auto deadline = juce::Time::getMillisecondCounter() + (c.isPutBack ? 600 : 2000);
+        while (waits && level->get() != first && juce::Time::getMillisecondCounter() < deadline)
         {
             std::this_thread::sleep_for (std::chrono::milliseconds (5));
             guard.settleDoubts();
