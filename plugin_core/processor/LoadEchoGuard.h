@@ -58,6 +58,13 @@
     300 ms again for values still on their way; as the host reads the restored values back into
     its controller, a value told that the restore gave the parameter again reaches the processor
     no more that way.
+    The value told last comes that way only once the controller was given another value: the
+    host's change, a restore's value (the host reads it back), or a load's value not told yet,
+    which the host may set its controller to unseen (the parameter holds it already, so nothing
+    reaches the processor). Until that load is told, the value told last arriving on a thread the
+    host also renders on may as well be the host's own with its next block, its controller
+    holding that value already: put back, in doubt, it is taken back by the block that begins at
+    once on that thread, and plays in it.
     Such a value arriving that way is put back at once to what the parameter stood for, and the
     next block tells the host again. Values that arrive on a thread blocks ran on lately (hosts
     may render on several) come with a block; any other thread is the controller's; before the
@@ -194,6 +201,10 @@ private:
         // A value put back that may have been the host's own change (settleDoubts), NaN for none;
         // the blocks begun and the millisecond counter when it arrived.
         std::atomic<float> doubted;
+        // What the block following it on its thread at once means: that it was the host's value
+        // (the value told last, arriving while the host may have set its controller unseen), or
+        // the plug-in's (a value told before the last).
+        std::atomic<bool> doubtedWithBlockIsHosts;
         std::atomic<std::uint64_t> doubtedBlock;
         std::atomic<std::uint32_t> doubtedTime;
     };
@@ -230,6 +241,10 @@ private:
     bool isWithinEchoLifetime (std::int64_t samplesSince, std::uint32_t msSince) const noexcept;
     bool hasControllerEcho (const Slot& slot) const noexcept;
     bool canReturnByController (const Slot& slot, float value) const noexcept;
+    bool isSupersededControllerEcho (const Slot& slot, float value) const noexcept;
+    void takeBackWithBlock (std::uint64_t block) noexcept;
+    void takeBack (size_t slot, float value) noexcept;
+    bool isUnseenMove (const Slot& slot) const noexcept;
     void parameterValueChanged (int parameterIndex, float newValue) override;
     void parameterGestureChanged (int, bool) override {}
 
