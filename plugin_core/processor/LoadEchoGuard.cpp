@@ -8,6 +8,8 @@ namespace
 constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
 /** The window of an edit whose telling has not returned yet: the host may have it any time. */
 constexpr std::uint64_t kBeingTold = std::numeric_limits<std::uint64_t>::max();
+/** No block count: the doubted values came with no block. */
+constexpr std::uint64_t kNoBlock = std::numeric_limits<std::uint64_t>::max();
 
 /** Equal, counting two NaNs as equal (a host may set one). */
 bool isSame (float a, float b) noexcept
@@ -199,7 +201,12 @@ void LoadEchoGuard::told (size_t slot) noexcept
 
 void LoadEchoGuard::hostCalled() noexcept
 {
-    hostThreads.add (juce::Thread::getCurrentThreadId());
+    const auto thread = juce::Thread::getCurrentThreadId();
+    hostThreads.add (thread);
+    // A block's values are followed at once by that block: a value in doubt that came on this
+    // thread before this call came with none, whenever a block begins here next.
+    if (doubtThread.load() == thread)
+        doubtBlock.store (kNoBlock);
 }
 
 bool LoadEchoGuard::canReturnByBlock (const Slot& slot, float value) const noexcept

@@ -325,7 +325,8 @@ TEST (LoadEchoGuard, TheValueToldLastWhileALoadsValueWaitsToBeToldIsTheHostsOnly
     {
         nothing,
         blockHere,
-        blockElsewhere
+        blockElsewhere,
+        callThenBlockHere
     };
     const struct
     {
@@ -338,6 +339,8 @@ TEST (LoadEchoGuard, TheValueToldLastWhileALoadsValueWaitsToBeToldIsTheHostsOnly
         {"on the rendering thread, its block next", true, Next::blockHere, false},
         {"on the rendering thread, another thread's block first", true, Next::blockElsewhere, true},
         {"on the rendering thread, no block", true, Next::nothing, true},
+        {"on the rendering thread, a state call there before its next block", true, Next::callThenBlockHere,
+         true},
     };
 
     for (const auto& c : cases)
@@ -369,7 +372,9 @@ TEST (LoadEchoGuard, TheValueToldLastWhileALoadsValueWaitsToBeToldIsTheHostsOnly
 
         level->setValueNotifyingHost (told);
         EXPECT_EQ (level->get(), loaded) << "put back on arrival";
-        if (c.next == Next::blockHere)
+        if (c.next == Next::callThenBlockHere)
+            guard.hostCalled();
+        if (c.next == Next::blockHere || c.next == Next::callThenBlockHere)
             guard.beginBlock (512);
         else if (c.next == Next::blockElsewhere)
             renderElsewhere();
