@@ -8,6 +8,8 @@ namespace
 constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
 /** The window of an edit whose telling has not returned yet: the host may have it any time. */
 constexpr std::uint64_t kBeingTold = std::numeric_limits<std::uint64_t>::max();
+/** No block count: the doubted values came with no block. */
+constexpr std::uint64_t kNoBlock = std::numeric_limits<std::uint64_t>::max();
 
 /** Equal, counting two NaNs as equal (a host may set one). */
 bool isSame (float a, float b) noexcept
@@ -48,6 +50,7 @@ void LoadEchoGuard::attach (const std::vector<juce::RangedAudioParameter*>& slot
         slot.outputUntil.store (0);
         slot.controllerMoved.store (false);
         slot.doubted.store (kNone);
+        slot.doubtedWithBlockIsHosts.store (false);
         slot.doubtedBlock.store (0);
         slot.doubtedTime.store (0);
 
@@ -74,10 +77,44 @@ void LoadEchoGuard::beginBlock (int numSamples) noexcept
     blockThreads.add (thread);
     // The first block after a doubted value began on the thread it came on: it came with it.
     // Not asked through doubtPending, which settleDoubts clears while it looks.
-    if (doubtBlock.load() == blocksBegun.load() && doubtThread.load() == thread)
-        doubtConfirmedBlock.store (blocksBegun.load());
+    const auto block = blocksBegun.load();
+    if (doubtBlock.load() == block && doubtThread.load() == thread)
+    {
+        doubtConfirmedBlock.store (block);
+        takeBackWithBlock (block);
+    }
     blocksBegun.fetch_add (1);
     renderedSamples.fetch_add (numSamples);
+}
+
+void LoadEchoGuard::takeBackWithBlock (std::uint64_t block) noexcept
+{
+    // The host's values that came with this block (see doubtedWithBlockIsHosts) play in it.
+    for (size_t i = 0; i < parameters.size(); ++i)
+    {
+        auto& slot = slots[i];
+        if (parameters[i] == nullptr || !slot.doubtedWithBlockIsHosts.load() ||
+            slot.doubtedBlock.load() != block)
+            continue;
+        const float value = slot.doubted.exchange (kNone);
+        if (!std::isnan (value) && isSame (parameters[i]->getValue(), slot.held.load()))
+            takeBack (i, value);
+    }
+}
+
+void LoadEchoGuard::takeBack (size_t i, float value) noexcept
+{
+    // The host's own change (the host's copy holds it and sends it with its next block,
+    // wherever that renders). Told back to the host as an edit, so that it shows what plays.
+    auto& slot = slots[i];
+    parameters[i]->setValue (value);
+    slot.held.store (value);
+    slot.loadValue.store (kNone);
+    slot.controllerMoved.store (true);
+    slot.reannounce.store (false);
+    slot.awaitingRetell.store (true);
+    slot.retell.store (true);
+    retellPending.store (true);
 }
 
 void LoadEchoGuard::pushed (size_t slot, float value) noexcept
@@ -164,7 +201,12 @@ void LoadEchoGuard::told (size_t slot) noexcept
 
 void LoadEchoGuard::hostCalled() noexcept
 {
-    hostThreads.add (juce::Thread::getCurrentThreadId());
+    const auto thread = juce::Thread::getCurrentThreadId();
+    hostThreads.add (thread);
+    // A block's values are followed at once by that block: a value in doubt that came on this
+    // thread before this call came with none, whenever a block begins here next.
+    if (doubtThread.load() == thread)
+        doubtBlock.store (kNoBlock);
 }
 
 bool LoadEchoGuard::canReturnByBlock (const Slot& slot, float value) const noexcept
@@ -205,10 +247,27 @@ bool LoadEchoGuard::canReturnByController (const Slot& slot, float value) const 
     // The controller holds the value told last until it is given another: passed on again before
     // that, the value changes nothing there and never reaches the processor. So a value equal to
     // it before then is the host's own.
+    // A load's value not told yet is one exception: the host may set its controller to it unseen,
+    // as the parameter holds it already and nothing reaches the processor (isUnseenMove).
     // A host change waiting to be told back keeps whatever the host may hold to pass on.
-    return (slot.controllerEcho.load() == value && slot.controllerMoved.load() && hasControllerEcho (slot)) ||
-           (slot.supersededControllerEcho.load() == value &&
-            (blocksBegun.load() <= slot.supersededControllerEchoUntil.load() || slot.awaitingRetell.load()));
+    return (slot.controllerEcho.load() == value && (slot.controllerMoved.load() || isUnseenMove (slot)) &&
+            hasControllerEcho (slot)) ||
+           isSupersededControllerEcho (slot, value);
+}
+
+bool LoadEchoGuard::isSupersededControllerEcho (const Slot& slot, float value) const noexcept
+{
+    return slot.supersededControllerEcho.load() == value &&
+           (blocksBegun.load() <= slot.supersededControllerEchoUntil.load() || slot.awaitingRetell.load());
+}
+
+bool LoadEchoGuard::isUnseenMove (const Slot& slot) const noexcept
+{
+    // The parameter holds the latest load's value, unchanged since, and it was not told: were the
+    // host to set its controller to it, nothing would reach the processor. NaN (none) equals
+    // nothing.
+    return !slot.controllerMoved.load() && slot.loadValue.load() == slot.held.load() &&
+           !isSame (slot.held.load(), slot.controllerEcho.load());
 }
 
 float LoadEchoGuard::read (size_t slot, float value) const noexcept
@@ -246,23 +305,15 @@ void LoadEchoGuard::settleDoubts() noexcept
             doubtPending.store (true); // not yet seen which
             continue;
         }
-        slot.doubted.store (kNone);
+        // Taken back by its block meanwhile; or one whose block would have been the host's, come
+        // with none: the plug-in's own, it stays put back.
+        if (std::isnan (slot.doubted.exchange (kNone)) || slot.doubtedWithBlockIsHosts.load())
+            continue;
         // Came with the block that began next on its thread, or the parameter moved on since.
         const float held = slot.held.load();
         if ((blockBegan && doubtConfirmedBlock.load() == block) || !isSame (parameters[i]->getValue(), held))
             continue;
-
-        // The host's own change: no block followed it on its thread (the host's copy holds it
-        // and sends it with its next block, wherever that renders). Taken back and told back to
-        // the host as an edit, so that it shows what plays.
-        parameters[i]->setValue (value);
-        slot.held.store (value);
-        slot.loadValue.store (kNone);
-        slot.controllerMoved.store (true);
-        slot.reannounce.store (false);
-        slot.awaitingRetell.store (true);
-        slot.retell.store (true);
-        retellPending.store (true);
+        takeBack (i, value);
     }
 }
 
@@ -295,6 +346,10 @@ void LoadEchoGuard::retold (size_t slot) noexcept
 void LoadEchoGuard::restoreBegan() noexcept
 {
     ++restoring;
+    // A value in doubt was the host's change before the restore or the plug-in's own value:
+    // either way the restored one stands over it, and taken back later it would undo the restore.
+    for (size_t i = 0; i < parameters.size(); ++i)
+        slots[i].doubted.store (kNone);
     restoreBeganAt.store (renderedSamples.load());
     restoreBeganTime.store (juce::Time::getMillisecondCounter());
 }
@@ -393,9 +448,18 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
     // block before it had the later one, and that block begins at once on this thread. On a
     // thread the host also calls outside blocks it may as well be the host's own change through
     // its controller: in doubt until it is seen which (settleDoubts).
-    if (isBlockEcho && isBlock && isHost && !isLastBlockEcho (slot, value) &&
-        !(byController && canReturnByController (slot, value)))
+    // The reverse as well, where it may come either way: the value told last, the controller set
+    // to the load's value unseen at most, comes through the controller only as the plug-in's own,
+    // and with a block only as the host's (its controller held it already, so only its next block
+    // brings it).
+    const bool isControllerEcho = byController && canReturnByController (slot, value);
+    const bool isSupersededBlockEchoOnly =
+        isBlockEcho && isBlock && isHost && !isLastBlockEcho (slot, value) && !isControllerEcho;
+    const bool isUnseenMoveEchoOnly = !isBlockEcho && byBlock && byController && isUnseenMove (slot) &&
+                                      !isSupersededControllerEcho (slot, value);
+    if (isSupersededBlockEchoOnly || isUnseenMoveEchoOnly)
     {
+        slot.doubtedWithBlockIsHosts.store (isUnseenMoveEchoOnly);
         slot.doubtedBlock.store (blocksBegun.load());
         slot.doubtedTime.store (juce::Time::getMillisecondCounter());
         slot.doubted.store (value);

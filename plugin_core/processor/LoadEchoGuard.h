@@ -34,10 +34,11 @@
     host that renders there), that one may as well be the host's own change through its controller:
     put back, it is in doubt until it is seen which. A block's values are followed at once by that
     block, on the same thread; when another thread's block begins first, or 300 ms pass without a
-    block, it was the host's change, taken back and told back to the host (settleDoubts). Without
-    audio it would otherwise stay put back for good, the host showing its value and the plug-in
-    playing another. The next block alone is not enough: a host gathers what it sends with a block
-    before it calls the block, so a value it gets in between comes with the block after, and a
+    block, it was the host's change, taken back and told back to the host (settleDoubts), unless
+    the host restored a state since, which stands over it either way. Without audio it would
+    otherwise stay put back for good, the host showing its value and the plug-in playing another.
+    The next block alone is not enough: a host gathers what it sends with a block before it calls
+    the block, so a value it gets in between comes with the block after, and a
     restore on another thread may have set the parameter by then; taken as the host's, a start-up
     preset told before such a restore would overwrite the restored sound. A host calls one block at
     a time, so the block after the next one gathered after the host had the value. Through the
@@ -57,6 +58,13 @@
     300 ms again for values still on their way; as the host reads the restored values back into
     its controller, a value told that the restore gave the parameter again reaches the processor
     no more that way.
+    The value told last comes that way only once the controller was given another value: the
+    host's change, a restore's value (the host reads it back), or a load's value not told yet,
+    which the host may set its controller to unseen (the parameter holds it already, so nothing
+    reaches the processor). Until that load is told, the value told last arriving on a thread the
+    host also renders on may as well be the host's own with its next block, its controller
+    holding that value already: put back, in doubt, it is taken back by the block that begins at
+    once on that thread, and plays in it.
     Such a value arriving that way is put back at once to what the parameter stood for, and the
     next block tells the host again. Values that arrive on a thread blocks ran on lately (hosts
     may render on several) come with a block; any other thread is the controller's; before the
@@ -193,6 +201,10 @@ private:
         // A value put back that may have been the host's own change (settleDoubts), NaN for none;
         // the blocks begun and the millisecond counter when it arrived.
         std::atomic<float> doubted;
+        // What the block following it on its thread at once means: that it was the host's value
+        // (the value told last, arriving while the host may have set its controller unseen), or
+        // the plug-in's (a value told before the last).
+        std::atomic<bool> doubtedWithBlockIsHosts;
         std::atomic<std::uint64_t> doubtedBlock;
         std::atomic<std::uint32_t> doubtedTime;
     };
@@ -229,6 +241,10 @@ private:
     bool isWithinEchoLifetime (std::int64_t samplesSince, std::uint32_t msSince) const noexcept;
     bool hasControllerEcho (const Slot& slot) const noexcept;
     bool canReturnByController (const Slot& slot, float value) const noexcept;
+    bool isSupersededControllerEcho (const Slot& slot, float value) const noexcept;
+    void takeBackWithBlock (std::uint64_t block) noexcept;
+    void takeBack (size_t slot, float value) noexcept;
+    bool isUnseenMove (const Slot& slot) const noexcept;
     void parameterValueChanged (int parameterIndex, float newValue) override;
     void parameterGestureChanged (int, bool) override {}
 

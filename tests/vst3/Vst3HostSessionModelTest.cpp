@@ -89,44 +89,54 @@ Sound savedSound (const juce::MemoryBlock& state)
     change may then arrive after the program and stand over the program's value, unless the
     module told the host the program's values first (from its own message thread, at its own
     pace), which replaces the host's copy. Either value may stand; host, module and save must
-    agree on one. */
+    agree on one. A restore has the host read every value back into its copy, but a change it
+    has not sent yet stays flagged there: its next block sends the restored value.
+    A host change to the value its copy holds already reaches a module that holds it as well (its
+    controller, or the parameter a block sets): the framework's wrapper passes it on no further.
+    A load the module has not told the host yet (a pick on a host's thread, a program change
+    played in a block) then stands over it as well. */
 struct Model
 {
     std::vector<double> values; // by engine index
     std::vector<double> loaded; // the last load's
     std::vector<std::optional<double>> unsent; // the host's change its next block sends
-    std::vector<std::optional<double>> orHost; // the host's unsent change, standing over a pick's value
+    // Another value a parameter may end with: the host's unsent change standing over a pick's
+    // value, or a load's value standing over a host change that was no news to the module.
+    std::vector<std::optional<double>> alternative;
     juce::String name;
     int program = -1;
 
     void load (const Sound& sound)
     {
         values = loaded = sound.values;
-        orHost.assign (values.size(), std::nullopt);
+        alternative.assign (values.size(), std::nullopt);
         unsent.resize (values.size());
         name = sound.name;
         if (sound.program >= 0)
             program = sound.program;
     }
 
-    /** A restore: the host reads every value back into its copy. */
+    /** A restore: the host reads every value back into its copy, flagged or not. */
     void restore (const Sound& sound)
     {
         load (sound);
-        unsent.assign (values.size(), std::nullopt);
+        for (size_t i = 0; i < unsent.size(); ++i)
+            if (unsent[i].has_value())
+                unsent[i] = values[i];
     }
 
     /** A program the host picked outside its blocks. */
     void pick (const Sound& sound)
     {
         load (sound);
-        orHost = unsent;
+        alternative = unsent;
     }
 
-    void hostChange (size_t index, double value, bool withBlock)
+    /** `isNews`: the host's copy held another value before. */
+    void hostChange (size_t index, double value, bool withBlock, bool isNews)
     {
+        alternative[index] = isNews ? std::nullopt : std::optional<double> (values[index]);
         values[index] = value;
-        orHost[index].reset();
         if (!withBlock)
             unsent[index] = value;
     }
@@ -138,8 +148,8 @@ struct Model
     std::vector<double> candidates (size_t index) const
     {
         std::vector<double> result{values[index]};
-        if (orHost[index].has_value())
-            result.push_back (*orHost[index]);
+        if (alternative[index].has_value())
+            result.push_back (*alternative[index]);
         return result;
     }
 };
@@ -353,6 +363,9 @@ private:
         const int index = engineIndexOf (name);
         const float value = hostValue (index);
         auto& parameter = *plugin.getParameters()[index];
+        const double shown = engineValueFor (index, parameter.getValue());
+        const bool isNews =
+            std::abs (shown - engineValueFor (index, value)) > 1.0e-3 * std::abs (shown) + 1.0e-3;
         note (juce::String ("set ") + name + " " + juce::String (value, 4) +
               (inBlock ? " (block)" : " (controller)"));
         lastControllerChange = inBlock ? nullptr : name;
@@ -363,7 +376,7 @@ private:
             });
         else
             parameter.setValueNotifyingHost (value);
-        model.hostChange ((size_t)index, engineValueFor (index, value), inBlock);
+        model.hostChange ((size_t)index, engineValueFor (index, value), inBlock, isNews);
     }
 
     void midiProgramChange()

@@ -243,6 +243,24 @@ TEST_F (Vst3HostChangeAfterAPickOnTheRenderingThread, BackToTheRestoredValueTold
     expectEverywhere (a, second);
 }
 
+// The module told the host waveform `a` for a program, which the host holds to pass on; the pick
+// on the rendering thread puts `b` in place, and the host sets `b` before the module told it. The
+// parameter holds `b` already, so the host's change reaches the module unseen; `a` passed on
+// afterwards is the module's own value coming back, not the host's.
+TEST_F (Vst3HostChangeAfterAPickOnTheRenderingThread, ToThePicksValueWhileAToldValueWaits)
+{
+    const int first = programWhere (waveforms[kStartupProgram], false, {});
+    ASSERT_GE (first, 0);
+    const int second = programWhere (waveforms[(size_t)first], false, {first});
+    ASSERT_GE (second, 0);
+    const double b = waveforms[(size_t)second];
+
+    pickAndWaitForTheTelling (first);
+    plugin->setCurrentProgram (second);
+    setWithBlocks (b);
+    expectEverywhere (b, second);
+}
+
 //==============================================================================
 struct RestoreCase
 {

@@ -72,7 +72,8 @@ TEST (LoadEchoGuard, AValueToldBeforeALaterLoadComingBackWithTheBlockIsPutBack)
 // bouncing there): the value told first may come with a block the host gathered before it had
 // the second, or be the host's own change through its controller. Put back at once; the block it
 // came with begins next, on that thread. When another thread's block begins first, or none for
-// 300 ms, it was the host's: taken back and told back to the host.
+// 300 ms, it was the host's: taken back and told back to the host, unless the host restored a
+// state meanwhile, which stands over either.
 TEST (LoadEchoGuard,
       AValueToldBeforeTheLastOnAThreadThatAlsoCallsOutsideBlocksStaysPutBackOnlyIfItsBlockFollows)
 {
@@ -80,7 +81,8 @@ TEST (LoadEchoGuard,
     {
         blockHere,
         blockElsewhere,
-        noBlock
+        noBlock,
+        restoreThenNoBlock
     };
     const struct
     {
@@ -91,6 +93,7 @@ TEST (LoadEchoGuard,
         {"its block begins on this thread", Next::blockHere, true},
         {"another thread's block begins first", Next::blockElsewhere, false},
         {"no block", Next::noBlock, false},
+        {"a restore of the value it stands for, then no block", Next::restoreThenNoBlock, true},
     };
 
     for (const auto& c : cases)
@@ -117,11 +120,22 @@ TEST (LoadEchoGuard,
             guard.beginBlock (512);
         else if (c.next == Next::blockElsewhere)
             std::thread ([&] { guard.beginBlock (512); }).join();
-        // Settled on the message thread's turns; without a block, once 300 ms passed.
+        else if (c.next == Next::restoreThenNoBlock)
+            std::thread (
+                [&]
+                {
+                    guard.restoreBegan();
+                    static_cast<juce::AudioProcessorParameter*> (level)->setValue (second);
+                    guard.pushed (0, second);
+                    guard.restoreEnded();
+                })
+                .join();
+        // Settled on the message thread's turns; without a block, once 300 ms passed (a little
+        // more is waited for where nothing may change).
         guard.settleDoubts();
-        const auto deadline = juce::Time::getMillisecondCounter() + 2000;
-        while (c.next == Next::noBlock && level->get() != first &&
-               juce::Time::getMillisecondCounter() < deadline)
+        const bool waits = c.next == Next::noBlock || c.next == Next::restoreThenNoBlock;
+        const auto deadline = juce::Time::getMillisecondCounter() + (c.isPutBack ? 600 : 2000);
+        while (waits && level->get() != first && juce::Time::getMillisecondCounter() < deadline)
         {
             std::this_thread::sleep_for (std::chrono::milliseconds (5));
             guard.settleDoubts();
@@ -226,9 +240,7 @@ TEST (LoadEchoGuard, AValuePassedOnByTheControllerBeforeTheHostHadALaterOneIsPut
 // Coming back through the controller then it is put back, however much audio went by. After the
 // host's own change it stays put back until that change was told back to the host (whose copy
 // is then the host's value), however much time went by: once told back, the same value through
-// the controller is the host's. While the controller still holds the told value (a later load
-// pushed its own value and has not told it yet), passing it on changes nothing there, so the
-// same value arriving is the host's own. A restore begun long after the telling, the host's
+// the controller is the host's. A restore begun long after the telling, the host's
 // audio paused, ends the watch: the host had its time to pass the value on, and read every
 // value back.
 TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUntilTheHostHadItsTime)
@@ -236,8 +248,7 @@ TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUnt
     enum class Later
     {
         restore,    // a restore sets the value
-        hostChange, // the host sets it through its controller
-        loadPushed  // a load pushed it and has not told it yet
+        hostChange  // the host sets it through its controller
     };
     struct Case
     {
@@ -255,7 +266,6 @@ TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUnt
         {"catching up after a stall", Later::hostChange, 0, 2000, 0, false, true},
         {"the host's change not told back yet, long after", Later::hostChange, 0, 400, 400, false, true},
         {"the host's change told back", Later::hostChange, 0, 0, 0, true, false},
-        {"the controller still holds the told value", Later::loadPushed, 0, 0, 0, false, false},
     };
 
     for (const auto& c : cases)
@@ -300,6 +310,89 @@ TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUnt
 
         level->setValueNotifyingHost (startup); // through the controller: not a block's thread
         EXPECT_EQ (level->get(), c.isPutBack ? later : startup);
+    }
+}
+
+// A value told, then a load's value put in place and not told yet. The host may set its
+// controller to the load's value unseen (the parameter holds it already) and pass the told value
+// on to it later, a change there: arriving through the controller, it is put back. On a thread
+// the host also renders on it may as well be the host's own value with its next block (its
+// controller held that value, so only a block brings it): put back too, and taken back by that
+// block if it begins next on that thread, so that it plays in it and is told back to the host.
+TEST (LoadEchoGuard, TheValueToldLastWhileALoadsValueWaitsToBeToldIsTheHostsOnlyWithItsBlock)
+{
+    enum class Next
+    {
+        nothing,
+        blockHere,
+        blockElsewhere,
+        callThenBlockHere
+    };
+    const struct
+    {
+        const char* name;
+        bool onRenderingThread; // else a thread that never renders
+        Next next;
+        bool isPutBack;
+    } cases[] = {
+        {"through the controller", false, Next::nothing, true},
+        {"on the rendering thread, its block next", true, Next::blockHere, false},
+        {"on the rendering thread, another thread's block first", true, Next::blockElsewhere, true},
+        {"on the rendering thread, no block", true, Next::nothing, true},
+        {"on the rendering thread, a state call there before its next block", true, Next::callThenBlockHere,
+         true},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        GuardedLevel guarded;
+        auto* level = guarded.level;
+        auto& guard = guarded.guard;
+        const auto renderElsewhere = [&] { std::thread ([&] { guard.beginBlock (512); }).join(); };
+        const auto render = [&]
+        {
+            if (c.onRenderingThread)
+                guard.beginBlock (512);
+            else
+                renderElsewhere();
+        };
+        render();
+        guard.hostCalled();
+
+        const float told = 0.25f, loaded = 0.75f;
+        static_cast<juce::AudioProcessorParameter*> (level)->setValue (told);
+        guard.pushed (0, told);
+        guard.announced (0, told, true);
+        guard.told (0);
+        for (int block = 0; block < 2; ++block)
+            render(); // the host sent what it had for these: the told value comes with a block no more
+        static_cast<juce::AudioProcessorParameter*> (level)->setValue (loaded);
+        guard.pushed (0, loaded);
+
+        level->setValueNotifyingHost (told);
+        EXPECT_EQ (level->get(), loaded) << "put back on arrival";
+        if (c.next == Next::callThenBlockHere)
+            guard.hostCalled();
+        if (c.next == Next::blockHere || c.next == Next::callThenBlockHere)
+            guard.beginBlock (512);
+        else if (c.next == Next::blockElsewhere)
+            renderElsewhere();
+        // Settled on the message thread's turns; without a block, once 300 ms passed (a little
+        // more is waited for, nothing may change).
+        const auto deadline = juce::Time::getMillisecondCounter() + 400;
+        while (c.next == Next::nothing && juce::Time::getMillisecondCounter() < deadline)
+        {
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+            guard.settleDoubts();
+        }
+        guard.settleDoubts();
+
+        const float expected = c.isPutBack ? loaded : told;
+        EXPECT_EQ (level->get(), expected);
+        EXPECT_EQ (guard.read (0, level->get()), expected) << "what it stands for";
+        EXPECT_EQ (guard.takeRetellPending() && guard.takeRetell (0), !c.isPutBack)
+            << "told back to the host";
     }
 }
 
