@@ -62,13 +62,32 @@ bool LoadSequencer::takeReturningProgram (int index, int current, std::uint32_t 
     // Once only: the host keeps one copy, and the same program picked again is the host's. After
     // 300 ms the host has had its turns to pass it on, and a pick of it is the host's as well.
     constexpr std::uint32_t kReturnMs = 300;
-    int told = index;
-    if (index < 0 || !programTold.compare_exchange_strong (told, -1))
+    int told = programTold.load();
+    if (index < 0 || told < 0 || (told & ~kPastStateCall) != index ||
+        !programTold.compare_exchange_strong (told, -1))
         return false;
     if (now - programToldAt.load() > kReturnMs || index == current)
         return false;
     mustRetellProgram.store (true);
     return true;
+}
+
+void LoadSequencer::toldProgram (int index, std::uint32_t now) noexcept
+{
+    // The processor tells no program while a host's load is under way; one that began during the
+    // telling had the host hand its copies on before our program reached it.
+    programTold.store (index >= 0 && isHostLoadUnderWay() ? index | kPastStateCall : index);
+    programToldAt.store (now);
+}
+
+void LoadSequencer::endProgramWatch() noexcept
+{
+    // Once past this call, a telling marked to outlast it ends with the next.
+    int told = programTold.load();
+    const auto after = [] (int watched) { return watched >= 0 && (watched & kPastStateCall) != 0 ? watched & ~kPastStateCall : -1; };
+    while (!programTold.compare_exchange_weak (told, after (told)))
+    {
+    }
 }
 
 LoadSequencer::InsideBlock::InsideBlock (LoadSequencer& sequencerToUse) noexcept : sequencer (sequencerToUse)

@@ -36,7 +36,9 @@ namespace KQPluginCore
        moment such a load begins until its work has run or been dropped: its values may stand
        before it hands over, and the work it superseded was dropped, so the view and the
        program the message thread would publish meanwhile are an older load's. The processor
-       publishes neither then.
+       publishes neither then. A host's program pick is under way from its call on, while it
+       reads its file too: the host has passed the pick on, and an older program told it then
+       would come back over the pick.
     4. A program change played in a block waits for the message thread to follow it (the
        mapping tables, the name, the host's program). Until then programPlayedInBlock names it,
        as long as no later load has written the engine; a later block's program change replaces
@@ -96,8 +98,10 @@ public:
     // 3: hand-overs to the message thread
 
     /** A load begins on a host thread: it is under way until the work it hands over has been
-        taken up. */
+        taken up. Also a host's call that will begin a load: under way until hostLoadEnded. */
     void hostLoadBegan() noexcept { ++hostLoadsUnderWay; }
+    /** The host's call that began with hostLoadBegan returns (its load, if any, counts on). */
+    void hostLoadEnded() noexcept { --hostLoadsUnderWay; }
 
     /** Queues `work` of `load`, begun on a host thread, for the message thread: the load's
         last step. Not the audio thread. */
@@ -163,12 +167,11 @@ public:
     int setHostProgram (int index) noexcept { return currentHostProgram.exchange (index); }
 
     /** The message thread tells the host `index` as its program, at `now` (the millisecond
-        counter): when the telling begins and again when it returned. */
-    void toldProgram (int index, std::uint32_t now) noexcept
-    {
-        programTold.store (index);
-        programToldAt.store (now);
-    }
+        counter): when the telling begins and again when it returned. Returned while a host's
+        load was under way (the host passing its pick on meanwhile), it may have reached the host
+        after the host handed its copies on for the state call that follows: it is watched past
+        that call (endProgramWatch). */
+    void toldProgram (int index, std::uint32_t now) noexcept;
 
     /** Whether `index`, picked from a host thread at `now` while `current` is the host's
         program, is the program told last coming back; taken once. When it is, the host must be
@@ -179,7 +182,7 @@ public:
         it calls the processor, so the program told comes no more. A copy handed back while the
         program was still current never reached the processor (the wrapper passes on only
         another program), and must not leave a later pick of it watched. */
-    void endProgramWatch() noexcept { programTold.store (-1); }
+    void endProgramWatch() noexcept;
 
     /** Whether the host must be told its program again; taken once. Message thread. */
     bool takeProgramRetell() noexcept { return mustRetellProgram.exchange (false); }
@@ -229,9 +232,11 @@ private:
     static int indexOf (int packedRequest) noexcept { return packedRequest < 0 ? -1 : packedRequest / 2; }
     std::atomic<int> requested{-1}; // the index times two, plus one when a block asked; -1: none
     std::atomic<int> currentHostProgram{0};
-    /** The program told the host last, until it came back or the host's state call (-1: none),
-        and when (the millisecond counter). */
+    /** The program told the host last, until it came back or the host's state call (-1: none;
+        with kPastStateCall: until the state call after that), and when (the millisecond
+        counter). */
     std::atomic<int> programTold{-1};
+    static constexpr int kPastStateCall = 1 << 16; // above every program position
     std::atomic<std::uint32_t> programToldAt{0};
     std::atomic<bool> mustRetellProgram{false};
     std::atomic<juce::Thread::ThreadID> blockThread{nullptr};
