@@ -971,12 +971,24 @@ void AudioProcessorBase::setCurrentProgram (int index)
         return;
     }
 
+    // A host thread's pick is under way from its call on, before its file is read and its load
+    // begins: the host passed it on already, and a program the message thread told the host now
+    // would reach the host after it, to come back later (see toldProgram).
+    const bool isHostThread = !isMessageThread();
+    if (isHostThread)
+        sequencer.hostLoadBegan();
+    const juce::ScopeGuard called{[this, isHostThread]
+                                  {
+                                      if (isHostThread)
+                                          sequencer.hostLoadEnded();
+                                  }};
+
     // The wrapper tells the host a program as an edit, from the message thread; a host may keep
     // it and hand it to the wrapper's program parameter later: the framework's host does, at its
     // next timer tick or state call, from the copy it keeps of every edit made off its own main
     // thread. By then a later load may have made another program current, and the parameter
     // would select the one we told over it.
-    if (!isMessageThread() &&
+    if (isHostThread &&
         sequencer.takeReturningProgram (index, getCurrentProgram(), juce::Time::getMillisecondCounter()))
     {
         // Not the host's pick: the current program stands, and the host learns it again.

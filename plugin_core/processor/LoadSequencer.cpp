@@ -67,7 +67,7 @@ bool LoadSequencer::takeReturningProgram (int index, int current, std::uint32_t 
     auto watch = programWatch.load();
     for (;;)
     {
-        if (watch == kRetellDue || (watch >> 32) != (std::uint64_t)(std::uint32_t)(index + 1))
+        if (watch == kRetellDue || ((watch & ~kPastStateCall) >> 32) != (std::uint64_t)(std::uint32_t)(index + 1))
             return false;
         const auto toldAt = (std::uint32_t)(watch & 0xffffffffu);
         const bool returning = now - toldAt <= kReturnMs && index != current;
@@ -80,16 +80,21 @@ bool LoadSequencer::takeReturningProgram (int index, int current, std::uint32_t 
 
 void LoadSequencer::toldProgram (int index, std::uint32_t now) noexcept
 {
+    // The processor tells no program while a host's load is under way; one that began during the
+    // telling had the host hand its copies on before our program reached it.
+    const auto told = watchWord (index, now) | (index >= 0 && isHostLoadUnderWay() ? kPastStateCall : 0);
     auto watch = programWatch.load();
-    while (watch != kRetellDue && !programWatch.compare_exchange_weak (watch, watchWord (index, now)))
+    while (watch != kRetellDue && !programWatch.compare_exchange_weak (watch, told))
     {
     }
 }
 
 void LoadSequencer::endProgramWatch() noexcept
 {
+    // Once past this call, a telling marked to outlast it ends with the next.
     auto watch = programWatch.load();
-    while (watch != 0 && watch != kRetellDue && !programWatch.compare_exchange_weak (watch, 0))
+    while (watch != 0 && watch != kRetellDue &&
+           !programWatch.compare_exchange_weak (watch, (watch & kPastStateCall) != 0 ? watch & ~kPastStateCall : 0))
     {
     }
 }

@@ -36,7 +36,9 @@ namespace KQPluginCore
        moment such a load begins until its work has run or been dropped: its values may stand
        before it hands over, and the work it superseded was dropped, so the view and the
        program the message thread would publish meanwhile are an older load's. The processor
-       publishes neither then.
+       publishes neither then. A host's program pick is under way from its call on, while it
+       reads its file too: the host has passed the pick on, and an older program told it then
+       would come back over the pick.
     4. A program change played in a block waits for the message thread to follow it (the
        mapping tables, the name, the host's program). Until then programPlayedInBlock names it,
        as long as no later load has written the engine; a later block's program change replaces
@@ -97,8 +99,10 @@ public:
     // 3: hand-overs to the message thread
 
     /** A load begins on a host thread: it is under way until the work it hands over has been
-        taken up. */
+        taken up. Also a host's call that will begin a load: under way until hostLoadEnded. */
     void hostLoadBegan() noexcept { ++hostLoadsUnderWay; }
+    /** The host's call that began with hostLoadBegan returns (its load, if any, counts on). */
+    void hostLoadEnded() noexcept { --hostLoadsUnderWay; }
 
     /** Queues `work` of `load`, begun on a host thread, for the message thread: the load's
         last step. Not the audio thread. */
@@ -165,7 +169,10 @@ public:
 
     /** The message thread tells the host `index` as its program, at `now` (the millisecond
         counter): when the telling begins and again when it returned. A telling found due
-        meanwhile stays due: the host may have been handed the old program after this one. */
+        meanwhile stays due: the host may have been handed the old program after this one.
+        Returned while a host's load was under way (the host passing its pick on meanwhile), it
+        may have reached the host after the host handed its copies on for the state call that
+        follows: it is watched past that call (endProgramWatch). */
     void toldProgram (int index, std::uint32_t now) noexcept;
 
     /** Whether `index`, picked from a host thread at `now` while `current` is the host's
@@ -176,7 +183,8 @@ public:
     /** A host's state call: the framework's host hands its controller every copy it kept before
         it calls the processor, so the program told comes no more. A copy handed back while the
         program was still current never reached the processor (the wrapper passes on only
-        another program), and must not leave a later pick of it watched. A telling due stays. */
+        another program), and must not leave a later pick of it watched. A telling due stays; a
+        telling marked to outlast the call is watched until the next. */
     void endProgramWatch() noexcept;
 
     /** Whether the host must be told its program again; taken once. Message thread. */
@@ -228,12 +236,14 @@ private:
     static int indexOf (int packedRequest) noexcept { return packedRequest < 0 ? -1 : packedRequest / 2; }
     std::atomic<int> requested{-1}; // the index times two, plus one when a block asked; -1: none
     std::atomic<int> currentHostProgram{0};
-    /** The watch for the program told the host last: the program + 1 in the upper half and when
-        it was told (the millisecond counter) in the lower, until it came back or the host's state
-        call; kRetellDue once it came back, until the host has been told its program again; 0 for
-        neither. One word, so that a return is taken against the very telling it answers. */
+    /** The watch for the program told the host last: the program + 1 in the upper half (with
+        kPastStateCall: until the state call after the next) and when it was told (the millisecond
+        counter) in the lower, until it came back or the host's state call; kRetellDue once it
+        came back, until the host has been told its program again; 0 for neither. One word, so
+        that a return is taken against the very telling it answers. */
     std::atomic<std::uint64_t> programWatch{0};
     static constexpr std::uint64_t kRetellDue = ~std::uint64_t{0};
+    static constexpr std::uint64_t kPastStateCall = std::uint64_t{1} << 48; // above every program
     static std::uint64_t watchWord (int index, std::uint32_t now) noexcept
     {
         return ((std::uint64_t)(std::uint32_t)(index + 1) << 32) | now;

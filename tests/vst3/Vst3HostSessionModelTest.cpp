@@ -329,11 +329,27 @@ private:
             runDispatchLoopUntil (where == 0 ? 0 : 40);
             return;
         }
+        const auto before = model;
         model.pick (programs[(size_t)program]);
         // Other threads' picks: the host's parameter dispatcher passes them on at its next turn.
         if (where != 0)
         {
-            EXPECT_TRUE (pumpUntil ([&] { return savedBy (plugin).presetName == model.name; }, 10000));
+            // A worker's pick waits there in the host's one copy of its program parameter. A
+            // program the module tells the host meanwhile (one a block played before, followed by
+            // the module's message thread at its own pace) replaces it in that copy: the host
+            // never passes the pick on and shows the module's program, as if it had not picked.
+            bool replaced = false;
+            EXPECT_TRUE (pumpUntil (
+                [&]
+                {
+                    if (savedBy (plugin).presetName == model.name)
+                        return true;
+                    replaced = where == 1 && plugin.getCurrentProgram() != program;
+                    return replaced;
+                },
+                10000));
+            if (replaced)
+                model = before;
         }
     }
 

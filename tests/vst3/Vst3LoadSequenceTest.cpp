@@ -394,6 +394,47 @@ TEST_F (Vst3LoadSequence, AToldProgramHandedBackLateLeavesTheLaterProgramChange)
     plugin->releaseResources();
 }
 
+// A block plays a MIDI program change and the host picks another program at once on a worker; its
+// main thread passes the pick on with its next save. The module's message thread follows the
+// program change at its own pace: told to the host while the module still takes the pick in
+// (reading the program's file), the older program reaches the host after the pick, comes back
+// from it after the save and must not select the older program over the pick. Where the message
+// thread's turn falls against the pick is its timing: rounds with the pick moved across the
+// thread's 20 ms tick. (Told before the host passed its pick on, the older program replaces the
+// pick in the host's one copy of its program parameter: the host never passes the pick on, and
+// plays and shows the older program. Such a round shows nothing of the module.)
+TEST_F (Vst3LoadSequence, AHostPickRightAfterAProgramChangeStands)
+{
+    auto plugin = startedInstance (kSequenceBlockSize);
+    ASSERT_NE (plugin, nullptr);
+    int passedOn = 0;
+    for (int round = 0; round < 60; ++round)
+    {
+        const int played = (2 * round) % kNumFactoryPresets;
+        const int picked = (2 * round + 5) % kNumFactoryPresets;
+        const auto pickedName = plugin->getProgramName (picked);
+        render (*plugin, 1, Render::bounce, [played] (int, juce::MidiBuffer& midi)
+                { midi.addEvent (juce::MidiMessage::programChange (1, played), 0); });
+        std::this_thread::sleep_for (std::chrono::microseconds (333 * round));
+        std::thread ([&] { plugin->setCurrentProgram (picked); }).join();
+        // The pick named once is enough: what comes back afterwards is checked below.
+        bool named = false;
+        if (!pumpUntil ([&] { return named = named || savedBy (*plugin).presetName == pickedName; }, 1000))
+        {
+            EXPECT_EQ (plugin->getCurrentProgram(), played) << "round " << round << ": the pick went nowhere";
+            continue;
+        }
+        ++passedOn;
+        // Not a wait for anything: what the host kept for its controller is handed on at its main
+        // thread's next turns (60 a second), and nothing of it may select another program.
+        pumpFor (100);
+        EXPECT_EQ (savedBy (*plugin).presetName, pickedName) << "round " << round;
+        EXPECT_EQ (plugin->getCurrentProgram(), picked) << "round " << round;
+    }
+    EXPECT_GT (passedOn, 50);
+    plugin->releaseResources();
+}
+
 //==============================================================================
 // A host that suspends processing while the user edits: blocks stop, the host picks a program and
 // sets Filter1 Frequency through its controller, away and back to the program's value. The host's
