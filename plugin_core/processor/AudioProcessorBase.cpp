@@ -621,10 +621,14 @@ void AudioProcessorBase::scheduleLoadingEnd()
 
 void AudioProcessorBase::completeLoading()
 {
-    // A load still on its way here (a host thread's, a program change a block played) ends the
-    // phase itself when it is taken up.
+    // A load still on its way here (a host thread's, a program change a block played) is taken
+    // up later, which schedules the end again; the end is put off meanwhile all the same, as a
+    // host's call counted under way may end without a load.
     if (!sequencer.mayEndLoading())
+    {
+        scheduleLoadingEnd();
         return;
+    }
 
     // Values pushed by the load reach the tree only when it is flushed; flush them while the
     // phase still runs, so they cannot arrive afterwards as edits.
