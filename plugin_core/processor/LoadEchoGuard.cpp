@@ -50,6 +50,7 @@ void LoadEchoGuard::attach (const std::vector<juce::RangedAudioParameter*>& slot
         slot.doubted.store (kNone);
         slot.doubtedBlock.store (0);
         slot.doubtedTime.store (0);
+        slot.isDoubtedByController.store (false);
 
         if (auto* parameter = parameters[i])
         {
@@ -249,7 +250,8 @@ void LoadEchoGuard::settleDoubts() noexcept
         slot.doubted.store (kNone);
         // Came with the block that began next on its thread, or the parameter moved on since.
         const float held = slot.held.load();
-        if ((blockBegan && doubtConfirmedBlock.load() == block) || !isSame (parameters[i]->getValue(), held))
+        if ((blockBegan && doubtConfirmedBlock.load() == block) || !isSame (parameters[i]->getValue(), held) ||
+            slot.isDoubtedByController.load())
             continue;
 
         // The host's own change: no block followed it on its thread (the host's copy holds it
@@ -353,8 +355,21 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
     const bool byBlock = !isKnown || isBlock;
     const bool byController = !isKnown || !isBlock || isHost;
 
-    const bool isBlockEcho = byBlock && canReturnByBlock (slot, value);
-    if (!isBlockEcho && !(byController && canReturnByController (slot, value)))
+    // The value put back in doubt arrives again before a block began: a block brings each value
+    // once, so the first came outside a block, and a value the plug-in told the host comes back
+    // once each way at most, and both ways only while a host change waits to be told back (the
+    // telling may have reached the host's copy after that change). Otherwise the host sent its
+    // own value both ways, through its controller and with the block it renders next.
+    const bool isSentAgain = isBlock && isHost && isSame (slot.doubted.load(), value) &&
+                             slot.doubtedBlock.load() == blocksBegun.load() && !slot.awaitingRetell.load();
+    if (isSentAgain)
+    {
+        slot.doubted.store (kNone);
+        slot.reannounce.store (false);
+    }
+    const bool isBlockEcho = !isSentAgain && byBlock && canReturnByBlock (slot, value);
+    const bool isControllerEcho = !isSentAgain && byController && canReturnByController (slot, value);
+    if (!isBlockEcho && !isControllerEcho)
     {
         const bool heldLoadValue = !std::isnan (slot.loadValue.load());
         slot.held.store (value);
@@ -392,16 +407,22 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
     // The value told before the one told last comes with a block only when the host gathered the
     // block before it had the later one, and that block begins at once on this thread. On a
     // thread the host also calls outside blocks it may as well be the host's own change through
-    // its controller: in doubt until it is seen which (settleDoubts).
-    if (isBlockEcho && isBlock && isHost && !isLastBlockEcho (slot, value) &&
-        !(byController && canReturnByController (slot, value)))
+    // its controller: in doubt until it is seen which (settleDoubts). So is any value that the
+    // controller could as well have passed on late, but only the host sending it again settles
+    // that one.
+    const bool isDoubtedByBlock = !isLastBlockEcho (slot, value) && !isControllerEcho;
+    if (isBlockEcho && isBlock && isHost && (isDoubtedByBlock || isControllerEcho))
     {
         slot.doubtedBlock.store (blocksBegun.load());
         slot.doubtedTime.store (juce::Time::getMillisecondCounter());
+        slot.isDoubtedByController.store (isControllerEcho);
         slot.doubted.store (value);
-        doubtThread.store (thread);
-        doubtBlock.store (blocksBegun.load());
-        doubtPending.store (true);
+        if (isDoubtedByBlock)
+        {
+            doubtThread.store (thread);
+            doubtBlock.store (blocksBegun.load());
+            doubtPending.store (true);
+        }
     }
     parameter->setValue (held);
     if (!isBlockEcho && slot.controllerEcho.load() == value)

@@ -36,9 +36,14 @@
     block, on the same thread; when another thread's block begins first, or 300 ms pass without a
     block, it was the host's change, taken back and told back to the host (settleDoubts). Without
     audio it would otherwise stay put back for good, the host showing its value and the plug-in
-    playing another. The next block alone is not enough: a host gathers what it sends with a block
-    before it calls the block, so a value it gets in between comes with the block after, and a
-    restore on another thread may have set the parameter by then; taken as the host's, a start-up
+    playing another. A value put back there that may as well be a told one the controller passes
+    on late (see below) is in doubt too, but no time settles it: only the host sending the same
+    value again before a block began, which makes it the host's at once. A block brings each value
+    once, so the first came outside a block, and a told value comes back once each way at most
+    (both ways only while a host change waits to be told back), while a host's change through its
+    controller comes with its next block as well. The next block alone is not enough: a host
+    gathers what it sends with a block before it calls the block, so a value it gets in between
+    comes with the block after, and a restore on another thread may have set the parameter by then; taken as the host's, a start-up
     preset told before such a restore would overwrite the restored sound. A host calls one block at
     a time, so the block after the next one gathered after the host had the value. Through the
     controller until it came back, or until the host has a later value the plug-in told it, which
@@ -149,9 +154,10 @@ public:
         blocks ran on (a block may be under way there). Set before any parameter changes. */
     void setRetellListener (std::function<void()> listener) { retellListener = std::move (listener); }
 
-    /** Settles the values put back in doubt (see above): one that came with a block stays put
-        back; the host's own change is taken back and waits to be told back to the host
-        (takeRetell). Message thread, before takeRetellPending. */
+    /** Settles the values put back in doubt (see above): one that came with a block, or may as
+        well have come through the controller, stays put back; the host's own change is taken
+        back and waits to be told back to the host (takeRetell). Message thread, before
+        takeRetellPending. */
     void settleDoubts() noexcept;
 
     /** Whether any slot may wait to be told back since the last call; clears it. Message
@@ -195,6 +201,9 @@ private:
         std::atomic<float> doubted;
         std::atomic<std::uint64_t> doubtedBlock;
         std::atomic<std::uint32_t> doubtedTime;
+        // It may as well be a told value the controller passed on late: no time settles it, only
+        // the host sending it again (see parameterValueChanged).
+        std::atomic<bool> isDoubtedByController;
     };
 
     /** A few threads seen lately, the oldest replaced first; without a lock. */
