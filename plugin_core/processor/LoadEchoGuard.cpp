@@ -50,7 +50,7 @@ void LoadEchoGuard::attach (const std::vector<juce::RangedAudioParameter*>& slot
         slot.outputUntil.store (0);
         slot.controllerMoved.store (false);
         slot.doubted.store (kNone);
-        slot.doubtedWithBlockIsHosts.store (false);
+        slot.doubtKind.store (Doubt::withBlockIsPlugins);
         slot.doubtedBlock.store (0);
         slot.doubtedTime.store (0);
 
@@ -89,11 +89,11 @@ void LoadEchoGuard::beginBlock (int numSamples) noexcept
 
 void LoadEchoGuard::takeBackWithBlock (std::uint64_t block) noexcept
 {
-    // The host's values that came with this block (see doubtedWithBlockIsHosts) play in it.
+    // The host's values that came with this block (Doubt::withBlockIsHosts) play in it.
     for (size_t i = 0; i < parameters.size(); ++i)
     {
         auto& slot = slots[i];
-        if (parameters[i] == nullptr || !slot.doubtedWithBlockIsHosts.load() ||
+        if (parameters[i] == nullptr || slot.doubtKind.load() != Doubt::withBlockIsHosts ||
             slot.doubtedBlock.load() != block)
             continue;
         const float value = slot.doubted.exchange (kNone);
@@ -307,11 +307,13 @@ void LoadEchoGuard::settleDoubts() noexcept
         }
         // Taken back by its block meanwhile; or one whose block would have been the host's, come
         // with none: the plug-in's own, it stays put back.
-        if (std::isnan (slot.doubted.exchange (kNone)) || slot.doubtedWithBlockIsHosts.load())
+        if (std::isnan (slot.doubted.exchange (kNone)) || slot.doubtKind.load() == Doubt::withBlockIsHosts)
             continue;
-        // Came with the block that began next on its thread, or the parameter moved on since.
+        // Came with the block that began next on its thread, or the parameter moved on since; or
+        // one no time settles (Doubt::sentAgainIsHosts).
         const float held = slot.held.load();
-        if ((blockBegan && doubtConfirmedBlock.load() == block) || !isSame (parameters[i]->getValue(), held))
+        if ((blockBegan && doubtConfirmedBlock.load() == block) || !isSame (parameters[i]->getValue(), held) ||
+            slot.doubtKind.load() == Doubt::sentAgainIsHosts)
             continue;
         takeBack (i, value);
     }
@@ -408,8 +410,21 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
     const bool byBlock = !isKnown || isBlock;
     const bool byController = !isKnown || !isBlock || isHost;
 
-    const bool isBlockEcho = byBlock && canReturnByBlock (slot, value);
-    if (!isBlockEcho && !(byController && canReturnByController (slot, value)))
+    // The value put back in doubt arrives again before a block began: a block brings each value
+    // once, so the first came outside a block, and a value the plug-in told the host comes back
+    // once each way at most, and both ways only while a host change waits to be told back (the
+    // telling may have reached the host's copy after that change). Otherwise the host sent its
+    // own value both ways, through its controller and with the block it renders next.
+    const bool isSentAgain = isBlock && isHost && isSame (slot.doubted.load(), value) &&
+                             slot.doubtedBlock.load() == blocksBegun.load() && !slot.awaitingRetell.load();
+    if (isSentAgain)
+    {
+        slot.doubted.store (kNone);
+        slot.reannounce.store (false);
+    }
+    const bool isBlockEcho = !isSentAgain && byBlock && canReturnByBlock (slot, value);
+    const bool isControllerEcho = !isSentAgain && byController && canReturnByController (slot, value);
+    if (!isBlockEcho && !isControllerEcho)
     {
         const bool heldLoadValue = !std::isnan (slot.loadValue.load());
         slot.held.store (value);
@@ -448,24 +463,30 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
     // block before it had the later one, and that block begins at once on this thread. On a
     // thread the host also calls outside blocks it may as well be the host's own change through
     // its controller: in doubt until it is seen which (settleDoubts).
+    // So is any value that the controller could as well have passed on late, but only the host
+    // sending it again settles that one.
     // The reverse as well, where it may come either way: the value told last, the controller set
     // to the load's value unseen at most, comes through the controller only as the plug-in's own,
     // and with a block only as the host's (its controller held it already, so only its next block
     // brings it).
-    const bool isControllerEcho = byController && canReturnByController (slot, value);
-    const bool isSupersededBlockEchoOnly =
-        isBlockEcho && isBlock && isHost && !isLastBlockEcho (slot, value) && !isControllerEcho;
+    const bool isDoubtedByBlock = isBlockEcho && isBlock && isHost && !isLastBlockEcho (slot, value) && !isControllerEcho;
+    const bool isBothWays = isBlockEcho && isBlock && isHost && isControllerEcho;
     const bool isUnseenMoveEchoOnly = !isBlockEcho && byBlock && byController && isUnseenMove (slot) &&
                                       !isSupersededControllerEcho (slot, value);
-    if (isSupersededBlockEchoOnly || isUnseenMoveEchoOnly)
+    if (isDoubtedByBlock || isBothWays || isUnseenMoveEchoOnly)
     {
-        slot.doubtedWithBlockIsHosts.store (isUnseenMoveEchoOnly);
+        slot.doubtKind.store (isUnseenMoveEchoOnly ? Doubt::withBlockIsHosts
+                              : isBothWays         ? Doubt::sentAgainIsHosts
+                                                   : Doubt::withBlockIsPlugins);
         slot.doubtedBlock.store (blocksBegun.load());
         slot.doubtedTime.store (juce::Time::getMillisecondCounter());
         slot.doubted.store (value);
-        doubtThread.store (thread);
-        doubtBlock.store (blocksBegun.load());
-        doubtPending.store (true);
+        if (!isBothWays)
+        {
+            doubtThread.store (thread);
+            doubtBlock.store (blocksBegun.load());
+            doubtPending.store (true);
+        }
     }
     parameter->setValue (held);
     if (!isBlockEcho && slot.controllerEcho.load() == value)

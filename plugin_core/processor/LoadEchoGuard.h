@@ -37,7 +37,12 @@
     block, it was the host's change, taken back and told back to the host (settleDoubts), unless
     the host restored a state since, which stands over it either way. Without audio it would
     otherwise stay put back for good, the host showing its value and the plug-in playing another.
-    The next block alone is not enough: a host gathers what it sends with a block before it calls
+    A value put back there that may as well be a told one the controller passes on late (see
+    below) is in doubt too, but no time settles it: only the host sending the same value again
+    before a block began, which makes it the host's at once. A block brings each value once, so
+    the first came outside a block, and a told value comes back once each way at most (both ways
+    only while a host change waits to be told back), while a host's change through its controller
+    comes with its next block as well. The next block alone is not enough: a host gathers what it sends with a block before it calls
     the block, so a value it gets in between comes with the block after, and a
     restore on another thread may have set the parameter by then; taken as the host's, a start-up
     preset told before such a restore would overwrite the restored sound. A host calls one block at
@@ -173,6 +178,20 @@ public:
     void restoreEnded() noexcept;
 
 private:
+    /** What settles a value put back in doubt. */
+    enum class Doubt : std::uint8_t
+    {
+        // A value told before the last: the block following it on its thread at once shows it
+        // the plug-in's; otherwise it was the host's.
+        withBlockIsPlugins,
+        // The value told last, arriving while the host may have set its controller unseen: the
+        // block following it at once shows it the host's; otherwise it was the plug-in's.
+        withBlockIsHosts,
+        // It came both ways it could as the plug-in's: only the host sending it again before a
+        // block shows it the host's.
+        sentAgainIsHosts,
+    };
+
     struct Slot
     {
         std::atomic<float> held;        // what the parameter stands for
@@ -201,10 +220,8 @@ private:
         // A value put back that may have been the host's own change (settleDoubts), NaN for none;
         // the blocks begun and the millisecond counter when it arrived.
         std::atomic<float> doubted;
-        // What the block following it on its thread at once means: that it was the host's value
-        // (the value told last, arriving while the host may have set its controller unseen), or
-        // the plug-in's (a value told before the last).
-        std::atomic<bool> doubtedWithBlockIsHosts;
+        // What settles it (Doubt).
+        std::atomic<Doubt> doubtKind;
         std::atomic<std::uint64_t> doubtedBlock;
         std::atomic<std::uint32_t> doubtedTime;
     };

@@ -261,6 +261,22 @@ TEST_F (Vst3HostChangeAfterAPickOnTheRenderingThread, ToThePicksValueWhileAToldV
     expectEverywhere (b, second);
 }
 
+// The module told the host waveform `a` for a program; the host restores a state saved before
+// the pick, at once, and sets `a` with its next blocks: through its controller first, then with
+// the block itself.
+TEST_F (Vst3HostChangeAfterAPickOnTheRenderingThread, BackToTheValueToldBeforeARestore)
+{
+    const int first = programWhere (waveforms[kStartupProgram], false, {});
+    ASSERT_GE (first, 0);
+    const double a = waveforms[(size_t)first];
+    const auto state = stateOf (*plugin); // the start-up program's, without `a`
+
+    pickAndWaitForTheTelling (first);
+    restore (*plugin, state);
+    setWithBlocks (a);
+    expectEverywhere (a, kStartupProgram);
+}
+
 //==============================================================================
 struct RestoreCase
 {
