@@ -18,8 +18,8 @@
 // with its next block: see Model); the last load's name and program.
 //
 // QUORLIN_MODEL_SEEDS=first:count picks the seeds (a long run, or one seed replayed); without it
-// the sessions do not run. A failing seed prints itself, to be replayed and kept in the table
-// below.
+// the sessions do not run. A failing seed prints itself (with the seed before it, as the module
+// carries on from one script to the next), to be replayed and kept in the table below.
 #include "tests/vst3/Vst3HostFixture.h"
 
 #include "plugin_core/presets/PresetPaths.h"
@@ -598,7 +598,10 @@ protected:
             if (wrong.isEmpty())
                 continue;
             failed.add (juce::String (seed));
-            ADD_FAILURE() << "seed " << seed << " (replay: QUORLIN_MODEL_SEEDS=" << seed << ":1): " << wrong
+            // The module carries on from the seed before (its windows and watches): alone, a seed
+            // may not fail again.
+            ADD_FAILURE() << "seed " << seed << " (replay: QUORLIN_MODEL_SEEDS=" << seed << ":1, or after the seed "
+                          << "before: QUORLIN_MODEL_SEEDS=" << (seed > 0 ? seed - 1 : seed) << ":2): " << wrong
                           << "\n  script: " << session.describe();
         }
         EXPECT_TRUE (failed.isEmpty()) << failed.size() << " of " << count << " seeds disagree: "
