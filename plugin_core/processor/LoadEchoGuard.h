@@ -42,10 +42,10 @@
     before a block began, which makes it the host's at once. A block brings each value once, so
     the first came outside a block, and a told value comes back once each way at most (both ways
     only while a host change waits to be told back), while a host's change through its controller
-    comes with its next block as well. The next block alone is not enough: a host gathers what it sends with a block before it calls
-    the block, so a value it gets in between comes with the block after, and a
-    restore on another thread may have set the parameter by then; taken as the host's, a start-up
-    preset told before such a restore would overwrite the restored sound. A host calls one block at
+    comes with its next block as well. The next block alone is not enough: a host gathers what it
+    sends with a block before it calls the block, so a value it gets in between comes with the
+    block after, and a restore on another thread may have set the parameter by then; taken as the
+    host's, a start-up preset told before such a restore would overwrite the restored sound. A host calls one block at
     a time, so the block after the next one gathered after the host had the value. Through the
     controller until it came back, or until the host has a later value the plug-in told it, which
     replaces the host's copy, or once the host had 300 ms to pass it on, of audio and of time both:
