@@ -312,8 +312,8 @@ void LoadEchoGuard::settleDoubts() noexcept
         // Came with the block that began next on its thread, or the parameter moved on since; or
         // one no time settles (Doubt::sentAgainIsHosts).
         const float held = slot.held.load();
-        if ((blockBegan && doubtConfirmedBlock.load() == block) || !isSame (parameters[i]->getValue(), held) ||
-            slot.doubtKind.load() == Doubt::sentAgainIsHosts)
+        if ((blockBegan && doubtConfirmedBlock.load() == block) ||
+            !isSame (parameters[i]->getValue(), held) || slot.doubtKind.load() == Doubt::sentAgainIsHosts)
             continue;
         takeBack (i, value);
     }
@@ -469,8 +469,10 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
     // to the load's value unseen at most, comes through the controller only as the plug-in's own,
     // and with a block only as the host's (its controller held it already, so only its next block
     // brings it).
-    const bool isDoubtedByBlock = isBlockEcho && isBlock && isHost && !isLastBlockEcho (slot, value) && !isControllerEcho;
-    const bool isBothWays = isBlockEcho && isBlock && isHost && isControllerEcho;
+    const bool isBlockEchoOnHostThread = isBlockEcho && isBlock && isHost;
+    const bool isDoubtedByBlock =
+        isBlockEchoOnHostThread && !isLastBlockEcho (slot, value) && !isControllerEcho;
+    const bool isBothWays = isBlockEchoOnHostThread && isControllerEcho;
     const bool isUnseenMoveEchoOnly = !isBlockEcho && byBlock && byController && isUnseenMove (slot) &&
                                       !isSupersededControllerEcho (slot, value);
     if (isDoubtedByBlock || isBothWays || isUnseenMoveEchoOnly)

@@ -45,8 +45,9 @@
     comes with its next block as well. The next block alone is not enough: a host gathers what it
     sends with a block before it calls the block, so a value it gets in between comes with the
     block after, and a restore on another thread may have set the parameter by then; taken as the
-    host's, a start-up preset told before such a restore would overwrite the restored sound. A host calls one block at
-    a time, so the block after the next one gathered after the host had the value. Through the
+    host's, a start-up preset told before such a restore would overwrite the restored sound. A
+    host calls one block at a time, so the block after the next one gathered after the host had
+    the value. Through the
     controller until it came back, or until the host has a later value the plug-in told it, which
     replaces the host's copy, or once the host had 300 ms to pass it on, of audio and of time both:
     a host catching up after a stall renders much audio in little time, and a host bouncing offline

@@ -67,7 +67,7 @@ bool LoadSequencer::takeReturningProgram (int index, int current, std::uint32_t 
     auto watch = programWatch.load();
     for (;;)
     {
-        if (watch == kRetellDue || ((watch & ~kPastStateCall) >> 32) != (std::uint64_t)(std::uint32_t)(index + 1))
+        if (watch == kRetellDue || watchedProgram (watch) != index)
             return false;
         const auto toldAt = (std::uint32_t)(watch & 0xffffffffu);
         const bool returning = now - toldAt <= kReturnMs && index != current;
@@ -93,8 +93,10 @@ void LoadSequencer::endProgramWatch() noexcept
 {
     // Once past this call, a telling marked to outlast it ends with the next.
     auto watch = programWatch.load();
+    const auto afterTheCall = [] (std::uint64_t told)
+    { return (told & kPastStateCall) != 0 ? told & ~kPastStateCall : 0; };
     while (watch != 0 && watch != kRetellDue &&
-           !programWatch.compare_exchange_weak (watch, (watch & kPastStateCall) != 0 ? watch & ~kPastStateCall : 0))
+           !programWatch.compare_exchange_weak (watch, afterTheCall (watch)))
     {
     }
 }

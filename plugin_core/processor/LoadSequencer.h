@@ -248,6 +248,11 @@ private:
     {
         return ((std::uint64_t)(std::uint32_t)(index + 1) << 32) | now;
     }
+    /** The program a watch word (not kRetellDue) names, -1 for none. */
+    static int watchedProgram (std::uint64_t watch) noexcept
+    {
+        return (int)((watch & ~kPastStateCall) >> 32) - 1;
+    }
     std::atomic<juce::Thread::ThreadID> blockThread{nullptr};
 
     std::mutex handOverLock;

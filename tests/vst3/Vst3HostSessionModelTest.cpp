@@ -600,8 +600,9 @@ protected:
             failed.add (juce::String (seed));
             // The module carries on from the seed before (its windows and watches): alone, a seed
             // may not fail again.
-            ADD_FAILURE() << "seed " << seed << " (replay: QUORLIN_MODEL_SEEDS=" << seed << ":1, or after the seed "
-                          << "before: QUORLIN_MODEL_SEEDS=" << (seed > 0 ? seed - 1 : seed) << ":2): " << wrong
+            ADD_FAILURE() << "seed " << seed << " (replay: QUORLIN_MODEL_SEEDS=" << seed
+                          << ":1, or after the seed before: QUORLIN_MODEL_SEEDS="
+                          << (seed > 0 ? seed - 1 : seed) << ":2): " << wrong
                           << "\n  script: " << session.describe();
         }
         EXPECT_TRUE (failed.isEmpty()) << failed.size() << " of " << count << " seeds disagree: "
