@@ -491,13 +491,15 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
         }
     }
     parameter->setValue (held);
-    if (!isBlockEcho && slot.controllerEcho.load() == value)
-        slot.controllerEcho.store (kNone);
-    else if (!isBlockEcho)
-        slot.supersededControllerEcho.store (kNone);
-    else if (slot.blockEcho.load() == value)
-        slot.blockEcho.store (kNone);
-    else
-        slot.supersededBlockEcho.store (kNone); // the later one may still follow
+    // The echo that came back is cleared, the later one first if it was that (the one before it
+    // may still follow). Only if it still holds this value: one the message thread told meanwhile
+    // stays watched.
+    const auto clear = [value] (std::atomic<float>& echo)
+    {
+        float came = value;
+        return echo.compare_exchange_strong (came, kNone);
+    };
+    if (isBlockEcho ? !clear (slot.blockEcho) : !clear (slot.controllerEcho))
+        clear (isBlockEcho ? slot.supersededBlockEcho : slot.supersededControllerEcho);
     slot.reannounce.store (true);
 }
