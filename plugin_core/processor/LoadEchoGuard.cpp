@@ -44,11 +44,8 @@ void LoadEchoGuard::attach (const std::vector<juce::RangedAudioParameter*>& slot
         slot.controllerEchoTime.store (0);
         slot.supersededControllerEcho.store (kNone);
         slot.supersededControllerEchoUntil.store (0);
-        slot.reannounce.store (false);
-        slot.retell.store (false);
-        slot.awaitingRetell.store (false);
+        slot.flags.store (0);
         slot.outputUntil.store (0);
-        slot.controllerMoved.store (false);
         slot.doubted.store (kNone);
         slot.doubtKind.store (Doubt::withBlockIsPlugins);
         slot.doubtedBlock.store (0);
@@ -110,10 +107,7 @@ void LoadEchoGuard::takeBack (size_t i, float value) noexcept
     parameters[i]->setValue (value);
     slot.held.store (value);
     slot.loadValue.store (kNone);
-    slot.controllerMoved.store (true);
-    slot.reannounce.store (false);
-    slot.awaitingRetell.store (true);
-    slot.retell.store (true);
+    change (slot, controllerMoved | awaitingRetell | retell, reannounce);
     retellPending.store (true);
 }
 
@@ -127,7 +121,7 @@ void LoadEchoGuard::pushed (size_t slot, float value) noexcept
     // controller then holds the restored value: the told value passed on again reaches the
     // processor only when it is another.
     if (restoring.load() > 0)
-        slots[slot].controllerMoved.store (!isSame (value, slots[slot].controllerEcho.load()));
+        setFlag (slots[slot], controllerMoved, !isSame (value, slots[slot].controllerEcho.load()));
 }
 
 void LoadEchoGuard::announced (size_t slot, float value, bool isHostEdit) noexcept
@@ -171,7 +165,7 @@ void LoadEchoGuard::announced (size_t slot, float value, bool isHostEdit) noexce
         state.outputUntil.store (blocksBegun.load() + 2);
     state.controllerEchoAt.store (renderedSamples.load());
     state.controllerEchoTime.store (juce::Time::getMillisecondCounter());
-    state.controllerMoved.store (false);
+    change (state, 0, controllerMoved);
     state.controllerEcho.store (value);
 }
 
@@ -237,7 +231,7 @@ bool LoadEchoGuard::hasControllerEcho (const Slot& slot) const noexcept
     // was: the host passes it on at its next turn, which a busy host thread may put off past
     // any time the guard could allow.
     return !std::isnan (slot.controllerEcho.load()) &&
-           (slot.awaitingRetell.load() ||
+           (has (slot, awaitingRetell) ||
             isWithinEchoLifetime (renderedSamples.load() - slot.controllerEchoAt.load(),
                                   juce::Time::getMillisecondCounter() - slot.controllerEchoTime.load()));
 }
@@ -250,7 +244,7 @@ bool LoadEchoGuard::canReturnByController (const Slot& slot, float value) const 
     // A load's value not told yet is one exception: the host may set its controller to it unseen,
     // as the parameter holds it already and nothing reaches the processor (isUnseenMove).
     // A host change waiting to be told back keeps whatever the host may hold to pass on.
-    return (slot.controllerEcho.load() == value && (slot.controllerMoved.load() || isUnseenMove (slot)) &&
+    return (slot.controllerEcho.load() == value && (has (slot, controllerMoved) || isUnseenMove (slot)) &&
             hasControllerEcho (slot)) ||
            isSupersededControllerEcho (slot, value);
 }
@@ -258,7 +252,7 @@ bool LoadEchoGuard::canReturnByController (const Slot& slot, float value) const 
 bool LoadEchoGuard::isSupersededControllerEcho (const Slot& slot, float value) const noexcept
 {
     return slot.supersededControllerEcho.load() == value &&
-           (blocksBegun.load() <= slot.supersededControllerEchoUntil.load() || slot.awaitingRetell.load());
+           (blocksBegun.load() <= slot.supersededControllerEchoUntil.load() || has (slot, awaitingRetell));
 }
 
 bool LoadEchoGuard::isUnseenMove (const Slot& slot) const noexcept
@@ -266,7 +260,7 @@ bool LoadEchoGuard::isUnseenMove (const Slot& slot) const noexcept
     // The parameter holds the latest load's value, unchanged since, and it was not told: were the
     // host to set its controller to it, nothing would reach the processor. NaN (none) equals
     // nothing.
-    return !slot.controllerMoved.load() && slot.loadValue.load() == slot.held.load() &&
+    return !has (slot, controllerMoved) && slot.loadValue.load() == slot.held.load() &&
            !isSame (slot.held.load(), slot.controllerEcho.load());
 }
 
@@ -321,12 +315,12 @@ void LoadEchoGuard::settleDoubts() noexcept
 
 bool LoadEchoGuard::takeReannouncement (size_t slot) noexcept
 {
-    return slot < parameters.size() && slots[slot].reannounce.exchange (false);
+    return slot < parameters.size() && take (slots[slot], reannounce);
 }
 
 bool LoadEchoGuard::takeRetell (size_t slot) noexcept
 {
-    return slot < parameters.size() && slots[slot].retell.exchange (false);
+    return slot < parameters.size() && take (slots[slot], retell);
 }
 
 void LoadEchoGuard::retold (size_t slot) noexcept
@@ -339,7 +333,7 @@ void LoadEchoGuard::retold (size_t slot) noexcept
     // before passing it on, it comes through the controller over the host's later value, so it
     // stays watched (announced made it the controller's value).
     auto& state = slots[slot];
-    state.awaitingRetell.store (false);
+    change (state, 0, awaitingRetell);
     if (blocksBegun.load() <= state.outputUntil.load())
         return;
     state.supersededControllerEcho.store (kNone);
@@ -374,7 +368,7 @@ void LoadEchoGuard::restoreEnded() noexcept
         // paused it): the host had its time to pass the value on, and the restore had it read
         // every value back. Kept, the value would stay watched for as long as no audio runs, and
         // the host's own change to it would be put back.
-        if (beganTime - slot.controllerEchoTime.load() >= kEchoMs && !slot.awaitingRetell.load())
+        if (beganTime - slot.controllerEchoTime.load() >= kEchoMs && !has (slot, awaitingRetell))
         {
             slot.supersededControllerEcho.store (kNone);
             slot.controllerEcho.store (kNone);
@@ -416,11 +410,11 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
     // telling may have reached the host's copy after that change). Otherwise the host sent its
     // own value both ways, through its controller and with the block it renders next.
     const bool isSentAgain = isBlock && isHost && isSame (slot.doubted.load(), value) &&
-                             slot.doubtedBlock.load() == blocksBegun.load() && !slot.awaitingRetell.load();
+                             slot.doubtedBlock.load() == blocksBegun.load() && !has (slot, awaitingRetell);
     if (isSentAgain)
     {
         slot.doubted.store (kNone);
-        slot.reannounce.store (false);
+        change (slot, 0, reannounce);
     }
     const bool isBlockEcho = !isSentAgain && byBlock && canReturnByBlock (slot, value);
     const bool isControllerEcho = !isSentAgain && byController && canReturnByController (slot, value);
@@ -429,14 +423,14 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
         const bool heldLoadValue = !std::isnan (slot.loadValue.load());
         slot.held.store (value);
         slot.loadValue.store (kNone);
-        slot.controllerMoved.store (true);
+        change (slot, controllerMoved);
         if (isBlock && !isHost)
         {
             // The host's own value, handed over with its block: the copy it kept for its
             // controller is this one now, and there is nothing to announce again.
             slot.controllerEcho.store (kNone);
             slot.supersededControllerEcho.store (kNone);
-            slot.reannounce.store (false);
+            change (slot, 0, reannounce);
         }
         else if (hasControllerEcho (slot) || !std::isnan (slot.supersededControllerEcho.load()) ||
                  (heldLoadValue && !std::isnan (slot.controllerEcho.load())))
@@ -448,8 +442,7 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
             // the block's output: no block may come (a host that paused audio), and a host
             // rendering on its main thread would hand that output straight to its controller,
             // leaving the copy it passes on later as it was.
-            slot.awaitingRetell.store (true);
-            slot.retell.store (true);
+            change (slot, awaitingRetell | retell);
             retellPending.store (true);
             if (retellListener && !isBlock)
                 retellListener();
@@ -501,5 +494,5 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
     };
     if (isBlockEcho ? !clear (slot.blockEcho) : !clear (slot.controllerEcho))
         clear (isBlockEcho ? slot.supersededBlockEcho : slot.supersededControllerEcho);
-    slot.reannounce.store (true);
+    change (slot, reannounce);
 }

@@ -193,6 +193,22 @@ private:
         sentAgainIsHosts,
     };
 
+    /** A slot's flags, in one word: those changed together are seen together. */
+    enum Flag : std::uint8_t
+    {
+        // The host's controller holds another value than controllerEcho since it was told (the
+        // host's own change, or a restore of another value: the host reads every value back):
+        // only then can the told value reach the processor again as a change.
+        controllerMoved = 1 << 0,
+        // Put back: the host is told the value again (takeReannouncement).
+        reannounce = 1 << 1,
+        // The host's change waits to be told back (takeRetell).
+        retell = 1 << 2,
+        // A host change was made while the host may hold a told value to pass on, and has not
+        // been told back yet: until then that value may arrive, however late.
+        awaitingRetell = 1 << 3,
+    };
+
     struct Slot
     {
         std::atomic<float> held;        // what the parameter stands for
@@ -209,15 +225,7 @@ private:
         // The last blocks begun with whose output a value told off the message thread may still
         // reach the host.
         std::atomic<std::uint64_t> outputUntil;
-        // Whether the host's controller holds another value than controllerEcho since it was told
-        // (the host's own change, or a restore of another value: the host reads every value
-        // back): only then can the told value reach the processor again as a change.
-        std::atomic<bool> controllerMoved;
-        std::atomic<bool> reannounce;
-        std::atomic<bool> retell;
-        // A host change was made while the host may hold a told value to pass on, and has not
-        // been told back yet: until then that value may arrive, however late.
-        std::atomic<bool> awaitingRetell;
+        std::atomic<std::uint8_t> flags; // Flag
         // A value put back that may have been the host's own change (settleDoubts), NaN for none;
         // the blocks begun and the millisecond counter when it arrived.
         std::atomic<float> doubted;
@@ -252,6 +260,25 @@ private:
         std::array<std::atomic<juce::Thread::ThreadID>, size> threads{};
         std::atomic<std::uint32_t> next{0};
     };
+
+    static bool has (const Slot& slot, Flag flag) noexcept { return (slot.flags.load() & flag) != 0; }
+    /** Sets the flags `on` and clears those `off`, at once. */
+    static void change (Slot& slot, unsigned on, unsigned off = 0) noexcept
+    {
+        auto flags = slot.flags.load();
+        while (!slot.flags.compare_exchange_weak (flags, (std::uint8_t) ((flags | on) & ~off)))
+        {
+        }
+    }
+    static void setFlag (Slot& slot, Flag flag, bool isSet) noexcept
+    {
+        change (slot, isSet ? flag : 0u, isSet ? 0u : flag);
+    }
+    /** Whether `flag` was set; clears it. */
+    static bool take (Slot& slot, Flag flag) noexcept
+    {
+        return (slot.flags.fetch_and ((std::uint8_t)~flag) & flag) != 0;
+    }
 
     bool canReturnByBlock (const Slot& slot, float value) const noexcept;
     bool isLastBlockEcho (const Slot& slot, float value) const noexcept;
