@@ -190,7 +190,6 @@ float AudioProcessorBase::getParameterValue (const juce::String& parameterID) co
 void AudioProcessorBase::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     readFactoryPrograms();
-    forwarder.setEchoLifetime ((std::int64_t)(sampleRate * kLoadingMs / 1000.0));
     engine->prepare ((float)sampleRate);
     dummySynth->setCurrentPlaybackSampleRate (sampleRate);
     loadMeasurer.reset (sampleRate, samplesPerBlock);

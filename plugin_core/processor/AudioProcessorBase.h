@@ -31,10 +31,9 @@
     is handed on by the first block after the load. A loading phase of 300 ms follows, in which
     tree changes do not mark the preset modified; it ends by flushing the tree so the load is
     not taken for an edit. The sound does not wait for the phase: every host change reaches the
-    engine with the next block, and the watch for values coming back ends once the host had
-    300 ms of audio (and of time) to hand them back, so a bounce with the message thread idle
-    renders as playback does. The engine hears a load after fading the old sound out, and plays on from
-    silence.
+    engine with the next block, and the watch for values coming back through the host's
+    controller ends once the host had 300 ms to hand them back, with or without audio. The
+    engine hears a load after fading the old sound out, and plays on from silence.
 
     Programs: the host's programs are the factory presets. The host's current program follows
     the factory preset that plays, whatever selected it; a user preset or none leaves it where it

@@ -224,12 +224,7 @@ void EngineParameterForwarder::beginBlock (int numSamples) noexcept
 {
     ++blocksBegun;
     isBlockStart = true;
-    echoes.beginBlock (numSamples);
-}
-
-void EngineParameterForwarder::setEchoLifetime (std::int64_t numSamples) noexcept
-{
-    echoes.setEchoLifetime (numSamples);
+    echoes.beginBlock();
 }
 
 void EngineParameterForwarder::remember (int recordIndex) noexcept

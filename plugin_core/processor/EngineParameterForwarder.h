@@ -75,9 +75,6 @@ public:
         the block. */
     void beginBlock (int numSamples) noexcept;
 
-    /** How much audio a host has to hand back a value the plug-in told it. Not while audio runs. */
-    void setEchoLifetime (std::int64_t numSamples) noexcept;
-
     /** Takes the current value of record `recordIndex` (of the parameter map) as handed on:
         a load calls it for each value it pushed into the host parameters. One load at a time
         (under the processor's parameterSyncLock). */

@@ -40,7 +40,6 @@ void LoadEchoGuard::attach (const std::vector<juce::RangedAudioParameter*>& slot
         slot.supersededBlockEcho.store (kNone);
         slot.supersededBlockEchoUntil.store (0);
         slot.controllerEcho.store (kNone);
-        slot.controllerEchoAt.store (0);
         slot.controllerEchoTime.store (0);
         slot.supersededControllerEcho.store (kNone);
         slot.supersededControllerEchoUntil.store (0);
@@ -63,12 +62,7 @@ void LoadEchoGuard::attach (const std::vector<juce::RangedAudioParameter*>& slot
     }
 }
 
-void LoadEchoGuard::setEchoLifetime (std::int64_t numSamples) noexcept
-{
-    echoLifetime.store (numSamples);
-}
-
-void LoadEchoGuard::beginBlock (int numSamples) noexcept
+void LoadEchoGuard::beginBlock() noexcept
 {
     const auto thread = juce::Thread::getCurrentThreadId();
     blockThreads.add (thread);
@@ -81,7 +75,6 @@ void LoadEchoGuard::beginBlock (int numSamples) noexcept
         takeBackWithBlock (block);
     }
     blocksBegun.fetch_add (1);
-    renderedSamples.fetch_add (numSamples);
 }
 
 void LoadEchoGuard::takeBackWithBlock (std::uint64_t block) noexcept
@@ -163,7 +156,6 @@ void LoadEchoGuard::announced (size_t slot, float value, bool isHostEdit) noexce
     }
     if (!isHostEdit)
         state.outputUntil.store (blocksBegun.load() + 2);
-    state.controllerEchoAt.store (renderedSamples.load());
     state.controllerEchoTime.store (juce::Time::getMillisecondCounter());
     change (state, 0, controllerMoved);
     state.controllerEcho.store (value);
@@ -220,11 +212,6 @@ bool LoadEchoGuard::isSupersededBlockEcho (const Slot& slot, float value) const 
            blocksBegun.load() <= slot.supersededBlockEchoUntil.load();
 }
 
-bool LoadEchoGuard::isWithinEchoLifetime (std::int64_t samplesSince, std::uint32_t msSince) const noexcept
-{
-    return samplesSince < echoLifetime.load() || msSince < kEchoMs;
-}
-
 bool LoadEchoGuard::hasControllerEcho (const Slot& slot) const noexcept
 {
     // A host change waiting to be told back leaves the host's copy of the told value where it
@@ -232,8 +219,7 @@ bool LoadEchoGuard::hasControllerEcho (const Slot& slot) const noexcept
     // any time the guard could allow.
     return !std::isnan (slot.controllerEcho.load()) &&
            (has (slot, awaitingRetell) ||
-            isWithinEchoLifetime (renderedSamples.load() - slot.controllerEchoAt.load(),
-                                  juce::Time::getMillisecondCounter() - slot.controllerEchoTime.load()));
+            isWithinEchoLifetime (juce::Time::getMillisecondCounter() - slot.controllerEchoTime.load()));
 }
 
 bool LoadEchoGuard::canReturnByController (const Slot& slot, float value) const noexcept
@@ -346,35 +332,33 @@ void LoadEchoGuard::restoreBegan() noexcept
     // either way the restored one stands over it, and taken back later it would undo the restore.
     for (size_t i = 0; i < parameters.size(); ++i)
         slots[i].doubted.store (kNone);
-    restoreBeganAt.store (renderedSamples.load());
     restoreBeganTime.store (juce::Time::getMillisecondCounter());
 }
 
 void LoadEchoGuard::restoreEnded() noexcept
 {
     --restoring;
-    const auto began = restoreBeganAt.load();
     const auto beganTime = restoreBeganTime.load();
-    const auto now = renderedSamples.load();
     const auto nowTime = juce::Time::getMillisecondCounter();
     for (size_t i = 0; i < parameters.size(); ++i)
     {
         auto& slot = slots[i];
-        // Told during the restore, or before it and still on its way when it began.
-        if (std::isnan (slot.controllerEcho.load()) ||
-            !isWithinEchoLifetime (began - slot.controllerEchoAt.load(), beganTime - slot.controllerEchoTime.load()))
+        if (std::isnan (slot.controllerEcho.load()))
             continue;
-        // Told 300 ms or more before the restore began, with little audio since (a host that
-        // paused it): the host had its time to pass the value on, and the restore had it read
-        // every value back. Kept, the value would stay watched for as long as no audio runs, and
-        // the host's own change to it would be put back.
-        if (beganTime - slot.controllerEchoTime.load() >= kEchoMs && !has (slot, awaitingRetell))
+        // Told 300 ms or more before the restore began: the host had its time to pass the value
+        // on, and the restore had it read every value back. Kept, the value would stay watched,
+        // and the host's own change to it would be put back. A host change waiting to be told
+        // back keeps it watched until then.
+        if (!isWithinEchoLifetime (beganTime - slot.controllerEchoTime.load()))
         {
-            slot.supersededControllerEcho.store (kNone);
-            slot.controllerEcho.store (kNone);
+            if (!has (slot, awaitingRetell))
+            {
+                slot.supersededControllerEcho.store (kNone);
+                slot.controllerEcho.store (kNone);
+            }
             continue;
         }
-        slot.controllerEchoAt.store (now);
+        // Told during the restore, or before it and still on its way when it began.
         slot.controllerEchoTime.store (nowTime);
     }
 }

@@ -49,9 +49,9 @@
     host calls one block at a time, so the block after the next one gathered after the host had
     the value. Through the
     controller until it came back, or until the host has a later value the plug-in told it, which
-    replaces the host's copy, or once the host had 300 ms to pass it on, of audio and of time both:
-    a host catching up after a stall renders much audio in little time, and a host bouncing offline
-    renders it faster than its message thread passes values on. A later value told on the message
+    replaces the host's copy, or once the host had 300 ms to pass it on: the framework's host
+    passes its copies on at its message thread's next turn, whatever audio runs, and a host
+    catching up after a stall renders much audio in little time. A later value told on the message
     thread replaces the copy once the telling returned (a pass the host had under way, which read
     the copy before, hands the old value on at once; one put aside meanwhile arrives as the host's
     change, which is told back to it, so that both hold the same), unless a block's output still
@@ -110,12 +110,8 @@ public:
         Message thread, before audio runs. */
     void attach (const std::vector<juce::RangedAudioParameter*>& slotParameters);
 
-    /** How much audio the host has to hand back a value through its controller. Not while
-        audio runs. */
-    void setEchoLifetime (std::int64_t numSamples) noexcept;
-
     /** A block begins, after the host's values for it arrived. Audio thread. */
-    void beginBlock (int numSamples) noexcept;
+    void beginBlock() noexcept;
 
     /** The host calls the processor on this thread outside a block (a program pick, a state
         call): values arriving on it may come through the host's controller, even where blocks
@@ -217,8 +213,7 @@ private:
         std::atomic<std::uint64_t> blockEchoUntil; // the last blocks begun it may come with
         std::atomic<float> supersededBlockEcho; // announced as an edit before it, NaN for none
         std::atomic<std::uint64_t> supersededBlockEchoUntil;
-        std::atomic<float> controllerEcho; // announced, NaN for none
-        std::atomic<std::int64_t> controllerEchoAt; // rendered samples when announced
+        std::atomic<float> controllerEcho;             // announced, NaN for none
         std::atomic<std::uint32_t> controllerEchoTime; // the millisecond counter then
         std::atomic<float> supersededControllerEcho; // announced before it, NaN for none
         std::atomic<std::uint64_t> supersededControllerEchoUntil; // the last blocks begun it may come at
@@ -283,7 +278,7 @@ private:
     bool canReturnByBlock (const Slot& slot, float value) const noexcept;
     bool isLastBlockEcho (const Slot& slot, float value) const noexcept;
     bool isSupersededBlockEcho (const Slot& slot, float value) const noexcept;
-    bool isWithinEchoLifetime (std::int64_t samplesSince, std::uint32_t msSince) const noexcept;
+    static bool isWithinEchoLifetime (std::uint32_t msSince) noexcept { return msSince < kEchoMs; }
     bool hasControllerEcho (const Slot& slot) const noexcept;
     bool canReturnByController (const Slot& slot, float value) const noexcept;
     bool isSupersededControllerEcho (const Slot& slot, float value) const noexcept;
@@ -308,10 +303,7 @@ private:
     std::atomic<std::uint64_t> doubtBlock{0};
     std::atomic<std::uint64_t> doubtConfirmedBlock{0};
     std::atomic<std::uint64_t> blocksBegun{0};
-    std::atomic<std::int64_t> renderedSamples{0};
-    std::atomic<std::int64_t> echoLifetime{13230}; // 300 ms at 44.1 kHz until prepared
     std::atomic<int> restoring{0};
-    std::atomic<std::int64_t> restoreBeganAt{0};   // rendered samples
     std::atomic<std::uint32_t> restoreBeganTime{0}; // the millisecond counter
     static constexpr std::uint32_t kEchoMs = 300;
 };

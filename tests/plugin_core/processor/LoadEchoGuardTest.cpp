@@ -63,7 +63,7 @@ TEST (LoadEchoGuard, AValueToldBeforeALaterLoadComingBackWithTheBlockIsPutBack)
     EXPECT_EQ (level->get(), program);
     EXPECT_TRUE (guard.takeReannouncement (0));
 
-    guard.beginBlock (512);
+    guard.beginBlock();
     level->setValueNotifyingHost (program);
     EXPECT_EQ (level->get(), program);
 }
@@ -102,7 +102,7 @@ TEST (LoadEchoGuard,
         GuardedLevel guarded;
         auto* level = guarded.level;
         auto& guard = guarded.guard;
-        guard.beginBlock (512);
+        guard.beginBlock();
         guard.hostCalled();
 
         const float first = 0.25f, second = 0.75f;
@@ -117,9 +117,9 @@ TEST (LoadEchoGuard,
         EXPECT_EQ (level->get(), second) << "put back on arrival";
 
         if (c.next == Next::blockHere)
-            guard.beginBlock (512);
+            guard.beginBlock();
         else if (c.next == Next::blockElsewhere)
-            std::thread ([&] { guard.beginBlock (512); }).join();
+            std::thread ([&] { guard.beginBlock(); }).join();
         else if (c.next == Next::restoreThenNoBlock)
             std::thread (
                 [&]
@@ -168,7 +168,7 @@ TEST (LoadEchoGuard, AnEditComingBackWithTheBlockAfterTheNextOverARestoreIsPutBa
         GuardedLevel guarded;
         auto* level = guarded.level;
         auto& guard = guarded.guard;
-        guard.beginBlock (512); // this thread renders
+        guard.beginBlock(); // this thread renders
 
         const float startup = 0.25f, restored = 0.75f;
         static_cast<juce::AudioProcessorParameter*> (level)->setValue (startup);
@@ -177,7 +177,7 @@ TEST (LoadEchoGuard, AnEditComingBackWithTheBlockAfterTheNextOverARestoreIsPutBa
         guard.told (0);
 
         for (int block = 0; block < c.blocksBegun; ++block)
-            guard.beginBlock (512);
+            guard.beginBlock();
         static_cast<juce::AudioProcessorParameter*> (level)->setValue (restored);
         guard.pushed (0, restored);
 
@@ -207,11 +207,12 @@ TEST (LoadEchoGuard, AValuePassedOnByTheControllerBeforeTheHostHadALaterOneIsPut
         auto& guard = guarded.guard;
         const auto renderBlock = [&] (std::function<void()> inBlock)
         {
-            std::thread ([&]
-                         {
-                             guard.beginBlock (512);
-                             inBlock();
-                         })
+            std::thread (
+                [&]
+                {
+                    guard.beginBlock();
+                    inBlock();
+                })
                 .join();
         };
         renderBlock ([] {}); // blocks run on a thread of their own
@@ -240,9 +241,9 @@ TEST (LoadEchoGuard, AValuePassedOnByTheControllerBeforeTheHostHadALaterOneIsPut
 // Coming back through the controller then it is put back, however much audio went by. After the
 // host's own change it stays put back until that change was told back to the host (whose copy
 // is then the host's value), however much time went by: once told back, the same value through
-// the controller is the host's. A restore begun long after the telling, the host's
-// audio paused, ends the watch: the host had its time to pass the value on, and read every
-// value back.
+// the controller is the host's. A restore begun long after the telling ends the watch: the host
+// had its time to pass the value on, and read every value back. Nor does the watch last once the
+// host had its time after a restore, with no audio running.
 TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUntilTheHostHadItsTime)
 {
     enum class Later
@@ -255,17 +256,19 @@ TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUnt
         const char* name;
         Later later;
         int beforeMs; // time passing, no audio, between the telling and the later value
-        int audioMs;  // rendered meanwhile, in one go
+        bool rendered; // the audio thread rendered meanwhile
         int waitMs;  // time passing before the value comes back
         bool toldBack; // the host's change was told back before the value came
         bool isPutBack;
     };
     const Case cases[] = {
-        {"restore during a stall", Later::restore, 0, 2000, 0, false, true},
-        {"restore long after the telling, no audio", Later::restore, 400, 0, 0, false, false},
-        {"catching up after a stall", Later::hostChange, 0, 2000, 0, false, true},
-        {"the host's change not told back yet, long after", Later::hostChange, 0, 400, 400, false, true},
-        {"the host's change told back", Later::hostChange, 0, 0, 0, true, false},
+        {"restore during a stall", Later::restore, 0, true, 0, false, true},
+        {"restore long after the telling, no audio", Later::restore, 400, false, 0, false, false},
+        {"restore right after the telling, no audio, the value long after", Later::restore, 0, false, 400,
+         false, false},
+        {"catching up after a stall", Later::hostChange, 0, true, 0, false, true},
+        {"the host's change not told back yet, long after", Later::hostChange, 0, true, 400, false, true},
+        {"the host's change told back", Later::hostChange, 0, false, 0, true, false},
     };
 
     for (const auto& c : cases)
@@ -274,9 +277,8 @@ TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUnt
         GuardedLevel guarded;
         auto* level = guarded.level;
         auto& guard = guarded.guard;
-        guard.setEchoLifetime (13230); // 300 ms at 44.1 kHz
-        const auto render = [&] (int ms) { std::thread ([&] { guard.beginBlock (44100 * ms / 1000); }).join(); };
-        render (10);
+        const auto render = [&] { std::thread ([&] { guard.beginBlock(); }).join(); };
+        render();
 
         const float startup = 0.25f, later = 0.75f;
         static_cast<juce::AudioProcessorParameter*> (level)->setValue (startup);
@@ -295,7 +297,8 @@ TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUnt
             static_cast<juce::AudioProcessorParameter*> (level)->setValue (later);
             guard.pushed (0, later);
         }
-        render (c.audioMs);
+        if (c.rendered)
+            render();
         if (c.later == Later::restore)
             guard.restoreEnded();
         std::this_thread::sleep_for (std::chrono::milliseconds (c.waitMs));
@@ -349,11 +352,11 @@ TEST (LoadEchoGuard, TheValueToldLastWhileALoadsValueWaitsToBeToldIsTheHostsOnly
         GuardedLevel guarded;
         auto* level = guarded.level;
         auto& guard = guarded.guard;
-        const auto renderElsewhere = [&] { std::thread ([&] { guard.beginBlock (512); }).join(); };
+        const auto renderElsewhere = [&] { std::thread ([&] { guard.beginBlock(); }).join(); };
         const auto render = [&]
         {
             if (c.onRenderingThread)
-                guard.beginBlock (512);
+                guard.beginBlock();
             else
                 renderElsewhere();
         };
@@ -375,7 +378,7 @@ TEST (LoadEchoGuard, TheValueToldLastWhileALoadsValueWaitsToBeToldIsTheHostsOnly
         if (c.next == Next::callThenBlockHere)
             guard.hostCalled();
         if (c.next == Next::blockHere || c.next == Next::callThenBlockHere)
-            guard.beginBlock (512);
+            guard.beginBlock();
         else if (c.next == Next::blockElsewhere)
             renderElsewhere();
         // Settled on the message thread's turns; without a block, once 300 ms passed (a little
@@ -398,7 +401,7 @@ TEST (LoadEchoGuard, TheValueToldLastWhileALoadsValueWaitsToBeToldIsTheHostsOnly
 
 // A host that paused audio: a program's value told, the host changes the value through its
 // controller while the told one may still come that way (the host passes its copies on at its
-// next turn, and with no audio the guard's time never runs out), then changes it back to the
+// next turn, which a busy host thread may put off past any time), then changes it back to the
 // program's value. The first change is told back to the host, which replaces the copy it would
 // pass on; from then on the program's value through the controller is the host's own, with no
 // audio in between. Before the telling returned it is still put back. The value told back is a
@@ -416,8 +419,7 @@ TEST (LoadEchoGuard, AHostChangeWhileAToldValueMayComeIsToldBackAndThenTheToldVa
             GuardedLevel guarded;
             auto* level = guarded.level;
             auto& guard = guarded.guard;
-            guard.setEchoLifetime (13230); // 300 ms at 44.1 kHz
-            std::thread ([&] { guard.beginBlock (512); }).join(); // audio ran, then paused
+            std::thread ([&] { guard.beginBlock(); }).join(); // audio ran, then paused
 
             const float program = 0.75f, host = 0.25f;
             static_cast<juce::AudioProcessorParameter*> (level)->setValue (program);
@@ -426,7 +428,7 @@ TEST (LoadEchoGuard, AHostChangeWhileAToldValueMayComeIsToldBackAndThenTheToldVa
             guard.told (0);
             if (isLate)
             {
-                std::thread ([&] { guard.beginBlock (44100 * 400 / 1000); }).join();
+                std::thread ([&] { guard.beginBlock(); }).join();
                 std::this_thread::sleep_for (std::chrono::milliseconds (400));
             }
 
@@ -464,7 +466,7 @@ TEST (LoadEchoGuard, AToldValueSupersededByABlocksTellingStaysWatchedUntilTheHos
     GuardedLevel guarded;
     auto* level = guarded.level;
     auto& guard = guarded.guard;
-    const auto block = [&] { std::thread ([&] { guard.beginBlock (512); }).join(); };
+    const auto block = [&] { std::thread ([&] { guard.beginBlock(); }).join(); };
     block();
 
     const float program = 0.75f, host = 0.25f;
