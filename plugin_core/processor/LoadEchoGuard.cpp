@@ -114,7 +114,22 @@ void LoadEchoGuard::pushed (size_t slot, float value) noexcept
     // controller then holds the restored value: the told value passed on again reaches the
     // processor only when it is another.
     if (restoring.load() > 0)
-        setFlag (slots[slot], controllerMoved, !isSame (value, slots[slot].controllerEcho.load()));
+    {
+        auto& state = slots[slot];
+        setFlag (state, controllerMoved, !isSame (value, state.controllerEcho.load()));
+        // A value told as an edit that the host has not sent with a block yet stays flagged in
+        // its copy, which the restore sets to the restored value: the host's next block sends
+        // that one instead, over whatever loads after the restore. The told value goes on as the
+        // one before it: a block the host gathered before the restore still carries it.
+        const float told = state.blockEcho.load();
+        if (!std::isnan (told) && !isSame (told, value) && blocksBegun.load() <= state.blockEchoUntil.load())
+        {
+            state.supersededBlockEcho.store (kNone);
+            state.supersededBlockEchoUntil.store (state.blockEchoUntil.load());
+            state.supersededBlockEcho.store (told);
+            state.blockEcho.store (value);
+        }
+    }
 }
 
 void LoadEchoGuard::announced (size_t slot, float value, bool isHostEdit) noexcept

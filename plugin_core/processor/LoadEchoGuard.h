@@ -64,6 +64,10 @@
     300 ms again for values still on their way; as the host reads the restored values back into
     its controller, a value told that the restore gave the parameter again reaches the processor
     no more that way.
+    With a block likewise: the host reads the restored value into the copy it keeps for its next
+    block, and a told value it has not sent yet comes as the restored one instead. That takes the
+    told value's place and time (a load after the restore would otherwise lose to it), the told one
+    counting as the one before (a block the host gathered before the restore).
     The value told last comes that way only once the controller was given another value: the
     host's change, a restore's value (the host reads it back), or a load's value not told yet,
     which the host may set its controller to unseen (the parameter holds it already, so nothing

@@ -277,6 +277,27 @@ TEST_F (Vst3HostChangeAfterAPickOnTheRenderingThread, BackToTheValueToldBeforeAR
     expectEverywhere (a, kStartupProgram);
 }
 
+// The module told the host waveform `a` for a program, which the host keeps flagged for its next
+// block; it restores a state saved before the pick (reading the state's waveform back into that
+// copy, still flagged), picks another program and renders at once, before the module told it the
+// pick's values. The block brings the restored waveform, the module's own value: the pick's
+// stands.
+TEST_F (Vst3HostChangeAfterAPickOnTheRenderingThread, ARestoredValueSentWithTheBlockAfterAPickLeavesThePick)
+{
+    const double restored = waveforms[kStartupProgram];
+    const int first = programWhere (restored, false, {});
+    ASSERT_GE (first, 0);
+    const int second = programWhere (restored, false, {first});
+    ASSERT_GE (second, 0);
+    const auto state = stateOf (*plugin);
+
+    pickAndWaitForTheTelling (first);
+    restore (*plugin, state);
+    plugin->setCurrentProgram (second);
+    render (*plugin, 2, Render::bounce, [] (int, juce::MidiBuffer&) {});
+    expectEverywhere (waveforms[(size_t)second], second);
+}
+
 //==============================================================================
 struct RestoreCase
 {
