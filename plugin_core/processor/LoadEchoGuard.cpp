@@ -44,6 +44,7 @@ void LoadEchoGuard::attach (const std::vector<juce::RangedAudioParameter*>& slot
         slot.controllerEchoTime.store (0);
         slot.supersededControllerEcho.store (kNone);
         slot.supersededControllerEchoUntil.store (0);
+        slot.hostChanged.store (false);
         slot.reannounce.store (false);
         slot.retell.store (false);
         slot.awaitingRetell.store (false);
@@ -123,6 +124,7 @@ void LoadEchoGuard::pushed (size_t slot, float value) noexcept
         return;
     slots[slot].held.store (value);
     slots[slot].loadValue.store (value);
+    slots[slot].hostChanged.store (false); // the load stands over a change before it
     // The host reads a restore's values back into its controller; any other load tells them. The
     // controller then holds the restored value: the told value passed on again reaches the
     // processor only when it is another.
@@ -319,6 +321,16 @@ void LoadEchoGuard::settleDoubts() noexcept
     }
 }
 
+bool LoadEchoGuard::takeHostChange (size_t slot) noexcept
+{
+    return slot < parameters.size() && slots[slot].hostChanged.exchange (false);
+}
+
+bool LoadEchoGuard::hasHostChange (size_t slot) const noexcept
+{
+    return slot < parameters.size() && slots[slot].hostChanged.load();
+}
+
 bool LoadEchoGuard::takeReannouncement (size_t slot) noexcept
 {
     return slot < parameters.size() && slots[slot].reannounce.exchange (false);
@@ -429,6 +441,7 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
         const bool heldLoadValue = !std::isnan (slot.loadValue.load());
         slot.held.store (value);
         slot.loadValue.store (kNone);
+        slot.hostChanged.store (true);
         slot.controllerMoved.store (true);
         if (isBlock && !isHost)
         {

@@ -144,6 +144,14 @@ public:
     /** Whether `value` is the value the latest load pushed into slot `slot`, unchanged since. */
     bool isLoadValue (size_t slot, float value) const noexcept;
 
+    /** Whether a value was taken as the host's change to slot `slot` (or the editor's) since
+        the block last took one: also one back at the value the block handed on last, as when a
+        host moves a parameter and back between two blocks, which stands over a program the
+        block played before as much as any change. takeHostChange clears it (audio thread); a
+        load's push clears it too. */
+    bool takeHostChange (size_t slot) noexcept;
+    bool hasHostChange (size_t slot) const noexcept;
+
     /** Whether slot `slot`'s parameter was put back and must be announced again; clears it. */
     bool takeReannouncement (size_t slot) noexcept;
 
@@ -213,6 +221,7 @@ private:
         // (the host's own change, or a restore of another value: the host reads every value
         // back): only then can the told value reach the processor again as a change.
         std::atomic<bool> controllerMoved;
+        std::atomic<bool> hostChanged; // a value taken as the host's since the block took one
         std::atomic<bool> reannounce;
         std::atomic<bool> retell;
         // A host change was made while the host may hold a told value to pass on, and has not
