@@ -443,6 +443,16 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
         slot.loadValue.store (kNone);
         slot.hostChanged.store (true);
         slot.controllerMoved.store (true);
+        if (isBlock && isHost)
+        {
+            // Set on the thread the host renders on, after it had the values told as edits: the
+            // blocks it renders there next gather its own change, not those. (A block another
+            // thread gathered meanwhile may still bring one.)
+            if (slot.blockEchoUntil.load() != kBeingTold)
+                slot.blockEcho.store (kNone);
+            if (slot.supersededBlockEchoUntil.load() != kBeingTold)
+                slot.supersededBlockEcho.store (kNone);
+        }
         if (isBlock && !isHost)
         {
             // The host's own value, handed over with its block: the copy it kept for its

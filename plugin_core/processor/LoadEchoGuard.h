@@ -30,12 +30,14 @@
     back that way: with a block until the block after the next one began, counted from when the host
     had the value (when telling it returned), and the value told before it while it still may as
     well (a load told right after another may find the host sending the first one with a block
-    beginning at that moment). On a thread the host also calls outside blocks (its main thread, in a
-    host that renders there), that one may as well be the host's own change through its controller:
-    put back, it is in doubt until it is seen which. A block's values are followed at once by that
-    block, on the same thread; when another thread's block begins first, or 300 ms pass without a
-    block, it was the host's change, taken back and told back to the host (settleDoubts), unless
-    the host restored a state since, which stands over it either way. Without audio it would
+    beginning at that moment). Neither comes with a block once the host's own change, made after the
+    host had them, reached the processor on a thread the host also renders on: the blocks it renders
+    there next gather its latest value. On a thread the host also calls outside blocks (its main
+    thread, in a host that renders there), that one may as well be the host's own change through its
+    controller: put back, it is in doubt until it is seen which. A block's values are followed at
+    once by that block, on the same thread; when another thread's block begins first, or 300 ms pass
+    without a block, it was the host's change, taken back and told back to the host (settleDoubts),
+    unless the host restored a state since, which stands over it either way. Without audio it would
     otherwise stay put back for good, the host showing its value and the plug-in playing another.
     A value put back there that may as well be a told one the controller passes on late (see
     below) is in doubt too, but no time settles it: only the host sending the same value again
