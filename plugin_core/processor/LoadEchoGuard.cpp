@@ -159,6 +159,16 @@ void LoadEchoGuard::announced (size_t slot, float value, bool isHostEdit) noexce
         state.blockEchoUntil.store (kBeingTold);
     }
 
+    // A block's output on a thread the host also calls outside blocks (its main thread, in a host
+    // that renders there) reaches the controller at once, past the copy the host holds to pass
+    // on: that copy, the value told before, keeps its window, and this value does not come back.
+    const auto thread = juce::Thread::getCurrentThreadId();
+    if (!isHostEdit && blockThreads.contains (thread) && hostThreads.contains (thread))
+    {
+        state.controllerMoved.store (!isSame (value, state.controllerEcho.load()));
+        return;
+    }
+
     // Likewise through the controller: the host replaces its copy of the value told before only
     // once it has this one (told off the message thread, with the output of this block or the
     // next), and a pass of the copy it read before goes on.

@@ -65,7 +65,10 @@
     framework's host's message thread (which does the passing) until it ends, so it starts the
     300 ms again for values still on their way; as the host reads the restored values back into
     its controller, a value told that the restore gave the parameter again reaches the processor
-    no more that way.
+    no more that way. A block's output on a thread the host also calls outside blocks (its main
+    thread, in a host that renders there) reaches its controller at once, past the copy the host
+    holds to pass on: that copy, the value told before, keeps its own window (however many blocks
+    render before the host's next turn), and the value the output told does not come back.
     The value told last comes that way only once the controller was given another value: the
     host's change, a restore's value (the host reads it back), or a load's value not told yet,
     which the host may set its controller to unseen (the parameter holds it already, so nothing
