@@ -96,13 +96,16 @@ void EngineParameterForwarder::process (KQEngine& engine, HookFunction hook, voi
     {
         const auto& entry = entries[i];
         const auto& record = *entry.record;
+        // The load owns the engine's values; a change waits for the next block after it. Taken
+        // before the value is read: a change arriving after the read is news to the next block.
+        const bool waits = isHeld && record.isEngineParameter;
+        const bool isHostChange = !waits && echoes.takeHostChange (i);
         const float value = readEntry (i);
-        const bool changed = !isUnchanged (value, lastValues[i].load (std::memory_order_relaxed));
+        const bool changed =
+            isHostChange || !isUnchanged (value, lastValues[i].load (std::memory_order_relaxed));
         if (!changed && !(resend && record.isEngineParameter))
             continue;
-
-        // The load owns the engine's values; this change waits for the next block after it.
-        if (isHeld && record.isEngineParameter)
+        if (waits)
             continue;
 
         lastValues[i].store (value, std::memory_order_relaxed);
@@ -176,7 +179,8 @@ std::vector<std::optional<float>> EngineParameterForwarder::getPendingEngineValu
         const auto& entry = entries[i];
         const auto& record = *entry.record;
         const float value = readEntry (i);
-        const bool changed = !isUnchanged (value, lastValues[i].load (std::memory_order_relaxed));
+        const bool changed =
+            echoes.hasHostChange (i) || !isUnchanged (value, lastValues[i].load (std::memory_order_relaxed));
         if (!changed && !(resend && record.isEngineParameter))
             continue;
 
@@ -342,7 +346,9 @@ bool EngineParameterForwarder::takeProgramValue (int recordIndex) noexcept
     if (index < 0 || !programPending[(size_t)index].exchange (false, std::memory_order_relaxed))
         return false;
     // A host change the block has not handed on yet stands as well.
-    return isUnchanged (readEntry ((size_t)index), lastValues[(size_t)index].load (std::memory_order_relaxed));
+    return !echoes.hasHostChange ((size_t)index) &&
+           isUnchanged (readEntry ((size_t)index),
+                        lastValues[(size_t)index].load (std::memory_order_relaxed));
 }
 
 void EngineParameterForwarder::awaitProgram() noexcept

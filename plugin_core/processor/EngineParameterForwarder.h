@@ -21,7 +21,9 @@
     may lag the host by up to half a second; a synth must answer automation, MIDI-learned
     controllers, the wheels and the macros at once, and an offline render must not depend on
     when the message thread runs. So every block, before rendering, compares each host
-    parameter's normalised value with the value last handed on and passes the changed ones on:
+    parameter's normalised value with the value last handed on and passes the changed ones on,
+    and those the host changed since even if back to that value (it moved them away and back
+    between two blocks, after a program change the block played, which it must not undo):
     engine-driving records straight to the engine (inverted where the record says so), the
     others to a hook (the processor applies the wheels there).
 

@@ -110,6 +110,7 @@ void LoadEchoGuard::pushed (size_t slot, float value) noexcept
         return;
     slots[slot].held.store (value);
     slots[slot].loadValue.store (value);
+    change (slots[slot], 0, hostChanged); // the load stands over a change before it
     // The host reads a restore's values back into its controller; any other load tells them. The
     // controller then holds the restored value: the told value passed on again reaches the
     // processor only when it is another.
@@ -157,6 +158,16 @@ void LoadEchoGuard::announced (size_t slot, float value, bool isHostEdit) noexce
         }
         state.blockEcho.store (value);
         state.blockEchoUntil.store (kBeingTold);
+    }
+
+    // A block's output on a thread the host also calls outside blocks (its main thread, in a host
+    // that renders there) reaches the controller at once, past the copy the host holds to pass
+    // on: that copy, the value told before, keeps its window, and this value does not come back.
+    const auto thread = juce::Thread::getCurrentThreadId();
+    if (!isHostEdit && blockThreads.contains (thread) && hostThreads.contains (thread))
+    {
+        setFlag (state, controllerMoved, !isSame (value, state.controllerEcho.load()));
+        return;
     }
 
     // Likewise through the controller: the host replaces its copy of the value told before only
@@ -314,6 +325,16 @@ void LoadEchoGuard::settleDoubts() noexcept
     }
 }
 
+bool LoadEchoGuard::takeHostChange (size_t slot) noexcept
+{
+    return slot < parameters.size() && take (slots[slot], hostChanged);
+}
+
+bool LoadEchoGuard::hasHostChange (size_t slot) const noexcept
+{
+    return slot < parameters.size() && has (slots[slot], hostChanged);
+}
+
 bool LoadEchoGuard::takeReannouncement (size_t slot) noexcept
 {
     return slot < parameters.size() && take (slots[slot], reannounce);
@@ -422,7 +443,17 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
         const bool heldLoadValue = !std::isnan (slot.loadValue.load());
         slot.held.store (value);
         slot.loadValue.store (kNone);
-        change (slot, controllerMoved);
+        change (slot, controllerMoved | hostChanged);
+        if (isBlock && isHost)
+        {
+            // Set on the thread the host renders on, after it had the values told as edits: the
+            // blocks it renders there next gather its own change, not those. (A block another
+            // thread gathered meanwhile may still bring one.)
+            if (slot.blockEchoUntil.load() != kBeingTold)
+                slot.blockEcho.store (kNone);
+            if (slot.supersededBlockEchoUntil.load() != kBeingTold)
+                slot.supersededBlockEcho.store (kNone);
+        }
         if (isBlock && !isHost)
         {
             // The host's own value, handed over with its block: the copy it kept for its

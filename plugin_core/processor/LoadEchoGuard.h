@@ -30,12 +30,14 @@
     back that way: with a block until the block after the next one began, counted from when the host
     had the value (when telling it returned), and the value told before it while it still may as
     well (a load told right after another may find the host sending the first one with a block
-    beginning at that moment). On a thread the host also calls outside blocks (its main thread, in a
-    host that renders there), that one may as well be the host's own change through its controller:
-    put back, it is in doubt until it is seen which. A block's values are followed at once by that
-    block, on the same thread; when another thread's block begins first, or 300 ms pass without a
-    block, it was the host's change, taken back and told back to the host (settleDoubts), unless
-    the host restored a state since, which stands over it either way. Without audio it would
+    beginning at that moment). Neither comes with a block once the host's own change, made after the
+    host had them, reached the processor on a thread the host also renders on: the blocks it renders
+    there next gather its latest value. On a thread the host also calls outside blocks (its main
+    thread, in a host that renders there), that one may as well be the host's own change through its
+    controller: put back, it is in doubt until it is seen which. A block's values are followed at
+    once by that block, on the same thread; when another thread's block begins first, or 300 ms pass
+    without a block, it was the host's change, taken back and told back to the host (settleDoubts),
+    unless the host restored a state since, which stands over it either way. Without audio it would
     otherwise stay put back for good, the host showing its value and the plug-in playing another.
     A value put back there that may as well be a told one the controller passes on late (see
     below) is in doubt too, but no time settles it: only the host sending the same value again
@@ -63,7 +65,10 @@
     framework's host's message thread (which does the passing) until it ends, so it starts the
     300 ms again for values still on their way; as the host reads the restored values back into
     its controller, a value told that the restore gave the parameter again reaches the processor
-    no more that way.
+    no more that way. A block's output on a thread the host also calls outside blocks (its main
+    thread, in a host that renders there) reaches its controller at once, past the copy the host
+    holds to pass on: that copy, the value told before, keeps its own window (however many blocks
+    render before the host's next turn), and the value the output told does not come back.
     With a block likewise: the host reads the restored value into the copy it keeps for its next
     block, and a told value it has not sent yet comes as the restored one instead. That takes the
     told value's place and time (a load after the restore would otherwise lose to it), the told one
@@ -144,6 +149,14 @@ public:
     /** Whether `value` is the value the latest load pushed into slot `slot`, unchanged since. */
     bool isLoadValue (size_t slot, float value) const noexcept;
 
+    /** Whether a value was taken as the host's change to slot `slot` (or the editor's) since
+        the block last took one: also one back at the value the block handed on last, as when a
+        host moves a parameter and back between two blocks, which stands over a program the
+        block played before as much as any change. takeHostChange clears it (audio thread); a
+        load's push clears it too. */
+    bool takeHostChange (size_t slot) noexcept;
+    bool hasHostChange (size_t slot) const noexcept;
+
     /** Whether slot `slot`'s parameter was put back and must be announced again; clears it. */
     bool takeReannouncement (size_t slot) noexcept;
 
@@ -207,6 +220,8 @@ private:
         // A host change was made while the host may hold a told value to pass on, and has not
         // been told back yet: until then that value may arrive, however late.
         awaitingRetell = 1 << 3,
+        // A value was taken as the host's since the block took one (takeHostChange).
+        hostChanged = 1 << 4,
     };
 
     struct Slot

@@ -94,7 +94,8 @@ Sound savedSound (const juce::MemoryBlock& state)
     A host change to the value its copy holds already reaches a module that holds it as well (its
     controller, or the parameter a block sets): the framework's wrapper passes it on no further.
     A load the module has not told the host yet (a pick on a host's thread, a program change
-    played in a block) then stands over it as well. */
+    played in a block) then stands over it as well, and over the same change made again, which
+    is no news to either. */
 struct Model
 {
     std::vector<double> values; // by engine index
@@ -135,7 +136,13 @@ struct Model
     /** `isNews`: the host's copy held another value before. */
     void hostChange (size_t index, double value, bool withBlock, bool isNews)
     {
-        alternative[index] = isNews ? std::nullopt : std::optional<double> (values[index]);
+        // No news: the module may hold what it could before. That is the value before, unless the
+        // change repeats it (then the alternative before stays).
+        const bool repeats = std::abs (values[index] - value) <= 1.0e-3 * std::abs (value) + 1.0e-3;
+        if (isNews)
+            alternative[index] = std::nullopt;
+        else if (!repeats)
+            alternative[index] = values[index];
         values[index] = value;
         if (!withBlock)
             unsent[index] = value;

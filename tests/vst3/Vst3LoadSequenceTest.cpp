@@ -298,6 +298,24 @@ TEST_F (Vst3HostChangeAfterAPickOnTheRenderingThread, ARestoredValueSentWithTheB
     expectEverywhere (waveforms[(size_t)second], second);
 }
 
+// The module told the host waveform `a` for a program, which the host passes on at its next
+// timer tick; the host sets the start-up program's waveform through its controller, then `a`
+// again with its next blocks, all on the thread it renders on. The host had `a` before its own
+// change, so it sends its blocks its change and then `a` as its own: `a` stands, though arriving
+// through the controller first it may as well be the module's told value.
+TEST_F (Vst3HostChangeAfterAPickOnTheRenderingThread, AwayThroughTheControllerAndBackWithABlock)
+{
+    const int first = programWhere (waveforms[kStartupProgram], false, {});
+    ASSERT_GE (first, 0);
+    const double a = waveforms[(size_t)first];
+
+    pickAndWaitForTheTelling (first);
+    runDispatchLoopUntil (50); // a tick of the host's timer: it passes `a` on, to no effect
+    parameter().setValueNotifyingHost (normalisedFor (waveform, (float)waveforms[kStartupProgram]));
+    setWithBlocks (a);
+    expectEverywhere (a, first);
+}
+
 //==============================================================================
 struct RestoreCase
 {

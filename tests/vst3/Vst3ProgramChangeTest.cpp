@@ -87,6 +87,7 @@ struct HostChangeCase
     int block;             // the block whose host values carry the change (-1: the controller)
     bool inRealTime;
     const char* parameter = "Filter1 Frequency"; // an engine parameter, or a macro
+    bool andBack = false;                        // then at once back to the value it had, which must stand
 };
 
 class Vst3ChangeAfterAProgramChange : public Vst3ProgramChange, public ::testing::WithParamInterface<HostChangeCase>
@@ -96,7 +97,8 @@ class Vst3ChangeAfterAProgramChange : public Vst3ProgramChange, public ::testing
 // What the host sets after a program change stands over the program: set with the very block
 // that carries the change, with a later one, or through its controller while audio plays; a
 // macro the host moves stands over the program's stored position too. The other parameters
-// take the program's values. (What the framework's host shows is not checked:
+// take the program's values. So does a value the host moves away and back to between two blocks,
+// which the blocks alone never see change. (What the framework's host shows is not checked:
 // when told of a program change it reads every value back from its controller, and may do so
 // before its own latest change has reached the controller.)
 TEST_P (Vst3ChangeAfterAProgramChange, IsHeardAndSaved)
@@ -107,6 +109,12 @@ TEST_P (Vst3ChangeAfterAProgramChange, IsHeardAndSaved)
     auto plugin = startedInstance (kBlockSize);
     ASSERT_NE (plugin, nullptr);
     auto& parameter = isMacro ? ownParameter (*plugin, c.parameter) : *plugin->getParameters()[engineIndexOf (c.parameter)];
+    const float hostValue = c.andBack ? parameter.getValue() : value;
+    const auto change = [&parameter, value, hostValue]
+    {
+        parameter.setValueNotifyingHost (value);
+        parameter.setValueNotifyingHost (hostValue);
+    };
 
     renderBlocks (*plugin, kChangeBlock + 30, c.inRealTime,
                   [&] (int block, juce::MidiBuffer& midi)
@@ -114,10 +122,9 @@ TEST_P (Vst3ChangeAfterAProgramChange, IsHeardAndSaved)
                       if (block == kChangeBlock)
                           midi.addEvent (juce::MidiMessage::programChange (1, kProgram), 0);
                       if (block == c.block)
-                          parameter.setValueNotifyingHost (value);
+                          change();
                       if (c.block < 0 && block == kChangeBlock + 1)
-                          juce::MessageManager::callAsync ([&parameter, value]
-                                                           { parameter.setValueNotifyingHost (value); });
+                          juce::MessageManager::callAsync (change);
                   });
     ASSERT_TRUE (pumpUntil ([&] { return savedBy (*plugin).presetName == plugin->getProgramName (kProgram); }));
     // A save names the program the block played at once; the message thread follows later,
@@ -137,25 +144,28 @@ TEST_P (Vst3ChangeAfterAProgramChange, IsHeardAndSaved)
 
     if (isMacro)
     {
-        EXPECT_NEAR (savedBy (*plugin).parameters[c.parameter], value * 64.0, 1.0e-3);
+        EXPECT_NEAR (savedBy (*plugin).parameters[c.parameter], hostValue * 64.0, 1.0e-3);
     }
     else
     {
-        const double expected = engineValueFor (engineIndexOf (c.parameter), value);
+        const double expected = engineValueFor (engineIndexOf (c.parameter), hostValue);
         EXPECT_NEAR (savedValueOf (*plugin, c.parameter), expected, 1.0e-3 * expected);
     }
     EXPECT_NEAR (savedValueOf (*plugin, "Amp1 Level"), programLevel, 0.01);
     plugin->releaseResources();
 }
 
-INSTANTIATE_TEST_SUITE_P (Hosts, Vst3ChangeAfterAProgramChange,
-                          ::testing::Values (HostChangeCase{"InItsBlockBounced", kChangeBlock, false},
-                                             HostChangeCase{"InItsBlockPlayedBack", kChangeBlock, true},
-                                             HostChangeCase{"ThreeBlocksLater", kChangeBlock + 3, true},
-                                             HostChangeCase{"ThroughTheController", -1, true},
-                                             HostChangeCase{"MacroThreeBlocksLaterBounced", kChangeBlock + 3, false, "Macro 1"},
-                                             HostChangeCase{"MacroThroughTheController", -1, true, "Macro 1"}),
-                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P (
+    Hosts, Vst3ChangeAfterAProgramChange,
+    ::testing::Values (HostChangeCase{"InItsBlockBounced", kChangeBlock, false},
+                       HostChangeCase{"InItsBlockPlayedBack", kChangeBlock, true},
+                       HostChangeCase{"ThreeBlocksLater", kChangeBlock + 3, true},
+                       HostChangeCase{"ThroughTheController", -1, true},
+                       HostChangeCase{"MacroThreeBlocksLaterBounced", kChangeBlock + 3, false, "Macro 1"},
+                       HostChangeCase{"MacroThroughTheController", -1, true, "Macro 1"},
+                       HostChangeCase{"AwayAndBackBetweenBlocksBounced", kChangeBlock + 1, false,
+                                      "Filter1 Frequency", true}),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 //==============================================================================
 struct PickCase

@@ -490,5 +490,56 @@ TEST (LoadEchoGuard, AToldValueSupersededByABlocksTellingStaysWatchedUntilTheHos
     level->setValueNotifyingHost (program);
     EXPECT_EQ (level->get(), program) << "after it";
 }
+
+// A value told as an edit, which the host holds to pass on at its next timer tick; a program
+// picked on a host's thread, and a block telling the host its value through the block's output
+// (as after putting a value back), then more blocks. From an audio thread the output reaches the
+// host's copy, over the told value, so that value arriving afterwards is the host's. From the
+// host's main thread, which renders and calls outside blocks, the output reaches the controller
+// at once, leaving the copy: the told value arriving with its tick is put back, however many
+// blocks rendered meanwhile.
+TEST (LoadEchoGuard, ABlocksTellingOnTheHostsMainThreadLeavesTheToldValueWatched)
+{
+    struct Case
+    {
+        const char* name;
+        bool rendersOnTheMainThread;
+        bool isPutBack;
+    };
+    for (const auto& c : {Case{"audio thread", false, false}, Case{"main thread", true, true}})
+    {
+        SCOPED_TRACE (c.name);
+        GuardedLevel guarded;
+        auto* level = guarded.level;
+        auto& guard = guarded.guard;
+        const float told = 0.25f, program = 0.75f;
+        static_cast<juce::AudioProcessorParameter*> (level)->setValue (told);
+        guard.pushed (0, told);
+        guard.announced (0, told, true);
+        guard.told (0);
+
+        const auto render = [&]
+        {
+            guard.beginBlock();
+            guard.announced (0, program, false); // the block's output
+            for (int i = 0; i < 3; ++i)
+                guard.beginBlock();
+        };
+        // The host's main thread: it picks the program, and passes the told value on at its tick.
+        const auto mainThread = [&]
+        {
+            guard.hostCalled();
+            static_cast<juce::AudioProcessorParameter*> (level)->setValue (program);
+            guard.pushed (0, program);
+            if (c.rendersOnTheMainThread)
+                render();
+            else
+                std::thread (render).join();
+            level->setValueNotifyingHost (told);
+        };
+        std::thread (mainThread).join();
+        EXPECT_EQ (level->get(), c.isPutBack ? program : told);
+    }
+}
 } // namespace
 } // namespace quorlin::test
