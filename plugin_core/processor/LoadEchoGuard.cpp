@@ -424,6 +424,22 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
     const bool byBlock = !isKnown || isBlock;
     const bool byController = !isKnown || !isBlock || isHost;
 
+    // An edit whose telling has not returned, arriving off the threads blocks run on, has not
+    // come back: it is the telling itself, its notification read before the parameter moved on,
+    // or the wrapper setting the parameter to it as it sets its controller. The telling reaches
+    // the host after the change that moved the parameter on, and the host's copies hold it again:
+    // put back, it stays watched, and the host is told back what the parameter stands for.
+    if (!isBlock && slot.blockEchoUntil.load() == kBeingTold && isSame (slot.blockEcho.load(), value))
+    {
+        parameter->setValue (held);
+        slot.controllerEcho.store (value);
+        change (slot, awaitingRetell | retell);
+        retellPending.store (true);
+        if (retellListener)
+            retellListener();
+        return;
+    }
+
     // The value put back in doubt arrives again before a block began: a block brings each value
     // once, so the first came outside a block, and a value the plug-in told the host comes back
     // once each way at most, and both ways only while a host change waits to be told back (the

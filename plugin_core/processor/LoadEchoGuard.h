@@ -104,6 +104,12 @@
    block is never put back unless the plug-in told the host exactly that value on its message thread so lately
     that the host may still be sending it (see above).
 
+    A host's change may also arrive while an edit is being told (before told): the telling read
+    the parameter before, and reaches the host after the change. Its own passes by the parameter
+    on a thread blocks do not run on (its notification, and the framework's wrapper setting the
+    parameter to it as it sets its controller) are no return: put back, the told value stays
+    watched as if the change had come after it, and the change is told back to the host.
+
     Slots are the forwarder's entries (one per host parameter it hands on); null slots are not
     guarded. Threads: attach before audio runs; beginBlock on the audio thread; the parameters'
     notifications arrive on any thread; the rest from any thread. All of it is atomic: nothing

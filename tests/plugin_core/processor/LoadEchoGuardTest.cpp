@@ -284,6 +284,7 @@ TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUnt
         static_cast<juce::AudioProcessorParameter*> (level)->setValue (startup);
         guard.pushed (0, startup);
         guard.announced (0, startup, true);
+        guard.told (0);
         std::this_thread::sleep_for (std::chrono::milliseconds (c.beforeMs));
 
         if (c.later == Later::hostChange)
@@ -539,6 +540,60 @@ TEST (LoadEchoGuard, ABlocksTellingOnTheHostsMainThreadLeavesTheToldValueWatched
         };
         std::thread (mainThread).join();
         EXPECT_EQ (level->get(), c.isPutBack ? program : told);
+    }
+}
+
+// The host changes the parameter while the message thread tells it a program's value as an edit:
+// the telling, read before, passes the parameter twice (its notification, and the framework's
+// wrapper setting the parameter to it as it sets its controller) and reaches the host after the
+// change. Neither pass is the host's: its change stands, the told value stays watched both ways,
+// and the host is told its change back.
+TEST (LoadEchoGuard, AHostChangeMadeWhileAnEditIsBeingToldStands)
+{
+    struct Case
+    {
+        const char* name;
+        bool throughController; // on the host's rendering thread outside a block, else with a block
+    };
+    for (const auto& test : {Case{"with a block", false}, Case{"through the controller", true}})
+    {
+        SCOPED_TRACE (test.name);
+        GuardedLevel guarded;
+        auto* level = guarded.level;
+        auto& guard = guarded.guard;
+        // The host's main thread, rendering there and calling the processor between blocks.
+        const auto onHostThread = [&] (const std::function<void()>& call) { std::thread (call).join(); };
+        onHostThread ([&] { guard.beginBlock(); });
+
+        const float program = 0.75f, host = 0.25f;
+        static_cast<juce::AudioProcessorParameter*> (level)->setValue (program);
+        guard.pushed (0, program);
+        guard.announced (0, program, true);
+        onHostThread (
+            [&]
+            {
+                if (test.throughController)
+                    guard.hostCalled();
+                else
+                    guard.beginBlock();
+                level->setValueNotifyingHost (host);
+            });
+        level->sendValueChangedMessageToListeners (program);
+        level->setValueNotifyingHost (program);
+        guard.told (0);
+        EXPECT_EQ (level->get(), host) << "the telling passing";
+        EXPECT_TRUE (guard.takeRetellPending());
+        EXPECT_TRUE (guard.takeRetell (0));
+
+        level->setValueNotifyingHost (program);
+        EXPECT_EQ (level->get(), host) << "passed on by the host's controller";
+        onHostThread (
+            [&]
+            {
+                guard.beginBlock();
+                level->setValueNotifyingHost (program);
+            });
+        EXPECT_EQ (level->get(), host) << "sent with the host's next block";
     }
 }
 } // namespace
