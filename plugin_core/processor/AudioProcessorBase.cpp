@@ -215,7 +215,7 @@ void AudioProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::M
     // The thread inside this processor's block, for the block's own program changes.
     const LoadSequencer::InsideBlock insideBlock (sequencer);
     const int numSamples = buffer.getNumSamples();
-    forwarder.beginBlock (numSamples);
+    forwarder.beginBlock();
 
     for (int channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
         if (channel < buffer.getNumChannels())

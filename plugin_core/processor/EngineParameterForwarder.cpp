@@ -224,7 +224,7 @@ void EngineParameterForwarder::reannounce() noexcept
     }
 }
 
-void EngineParameterForwarder::beginBlock (int numSamples) noexcept
+void EngineParameterForwarder::beginBlock() noexcept
 {
     ++blocksBegun;
     isBlockStart = true;

@@ -75,7 +75,7 @@ public:
 
     /** A block begins, after the host's values for it arrived. Audio thread, first thing in
         the block. */
-    void beginBlock (int numSamples) noexcept;
+    void beginBlock() noexcept;
 
     /** Takes the current value of record `recordIndex` (of the parameter map) as handed on:
         a load calls it for each value it pushed into the host parameters. One load at a time

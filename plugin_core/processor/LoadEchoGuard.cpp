@@ -100,8 +100,24 @@ void LoadEchoGuard::takeBack (size_t i, float value) noexcept
     parameters[i]->setValue (value);
     slot.held.store (value);
     slot.loadValue.store (kNone);
-    change (slot, controllerMoved | awaitingRetell | retell, reannounce);
+    askTellBack (slot, false, controllerMoved, reannounce);
+}
+
+void LoadEchoGuard::askTellBack (Slot& slot, bool callListener, unsigned alsoOn, unsigned off) noexcept
+{
+    change (slot, awaitingRetell | retell | alsoOn, off);
     retellPending.store (true);
+    if (callListener && retellListener)
+        retellListener();
+}
+
+void LoadEchoGuard::keepAsBefore (std::atomic<float>& before, std::atomic<std::uint64_t>& beforeUntil,
+                                  float value, std::uint64_t until) noexcept
+{
+    // Cleared first, so that a reader meanwhile never finds the value with another's window.
+    before.store (kNone);
+    beforeUntil.store (until);
+    before.store (value);
 }
 
 void LoadEchoGuard::pushed (size_t slot, float value) noexcept
@@ -125,9 +141,8 @@ void LoadEchoGuard::pushed (size_t slot, float value) noexcept
         const float told = state.blockEcho.load();
         if (!std::isnan (told) && !isSame (told, value) && blocksBegun.load() <= state.blockEchoUntil.load())
         {
-            state.supersededBlockEcho.store (kNone);
-            state.supersededBlockEchoUntil.store (state.blockEchoUntil.load());
-            state.supersededBlockEcho.store (told);
+            keepAsBefore (state.supersededBlockEcho, state.supersededBlockEchoUntil, told,
+                          state.blockEchoUntil.load());
             state.blockEcho.store (value);
         }
     }
@@ -152,9 +167,7 @@ void LoadEchoGuard::announced (size_t slot, float value, bool isHostEdit) noexce
         }
         else if (!std::isnan (previous) && !isSame (previous, value))
         {
-            state.supersededBlockEcho.store (kNone);
-            state.supersededBlockEchoUntil.store (previousUntil);
-            state.supersededBlockEcho.store (previous);
+            keepAsBefore (state.supersededBlockEcho, state.supersededBlockEchoUntil, previous, previousUntil);
         }
         state.blockEcho.store (value);
         state.blockEchoUntil.store (kBeingTold);
@@ -176,9 +189,8 @@ void LoadEchoGuard::announced (size_t slot, float value, bool isHostEdit) noexce
     const float previousController = state.controllerEcho.load();
     if (!std::isnan (previousController) && !isSame (previousController, value) && hasControllerEcho (state))
     {
-        state.supersededControllerEcho.store (kNone);
-        state.supersededControllerEchoUntil.store (isHostEdit ? kBeingTold : blocksBegun.load() + 2);
-        state.supersededControllerEcho.store (previousController);
+        keepAsBefore (state.supersededControllerEcho, state.supersededControllerEchoUntil, previousController,
+                      isHostEdit ? kBeingTold : blocksBegun.load() + 2);
     }
     if (!isHostEdit)
         state.outputUntil.store (blocksBegun.load() + 2);
@@ -433,10 +445,7 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
     {
         parameter->setValue (held);
         slot.controllerEcho.store (value);
-        change (slot, awaitingRetell | retell);
-        retellPending.store (true);
-        if (retellListener)
-            retellListener();
+        askTellBack (slot, true);
         return;
     }
 
@@ -488,10 +497,7 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
             // the block's output: no block may come (a host that paused audio), and a host
             // rendering on its main thread would hand that output straight to its controller,
             // leaving the copy it passes on later as it was.
-            change (slot, awaitingRetell | retell);
-            retellPending.store (true);
-            if (retellListener && !isBlock)
-                retellListener();
+            askTellBack (slot, !isBlock);
         }
         return;
     }

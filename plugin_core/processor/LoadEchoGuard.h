@@ -309,6 +309,12 @@ private:
     bool isSupersededControllerEcho (const Slot& slot, float value) const noexcept;
     void takeBackWithBlock (std::uint64_t block) noexcept;
     void takeBack (size_t slot, float value) noexcept;
+    /** Asks for the slot's value to be told back to the host (setting `alsoOn`, clearing `off`
+        with it), and calls the retell listener if `callListener`. */
+    void askTellBack (Slot& slot, bool callListener, unsigned alsoOn = 0, unsigned off = 0) noexcept;
+    /** Keeps `value` as the value told before, which may come until `until` blocks begun. */
+    static void keepAsBefore (std::atomic<float>& before, std::atomic<std::uint64_t>& beforeUntil,
+                              float value, std::uint64_t until) noexcept;
     bool isUnseenMove (const Slot& slot) const noexcept;
     void parameterValueChanged (int parameterIndex, float newValue) override;
     void parameterGestureChanged (int, bool) override {}
