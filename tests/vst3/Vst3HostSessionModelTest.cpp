@@ -602,6 +602,8 @@ protected:
             const auto wrong = session.run (seed);
             if ((seed - first + 1) % 100 == 0)
                 std::printf ("%u seeds run, %d disagree\n", seed - first + 1, failed.size());
+            if (std::getenv ("QUORLIN_MODEL_SCRIPTS") != nullptr)
+                std::printf ("seed %u script: %s\n", seed, session.describe().toRawUTF8());
             if (wrong.isEmpty())
                 continue;
             failed.add (juce::String (seed));
