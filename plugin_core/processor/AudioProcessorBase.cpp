@@ -1223,6 +1223,7 @@ void AudioProcessorBase::selectProgramOnHostThread (int index)
 void AudioProcessorBase::getStateInformation (juce::MemoryBlock& destData)
 {
     sequencer.endProgramWatch();
+    forwarder.stateCalled();
     if (isMessageThread())
     {
         drainHandOvers();
@@ -1252,6 +1253,7 @@ void AudioProcessorBase::getStateInformation (juce::MemoryBlock& destData)
 void AudioProcessorBase::setStateInformation (const void* data, int sizeInBytes)
 {
     sequencer.endProgramWatch();
+    forwarder.stateCalled();
     // The framework's wrapper passes nothing on to the host meanwhile.
     const EngineParameterForwarder::HostRestore restoring (forwarder);
     auto root = ProcessorStateFormat::readStateBlock (data, sizeInBytes);

@@ -94,6 +94,8 @@ public:
 
     /** The host calls the processor on this thread outside a block. */
     void hostCalled() noexcept { echoes.hostCalled(); }
+    /** The host calls for a state or restores one (see LoadEchoGuard::stateCalled). */
+    void stateCalled() noexcept { echoes.stateCalled(); }
 
     /** See LoadEchoGuard::setRetellListener. */
     void setRetellListener (std::function<void()> listener)

@@ -209,6 +209,8 @@ void LoadEchoGuard::told (size_t slot) noexcept
     const auto until = blocksBegun.load() + 1;
     if (state.blockEchoUntil.load() == kBeingTold)
         state.blockEchoUntil.store (until);
+    // Its time through the controller counts from when the host had it.
+    state.controllerEchoTime.store (juce::Time::getMillisecondCounter());
     if (state.supersededControllerEchoUntil.load() == kBeingTold)
     {
         // The copy the host passes on to its controller is this value now: the one told before
@@ -371,6 +373,30 @@ void LoadEchoGuard::retold (size_t slot) noexcept
     if (blocksBegun.load() <= state.outputUntil.load())
         return;
     state.supersededControllerEcho.store (kNone);
+}
+
+void LoadEchoGuard::stateCalled() noexcept
+{
+    const auto now = juce::Time::getMillisecondCounter();
+    for (size_t i = 0; i < parameters.size(); ++i)
+    {
+        auto& slot = slots[i];
+        const float echo = slot.controllerEcho.load();
+        if (parameters[i] == nullptr || std::isnan (echo))
+            continue;
+        // Still being told, told so lately that the host may have had it only after its pass, or
+        // told off the message thread by a block whose output may not have reached the host yet:
+        // still on its way.
+        const auto outputUntil = slot.outputUntil.load();
+        if (slot.blockEchoUntil.load() == kBeingTold ||
+            (outputUntil != 0 && blocksBegun.load() <= outputUntil) ||
+            now - slot.controllerEchoTime.load() < kPassedBeforeStateMs)
+            continue;
+        slot.supersededControllerEcho.store (kNone);
+        // Only if still this value: one the message thread told meanwhile stays watched.
+        float passed = echo;
+        slot.controllerEcho.compare_exchange_strong (passed, kNone);
+    }
 }
 
 void LoadEchoGuard::restoreBegan() noexcept

@@ -63,7 +63,9 @@
     one began, counted alike: a start-up preset's value put back over a restore, told again by a
     block, would otherwise come back through the controller as the host's. A restore holds the
     framework's host's message thread (which does the passing) until it ends, so it starts the
-    300 ms again for values still on their way; as the host reads the restored values back into
+    300 ms again for values still on their way (the framework's host passes on every copy it holds
+    before any state call, so a value it had well before the call is on its way no more, unless a
+    block's output may still bring it); as the host reads the restored values back into
     its controller, a value told that the restore gave the parameter again reaches the processor
     no more that way. A block's output on a thread the host also calls outside blocks (its main
     thread, in a host that renders there) reaches its controller at once, past the copy the host
@@ -191,6 +193,11 @@ public:
         thread, before the slots' takeRetell. */
     bool takeRetellPending() noexcept { return retellPending.exchange (false); }
 
+    /** The host calls for a state or restores one (any thread, before the state is read or
+        written): the framework's host passes on every copy it holds to its controller first, so a
+        value it had well before comes that way no more. */
+    void stateCalled() noexcept;
+
     /** A host restores a state: values still on their way through the controller when it
         began get their full 300 ms again once it has ended. Any thread but the audio thread;
         not two restores at once. */
@@ -292,7 +299,7 @@ private:
     }
     static void setFlag (Slot& slot, Flag flag, bool isSet) noexcept
     {
-        change (slot, isSet ? flag : 0u, isSet ? 0u : flag);
+        change (slot, isSet ? (unsigned)flag : 0u, isSet ? 0u : (unsigned)flag);
     }
     /** Whether `flag` was set; clears it. */
     static bool take (Slot& slot, Flag flag) noexcept
@@ -337,4 +344,8 @@ private:
     std::atomic<int> restoring{0};
     std::atomic<std::uint32_t> restoreBeganTime{0}; // the millisecond counter
     static constexpr std::uint32_t kEchoMs = 300;
+    // How long before a state call the host must have had a value for the pass it makes before
+    // that call to have taken it: the host's own work between its pass and the call, and a
+    // telling thread held up between handing the value over and returning.
+    static constexpr std::uint32_t kPassedBeforeStateMs = 50;
 };

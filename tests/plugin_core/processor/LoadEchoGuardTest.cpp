@@ -259,16 +259,23 @@ TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUnt
         bool rendered; // the audio thread rendered meanwhile
         int waitMs;  // time passing before the value comes back
         bool toldBack; // the host's change was told back before the value came
+        bool saved;    // the host saved the state after the later value (a restore is a state call too)
         bool isPutBack;
     };
     const Case cases[] = {
-        {"restore during a stall", Later::restore, 0, true, 0, false, true},
-        {"restore long after the telling, no audio", Later::restore, 400, false, 0, false, false},
+        {"restore during a stall", Later::restore, 0, true, 0, false, false, true},
+        {"restore long after the telling, no audio", Later::restore, 400, false, 0, false, false, false},
         {"restore right after the telling, no audio, the value long after", Later::restore, 0, false, 400,
-         false, false},
-        {"catching up after a stall", Later::hostChange, 0, true, 0, false, true},
-        {"the host's change not told back yet, long after", Later::hostChange, 0, true, 400, false, true},
-        {"the host's change told back", Later::hostChange, 0, false, 0, true, false},
+         false, false, false},
+        // The host passes on what it holds before any state call.
+        {"restore after the host had its pass, no audio", Later::restore, 80, false, 0, false, false, false},
+        {"catching up after a stall", Later::hostChange, 0, true, 0, false, false, true},
+        {"the host's change not told back yet, long after", Later::hostChange, 0, true, 400, false, false, true},
+        {"the host's change not told back yet, saved after the host had its pass", Later::hostChange, 80, false,
+         0, false, true, false},
+        {"the host's change not told back yet, saved right after the telling", Later::hostChange, 0, false, 0,
+         false, true, true},
+        {"the host's change told back", Later::hostChange, 0, false, 0, true, false, false},
     };
 
     for (const auto& c : cases)
@@ -293,8 +300,8 @@ TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUnt
         }
         else
         {
-            if (c.later == Later::restore)
-                guard.restoreBegan();
+            guard.stateCalled();
+            guard.restoreBegan();
             static_cast<juce::AudioProcessorParameter*> (level)->setValue (later);
             guard.pushed (0, later);
         }
@@ -302,6 +309,8 @@ TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUnt
             render();
         if (c.later == Later::restore)
             guard.restoreEnded();
+        if (c.saved)
+            guard.stateCalled();
         std::this_thread::sleep_for (std::chrono::milliseconds (c.waitMs));
         if (c.toldBack)
         {
