@@ -75,7 +75,7 @@ void EngineParameterForwarder::process (KQEngine& engine, HookFunction hook, voi
     const bool resend = !isHeld && resendPending.exchange (false);
     const bool isHostInput = std::exchange (isBlockStart, false); // the block's first look
     if (hostRestores.load() == 0)
-        reannounce();
+        reannounce (false);
 
     // A publication under way leaves the last copy in use; the next block takes the new one.
     (void)routes->refresh (blockRoutes, blockRoutesScratch);
@@ -210,17 +210,22 @@ float EngineParameterForwarder::readEntry (size_t i) const noexcept
     return echoes.read (i, entries[i].parameter->getValue());
 }
 
-void EngineParameterForwarder::reannounce() noexcept
+void EngineParameterForwarder::reannounce (bool onMessageThread) noexcept
 {
     // A value that came back over a later one was put back without telling anyone: the host's
-    // controller and the parameter-tree state still show it. Told through the block's output.
+    // controller and the parameter-tree state still show it. Told through the next block's
+    // output, or as an edit by the message thread if it comes first: with no audio, no block
+    // may come, and a host that reads its controller's values back (as after a restore) would
+    // show the value put back for good.
     for (size_t i = 0; i < entries.size(); ++i)
     {
         if (!echoes.takeReannouncement (i))
             continue;
         const float value = readEntry (i);
-        echoes.announced (i, value, false);
+        echoes.announced (i, value, onMessageThread);
         entries[i].parameter->sendValueChangedMessageToListeners (value);
+        if (onMessageThread)
+            echoes.told (i);
     }
 }
 
@@ -266,6 +271,8 @@ void EngineParameterForwarder::tell (int recordIndex, juce::RangedAudioParameter
 void EngineParameterForwarder::retell()
 {
     echoes.settleDoubts();
+    if (hostRestores.load() == 0)
+        reannounce (true);
     if (!echoes.takeRetellPending())
         return;
     for (size_t i = 0; i < entries.size(); ++i)

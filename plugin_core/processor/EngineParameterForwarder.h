@@ -88,8 +88,8 @@ public:
     void tell (int recordIndex, juce::RangedAudioParameter& parameter, bool isHostEdit);
 
     /** Tells the host back the changes it made while a value told before could still reach it
-        through its controller, and its changes put back in doubt and found its own (see
-        LoadEchoGuard). Message thread. */
+        through its controller, and its changes put back in doubt and found its own, and the
+        values put back that no block told again yet (see LoadEchoGuard). Message thread. */
     void retell();
 
     /** The host calls the processor on this thread outside a block. */
@@ -181,7 +181,9 @@ private:
     void setMacroTargets (KQEngine& engine, const std::array<float, MacroRoutes::kNumMacros>& macroValues) noexcept;
     /** What entry `i`'s parameter stands for now (see LoadEchoGuard). */
     float readEntry (size_t i) const noexcept;
-    void reannounce() noexcept;
+    /** Tells the host again the values put back since (see LoadEchoGuard): from the block, or
+        from the message thread, as edits. */
+    void reannounce (bool onMessageThread) noexcept;
 
     std::vector<Entry> entries;
     std::vector<int> entryOfRecord; // -1 for a record without a host parameter

@@ -83,7 +83,9 @@
     holding that value already: put back, in doubt, it is taken back by the block that begins at
     once on that thread, and plays in it.
     Such a value arriving that way is put back at once to what the parameter stood for, and the
-    next block tells the host again. Values that arrive on a thread blocks ran on lately (hosts
+    host is told again, by the next block or the message thread, whichever comes first (the
+    host's controller holds the value put back, and a host reading its controller's values back,
+    as after a restore, would show it). Values that arrive on a thread blocks ran on lately (hosts
     may render on several) come with a block; any other thread is the controller's; before the
     first block, either.
 
@@ -165,7 +167,8 @@ public:
     bool takeHostChange (size_t slot) noexcept;
     bool hasHostChange (size_t slot) const noexcept;
 
-    /** Whether slot `slot`'s parameter was put back and must be announced again; clears it. */
+    /** Whether slot `slot`'s parameter was put back and must be announced again; clears it.
+        Audio thread or message thread. */
     bool takeReannouncement (size_t slot) noexcept;
 
     /** Whether the host's change of slot `slot` must be told the host back as an edit, so that

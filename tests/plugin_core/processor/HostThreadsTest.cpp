@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace quorlin::test
@@ -247,5 +248,56 @@ TEST_F (HostThreads, CallsCompleteWhileTheMessageThreadIsParked)
     p.getStateInformation (settled);
     EXPECT_EQ (essentials (settled), programThenGet);
 }
+// A program's value the host passes on to its controller late, after a restore set another, is
+// put back. The host's controller then holds the value put back: with no audio, no block tells
+// the host the restored one again, so the message thread must, or a host reading its
+// controller's values back would show what does not play.
+TEST_F (HostThreads, AValuePutBackWithNoAudioIsToldAgain)
+{
+    const auto state = makeState (0.55f, "Filter1 Frequency", 900);
+    // Built as a VST3 host loads it: loads tell the host their values.
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
+    auto& p = makeProcessor();
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    p.prepareToPlay (44100.0, 256);
+    auto& level = *p.getParametersById().at ("Osc1 Level");
+    const auto pumpUntil = [] (const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 400 && !done(); ++i)
+            pumpMessages (5);
+        return done();
+    };
+
+    struct Told : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+        {
+            if (index == watched)
+                last = value;
+        }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        int watched = -1;
+        std::atomic<float> last{-1.0f};
+    } told;
+    told.watched = level.getParameterIndex();
+    p.addListener (&told);
+
+    // The host renders a block on its audio thread; then stops.
+    std::thread ([&] { render (p, {}, 1); }).join();
+    pumpMessages (50);
+
+    p.setCurrentProgram (1);
+    ASSERT_TRUE (pumpUntil ([&] { return p.getCurrentProgram() == 1 && told.last.load() == level.getValue(); }));
+    const float program = level.getValue();
+    p.setStateInformation (state.getData(), (int)state.getSize());
+    const float restored = level.getValue();
+    ASSERT_NE (program, restored);
+
+    std::thread ([&] { level.setValueNotifyingHost (program); }).join();
+    EXPECT_EQ (level.getValue(), restored);
+    EXPECT_TRUE (pumpUntil ([&] { return told.last.load() == restored; })) << told.last.load();
+    p.removeListener (&told);
+}
+
 } // namespace
 } // namespace quorlin::test
