@@ -214,12 +214,13 @@ void EngineParameterForwarder::reannounce (bool onMessageThread) noexcept
 {
     // A value that came back over a later one was put back without telling anyone: the host's
     // controller and the parameter-tree state still show it. Told through the next block's
-    // output, or as an edit by the message thread if it comes first: with no audio, no block
-    // may come, and a host that reads its controller's values back (as after a restore) would
-    // show the value put back for good.
+    // output, or as an edit by the message thread if it comes first (for a value put back in
+    // doubt, once the host's block had its time): with no audio, no block may come, and a host
+    // that reads its controller's values back (as after a restore) would show the value put
+    // back for good.
     for (size_t i = 0; i < entries.size(); ++i)
     {
-        if (!echoes.takeReannouncement (i))
+        if (!echoes.takeReannouncement (i, onMessageThread))
             continue;
         const float value = readEntry (i);
         echoes.announced (i, value, onMessageThread);

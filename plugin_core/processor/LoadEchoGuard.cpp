@@ -349,9 +349,15 @@ bool LoadEchoGuard::hasHostChange (size_t slot) const noexcept
     return slot < parameters.size() && has (slots[slot], hostChanged);
 }
 
-bool LoadEchoGuard::takeReannouncement (size_t slot) noexcept
+bool LoadEchoGuard::takeReannouncement (size_t slot, bool outsideBlocks) noexcept
 {
-    return slot < parameters.size() && take (slots[slot], reannounce);
+    if (slot >= parameters.size())
+        return false;
+    auto& state = slots[slot];
+    if (outsideBlocks && !std::isnan (state.doubted.load()) &&
+        isWithinEchoLifetime (juce::Time::getMillisecondCounter() - state.doubtedTime.load()))
+        return false;
+    return take (state, reannounce);
 }
 
 bool LoadEchoGuard::takeRetell (size_t slot) noexcept

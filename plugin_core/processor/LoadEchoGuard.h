@@ -85,7 +85,8 @@
     Such a value arriving that way is put back at once to what the parameter stood for, and the
     host is told again, by the next block or the message thread, whichever comes first (the
     host's controller holds the value put back, and a host reading its controller's values back,
-    as after a restore, would show it). Values that arrive on a thread blocks ran on lately (hosts
+    as after a restore, would show it); a value put back in doubt, by the message thread only
+    once 300 ms passed without the block that would show it the host's. Values that arrive on a thread blocks ran on lately (hosts
     may render on several) come with a block; any other thread is the controller's; before the
     first block, either.
 
@@ -168,8 +169,10 @@ public:
     bool hasHostChange (size_t slot) const noexcept;
 
     /** Whether slot `slot`'s parameter was put back and must be announced again; clears it.
-        Audio thread or message thread. */
-    bool takeReannouncement (size_t slot) noexcept;
+        On the audio thread, at a block's start; on the message thread (`outsideBlocks`), once
+        a value put back in doubt had its time for the host's block to show it the host's:
+        told meanwhile, the value put back would replace the host's copy of its own change. */
+    bool takeReannouncement (size_t slot, bool outsideBlocks = false) noexcept;
 
     /** Whether the host's change of slot `slot` must be told the host back as an edit, so that
         a value told before cannot come through the controller after it; clears it. Message

@@ -605,5 +605,53 @@ TEST (LoadEchoGuard, AHostChangeMadeWhileAnEditIsBeingToldStands)
         EXPECT_EQ (level->get(), host) << "sent with the host's next block";
     }
 }
+// A program told, then at once a restore; the program's value comes back through the
+// controller and is put back. Told the host again from outside blocks (no audio may run) at
+// once, unless it came on the thread the host renders on: there it may as well be the host's
+// own change, which the host's next block shows, so the message thread waits for that block's
+// time first; told meanwhile, the value put back would replace the host's copy of its change.
+TEST (LoadEchoGuard, AValuePutBackIsToldAgainOutsideBlocksOnceNoBlockCanShowItTheHosts)
+{
+    struct Case
+    {
+        const char* name;
+        bool onRenderingThread;
+        bool toldAtOnce;
+    };
+    for (const auto& c : {Case{"through the controller, off the rendering thread", false, true},
+                          Case{"on the thread the host renders on", true, false}})
+    {
+        SCOPED_TRACE (c.name);
+        GuardedLevel guarded;
+        auto* level = guarded.level;
+        auto& guard = guarded.guard;
+        guard.beginBlock(); // this thread renders
+        guard.hostCalled(); // and calls outside blocks
+
+        const float told = 0.25f, restored = 0.75f;
+        static_cast<juce::AudioProcessorParameter*> (level)->setValue (told);
+        guard.pushed (0, told);
+        guard.announced (0, told, true);
+        guard.told (0);
+        guard.stateCalled();
+        guard.restoreBegan();
+        static_cast<juce::AudioProcessorParameter*> (level)->setValue (restored);
+        guard.pushed (0, restored);
+        guard.restoreEnded();
+
+        if (c.onRenderingThread)
+            level->setValueNotifyingHost (told);
+        else
+            std::thread ([&] { level->setValueNotifyingHost (told); }).join();
+        ASSERT_EQ (level->get(), restored);
+        EXPECT_EQ (guard.takeReannouncement (0, true), c.toldAtOnce);
+        if (!c.toldAtOnce)
+        {
+            std::this_thread::sleep_for (std::chrono::milliseconds (350));
+            EXPECT_TRUE (guard.takeReannouncement (0, true));
+        }
+    }
+}
+
 } // namespace
 } // namespace quorlin::test
