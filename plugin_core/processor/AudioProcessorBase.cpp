@@ -1223,7 +1223,7 @@ void AudioProcessorBase::selectProgramOnHostThread (int index)
 void AudioProcessorBase::getStateInformation (juce::MemoryBlock& destData)
 {
     sequencer.endProgramWatch();
-    forwarder.stateCalled();
+    forwarder.stateCalled (false);
     if (isMessageThread())
     {
         drainHandOvers();
@@ -1253,7 +1253,7 @@ void AudioProcessorBase::getStateInformation (juce::MemoryBlock& destData)
 void AudioProcessorBase::setStateInformation (const void* data, int sizeInBytes)
 {
     sequencer.endProgramWatch();
-    forwarder.stateCalled();
+    forwarder.stateCalled (true);
     // The framework's wrapper passes nothing on to the host meanwhile.
     const EngineParameterForwarder::HostRestore restoring (forwarder);
     auto root = ProcessorStateFormat::readStateBlock (data, sizeInBytes);

@@ -95,7 +95,7 @@ public:
     /** The host calls the processor on this thread outside a block. */
     void hostCalled() noexcept { echoes.hostCalled(); }
     /** The host calls for a state or restores one (see LoadEchoGuard::stateCalled). */
-    void stateCalled() noexcept { echoes.stateCalled(); }
+    void stateCalled (bool isRestore) noexcept { echoes.stateCalled (isRestore); }
 
     /** See LoadEchoGuard::setRetellListener. */
     void setRetellListener (std::function<void()> listener)

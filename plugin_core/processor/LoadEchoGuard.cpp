@@ -381,9 +381,10 @@ void LoadEchoGuard::retold (size_t slot) noexcept
     state.supersededControllerEcho.store (kNone);
 }
 
-void LoadEchoGuard::stateCalled() noexcept
+void LoadEchoGuard::stateCalled (bool isRestore) noexcept
 {
     const auto now = juce::Time::getMillisecondCounter();
+    const auto passedBefore = isRestore ? kPassedBeforeRestoreMs : kPassedBeforeSaveMs;
     for (size_t i = 0; i < parameters.size(); ++i)
     {
         auto& slot = slots[i];
@@ -396,7 +397,7 @@ void LoadEchoGuard::stateCalled() noexcept
         const auto outputUntil = slot.outputUntil.load();
         if (slot.blockEchoUntil.load() == kBeingTold ||
             (outputUntil != 0 && blocksBegun.load() <= outputUntil) ||
-            now - slot.controllerEchoTime.load() < kPassedBeforeStateMs)
+            now - slot.controllerEchoTime.load() < passedBefore)
             continue;
         slot.supersededControllerEcho.store (kNone);
         // Only if still this value: one the message thread told meanwhile stays watched.

@@ -199,10 +199,10 @@ public:
         thread, before the slots' takeRetell. */
     bool takeRetellPending() noexcept { return retellPending.exchange (false); }
 
-    /** The host calls for a state or restores one (any thread, before the state is read or
-        written): the framework's host passes on every copy it holds to its controller first, so a
-        value it had well before comes that way no more. */
-    void stateCalled() noexcept;
+    /** The host calls for a state or restores one (`isRestore`; any thread, before the state
+        is read or written): the framework's host passes on every copy it holds to its controller
+        first, so a value it had before comes that way no more. */
+    void stateCalled (bool isRestore) noexcept;
 
     /** A host restores a state: values still on their way through the controller when it
         began get their full 300 ms again once it has ended. Any thread but the audio thread;
@@ -351,7 +351,9 @@ private:
     std::atomic<std::uint32_t> restoreBeganTime{0}; // the millisecond counter
     static constexpr std::uint32_t kEchoMs = 300;
     // How long before a state call the host must have had a value for the pass it makes before
-    // that call to have taken it: the host's own work between its pass and the call, and a
-    // telling thread held up between handing the value over and returning.
-    static constexpr std::uint32_t kPassedBeforeStateMs = 50;
+    // that call to have taken it: the host's own work between its pass and the call (for a
+    // restore, reading the whole state), and a telling thread held up between handing the value
+    // over and returning.
+    static constexpr std::uint32_t kPassedBeforeSaveMs = 5;
+    static constexpr std::uint32_t kPassedBeforeRestoreMs = 50;
 };

@@ -267,14 +267,16 @@ TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUnt
         {"restore long after the telling, no audio", Later::restore, 400, false, 0, false, false, false},
         {"restore right after the telling, no audio, the value long after", Later::restore, 0, false, 400,
          false, false, false},
-        // The host passes on what it holds before any state call.
+        // The host passes on what it holds before any state call; before a restore, reading the
+        // whole state, it may take a while to call it.
         {"restore after the host had its pass, no audio", Later::restore, 80, false, 0, false, false, false},
+        {"restore 10 ms after the telling, no audio", Later::restore, 10, false, 0, false, false, true},
         {"catching up after a stall", Later::hostChange, 0, true, 0, false, false, true},
         {"the host's change not told back yet, long after", Later::hostChange, 0, true, 400, false, false, true},
         {"the host's change not told back yet, saved after the host had its pass", Later::hostChange, 80, false,
          0, false, true, false},
-        {"the host's change not told back yet, saved right after the telling", Later::hostChange, 0, false, 0,
-         false, true, true},
+        {"the host's change not told back yet, saved 10 ms after the telling", Later::hostChange, 10, false, 0,
+         false, true, false},
         {"the host's change told back", Later::hostChange, 0, false, 0, true, false, false},
     };
 
@@ -300,7 +302,7 @@ TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUnt
         }
         else
         {
-            guard.stateCalled();
+            guard.stateCalled (true);
             guard.restoreBegan();
             static_cast<juce::AudioProcessorParameter*> (level)->setValue (later);
             guard.pushed (0, later);
@@ -310,7 +312,7 @@ TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUnt
         if (c.later == Later::restore)
             guard.restoreEnded();
         if (c.saved)
-            guard.stateCalled();
+            guard.stateCalled (false);
         std::this_thread::sleep_for (std::chrono::milliseconds (c.waitMs));
         if (c.toldBack)
         {
@@ -633,7 +635,7 @@ TEST (LoadEchoGuard, AValuePutBackIsToldAgainOutsideBlocksOnceNoBlockCanShowItTh
         guard.pushed (0, told);
         guard.announced (0, told, true);
         guard.told (0);
-        guard.stateCalled();
+        guard.stateCalled (true);
         guard.restoreBegan();
         static_cast<juce::AudioProcessorParameter*> (level)->setValue (restored);
         guard.pushed (0, restored);
