@@ -355,7 +355,7 @@ bool LoadEchoGuard::takeReannouncement (size_t slot, bool outsideBlocks) noexcep
         return false;
     auto& state = slots[slot];
     if (outsideBlocks && !std::isnan (state.doubted.load()) &&
-        isWithinEchoLifetime (juce::Time::getMillisecondCounter() - state.doubtedTime.load()))
+        juce::Time::getMillisecondCounter() - state.doubtedTime.load() < kBlockAfterChangeMs)
         return false;
     return take (state, reannounce);
 }

@@ -86,7 +86,10 @@
     host is told again, by the next block or the message thread, whichever comes first (the
     host's controller holds the value put back, and a host reading its controller's values back,
     as after a restore, would show it); a value put back in doubt, by the message thread only
-    once 300 ms passed without the block that would show it the host's. Values that arrive on a thread blocks ran on lately (hosts
+    once the host had time to send the block that would show it the host's, which a host
+    rendering where it sets its controller sends at once (longer, and the host's next block
+    would send the value put back, which a host reading its controller's values back after a
+    restore takes into the copy it sends with its blocks). Values that arrive on a thread blocks ran on lately (hosts
     may render on several) come with a block; any other thread is the controller's; before the
     first block, either.
 
@@ -350,6 +353,9 @@ private:
     std::atomic<int> restoring{0};
     std::atomic<std::uint32_t> restoreBeganTime{0}; // the millisecond counter
     static constexpr std::uint32_t kEchoMs = 300;
+    // How long a host that renders on the thread it sets its controller from takes to send the
+    // block that follows such a change.
+    static constexpr std::uint32_t kBlockAfterChangeMs = 20;
     // How long before a state call the host must have had a value for the pass it makes before
     // that call to have taken it: the host's own work between its pass and the call (for a
     // restore, reading the whole state), and a telling thread held up between handing the value

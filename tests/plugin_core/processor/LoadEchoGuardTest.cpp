@@ -649,7 +649,7 @@ TEST (LoadEchoGuard, AValuePutBackIsToldAgainOutsideBlocksOnceNoBlockCanShowItTh
         EXPECT_EQ (guard.takeReannouncement (0, true), c.toldAtOnce);
         if (!c.toldAtOnce)
         {
-            std::this_thread::sleep_for (std::chrono::milliseconds (350));
+            std::this_thread::sleep_for (std::chrono::milliseconds (60));
             EXPECT_TRUE (guard.takeReannouncement (0, true));
         }
     }
