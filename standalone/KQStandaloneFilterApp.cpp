@@ -263,14 +263,14 @@ void KQStandaloneFilterApp::showSettingsAlert (const juce::StringArray& lines, b
     hasToldSettingsNotSaved = hasToldSettingsNotSaved || endsTheProgram;
 
     // However the quit's alert ends, the program goes on quitting as the user asked.
-    settingsAlert->show (kSettingsAlertTitle,
-                         [endsTheProgram] (int)
-                         {
-                             if (endsTheProgram)
-                                 quit();
-                         });
-    if (auto* dialog = settingsAlert->getWindow())
-        dialog->centreAroundComponent (mainWindow.get(), dialog->getWidth(), dialog->getHeight());
+    settingsAlert->show (
+        kSettingsAlertTitle,
+        [endsTheProgram] (int)
+        {
+            if (endsTheProgram)
+                quit();
+        },
+        mainWindow.get());
 }
 
 void KQStandaloneFilterApp::shutdown()

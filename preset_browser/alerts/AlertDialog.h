@@ -22,7 +22,8 @@ public:
     /** Shows the panel in a modal dialog with this title; a dialog still open is closed first, and
         its answer is dropped. Returns at once; `onEnd` runs later with the dialog's return value
         (0 for escape or the close button), after the panel was taken back. */
-    void show (const juce::String& title, std::function<void (int result)> onEnd);
+    void show (const juce::String& title, std::function<void (int result)> onEnd,
+               juce::Component* centreAround = nullptr);
 
     /** The open dialog window; null when none is open. */
     juce::DialogWindow* getWindow() const noexcept { return lent.getWindow(); }

@@ -16,11 +16,12 @@ void LentDialog::closeOpenWindow()
     }
 }
 
-void LentDialog::show (const juce::String& title, std::function<void (int result)> onEnd)
+void LentDialog::show (const juce::String& title, std::function<void (int result)> onEnd,
+                       juce::Component* centreAround)
 {
     closeOpenWindow();
 
-    auto* launched = launch (title);
+    auto* launched = launch (title, centreAround);
     window = launched;
     const auto shown = ++serial;
 
@@ -37,7 +38,7 @@ void LentDialog::show (const juce::String& title, std::function<void (int result
                       }));
 }
 
-juce::DialogWindow* LentDialog::launch (const juce::String& title)
+juce::DialogWindow* LentDialog::launch (const juce::String& title, juce::Component* centreAround)
 {
     // Taken before launching: a taller title bar shrinks the content to the old window.
     const auto contentSize = panel.getLocalBounds();
@@ -51,12 +52,15 @@ juce::DialogWindow* LentDialog::launch (const juce::String& title)
     options.resizable = false;
     options.useBottomRightCornerResizer = false;
 
-    auto* launched = options.launchAsync();
+    // Shown only once it has its size and place: a window manager that frames a new window
+    // takes it in where it is first shown, and moved later it may stay in the corner.
+    auto* launched = options.create();
     launched->setLookAndFeel (&lookAndFeel);
     launched->setTitleBarHeight (kTitleBarHeight);
     // The window was sized for the framework's title bar; fit it to the content again.
     launched->setContentComponentSize (contentSize.getWidth(), contentSize.getHeight());
-    launched->centreAroundComponent (nullptr, launched->getWidth(), launched->getHeight());
+    launched->centreAroundComponent (centreAround, launched->getWidth(), launched->getHeight());
+    launched->enterModalState (true, nullptr, true);
     return launched;
 }
 
