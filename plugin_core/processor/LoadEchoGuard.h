@@ -89,9 +89,9 @@
     once the host had time to send the block that would show it the host's, which a host
     rendering where it sets its controller sends at once (longer, and the host's next block
     would send the value put back, which a host reading its controller's values back after a
-    restore takes into the copy it sends with its blocks). Values that arrive on a thread blocks ran on lately (hosts
-    may render on several) come with a block; any other thread is the controller's; before the
-    first block, either.
+    restore takes into the copy it sends with its blocks). Values that arrive on a thread
+    blocks ran on lately (hosts may render on several) come with a block; any other thread is
+    the controller's; before the first block, either.
 
     A host's change arriving while a told value may still come through the controller (on a
     thread that is not only the host's audio thread: a host that renders on its main thread

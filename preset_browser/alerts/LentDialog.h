@@ -12,11 +12,11 @@
 
     The window is launched asynchronously in the program's dialog look (a grey background,
     escape closes it, no native title bar, not resizable, a 32-pixel title bar), centred on the
-    screen or over a component the caller names, and deletes itself when it is dismissed; it never owns (or deletes) the panel. The
-    owner keeps the panel and this object as members, the panel declared first: when the owner
-    goes while a dialog is open (an editor closed in the middle of a question), this object takes
-    the panel back and deletes the window, and the answer that arrives later reaches nobody.
-    Message thread.
+    screen or over a component the caller names, and deletes itself when it is dismissed; it
+    never owns (or deletes) the panel. The owner keeps the panel and this object as members, the
+    panel declared first: when the owner goes while a dialog is open (an editor closed in the
+    middle of a question), this object takes the panel back and deletes the window, and the
+    answer that arrives later reaches nobody. Message thread.
 */
 class LentDialog
 {

@@ -287,7 +287,8 @@ TEST_F (HostThreads, AValuePutBackWithNoAudioIsToldAgain)
     pumpMessages (50);
 
     p.setCurrentProgram (1);
-    ASSERT_TRUE (pumpUntil ([&] { return p.getCurrentProgram() == 1 && told.last.load() == level.getValue(); }));
+    ASSERT_TRUE (
+        pumpUntil ([&] { return p.getCurrentProgram() == 1 && told.last.load() == level.getValue(); }));
     const float program = level.getValue();
     p.setStateInformation (state.getData(), (int)state.getSize());
     const float restored = level.getValue();

@@ -272,11 +272,12 @@ TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUnt
         {"restore after the host had its pass, no audio", Later::restore, 80, false, 0, false, false, false},
         {"restore 10 ms after the telling, no audio", Later::restore, 10, false, 0, false, false, true},
         {"catching up after a stall", Later::hostChange, 0, true, 0, false, false, true},
-        {"the host's change not told back yet, long after", Later::hostChange, 0, true, 400, false, false, true},
-        {"the host's change not told back yet, saved after the host had its pass", Later::hostChange, 80, false,
+        {"the host's change not told back yet, long after", Later::hostChange, 0, true, 400, false, false,
+         true},
+        {"the host's change not told back yet, saved after the host had its pass", Later::hostChange, 80,
+         false, 0, false, true, false},
+        {"the host's change not told back yet, saved 10 ms after the telling", Later::hostChange, 10, false,
          0, false, true, false},
-        {"the host's change not told back yet, saved 10 ms after the telling", Later::hostChange, 10, false, 0,
-         false, true, false},
         {"the host's change told back", Later::hostChange, 0, false, 0, true, false, false},
     };
 
