@@ -119,6 +119,10 @@ public:
     AudioProcessorBase (std::vector<KQUtilities::ParameterData> parameterData, KQEngine* engine);
     ~AudioProcessorBase() override;
 
+    /** Tests only: the clock the echo guard's windows count on (see LoadEchoGuard::setClock).
+        Right after construction, before any other thread calls the processor. */
+    void setEchoClockForTesting (LoadEchoGuard::Clock clock) noexcept { forwarder.setEchoClock (clock); }
+
     //==============================================================================
     // The processor's own virtual operations.
 

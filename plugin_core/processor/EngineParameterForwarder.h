@@ -97,6 +97,9 @@ public:
     /** The host calls for a state or restores one (see LoadEchoGuard::stateCalled). */
     void stateCalled (bool isRestore) noexcept { echoes.stateCalled (isRestore); }
 
+    /** See LoadEchoGuard::setClock. */
+    void setEchoClock (LoadEchoGuard::Clock clock) noexcept { echoes.setClock (clock); }
+
     /** See LoadEchoGuard::setRetellListener. */
     void setRetellListener (std::function<void()> listener)
     {

@@ -194,7 +194,7 @@ void LoadEchoGuard::announced (size_t slot, float value, bool isHostEdit) noexce
     }
     if (!isHostEdit)
         state.outputUntil.store (blocksBegun.load() + 2);
-    state.controllerEchoTime.store (juce::Time::getMillisecondCounter());
+    state.controllerEchoTime.store (now());
     change (state, 0, controllerMoved);
     state.controllerEcho.store (value);
 }
@@ -210,7 +210,7 @@ void LoadEchoGuard::told (size_t slot) noexcept
     if (state.blockEchoUntil.load() == kBeingTold)
         state.blockEchoUntil.store (until);
     // Its time through the controller counts from when the host had it.
-    state.controllerEchoTime.store (juce::Time::getMillisecondCounter());
+    state.controllerEchoTime.store (now());
     if (state.supersededControllerEchoUntil.load() == kBeingTold)
     {
         // The copy the host passes on to its controller is this value now: the one told before
@@ -258,8 +258,7 @@ bool LoadEchoGuard::hasControllerEcho (const Slot& slot) const noexcept
     // was: the host passes it on at its next turn, which a busy host thread may put off past
     // any time the guard could allow.
     return !std::isnan (slot.controllerEcho.load()) &&
-           (has (slot, awaitingRetell) ||
-            isWithinEchoLifetime (juce::Time::getMillisecondCounter() - slot.controllerEchoTime.load()));
+           (has (slot, awaitingRetell) || isWithinEchoLifetime (now() - slot.controllerEchoTime.load()));
 }
 
 bool LoadEchoGuard::canReturnByController (const Slot& slot, float value) const noexcept
@@ -311,7 +310,7 @@ void LoadEchoGuard::settleDoubts() noexcept
 {
     if (!doubtPending.exchange (false))
         return;
-    const auto now = juce::Time::getMillisecondCounter();
+    const auto time = now();
     for (size_t i = 0; i < parameters.size(); ++i)
     {
         auto& slot = slots[i];
@@ -320,7 +319,7 @@ void LoadEchoGuard::settleDoubts() noexcept
             continue;
         const auto block = slot.doubtedBlock.load();
         const bool blockBegan = blocksBegun.load() > block;
-        if (!blockBegan && now - slot.doubtedTime.load() < kEchoMs)
+        if (!blockBegan && time - slot.doubtedTime.load() < kEchoMs)
         {
             doubtPending.store (true); // not yet seen which
             continue;
@@ -355,7 +354,7 @@ bool LoadEchoGuard::takeReannouncement (size_t slot, bool outsideBlocks) noexcep
         return false;
     auto& state = slots[slot];
     if (outsideBlocks && !std::isnan (state.doubted.load()) &&
-        juce::Time::getMillisecondCounter() - state.doubtedTime.load() < kBlockAfterChangeMs)
+        now() - state.doubtedTime.load() < kBlockAfterChangeMs)
         return false;
     return take (state, reannounce);
 }
@@ -383,7 +382,7 @@ void LoadEchoGuard::retold (size_t slot) noexcept
 
 void LoadEchoGuard::stateCalled (bool isRestore) noexcept
 {
-    const auto now = juce::Time::getMillisecondCounter();
+    const auto time = now();
     const auto passedBefore = isRestore ? kPassedBeforeRestoreMs : kPassedBeforeSaveMs;
     for (size_t i = 0; i < parameters.size(); ++i)
     {
@@ -397,7 +396,7 @@ void LoadEchoGuard::stateCalled (bool isRestore) noexcept
         const auto outputUntil = slot.outputUntil.load();
         if (slot.blockEchoUntil.load() == kBeingTold ||
             (outputUntil != 0 && blocksBegun.load() <= outputUntil) ||
-            now - slot.controllerEchoTime.load() < passedBefore)
+            time - slot.controllerEchoTime.load() < passedBefore)
             continue;
         slot.supersededControllerEcho.store (kNone);
         // Only if still this value: one the message thread told meanwhile stays watched.
@@ -413,14 +412,14 @@ void LoadEchoGuard::restoreBegan() noexcept
     // either way the restored one stands over it, and taken back later it would undo the restore.
     for (size_t i = 0; i < parameters.size(); ++i)
         slots[i].doubted.store (kNone);
-    restoreBeganTime.store (juce::Time::getMillisecondCounter());
+    restoreBeganTime.store (now());
 }
 
 void LoadEchoGuard::restoreEnded() noexcept
 {
     --restoring;
     const auto beganTime = restoreBeganTime.load();
-    const auto nowTime = juce::Time::getMillisecondCounter();
+    const auto nowTime = now();
     for (size_t i = 0; i < parameters.size(); ++i)
     {
         auto& slot = slots[i];
@@ -559,7 +558,7 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
                               : isBothWays         ? Doubt::sentAgainIsHosts
                                                    : Doubt::withBlockIsPlugins);
         slot.doubtedBlock.store (blocksBegun.load());
-        slot.doubtedTime.store (juce::Time::getMillisecondCounter());
+        slot.doubtedTime.store (now());
         slot.doubted.store (value);
         if (!isBothWays)
         {

@@ -129,6 +129,12 @@ public:
     LoadEchoGuard() = default;
     ~LoadEchoGuard() override;
 
+    /** The millisecond clock the guard's windows count on: the system's unless a test gives its
+        own, so that a thread a loaded machine holds up cannot run a window out. Before any
+        thread but the caller's uses the guard. */
+    using Clock = std::uint32_t (*)() noexcept;
+    void setClock (Clock clockToUse) noexcept { clock = clockToUse; }
+
     /** Listens to the parameters, one per slot, and takes their values as what they stand for.
         Message thread, before audio runs. */
     void attach (const std::vector<juce::RangedAudioParameter*>& slotParameters);
@@ -335,6 +341,10 @@ private:
     void parameterValueChanged (int parameterIndex, float newValue) override;
     void parameterGestureChanged (int, bool) override {}
 
+    static std::uint32_t systemClock() noexcept { return juce::Time::getMillisecondCounter(); }
+    std::uint32_t now() const noexcept { return clock(); }
+
+    Clock clock = &systemClock;
     std::vector<juce::RangedAudioParameter*> parameters;
     std::vector<int> slotOfParameterIndex;
     std::unique_ptr<Slot[]> slots;

@@ -259,6 +259,8 @@ TEST_F (HostThreads, AValuePutBackWithNoAudioIsToldAgain)
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
     auto& p = makeProcessor();
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    // The restore comes right after the telling, however long a loaded machine holds this thread.
+    p.setEchoClockForTesting ([]() noexcept { return std::uint32_t{1000}; });
     p.prepareToPlay (44100.0, 256);
     auto& level = *p.getParametersById().at ("Osc1 Level");
     const auto pumpUntil = [] (const std::function<bool()>& done)

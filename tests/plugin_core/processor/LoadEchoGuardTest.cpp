@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <thread>
 
@@ -13,6 +15,18 @@ namespace quorlin::test
 {
 namespace
 {
+/** The guards' clock here: time passes only when a test says so (passTime), however long a
+    loaded machine holds a thread up. */
+std::atomic<std::uint32_t> testTime{1000};
+std::uint32_t testClock() noexcept
+{
+    return testTime.load();
+}
+void passTime (int milliseconds)
+{
+    testTime += (std::uint32_t)milliseconds;
+}
+
 /** One parameter of a processor, watched by a guard. */
 struct GuardedLevel
 {
@@ -24,7 +38,11 @@ struct GuardedLevel
         return layout;
     }
 
-    GuardedLevel() { guard.attach ({level}); }
+    GuardedLevel()
+    {
+        guard.setClock (&testClock);
+        guard.attach ({level});
+    }
 
     TestParameterProcessor processor{makeLayout()};
     juce::AudioParameterFloat* level =
@@ -130,14 +148,13 @@ TEST (LoadEchoGuard,
                     guard.restoreEnded();
                 })
                 .join();
-        // Settled on the message thread's turns; without a block, once 300 ms passed (a little
-        // more is waited for where nothing may change).
+        // Settled on the message thread's turns, one every 5 ms; without a block, once 300 ms
+        // passed (600 ms pass: nothing may change after).
         guard.settleDoubts();
         const bool waits = c.next == Next::noBlock || c.next == Next::restoreThenNoBlock;
-        const auto deadline = juce::Time::getMillisecondCounter() + (c.isPutBack ? 600 : 2000);
-        while (waits && level->get() != first && juce::Time::getMillisecondCounter() < deadline)
+        for (int turn = 0; waits && turn < 120; ++turn)
         {
-            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+            passTime (5);
             guard.settleDoubts();
         }
 
@@ -295,7 +312,7 @@ TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUnt
         guard.pushed (0, startup);
         guard.announced (0, startup, true);
         guard.told (0);
-        std::this_thread::sleep_for (std::chrono::milliseconds (c.beforeMs));
+        passTime (c.beforeMs);
 
         if (c.later == Later::hostChange)
         {
@@ -314,7 +331,7 @@ TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUnt
             guard.restoreEnded();
         if (c.saved)
             guard.stateCalled (false);
-        std::this_thread::sleep_for (std::chrono::milliseconds (c.waitMs));
+        passTime (c.waitMs);
         if (c.toldBack)
         {
             ASSERT_TRUE (guard.takeRetellPending());
@@ -394,12 +411,11 @@ TEST (LoadEchoGuard, TheValueToldLastWhileALoadsValueWaitsToBeToldIsTheHostsOnly
             guard.beginBlock();
         else if (c.next == Next::blockElsewhere)
             renderElsewhere();
-        // Settled on the message thread's turns; without a block, once 300 ms passed (a little
-        // more is waited for, nothing may change).
-        const auto deadline = juce::Time::getMillisecondCounter() + 400;
-        while (c.next == Next::nothing && juce::Time::getMillisecondCounter() < deadline)
+        // Settled on the message thread's turns, one every 5 ms; without a block, once 300 ms
+        // passed (400 ms pass: nothing may change after).
+        for (int turn = 0; c.next == Next::nothing && turn < 80; ++turn)
         {
-            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+            passTime (5);
             guard.settleDoubts();
         }
         guard.settleDoubts();
@@ -442,7 +458,7 @@ TEST (LoadEchoGuard, AHostChangeWhileAToldValueMayComeIsToldBackAndThenTheToldVa
             if (isLate)
             {
                 std::thread ([&] { guard.beginBlock(); }).join();
-                std::this_thread::sleep_for (std::chrono::milliseconds (400));
+                passTime (400);
             }
 
             level->setValueNotifyingHost (host);
@@ -650,7 +666,7 @@ TEST (LoadEchoGuard, AValuePutBackIsToldAgainOutsideBlocksOnceNoBlockCanShowItTh
         EXPECT_EQ (guard.takeReannouncement (0, true), c.toldAtOnce);
         if (!c.toldAtOnce)
         {
-            std::this_thread::sleep_for (std::chrono::milliseconds (60));
+            passTime (60);
             EXPECT_TRUE (guard.takeReannouncement (0, true));
         }
     }
