@@ -540,8 +540,8 @@ private:
 
 /** The seeds to run, "first:count"; null for none. The sessions run only when named (make
     test-model-long names many): some random sessions still disagree with the model (about one
-    in fifty on the release build, several processes at once), and a test that fails now
-    and then would hold up every other check. */
+    in three hundred on the release build, several processes at once), and a test that fails
+    now and then would hold up every other check. */
 const char* modelSeeds()
 {
     return std::getenv ("QUORLIN_MODEL_SEEDS");
