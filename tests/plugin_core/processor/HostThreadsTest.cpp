@@ -3,10 +3,10 @@
 // parameter tree's timer, the macros and the ends of loads. Under ThreadSanitizer this test
 // also proves the calls race-free.
 #include "tests/plugin_core/processor/ProcessorTestSupport.h"
+#include "tests/support/ProcessorWaits.h"
 
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <thread>
 
 namespace quorlin::test
@@ -263,13 +263,6 @@ TEST_F (HostThreads, AValuePutBackWithNoAudioIsToldAgain)
     p.setEchoClockForTesting ([]() noexcept { return std::uint32_t{1000}; });
     p.prepareToPlay (44100.0, 256);
     auto& level = *p.getParametersById().at ("Osc1 Level");
-    const auto pumpUntil = [] (const std::function<bool()>& done)
-    {
-        for (int i = 0; i < 400 && !done(); ++i)
-            pumpMessages (5);
-        return done();
-    };
-
     struct Told : juce::AudioProcessorListener
     {
         void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
