@@ -153,6 +153,15 @@ void LoadEchoGuard::announced (size_t slot, float value, bool isHostEdit) noexce
     if (slot >= parameters.size() || parameters[slot] == nullptr)
         return;
     auto& state = slots[slot];
+    // The parameter moved to a value whose notification has not reached the guard yet, and the
+    // caller read it as the host's (read): so it is, from now on. Its notification, arriving
+    // after this value became the one told, would otherwise pass for the telling coming back.
+    if (!isSame (value, state.held.load()))
+    {
+        state.held.store (value);
+        state.loadValue.store (kNone);
+        change (state, controllerMoved | hostChanged);
+    }
     // A value told as an edit before, whose time has not run out, may still be on its way: the
     // host sends the next block with whichever of the two it held when gathering for it. The
     // superseded one is kept first, so that a reader meanwhile always finds the value that is on
@@ -384,6 +393,15 @@ void LoadEchoGuard::stateCalled (bool isRestore) noexcept
 {
     const auto time = now();
     const auto passedBefore = isRestore ? kPassedBeforeRestoreMs : kPassedBeforeSaveMs;
+    // A value whose telling returned before this thread's last state call was in the host's
+    // hands before the pass it made for this one, however little time went by.
+    const auto thread = juce::Thread::getCurrentThreadId();
+    bool followsOwnCall = stateCallThread.load() == thread;
+    const auto ownCallTime = stateCallTime.load();
+    followsOwnCall = followsOwnCall && stateCallThread.load() == thread;
+    stateCallThread.store (nullptr);
+    stateCallTime.store (time);
+    stateCallThread.store (thread);
     for (size_t i = 0; i < parameters.size(); ++i)
     {
         auto& slot = slots[i];
@@ -396,7 +414,8 @@ void LoadEchoGuard::stateCalled (bool isRestore) noexcept
         const auto outputUntil = slot.outputUntil.load();
         if (slot.blockEchoUntil.load() == kBeingTold ||
             (outputUntil != 0 && blocksBegun.load() <= outputUntil) ||
-            time - slot.controllerEchoTime.load() < passedBefore)
+            (time - slot.controllerEchoTime.load() < passedBefore &&
+             !(followsOwnCall && (std::int32_t) (ownCallTime - slot.controllerEchoTime.load()) > 0)))
             continue;
         slot.supersededControllerEcho.store (kNone);
         // Only if still this value: one the message thread told meanwhile stays watched.

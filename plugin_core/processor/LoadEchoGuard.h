@@ -210,7 +210,9 @@ public:
 
     /** The host calls for a state or restores one (`isRestore`; any thread, before the state
         is read or written): the framework's host passes on every copy it holds to its controller
-        first, so a value it had before comes that way no more. */
+        first, so a value it had before comes that way no more. It had it before for certain if
+        its telling returned before the last state call on this same thread: the host made this
+        call's pass only once that one had returned. */
     void stateCalled (bool isRestore) noexcept;
 
     /** A host restores a state: values still on their way through the controller when it
@@ -362,6 +364,10 @@ private:
     std::atomic<std::uint64_t> blocksBegun{0};
     std::atomic<int> restoring{0};
     std::atomic<std::uint32_t> restoreBeganTime{0}; // the millisecond counter
+    // The last state call's thread and millisecond counter (stateCalled). The thread is cleared
+    // while the time changes, so that a thread finding itself there reads its own call's time.
+    std::atomic<juce::Thread::ThreadID> stateCallThread{nullptr};
+    std::atomic<std::uint32_t> stateCallTime{0};
     static constexpr std::uint32_t kEchoMs = 300;
     // How long a host that renders on the thread it sets its controller from takes to send the
     // block that follows such a change.

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <thread>
 
 namespace quorlin::test
@@ -260,13 +261,21 @@ TEST (LoadEchoGuard, AValuePassedOnByTheControllerBeforeTheHostHadALaterOneIsPut
 // is then the host's value), however much time went by: once told back, the same value through
 // the controller is the host's. A restore begun long after the telling ends the watch: the host
 // had its time to pass the value on, and read every value back. Nor does the watch last once the
-// host had its time after a restore, with no audio running.
+// host had its time after a restore, with no audio running. A host that saved on the thread it
+// then restores on made the restore's pass after the save returned: a value it had before the
+// save is passed on, however little time went by.
 TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUntilTheHostHadItsTime)
 {
     enum class Later
     {
         restore,    // a restore sets the value
         hostChange  // the host sets it through its controller
+    };
+    enum class SavedFirst
+    {
+        no,
+        here,     // on the thread that restores
+        elsewhere // on another thread
     };
     struct Case
     {
@@ -278,6 +287,7 @@ TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUnt
         bool toldBack; // the host's change was told back before the value came
         bool saved;    // the host saved the state after the later value (a restore is a state call too)
         bool isPutBack;
+        SavedFirst savedFirst = SavedFirst::no; // a save 2 ms after the telling, before the later value
     };
     const Case cases[] = {
         {"restore during a stall", Later::restore, 0, true, 0, false, false, true},
@@ -288,6 +298,10 @@ TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUnt
         // whole state, it may take a while to call it.
         {"restore after the host had its pass, no audio", Later::restore, 80, false, 0, false, false, false},
         {"restore 10 ms after the telling, no audio", Later::restore, 10, false, 0, false, false, true},
+        {"restore 10 ms after the telling, after a save on its thread", Later::restore, 10, false, 0, false,
+         false, false, SavedFirst::here},
+        {"restore 10 ms after the telling, after a save on another thread", Later::restore, 10, false, 0,
+         false, false, true, SavedFirst::elsewhere},
         {"catching up after a stall", Later::hostChange, 0, true, 0, false, false, true},
         {"the host's change not told back yet, long after", Later::hostChange, 0, true, 400, false, false,
          true},
@@ -312,7 +326,15 @@ TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUnt
         guard.pushed (0, startup);
         guard.announced (0, startup, true);
         guard.told (0);
-        passTime (c.beforeMs);
+        if (c.savedFirst != SavedFirst::no)
+        {
+            passTime (2);
+            if (c.savedFirst == SavedFirst::here)
+                guard.stateCalled (false);
+            else
+                std::thread ([&] { guard.stateCalled (false); }).join();
+        }
+        passTime (c.beforeMs - (c.savedFirst != SavedFirst::no ? 2 : 0));
 
         if (c.later == Later::hostChange)
         {
@@ -624,6 +646,38 @@ TEST (LoadEchoGuard, AHostChangeMadeWhileAnEditIsBeingToldStands)
         EXPECT_EQ (level->get(), host) << "sent with the host's next block";
     }
 }
+// The host's change through its controller has set the parameter, and before its notification
+// reaches the guard the message thread begins telling a program's values, reading the host's
+// value there: the notification, on the host's thread, is the host's change, not the telling
+// passing by. It stands.
+TEST (LoadEchoGuard, AHostChangeTheTellingReadAsItBeganStands)
+{
+    GuardedLevel guarded;
+    auto* level = guarded.level;
+    auto& guard = guarded.guard;
+    std::thread ([&] { guard.beginBlock(); }).join(); // audio runs on a thread of its own
+
+    const float program = 0.75f, host = 0.25f;
+    static_cast<juce::AudioProcessorParameter*> (level)->setValue (program);
+    guard.pushed (0, program);
+    std::promise<void> set, telling;
+    std::thread hostThread (
+        [&]
+        {
+            guard.hostCalled();
+            static_cast<juce::AudioProcessorParameter*> (level)->setValue (host);
+            set.set_value();
+            telling.get_future().wait();
+            level->sendValueChangedMessageToListeners (host);
+        });
+    set.get_future().wait();
+    guard.announced (0, guard.read (0, level->get()), true);
+    telling.set_value();
+    hostThread.join();
+    guard.told (0);
+    EXPECT_EQ (level->get(), host);
+}
+
 // A program told, then at once a restore; the program's value comes back through the
 // controller and is put back. Told the host again from outside blocks (no audio may run) at
 // once, unless it came on the thread the host renders on: there it may as well be the host's
