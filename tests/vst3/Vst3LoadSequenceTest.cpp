@@ -109,7 +109,9 @@ TEST_F (Vst3LoadSequence, AProgramPickedOnTheBouncingThreadPlaysFromTheNextBlock
 }
 
 // A host's change made shortly after its program pick, audio playing, stands: heard, saved and
-// shown.
+// shown. Each pick's change sets a value the host's controller does not hold yet: one it holds
+// already changes nothing there and reaches the module only with a block, which a loaded host
+// may gather only after the module told it the program's value.
 TEST_F (Vst3LoadSequence, AHostChangeRightAfterAPickStands)
 {
     auto plugin = startedInstance (kSequenceBlockSize);
@@ -122,15 +124,16 @@ TEST_F (Vst3LoadSequence, AHostChangeRightAfterAPickStands)
     for (size_t i = 0; i < std::size (delaysMs); ++i)
     {
         const int delayMs = delaysMs[i];
+        const float db = -37.0f + 6.0f * (float)i;
         SCOPED_TRACE (juce::String (delayMs) + " ms after the pick");
         plugin->setCurrentProgram (i % 2 == 0 ? kOrgan : 7);
         if (delayMs > 0)
             runDispatchLoopUntil (delayMs);
-        parameter.setValueNotifyingHost (normalisedFor (volume, -37.0f));
+        parameter.setValueNotifyingHost (normalisedFor (volume, db));
         const int blocks = audio.getNumBlocks();
         ASSERT_TRUE (pumpUntil ([&] { return audio.getNumBlocks() > blocks + 60; }));
-        EXPECT_NEAR (savedValueOf (*plugin, "Master Volume"), -37.0, 0.01);
-        EXPECT_NEAR (engineValueFor (volume, parameter.getValue()), -37.0, 0.01) << "shown by the host";
+        EXPECT_NEAR (savedValueOf (*plugin, "Master Volume"), db, 0.01);
+        EXPECT_NEAR (engineValueFor (volume, parameter.getValue()), db, 0.01) << "shown by the host";
     }
     audio.stop();
     plugin->releaseResources();
