@@ -530,24 +530,21 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
             if (slot.supersededBlockEchoUntil.load() != kBeingTold)
                 slot.supersededBlockEcho.store (kNone);
         }
+        // The host's own value, handed over with its block, plays: nothing to announce again.
         if (isBlock && !isHost)
-        {
-            // The host's own value, handed over with its block: the copy it kept for its
-            // controller is this one now, and there is nothing to announce again.
-            slot.controllerEcho.store (kNone);
-            slot.supersededControllerEcho.store (kNone);
             change (slot, 0, reannounce);
-        }
-        else if (hasControllerEcho (slot) || !std::isnan (slot.supersededControllerEcho.load()) ||
-                 (heldLoadValue && !std::isnan (slot.controllerEcho.load())))
+        if (hasControllerEcho (slot) || !std::isnan (slot.supersededControllerEcho.load()) ||
+            (heldLoadValue && !std::isnan (slot.controllerEcho.load())))
         {
-            // Set through the controller (or the editor) while the controller may still hold a
-            // told value (the first change after a load, however late: a host whose thread was
-            // busy since may not have passed the load's value on yet): told back on the message
-            // thread, the host's copy is this value, and the told one can come no more. Not by
-            // the block's output: no block may come (a host that paused audio), and a host
-            // rendering on its main thread would hand that output straight to its controller,
-            // leaving the copy it passes on later as it was.
+            // Set while the controller may still hold a told value to pass on (the first change
+            // after a load, however late: a host whose thread was busy since may not have passed
+            // the load's value on yet): told back on the message thread, the host's copy is this
+            // value, and the told one can come no more. So also for a change that came only with
+            // a block: the framework's host hands a change made on its main thread straight to
+            // its controller (which drops it while the host plays), past the copy it holds to
+            // pass on later. Not by the block's output: no block may come (a host that paused
+            // audio), and a host rendering on its main thread would hand that output straight
+            // to its controller, leaving the copy it passes on later as it was.
             askTellBack (slot, !isBlock);
         }
         return;

@@ -93,10 +93,11 @@
     blocks ran on lately (hosts may render on several) come with a block; any other thread is
     the controller's; before the first block, either.
 
-    A host's change arriving while a told value may still come through the controller (on a
-    thread that is not only the host's audio thread: a host that renders on its main thread
-    gets its controller calls there as well), or the first change after a load however late
-    it comes, is told back to the host on the message thread (retell): the host replaces the
+    A host's change arriving while a told value may still come through the controller (with a
+    block as well: the framework's host hands a change made on its main thread straight to its
+    controller, which drops it while the host plays, past the copy it holds to pass on), or the
+    first change after a load however late it comes, is told back to the host on the message
+    thread (retell): the host replaces the
     copy it would pass on with it, so the plug-in's values told on the message thread before
     can come no more, and once that telling returned, their window closes, with or without
     audio. Until it returned, the told value arriving through the controller is put back

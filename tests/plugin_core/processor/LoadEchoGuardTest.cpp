@@ -268,8 +268,10 @@ TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUnt
 {
     enum class Later
     {
-        restore,    // a restore sets the value
-        hostChange  // the host sets it through its controller
+        restore,         // a restore sets the value
+        hostChange,      // the host sets it through its controller
+        hostBlockChange  // the host sets it, and only its block brings it (its controller
+                         // dropped it while playing)
     };
     enum class SavedFirst
     {
@@ -310,6 +312,9 @@ TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUnt
         {"the host's change not told back yet, saved 10 ms after the telling", Later::hostChange, 10, false,
          0, false, true, false},
         {"the host's change told back", Later::hostChange, 0, false, 0, true, false, false},
+        {"the host's change with a block, not told back yet", Later::hostBlockChange, 0, false, 0, false,
+         false, true},
+        {"the host's change with a block, told back", Later::hostBlockChange, 0, false, 0, true, false, false},
     };
 
     for (const auto& c : cases)
@@ -339,6 +344,16 @@ TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUnt
         if (c.later == Later::hostChange)
         {
             level->setValueNotifyingHost (later); // through the controller: not a block's thread
+        }
+        else if (c.later == Later::hostBlockChange)
+        {
+            std::thread (
+                [&]
+                {
+                    guard.beginBlock();
+                    level->setValueNotifyingHost (later);
+                })
+                .join();
         }
         else
         {
