@@ -268,10 +268,10 @@ TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUnt
 {
     enum class Later
     {
-        restore,         // a restore sets the value
-        hostChange,      // the host sets it through its controller
-        hostBlockChange  // the host sets it, and only its block brings it (its controller
-                         // dropped it while playing)
+        restore,        // a restore sets the value
+        hostChange,     // the host sets it through its controller
+        hostBlockChange // the host sets it, and only its block brings it (its controller
+                        // dropped it while playing)
     };
     enum class SavedFirst
     {
@@ -314,7 +314,8 @@ TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUnt
         {"the host's change told back", Later::hostChange, 0, false, 0, true, false, false},
         {"the host's change with a block, not told back yet", Later::hostBlockChange, 0, false, 0, false,
          false, true},
-        {"the host's change with a block, told back", Later::hostBlockChange, 0, false, 0, true, false, false},
+        {"the host's change with a block, told back", Later::hostBlockChange, 0, false, 0, true, false,
+         false},
     };
 
     for (const auto& c : cases)
