@@ -154,7 +154,9 @@ public:
 
     /** The plug-in tells the host that slot `slot` holds `value`: on the message thread (an edit
         to the host, `isHostEdit`) or from another thread (the block's output). Call before the
-        notification leaves. */
+        notification leaves. A value other than what the slot stands for is a change whose
+        notification has not reached the guard yet, which the caller read as the host's (read):
+        it stands for that from now on. */
     void announced (size_t slot, float value, bool isHostEdit) noexcept;
 
     /** The notification of an edit announced for slot `slot` has returned: the host has the
