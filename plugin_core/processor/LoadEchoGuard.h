@@ -93,25 +93,24 @@
     blocks ran on lately (hosts may render on several) come with a block; any other thread is
     the controller's; before the first block, either.
 
-    A host's change arriving while a told value may still come through the controller (with a
-    block as well: the framework's host hands a change made on its main thread straight to its
-    controller, which drops it while the host plays, past the copy it holds to pass on), or the
-    first change after a load however late it comes, is told back to the host on the message
-    thread (retell): the host replaces the
-    copy it would pass on with it, so the plug-in's values told on the message thread before
-    can come no more, and once that telling returned, their window closes, with or without
-    audio. Until it returned, the told value arriving through the controller is put back
-    whatever time went by: the host passes its copy on at its next turn, which a busy host
-    thread may put off past the 300 ms. The value told back is itself a copy the host passes
-    on later: a host that changes the parameter again before then (a bounce writing automation
-    on the thread that passes copies on) would have it arrive over its later value, so it is
-    watched like any told value. A value told through a block's output is not
-    replaced: it reaches the host after the telling back if its block has not ended, so it
-    keeps its window. Until then, a host's own value equal to such a value, arriving through
-    the controller before the next block, is put back as well; the host sends the processor its
-    values with its blocks, and the next block brings it again, to be taken. A host's value arriving with a
-   block is never put back unless the plug-in told the host exactly that value on its message thread so lately
-    that the host may still be sending it (see above).
+    A host's change arriving while a told value may still come through the controller (with a block
+    as well: the framework's host hands a change made on its main thread straight to its controller,
+    which drops it while the host plays, past the copy it holds to pass on), or the first change
+    after a load however late it comes, is told back to the host on the message thread (retell): the
+    host replaces the copy it would pass on with it, so the plug-in's values told on the message
+    thread before can come no more, and once that telling returned, their window closes, with or
+    without audio. Until it returned, the told value arriving through the controller is put back
+    whatever time went by: the host passes its copy on at its next turn, which a busy host thread
+    may put off past the 300 ms. The value told back is itself a copy the host passes on later: a
+    host that changes the parameter again before then (a bounce writing automation on the thread
+    that passes copies on) would have it arrive over its later value, so it is watched like any told
+    value. A value told through a block's output is not replaced: it reaches the host after the
+    telling back if its block has not ended, so it keeps its window. Until then, a host's own value
+    equal to such a value, arriving through the controller before the next block, is put back as
+    well; the host sends the processor its values with its blocks, and the next block brings it
+    again, to be taken. A host's value arriving with a block is never put back unless the plug-in
+    told the host exactly that value on its message thread so lately that the host may still be
+    sending it (see above).
 
     A host's change may also arrive while an edit is being told (before told): the telling read
     the parameter before, and reaches the host after the change. Its own passes by the parameter
