@@ -103,6 +103,13 @@ void LoadEchoGuard::takeBack (size_t i, float value) noexcept
     askTellBack (slot, false, controllerMoved, reannounce);
 }
 
+void LoadEchoGuard::takeAsHosts (Slot& slot, float value) noexcept
+{
+    slot.held.store (value);
+    slot.loadValue.store (kNone);
+    change (slot, controllerMoved | hostChanged);
+}
+
 void LoadEchoGuard::askTellBack (Slot& slot, bool callListener, unsigned alsoOn, unsigned off) noexcept
 {
     change (slot, awaitingRetell | retell | alsoOn, off);
@@ -157,11 +164,7 @@ void LoadEchoGuard::announced (size_t slot, float value, bool isHostEdit) noexce
     // caller read it as the host's (read): so it is, from now on. Its notification, arriving
     // after this value became the one told, would otherwise pass for the telling coming back.
     if (!isSame (value, state.held.load()))
-    {
-        state.held.store (value);
-        state.loadValue.store (kNone);
-        change (state, controllerMoved | hostChanged);
-    }
+        takeAsHosts (state, value);
     // A value told as an edit before, whose time has not run out, may still be on its way: the
     // host sends the next block with whichever of the two it held when gathering for it. The
     // superseded one is kept first, so that a reader meanwhile always finds the value that is on
@@ -517,9 +520,7 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
     if (!isBlockEcho && !isControllerEcho)
     {
         const bool heldLoadValue = !std::isnan (slot.loadValue.load());
-        slot.held.store (value);
-        slot.loadValue.store (kNone);
-        change (slot, controllerMoved | hostChanged);
+        takeAsHosts (slot, value);
         if (isBlock && isHost)
         {
             // Set on the thread the host renders on, after it had the values told as edits: the

@@ -335,6 +335,9 @@ private:
     bool isSupersededControllerEcho (const Slot& slot, float value) const noexcept;
     void takeBackWithBlock (std::uint64_t block) noexcept;
     void takeBack (size_t slot, float value) noexcept;
+    /** Takes `value`, which the parameter holds, as the host's change: what the slot stands for,
+        the host's controller moved and the block to take it. */
+    static void takeAsHosts (Slot& slot, float value) noexcept;
     /** Asks for the slot's value to be told back to the host (setting `alsoOn`, clearing `off`
         with it), and calls the retell listener if `callListener`. */
     void askTellBack (Slot& slot, bool callListener, unsigned alsoOn = 0, unsigned off = 0) noexcept;
