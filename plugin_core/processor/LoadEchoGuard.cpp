@@ -209,6 +209,8 @@ void LoadEchoGuard::announced (size_t slot, float value, bool isHostEdit) noexce
     state.controllerEchoTime.store (now());
     change (state, 0, controllerMoved);
     state.controllerEcho.store (value);
+    // After the new value is in place: a state call marking the one before finds it changed.
+    change (state, 0, maybePassed);
 }
 
 void LoadEchoGuard::told (size_t slot) noexcept
@@ -331,14 +333,19 @@ void LoadEchoGuard::settleDoubts() noexcept
             continue;
         const auto block = slot.doubtedBlock.load();
         const bool blockBegan = blocksBegun.load() > block;
-        if (!blockBegan && time - slot.doubtedTime.load() < kEchoMs)
+        // One that may have been passed on before a restore waits for the block after the
+        // next one, which the host gathered after its change.
+        const bool isPassed = slot.doubtKind.load() == Doubt::passedIsHosts;
+        const bool blockShows = isPassed ? blocksBegun.load() > block + 1 : blockBegan;
+        if (!blockShows && time - slot.doubtedTime.load() < kEchoMs)
         {
             doubtPending.store (true); // not yet seen which
             continue;
         }
         // Taken back by its block meanwhile; or one whose block would have been the host's, come
         // with none: the plug-in's own, it stays put back.
-        if (std::isnan (slot.doubted.exchange (kNone)) || slot.doubtKind.load() == Doubt::withBlockIsHosts)
+        if (std::isnan (slot.doubted.exchange (kNone)) || slot.doubtKind.load() == Doubt::withBlockIsHosts ||
+            (isPassed && blockShows))
             continue;
         // Came with the block that began next on its thread, or the parameter moved on since; or
         // one no time settles (Doubt::sentAgainIsHosts).
@@ -365,8 +372,11 @@ bool LoadEchoGuard::takeReannouncement (size_t slot, bool outsideBlocks) noexcep
     if (slot >= parameters.size())
         return false;
     auto& state = slots[slot];
+    // One that may have been passed on before a restore is not told until settled: told, it
+    // would replace the host's own change in the copy its blocks send, which settles it.
     if (outsideBlocks && !std::isnan (state.doubted.load()) &&
-        now() - state.doubtedTime.load() < kBlockAfterChangeMs)
+        (state.doubtKind.load() == Doubt::passedIsHosts ||
+         now() - state.doubtedTime.load() < kBlockAfterChangeMs))
         return false;
     return take (state, reannounce);
 }
@@ -416,10 +426,23 @@ void LoadEchoGuard::stateCalled (bool isRestore) noexcept
         // still on its way.
         const auto outputUntil = slot.outputUntil.load();
         if (slot.blockEchoUntil.load() == kBeingTold ||
-            (outputUntil != 0 && blocksBegun.load() <= outputUntil) ||
-            (time - slot.controllerEchoTime.load() < passedBefore &&
-             !(followsOwnCall && (std::int32_t) (ownCallTime - slot.controllerEchoTime.load()) > 0)))
+            (outputUntil != 0 && blocksBegun.load() <= outputUntil))
             continue;
+        const auto toldBefore = time - slot.controllerEchoTime.load();
+        if (toldBefore < passedBefore &&
+            !(followsOwnCall && (std::int32_t) (ownCallTime - slot.controllerEchoTime.load()) > 0))
+        {
+            // Told before a restore's call, but not so lately that it surely missed the pass:
+            // still watched, in doubt when it arrives. Unmarked if a later value was told
+            // meanwhile.
+            if (isRestore && toldBefore >= kPassBeforeRestoreMs)
+            {
+                setFlag (slot, maybePassed, true);
+                if (!isSame (slot.controllerEcho.load(), echo))
+                    setFlag (slot, maybePassed, false);
+            }
+            continue;
+        }
         slot.supersededControllerEcho.store (kNone);
         // Only if still this value: one the message thread told meanwhile stays watched.
         float passed = echo;
@@ -508,8 +531,14 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
     // once each way at most, and both ways only while a host change waits to be told back (the
     // telling may have reached the host's copy after that change). Otherwise the host sent its
     // own value both ways, through its controller and with the block it renders next.
-    const bool isSentAgain = isBlock && isHost && isSame (slot.doubted.load(), value) &&
-                             slot.doubtedBlock.load() == blocksBegun.load() && !has (slot, awaitingRetell);
+    // So does a value that may have been passed on before a restore, arriving again with a
+    // block on any thread, unless the block may bring it back as the plug-in's: the host's copy
+    // for its blocks holds it, which a told value passed on before the call does not (the host
+    // read the restored one into it, or sent it since).
+    const bool isSentAgain =
+        isBlock && isSame (slot.doubted.load(), value) &&
+        ((isHost && slot.doubtedBlock.load() == blocksBegun.load() && !has (slot, awaitingRetell)) ||
+         (slot.doubtKind.load() == Doubt::passedIsHosts && !canReturnByBlock (slot, value)));
     if (isSentAgain)
     {
         slot.doubted.store (kNone);
@@ -569,18 +598,31 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
     const bool isBothWays = isBlockEchoOnHostThread && isControllerEcho;
     const bool isUnseenMoveEchoOnly = !isBlockEcho && byBlock && byController && isUnseenMove (slot) &&
                                       !isSupersededControllerEcho (slot, value);
-    if (isDoubtedByBlock || isBothWays || isUnseenMoveEchoOnly)
+    // The value told last, which the host may have passed on before its last restore, through
+    // the controller: it is the plug-in's only if the host still held it to pass on then. The
+    // host's change to it comes with the host's next blocks as well; without them, in doubt, the
+    // host's value stands. Where it may as well have come with a block, the block following at
+    // once on its thread shows that it did.
+    const bool isMaybePassed = isControllerEcho && (!isBlockEcho || isBothWays) && !isUnseenMoveEchoOnly &&
+                               has (slot, maybePassed) && isSame (slot.controllerEcho.load(), value);
+    if (isDoubtedByBlock || isBothWays || isUnseenMoveEchoOnly || isMaybePassed)
     {
         slot.doubtKind.store (isUnseenMoveEchoOnly ? Doubt::withBlockIsHosts
+                              : isMaybePassed      ? Doubt::passedIsHosts
                               : isBothWays         ? Doubt::sentAgainIsHosts
                                                    : Doubt::withBlockIsPlugins);
         slot.doubtedBlock.store (blocksBegun.load());
         slot.doubtedTime.store (now());
         slot.doubted.store (value);
-        if (!isBothWays)
+        if (!isBothWays || isMaybePassed)
         {
-            doubtThread.store (thread);
-            doubtBlock.store (blocksBegun.load());
+            // Whether a block follows at once on its thread shows whether it came with one,
+            // where it may have.
+            if (!isMaybePassed || isBothWays)
+            {
+                doubtThread.store (thread);
+                doubtBlock.store (blocksBegun.load());
+            }
             doubtPending.store (true);
         }
     }

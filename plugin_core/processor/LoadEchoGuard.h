@@ -67,10 +67,17 @@
     before any state call, so a value it had well before the call is on its way no more, unless a
     block's output may still bring it); as the host reads the restored values back into
     its controller, a value told that the restore gave the parameter again reaches the processor
-    no more that way. A block's output on a thread the host also calls outside blocks (its main
-    thread, in a host that renders there) reaches its controller at once, past the copy the host
-    holds to pass on: that copy, the value told before, keeps its own window (however many blocks
-    render before the host's next turn), and the value the output told does not come back.
+    no more that way. One it had shortly before a restore's call (not so shortly that it surely
+    missed the pass) may have gone with that pass or not, and arriving through the controller
+    after the call it may as well be the host's own change back to it: put back in doubt, and
+    not told again meanwhile, it is the host's once a block brings it again (unless a block may
+    bring the plug-in's back) or once 300 ms pass without a block, and the plug-in's once the
+    block after the next one began without it, or when it came with a block (which then follows
+    it at once on its thread). A block's output on a thread the host also calls outside blocks
+    (its main thread, in a host that renders there) reaches its controller at once, past the
+    copy the host holds to pass on: that copy, the value told before, keeps its own window
+    (however many blocks render before the host's next turn), and the value the output told does
+    not come back.
     With a block likewise: the host reads the restored value into the copy it keeps for its next
     block, and a told value it has not sent yet comes as the restored one instead. That takes the
     told value's place and time (a load after the restore would otherwise lose to it), the told one
@@ -236,6 +243,11 @@ private:
         // It came both ways it could as the plug-in's: only the host sending it again before a
         // block shows it the host's.
         sentAgainIsHosts,
+        // The value told last, which the host may have passed on before its last restore (see
+        // stateCalled), arriving through the controller: a block bringing it again shows it the
+        // host's, the block after the next one not bringing it the plug-in's; without blocks,
+        // the host's.
+        passedIsHosts,
     };
 
     /** A slot's flags, in one word: those changed together are seen together. */
@@ -254,6 +266,10 @@ private:
         awaitingRetell = 1 << 3,
         // A value was taken as the host's since the block took one (takeHostChange).
         hostChanged = 1 << 4,
+        // The value told last may have been passed on before the last restore, or not: told
+        // so lately before its call that the host may have had it only after its pass, but not
+        // so lately that it surely did.
+        maybePassed = 1 << 5,
     };
 
     struct Slot
@@ -383,4 +399,8 @@ private:
     // over and returning.
     static constexpr std::uint32_t kPassedBeforeSaveMs = 5;
     static constexpr std::uint32_t kPassedBeforeRestoreMs = 50;
+    // How long before a restore's call a value must have been told to have gone with the host's
+    // pass on a machine not held up (the host's own work in between); told later, it is taken
+    // as still on its way. Told earlier, within kPassedBeforeRestoreMs, it may have gone or not.
+    static constexpr std::uint32_t kPassBeforeRestoreMs = 10;
 };

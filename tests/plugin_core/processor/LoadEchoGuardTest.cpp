@@ -694,8 +694,8 @@ TEST (LoadEchoGuard, AHostChangeTheTellingReadAsItBeganStands)
     EXPECT_EQ (level->get(), host);
 }
 
-// A program told, then at once a restore; the program's value comes back through the
-// controller and is put back. Told the host again from outside blocks (no audio may run) at
+// A program told while a restore runs; the program's value comes back through the controller
+// and is put back. Told the host again from outside blocks (no audio may run) at
 // once, unless it came on the thread the host renders on: there it may as well be the host's
 // own change, which the host's next block shows, so the message thread waits for that block's
 // time first; told meanwhile, the value put back would replace the host's copy of its change.
@@ -718,12 +718,12 @@ TEST (LoadEchoGuard, AValuePutBackIsToldAgainOutsideBlocksOnceNoBlockCanShowItTh
         guard.hostCalled(); // and calls outside blocks
 
         const float told = 0.25f, restored = 0.75f;
+        guard.stateCalled (true);
+        guard.restoreBegan();
         static_cast<juce::AudioProcessorParameter*> (level)->setValue (told);
         guard.pushed (0, told);
         guard.announced (0, told, true);
         guard.told (0);
-        guard.stateCalled (true);
-        guard.restoreBegan();
         static_cast<juce::AudioProcessorParameter*> (level)->setValue (restored);
         guard.pushed (0, restored);
         guard.restoreEnded();
@@ -739,6 +739,116 @@ TEST (LoadEchoGuard, AValuePutBackIsToldAgainOutsideBlocksOnceNoBlockCanShowItTh
             passTime (60);
             EXPECT_TRUE (guard.takeReannouncement (0, true));
         }
+    }
+}
+
+// A program told shortly before a restore: the host may have passed it on before the restore, or
+// still held it to pass on. Arriving through the controller after the restore, it may as well be
+// the host's own change back to it: put back in doubt, and not told the host again meanwhile
+// (that would replace the host's copy of its change). The host's next blocks show whose it is:
+// one bringing it again, the host's; the block after the next one not bringing it, the plug-in's.
+// With no audio, in doubt, the host's value stands once the host had its time. On a thread the
+// host renders on it may also have come with a block, which then follows at once there. Told
+// while the restore ran, or so shortly before it that the host's own work before the call
+// outlasted it, the host still held it to pass on: the plug-in's at once.
+TEST (LoadEchoGuard, AValueToldJustBeforeARestoreArrivingAfterItIsSettledByTheHostsBlocks)
+{
+    enum class Then
+    {
+        nothing,          // no audio
+        blockBringsIt,    // the host's next block sends it again
+        twoBlocksWithout, // two blocks begin without it
+        blockAtOnce,      // a block begins at once on the thread it came on
+    };
+    struct Case
+    {
+        const char* name;
+        int toldMsBefore;       // before the restore's call; -1: while the restore ran
+        bool onRenderingThread; // it arrives on the thread the host renders and restores on
+        Then then;
+        bool isHosts;
+    };
+    for (const auto& c :
+         {Case{"no audio", 20, false, Then::nothing, true},
+          Case{"the next block brings it", 20, false, Then::blockBringsIt, true},
+          Case{"two blocks without it", 20, false, Then::twoBlocksWithout, false},
+          Case{"told while the restore ran", -1, false, Then::nothing, false},
+          Case{"told 2 ms before the restore", 2, false, Then::nothing, false},
+          Case{"on the rendering thread, no audio", 20, true, Then::nothing, true},
+          Case{"on the rendering thread, its block at once", 20, true, Then::blockAtOnce, false}})
+    {
+        SCOPED_TRACE (c.name);
+        GuardedLevel guarded;
+        auto* level = guarded.level;
+        auto& guard = guarded.guard;
+        const auto render = [&] { std::thread ([&] { guard.beginBlock(); }).join(); };
+        if (c.onRenderingThread)
+        {
+            guard.beginBlock();
+            guard.hostCalled();
+        }
+        else
+        {
+            render();
+        }
+
+        const float told = 0.25f, restored = 0.75f;
+        const auto tell = [&]
+        {
+            static_cast<juce::AudioProcessorParameter*> (level)->setValue (told);
+            guard.pushed (0, told);
+            guard.announced (0, told, true);
+            guard.told (0);
+        };
+        if (c.toldMsBefore >= 0)
+        {
+            tell();
+            passTime (c.toldMsBefore);
+        }
+        guard.stateCalled (true);
+        guard.restoreBegan();
+        if (c.toldMsBefore < 0)
+            tell();
+        static_cast<juce::AudioProcessorParameter*> (level)->setValue (restored);
+        guard.pushed (0, restored);
+        guard.restoreEnded();
+
+        level->setValueNotifyingHost (told); // through the controller, on the rendering thread or not
+        ASSERT_EQ (level->get(), restored);
+        const bool isSure = c.toldMsBefore < 10;
+        EXPECT_EQ (guard.takeReannouncement (0, true), isSure);
+
+        if (c.then == Then::blockBringsIt)
+        {
+            std::thread (
+                [&]
+                {
+                    guard.beginBlock();
+                    level->setValueNotifyingHost (told);
+                })
+                .join();
+        }
+        else if (c.then == Then::twoBlocksWithout)
+        {
+            render();
+            render();
+        }
+        else if (c.then == Then::blockAtOnce)
+        {
+            guard.beginBlock();
+        }
+        passTime (300);
+        guard.settleDoubts();
+        EXPECT_EQ (level->get(), c.isHosts ? told : restored);
+        // The host is told what plays: the value put back, or the host's own taken back without
+        // a block (one that brought it leaves the host holding it).
+        if (c.then == Then::nothing && c.isHosts)
+        {
+            ASSERT_TRUE (guard.takeRetellPending());
+            EXPECT_TRUE (guard.takeRetell (0));
+        }
+        EXPECT_EQ (guard.takeReannouncement (0, true),
+                   !isSure && (c.then == Then::twoBlocksWithout || c.then == Then::blockAtOnce));
     }
 }
 
