@@ -210,7 +210,7 @@ void LoadEchoGuard::announced (size_t slot, float value, bool isHostEdit) noexce
     change (state, 0, controllerMoved);
     state.controllerEcho.store (value);
     // After the new value is in place: a state call marking the one before finds it changed.
-    change (state, 0, maybePassed);
+    change (state, 0, maybePassed | handedBeforeRestore);
 }
 
 void LoadEchoGuard::told (size_t slot) noexcept
@@ -429,7 +429,7 @@ void LoadEchoGuard::stateCalled (bool isRestore) noexcept
             (outputUntil != 0 && blocksBegun.load() <= outputUntil))
             continue;
         const auto toldBefore = time - slot.controllerEchoTime.load();
-        if (toldBefore < passedBefore &&
+        if (toldBefore < passedBefore && !has (slot, handedBeforeRestore) &&
             !(followsOwnCall && (std::int32_t) (ownCallTime - slot.controllerEchoTime.load()) > 0))
         {
             // Told before a restore's call, but not so lately that it surely missed the pass:
@@ -468,13 +468,15 @@ void LoadEchoGuard::restoreEnded() noexcept
     for (size_t i = 0; i < parameters.size(); ++i)
     {
         auto& slot = slots[i];
-        if (std::isnan (slot.controllerEcho.load()))
+        const float echo = slot.controllerEcho.load();
+        if (std::isnan (echo))
             continue;
         // Told 300 ms or more before the restore began: the host had its time to pass the value
         // on, and the restore had it read every value back. Kept, the value would stay watched,
         // and the host's own change to it would be put back. A host change waiting to be told
         // back keeps it watched until then.
-        if (!isWithinEchoLifetime (beganTime - slot.controllerEchoTime.load()))
+        const auto toldBefore = (std::int32_t) (beganTime - slot.controllerEchoTime.load());
+        if (toldBefore >= (std::int32_t)kEchoMs)
         {
             if (!has (slot, awaitingRetell))
             {
@@ -483,8 +485,16 @@ void LoadEchoGuard::restoreEnded() noexcept
             }
             continue;
         }
-        // Told during the restore, or before it and still on its way when it began.
+        // Told during the restore, or before it and still on its way when it began. One told
+        // before it is passed on by the pass the host makes before its next state call: the host
+        // makes them one at a time, so that pass comes after the restore.
         slot.controllerEchoTime.store (nowTime);
+        if (toldBefore > 0)
+        {
+            setFlag (slot, handedBeforeRestore, true);
+            if (!isSame (slot.controllerEcho.load(), echo))
+                setFlag (slot, handedBeforeRestore, false);
+        }
     }
 }
 

@@ -65,19 +65,20 @@
     framework's host's message thread (which does the passing) until it ends, so it starts the
     300 ms again for values still on their way (the framework's host passes on every copy it holds
     before any state call, so a value it had well before the call is on its way no more, unless a
-    block's output may still bring it); as the host reads the restored values back into
-    its controller, a value told that the restore gave the parameter again reaches the processor
-    no more that way. One it had shortly before a restore's call (not so shortly that it surely
-    missed the pass) may have gone with that pass or not, and arriving through the controller
-    after the call it may as well be the host's own change back to it: put back in doubt, and
-    not told again meanwhile, it is the host's once a block brings it again (unless a block may
-    bring the plug-in's back) or once 300 ms pass without a block, and the plug-in's once the
-    block after the next one began without it, or when it came with a block (which then follows
-    it at once on its thread). A block's output on a thread the host also calls outside blocks
-    (its main thread, in a host that renders there) reaches its controller at once, past the
-    copy the host holds to pass on: that copy, the value told before, keeps its own window
-    (however many blocks render before the host's next turn), and the value the output told does
-    not come back.
+    block's output may still bring it, and one it had before the restore began is on its way no
+    more after the host's next state call, as it makes them one at a time); as the host reads the
+    restored values back into its controller, a value told that the restore gave the parameter again
+    reaches the processor no more that way. One it had shortly before a restore's call (not so
+    shortly that it surely missed the pass) may have gone with that pass or not, and arriving
+    through the controller after the call it may as well be the host's own change back to it: put
+    back in doubt, and not told again meanwhile, it is the host's once a block brings it again
+    (unless a block may bring the plug-in's back) or once 300 ms pass without a block, and the
+    plug-in's once the block after the next one began without it, or when it came with a block
+    (which then follows it at once on its thread). A block's output on a thread the host also calls
+    outside blocks (its main thread, in a host that renders there) reaches its controller at once,
+    past the copy the host holds to pass on: that copy, the value told before, keeps its own window
+    (however many blocks render before the host's next turn), and the value the output told does not
+    come back.
     With a block likewise: the host reads the restored value into the copy it keeps for its next
     block, and a told value it has not sent yet comes as the restored one instead. That takes the
     told value's place and time (a load after the restore would otherwise lose to it), the told one
@@ -220,8 +221,8 @@ public:
     /** The host calls for a state or restores one (`isRestore`; any thread, before the state
         is read or written): the framework's host passes on every copy it holds to its controller
         first, so a value it had before comes that way no more. It had it before for certain if
-        its telling returned before the last state call on this same thread: the host made this
-        call's pass only once that one had returned. */
+        its telling returned before the last state call on this same thread, or before the last
+        restore began: the host made this call's pass only once that one had returned. */
     void stateCalled (bool isRestore) noexcept;
 
     /** A host restores a state: values still on their way through the controller when it
@@ -270,6 +271,9 @@ private:
         // so lately before its call that the host may have had it only after its pass, but not
         // so lately that it surely did.
         maybePassed = 1 << 5,
+        // The value told last was handed to the host before the last restore began: the pass
+        // the host makes before its next state call takes it, however lately the restore ended.
+        handedBeforeRestore = 1 << 6,
     };
 
     struct Slot

@@ -300,6 +300,9 @@ TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUnt
         // whole state, it may take a while to call it.
         {"restore after the host had its pass, no audio", Later::restore, 80, false, 0, false, false, false},
         {"restore 10 ms after the telling, no audio", Later::restore, 10, false, 0, false, false, true},
+        // The host makes one state call at a time: the pass before a save after the restore
+        // followed the telling.
+        {"restore 10 ms after the telling, then a save", Later::restore, 10, false, 0, false, true, false},
         {"restore 10 ms after the telling, after a save on its thread", Later::restore, 10, false, 0, false,
          false, false, SavedFirst::here},
         {"restore 10 ms after the telling, after a save on another thread", Later::restore, 10, false, 0,
@@ -808,7 +811,10 @@ TEST (LoadEchoGuard, AValueToldJustBeforeARestoreArrivingAfterItIsSettledByTheHo
         guard.stateCalled (true);
         guard.restoreBegan();
         if (c.toldMsBefore < 0)
+        {
+            passTime (2);
             tell();
+        }
         static_cast<juce::AudioProcessorParameter*> (level)->setValue (restored);
         guard.pushed (0, restored);
         guard.restoreEnded();
