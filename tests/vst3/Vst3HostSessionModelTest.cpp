@@ -380,7 +380,9 @@ private:
         // Left out: a host changing one parameter through its controller and at once again
         // through its controller, to the value the module told last: the module cannot tell
         // that from its own told value, which the framework's host hands the controller late
-        // (see LoadEchoGuard). The second change comes with a block instead.
+        // (see LoadEchoGuard). The second change comes with a block instead. A change with a
+        // block the main thread renders reaches the controller at once too, so the change after
+        // it comes with a block as well.
         if (lastControllerChange == name)
             inBlock = true;
         const int index = engineIndexOf (name);
@@ -391,7 +393,7 @@ private:
             std::abs (shown - engineValueFor (index, value)) > 1.0e-3 * std::abs (shown) + 1.0e-3;
         note (juce::String ("set ") + name + " " + juce::String (value, 4) +
               (inBlock ? " (block)" : " (controller)"));
-        lastControllerChange = inBlock ? nullptr : name;
+        lastControllerChange = name;
         if (inBlock)
             renderOn (true, 2, [&] (int block, juce::MidiBuffer&) {
                 if (block == 0)
