@@ -110,6 +110,15 @@ void LoadEchoGuard::takeAsHosts (Slot& slot, float value) noexcept
     change (slot, controllerMoved | hostChanged);
 }
 
+void LoadEchoGuard::markToldValue (Slot& slot, Flag flag, float echo) noexcept
+{
+    // announced clears the flag once a later value is in place: set before that, it is cleared
+    // there; set after, the later value is found here.
+    setFlag (slot, flag, true);
+    if (!isSame (slot.controllerEcho.load(), echo))
+        setFlag (slot, flag, false);
+}
+
 void LoadEchoGuard::askTellBack (Slot& slot, bool callListener, unsigned alsoOn, unsigned off) noexcept
 {
     change (slot, awaitingRetell | retell | alsoOn, off);
@@ -436,11 +445,7 @@ void LoadEchoGuard::stateCalled (bool isRestore) noexcept
             // still watched, in doubt when it arrives. Unmarked if a later value was told
             // meanwhile.
             if (isRestore && toldBefore >= kPassBeforeRestoreMs)
-            {
-                setFlag (slot, maybePassed, true);
-                if (!isSame (slot.controllerEcho.load(), echo))
-                    setFlag (slot, maybePassed, false);
-            }
+                markToldValue (slot, maybePassed, echo);
             continue;
         }
         slot.supersededControllerEcho.store (kNone);
@@ -490,11 +495,7 @@ void LoadEchoGuard::restoreEnded() noexcept
         // makes them one at a time, so that pass comes after the restore.
         slot.controllerEchoTime.store (nowTime);
         if (toldBefore > 0)
-        {
-            setFlag (slot, handedBeforeRestore, true);
-            if (!isSame (slot.controllerEcho.load(), echo))
-                setFlag (slot, handedBeforeRestore, false);
-        }
+            markToldValue (slot, handedBeforeRestore, echo);
     }
 }
 
@@ -617,18 +618,19 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
                                has (slot, maybePassed) && isSame (slot.controllerEcho.load(), value);
     if (isDoubtedByBlock || isBothWays || isUnseenMoveEchoOnly || isMaybePassed)
     {
-        slot.doubtKind.store (isUnseenMoveEchoOnly ? Doubt::withBlockIsHosts
-                              : isMaybePassed      ? Doubt::passedIsHosts
-                              : isBothWays         ? Doubt::sentAgainIsHosts
-                                                   : Doubt::withBlockIsPlugins);
+        const auto kind = isUnseenMoveEchoOnly ? Doubt::withBlockIsHosts
+                          : isMaybePassed      ? Doubt::passedIsHosts
+                          : isBothWays         ? Doubt::sentAgainIsHosts
+                                               : Doubt::withBlockIsPlugins;
+        slot.doubtKind.store (kind);
         slot.doubtedBlock.store (blocksBegun.load());
         slot.doubtedTime.store (now());
         slot.doubted.store (value);
-        if (!isBothWays || isMaybePassed)
+        if (kind != Doubt::sentAgainIsHosts) // which no time settles
         {
             // Whether a block follows at once on its thread shows whether it came with one,
             // where it may have.
-            if (!isMaybePassed || isBothWays)
+            if (kind != Doubt::passedIsHosts || isBothWays)
             {
                 doubtThread.store (thread);
                 doubtBlock.store (blocksBegun.load());

@@ -358,6 +358,8 @@ private:
     /** Takes `value`, which the parameter holds, as the host's change: what the slot stands for,
         the host's controller moved and the block to take it. */
     static void takeAsHosts (Slot& slot, float value) noexcept;
+    /** Sets `flag` for the told value `echo`, unless a later value was told meanwhile. */
+    static void markToldValue (Slot& slot, Flag flag, float echo) noexcept;
     /** Asks for the slot's value to be told back to the host (setting `alsoOn`, clearing `off`
         with it), and calls the retell listener if `callListener`. */
     void askTellBack (Slot& slot, bool callListener, unsigned alsoOn = 0, unsigned off = 0) noexcept;
