@@ -695,9 +695,17 @@ bool AudioProcessorBase::pumpMessageThread()
     const auto request = sequencer.takeRequest();
     if (request.index >= 0)
     {
-        const ScopedValue<PresetLoad> fromBlock (presetLoad,
-                                                 request.byBlock ? PresetLoad::blockRequest : presetLoad);
-        selectProgram (request.index);
+        // Under the request's number: a load begun since (a restore on a host's thread, which
+        // found nothing to drop once this was taken) has the last word, whether it wrote already
+        // (its hand-overs run first) or writes while this one loads.
+        drainHandOvers();
+        if (!sequencer.isSuperseded (request.load))
+        {
+            const ScopedValue<PresetLoad> fromBlock (presetLoad,
+                                                     request.byBlock ? PresetLoad::blockRequest : presetLoad);
+            const ScopedValue<int> asRequested (requestLoad, request.load);
+            selectProgram (request.index);
+        }
         news = true;
     }
 
@@ -1222,7 +1230,7 @@ void AudioProcessorBase::selectProgramOnHostThread (int index)
 
 void AudioProcessorBase::getStateInformation (juce::MemoryBlock& destData)
 {
-    sequencer.endProgramWatch();
+    sequencer.endProgramWatch (false, juce::Time::getMillisecondCounter());
     forwarder.stateCalled (false);
     if (isMessageThread())
     {
@@ -1252,7 +1260,7 @@ void AudioProcessorBase::getStateInformation (juce::MemoryBlock& destData)
 
 void AudioProcessorBase::setStateInformation (const void* data, int sizeInBytes)
 {
-    sequencer.endProgramWatch();
+    sequencer.endProgramWatch (true, juce::Time::getMillisecondCounter());
     forwarder.stateCalled (true);
     // The framework's wrapper passes nothing on to the host meanwhile.
     const EngineParameterForwarder::HostRestore restoring (forwarder);
@@ -1479,7 +1487,7 @@ KQPresetHandler::LoadProblem AudioProcessorBase::loadPreset (const juce::String&
     const bool keepHostMoves = presetLoad == PresetLoad::blockRequest;
     if (keepHostMoves)
         presetLoad = PresetLoad::selection; // for this load alone
-    const LoadWrite load (*this, presetLoad == PresetLoad::startupPreset);
+    const LoadWrite load (*this, presetLoad == PresetLoad::startupPreset, std::exchange (requestLoad, 0));
     if (keepHostMoves)
         forwarder.beginAwaitedProgram();
     scheduleLoadingEnd();

@@ -521,6 +521,9 @@ private:
         blockRequest
     };
     PresetLoad presetLoad = PresetLoad::selection; // message thread
+    /** The number of the requested program the message thread loads next (see takeRequest), 0
+        for a load of its own. */
+    int requestLoad = 0; // message thread
     /** An edit reached the tree during a loading phase: the macros follow when it ends. */
     bool areMacrosDeferred = false; // message thread
     std::atomic<bool> midiActivityPending{false};

@@ -262,6 +262,15 @@ void EngineParameterForwarder::tell (int recordIndex, juce::RangedAudioParameter
     // Not the parameter's value itself: a host handing a superseded value of ours back may have
     // set it this moment, and told as ours it would come back once more, as the host's.
     const auto index = (size_t)entryOfRecord[(size_t)recordIndex];
+    // While a host restores a state on its thread, the framework's wrapper passes nothing on to
+    // the host (a load's hand-over the message thread runs meanwhile): the host reads the values
+    // back from the plug-in afterwards instead. The value told before is still the one the host
+    // may hand back, and must stay known as ours.
+    if (hostRestores.load() > 0)
+    {
+        parameter.sendValueChangedMessageToListeners (readEntry (index));
+        return;
+    }
     echoes.announced (index, readEntry (index), isHostEdit);
     // Read again for the telling: a change the host made meanwhile is what it must be told.
     parameter.sendValueChangedMessageToListeners (readEntry (index));
@@ -272,8 +281,11 @@ void EngineParameterForwarder::tell (int recordIndex, juce::RangedAudioParameter
 void EngineParameterForwarder::retell()
 {
     echoes.settleDoubts();
-    if (hostRestores.load() == 0)
-        reannounce (true);
+    // Told while a host restores a state, nothing would reach the host (see tell): the values
+    // wait for the pump's turn after it.
+    if (hostRestores.load() > 0)
+        return;
+    reannounce (true);
     if (!echoes.takeRetellPending())
         return;
     for (size_t i = 0; i < entries.size(); ++i)

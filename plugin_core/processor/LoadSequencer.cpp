@@ -89,12 +89,19 @@ void LoadSequencer::toldProgram (int index, std::uint32_t now) noexcept
     }
 }
 
-void LoadSequencer::endProgramWatch() noexcept
+void LoadSequencer::endProgramWatch (bool isRestore, std::uint32_t now) noexcept
 {
-    // Once past this call, a telling marked to outlast it ends with the next.
+    // Once past this call, a telling marked to outlast it ends with the next; so does one told
+    // too lately for the host's pass before this call.
+    const auto passBefore = isRestore ? kPassBeforeRestoreMs : kPassBeforeSaveMs;
     auto watch = programWatch.load();
-    const auto afterTheCall = [] (std::uint64_t told)
-    { return (told & kPastStateCall) != 0 ? told & ~kPastStateCall : 0; };
+    const auto afterTheCall = [now, passBefore] (std::uint64_t told)
+    {
+        if ((told & kPastStateCall) != 0)
+            return told & ~kPastStateCall;
+        const auto toldAt = (std::uint32_t) (told & 0xffffffffu);
+        return now - toldAt < passBefore ? told : 0;
+    };
     while (watch != 0 && watch != kRetellDue &&
            !programWatch.compare_exchange_weak (watch, afterTheCall (watch)))
     {

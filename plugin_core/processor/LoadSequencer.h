@@ -21,8 +21,9 @@ namespace KQPluginCore
 
     Contract (the rules the processor relies on; each is checked where it says):
     1. Numbers. Every load takes a number when it begins (begin, or playInBlock for a block's
-       program change); numbers only grow. A load finished on the message thread for a block
-       keeps the block's number (the processor's LoadWrite continues it).
+       program change, requestProgram for a requested program); numbers only grow. A load
+       finished on the message thread for a block or a request keeps its number (the
+       processor's LoadWrite continues it).
     2. The engine. A load writes the engine only when no load with a higher number has written
        it: claimEngine, called under the processor's engine lock, refuses a load once a later one
        wrote, and otherwise records it as the load that wrote last. A block's program change
@@ -46,8 +47,11 @@ namespace KQPluginCore
     5. Requested programs. A program that cannot play where it was selected (a user preset, a
        program a block selects that was not read ahead or while a load holds the block) waits as
        the requested program for the message thread; any later selection, restore or program
-       change played drops it. One a block requested keeps, like one it played, what the host
-       changed after it: the request says it came from a block.
+       change played drops it. It takes its load's number when requested, and the message
+       thread loads it under that number, unless a later load wrote the engine meanwhile (one
+       the message thread took up just before a restore began would otherwise stand over the
+       restore). One a block requested keeps, like one it played, what the host changed after it:
+       the request says it came from a block.
     6. The host's program is the factory program that plays: set by the message thread from
        the current preset, or with a host thread's hand-over. The processor's getCurrentProgram
        puts a program played in a block first, then a requested factory program.
@@ -55,8 +59,9 @@ namespace KQPluginCore
        late (the framework's host keeps a copy of an edit made off its main thread and passes it
        on at its next turn or state call), after another load made a different program current.
        Its first return from a host thread within 300 ms of the telling, and before the host's
-       next state call, while another program is current, selects nothing, and the host is told
-       the current program again (takeProgramRetell). Every other pick is the host's.
+       next state call (or the one after, for a telling the host may have had only after the pass
+       it makes before a call), while another program is current, selects nothing, and the host
+       is told the current program again (takeProgramRetell). Every other pick is the host's.
     7. The loading phase ends only when no load is on its way to the message thread (a host
        thread's load until its work has been taken up, a program change a block played until it
        has been followed); taking such a load up schedules the end again.
@@ -142,26 +147,25 @@ public:
     //==============================================================================
     // 3, 5-6: requested and host programs, host threads' loads
 
-    /** `byBlock`: a program change in a block asks for it. */
+    /** `byBlock`: a program change in a block asks for it. The request takes its load's number
+        now: the message thread loads it under that number, so that a load begun after the
+        request has the last word, however late the message thread takes it up. */
     void requestProgram (int index, bool byBlock = false) noexcept
     {
-        requested.store (index < 0 ? -1 : index * 2 + (byBlock ? 1 : 0));
+        requested.store (index < 0 ? kNoRequest : requestWord (begin(), index, byBlock));
     }
     /** The requested program, or -1; it stays requested. */
-    int requestedProgram() const noexcept { return indexOf (requested.load()); }
+    int requestedProgram() const noexcept { return requestOf (requested.load()).index; }
 
     struct Request
     {
         int index = -1;
         bool byBlock = false;
+        int load = 0; // its number
     };
     /** The requested program (index -1 for none); it is no longer requested. */
-    Request takeRequest() noexcept
-    {
-        const int packed = requested.exchange (-1);
-        return {indexOf (packed), packed >= 0 && (packed & 1) != 0};
-    }
-    void dropRequestedProgram() noexcept { requested.store (-1); }
+    Request takeRequest() noexcept { return requestOf (requested.exchange (kNoRequest)); }
+    void dropRequestedProgram() noexcept { requested.store (kNoRequest); }
 
     int hostProgram() const noexcept { return currentHostProgram.load(); }
     /** Returns the host's program before. */
@@ -180,12 +184,14 @@ public:
         told `current` again (takeProgramRetell). */
     bool takeReturningProgram (int index, int current, std::uint32_t now) noexcept;
 
-    /** A host's state call: the framework's host hands its controller every copy it kept before
-        it calls the processor, so the program told comes no more. A copy handed back while the
-        program was still current never reached the processor (the wrapper passes on only
-        another program), and must not leave a later pick of it watched. A telling due stays; a
-        telling marked to outlast the call is watched until the next. */
-    void endProgramWatch() noexcept;
+    /** A host's state call at `now` (a restore, `isRestore`, or a save): the framework's host
+        hands its controller every copy it kept before it calls the processor, so the program
+        told comes no more. A copy handed back while the program was still current never reached
+        the processor (the wrapper passes on only another program), and must not leave a later
+        pick of it watched. A telling due stays; a telling marked to outlast the call is watched
+        until the next, and so is one that returned so shortly before the call that the host may
+        have had it only after its pass (its own work in between: reading the state it restores). */
+    void endProgramWatch (bool isRestore, std::uint32_t now) noexcept;
 
     /** Whether the host must be told its program again; taken once. Message thread. */
     bool takeProgramRetell() noexcept
@@ -233,8 +239,22 @@ private:
     /** The program change a block played: its load's number in the upper half, its position + 1
         in the lower; 0 for none. */
     std::atomic<std::uint64_t> blockProgram{0};
-    static int indexOf (int packedRequest) noexcept { return packedRequest < 0 ? -1 : packedRequest / 2; }
-    std::atomic<int> requested{-1}; // the index times two, plus one when a block asked; -1: none
+    /** A request in one word, so that its number and program are taken together: the number in
+        the upper half, the index times two (plus one when a block asked) plus one in the lower. */
+    static constexpr std::uint64_t kNoRequest = 0;
+    static std::uint64_t requestWord (int load, int index, bool byBlock) noexcept
+    {
+        return ((std::uint64_t) (std::uint32_t)load << 32) |
+               (std::uint32_t) (index * 2 + (byBlock ? 1 : 0) + 1);
+    }
+    static Request requestOf (std::uint64_t word) noexcept
+    {
+        if (word == kNoRequest)
+            return {};
+        const int packed = (int)(word & 0xffffffffu) - 1;
+        return {packed / 2, (packed & 1) != 0, (int)(word >> 32)};
+    }
+    std::atomic<std::uint64_t> requested{kNoRequest};
     std::atomic<int> currentHostProgram{0};
     /** The watch for the program told the host last: the program + 1 in the upper half (with
         kPastStateCall: until the state call after the next) and when it was told (the millisecond
@@ -244,6 +264,10 @@ private:
     std::atomic<std::uint64_t> programWatch{0};
     static constexpr std::uint64_t kRetellDue = ~std::uint64_t{0};
     static constexpr std::uint64_t kPastStateCall = std::uint64_t{1} << 48; // above every program
+    // How long before a state call the host must have had a telling for the pass it makes before
+    // that call to have taken it: its own work in between (for a restore, reading the state).
+    static constexpr std::uint32_t kPassBeforeRestoreMs = 10;
+    static constexpr std::uint32_t kPassBeforeSaveMs = 5;
     static std::uint64_t watchWord (int index, std::uint32_t now) noexcept
     {
         return ((std::uint64_t)(std::uint32_t)(index + 1) << 32) | now;

@@ -290,22 +290,32 @@ TEST (LoadSequencer, OnlyTheToldProgramComingBackLateIsNotTheHostsPick)
         int picked;
         int current;
         std::uint32_t msAfterTelling;
-        bool stateCallBefore;
+        enum
+        {
+            none,
+            restore,
+            save
+        } stateCall;
+        std::uint32_t stateCallMs; // after the telling
         bool isReturn;
     };
     const Case cases[] = {
-        {"the told program back while another is current", 6, 0, 20, false, true},
-        {"back after 300 ms: the host's", 6, 0, 301, false, false},
-        {"after a state call: the host's", 6, 0, 20, true, false},
-        {"the current program: changes nothing either way", 6, 6, 20, false, false},
-        {"another program: the host's", 7, 0, 20, false, false},
+        {"the told program back while another is current", 6, 0, 20, Case::none, 0, true},
+        {"back after 300 ms: the host's", 6, 0, 301, Case::none, 0, false},
+        {"after a restore: the host's", 6, 0, 20, Case::restore, 15, false},
+        {"after a save: the host's", 6, 0, 20, Case::save, 8, false},
+        // Told too lately for the pass the host makes before its call: still on its way.
+        {"after a restore called 4 ms after the telling", 6, 0, 20, Case::restore, 4, true},
+        {"after a save called 2 ms after the telling", 6, 0, 20, Case::save, 2, true},
+        {"the current program: changes nothing either way", 6, 6, 20, Case::none, 0, false},
+        {"another program: the host's", 7, 0, 20, Case::none, 0, false},
     };
     for (const auto& c : cases)
     {
         LoadSequencer sequencer;
         sequencer.toldProgram (6, 1000);
-        if (c.stateCallBefore)
-            sequencer.endProgramWatch();
+        if (c.stateCall != Case::none)
+            sequencer.endProgramWatch (c.stateCall == Case::restore, 1000 + c.stateCallMs);
         EXPECT_EQ (sequencer.takeReturningProgram (c.picked, c.current, 1000 + c.msAfterTelling), c.isReturn) << c.name;
         EXPECT_EQ (sequencer.takeProgramRetell(), c.isReturn) << c.name;
         // Once only: the host keeps one copy, and the same pick again is the host's.
@@ -320,7 +330,7 @@ TEST (LoadSequencer, OnlyTheToldProgramComingBackLateIsNotTheHostsPick)
         sequencer.toldProgram (6, 1000);
         ASSERT_TRUE (sequencer.takeReturningProgram (6, 0, 1020));
         if (stateCall)
-            sequencer.endProgramWatch();
+            sequencer.endProgramWatch (true, 1025);
         else
             sequencer.toldProgram (0, 1030);
         EXPECT_TRUE (sequencer.takeProgramRetell()) << stateCall;
