@@ -295,5 +295,62 @@ TEST_F (HostThreads, AValuePutBackWithNoAudioIsToldAgain)
     p.removeListener (&told);
 }
 
+// Holds the thread named in `holdThread` at its second look at the echo guard's clock (a
+// restore's begin, once its state call was seen) until `releaseHeld`.
+std::atomic<juce::Thread::ThreadID> holdThread{nullptr};
+std::atomic<int> heldThreadLooks{0};
+std::atomic<bool> isHeld{false}, releaseHeld{false};
+std::uint32_t holdingClock() noexcept
+{
+    if (holdThread.load() == juce::Thread::getCurrentThreadId() && ++heldThreadLooks == 2)
+    {
+        isHeld = true;
+        while (!releaseHeld.load())
+            std::this_thread::yield();
+    }
+    return 1000;
+}
+
+TEST_F (HostThreads, AValueToldDuringARestoreDoesNotHideTheOneToldBefore)
+{
+    // While a host restores a state, the framework's wrapper passes nothing the plug-in tells on
+    // to the host: what the host may still hand back is the value told before.
+    const auto state = makeState (0.55f, "Filter1 Frequency", 900);
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
+    auto& p = makeProcessor();
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    p.setEchoClockForTesting (&holdingClock);
+    p.prepareToPlay (44100.0, 256);
+    auto& level = *p.getParametersById().at ("Osc1 Level");
+    std::thread ([&] { render (p, {}, 1); }).join();
+    pumpMessages (50);
+
+    // Told to the host; the host's dispatcher keeps its copy to pass on later.
+    p.setCurrentProgram (0);
+    ASSERT_TRUE (pumpUntil ([&] { return p.getCurrentProgram() == 0; }));
+    const float toldBefore = level.getValue();
+
+    // A host's worker restores; as it begins, the message thread loads and tells another program.
+    std::thread restore (
+        [&]
+        {
+            holdThread = juce::Thread::getCurrentThreadId();
+            p.setStateInformation (state.getData(), (int)state.getSize());
+        });
+    ASSERT_TRUE (pumpUntil ([&] { return isHeld.load(); }));
+    p.setCurrentProgram (2);
+    ASSERT_NE (level.getValue(), toldBefore);
+    releaseHeld = true;
+    restore.join();
+    const float restored = level.getValue();
+    ASSERT_NE (restored, toldBefore);
+
+    // The dispatcher passes its copy on after the restore: the plug-in's own, put back.
+    std::thread ([&] { level.setValueNotifyingHost (toldBefore); }).join();
+    EXPECT_EQ (level.getValue(), restored);
+    pumpMessages (50);
+    EXPECT_EQ (level.getValue(), restored);
+}
+
 } // namespace
 } // namespace quorlin::test

@@ -279,6 +279,47 @@ TEST (LoadSequencer, TheLoadBegunLastOwnsTheSoundAndTheNameAcrossThreads)
         ASSERT_FALSE (sequencer.isHostLoadUnderWay());
     }
 }
+// A requested program waits for the message thread, which may take it up just as a host's
+// restore begins (too late to drop it): the load stands in the order of its request.
+TEST (LoadSequencer, ARequestedProgramLoadsInTheOrderOfItsRequest)
+{
+    for (const bool restoreWritesFirst : {true, false})
+    {
+        LoadSequencer sequencer;
+        sequencer.requestProgram (3, true);
+        EXPECT_EQ (sequencer.requestedProgram(), 3);
+        const auto request = sequencer.takeRequest(); // the message thread takes it up
+        EXPECT_EQ (request.index, 3);
+        EXPECT_TRUE (request.byBlock);
+        EXPECT_EQ (sequencer.takeRequest().index, -1);
+
+        const int restore = sequencer.begin();
+        if (restoreWritesFirst)
+        {
+            ASSERT_TRUE (sequencer.claimEngine (restore));
+            // Found superseded, the request loads nothing.
+            EXPECT_TRUE (sequencer.isSuperseded (request.load));
+            EXPECT_FALSE (sequencer.claimEngine (request.load));
+        }
+        else
+        {
+            ASSERT_TRUE (sequencer.claimEngine (request.load));
+            EXPECT_TRUE (sequencer.claimEngine (restore));
+        }
+        EXPECT_TRUE (sequencer.isWrittenLast (restore)) << restoreWritesFirst;
+    }
+
+    // A load begun before the request and written after it still gives way to the request.
+    LoadSequencer sequencer;
+    const int earlier = sequencer.begin();
+    sequencer.requestProgram (5);
+    const auto request = sequencer.takeRequest();
+    EXPECT_FALSE (request.byBlock);
+    ASSERT_TRUE (sequencer.claimEngine (earlier));
+    EXPECT_FALSE (sequencer.isSuperseded (request.load));
+    EXPECT_TRUE (sequencer.claimEngine (request.load));
+}
+
 // The host's controller hands back a program the message thread told it, after another load made
 // a different program current: its first return selects nothing and the host hears the current
 // one again. Every other pick is the host's.
