@@ -751,11 +751,18 @@ void AudioProcessorBase::publishProgram()
         // loaded over the program playing.
         const std::lock_guard<std::mutex> lock (hostViewLock);
         const int played = sequencer.programPlayedInBlock();
-        if (!sequencer.isHostLoadUnderWay() && isFactoryPosition (currentIndex) &&
-            (played < 0 || played == currentIndex))
+        const bool mayPublish = !sequencer.isHostLoadUnderWay() && (played < 0 || played == currentIndex);
+        if (mayPublish && isFactoryPosition (currentIndex))
         {
             current = currentIndex;
             previous = sequencer.setHostProgram (current);
+        }
+        else if (mayPublish && played < 0 && getCurrentProgram() == sequencer.hostProgram())
+        {
+            // A preset that is no factory program (a user preset, a restored sound) leaves the
+            // host's program where the last load put it: told again only when an older one of
+            // ours came back over it (below).
+            current = previous = sequencer.hostProgram();
         }
     }
 
@@ -1127,6 +1134,16 @@ void AudioProcessorBase::followProgramChange()
         markSelected (record.position, selected);
         loadedPresetName = file.exists ? file.name : record.name;
         finishPresetLoad (file.problem == PresetFileReader::Problem::none ? file : PresetFile{});
+    }
+
+    // Not published while a host thread's load it superseded was still under way: the program is
+    // the host's all the same (a restore naming no factory preset, coming meanwhile, leaves it
+    // where it is), told once publishing is possible.
+    const std::lock_guard<std::mutex> lock (hostViewLock);
+    if (!sequencer.isSuperseded (generation) && sequencer.hostProgram() != index)
+    {
+        sequencer.setHostProgram (index);
+        sequencer.retellProgram();
     }
 }
 

@@ -53,7 +53,9 @@ namespace KQPluginCore
        restore). One a block requested keeps, like one it played, what the host changed after it:
        the request says it came from a block.
     6. The host's program is the factory program that plays: set by the message thread from
-       the current preset, or with a host thread's hand-over. The processor's getCurrentProgram
+       the current preset (a preset that is no factory program leaves it), with a host thread's
+       hand-over, or by the follow-up of a program a block played (told the host once the message
+       thread may publish: retellProgram). The processor's getCurrentProgram
        puts a program played in a block first, then a requested factory program.
        A program the message thread tells the host may come back from the host's controller
        late (the framework's host keeps a copy of an edit made off its main thread and passes it
@@ -192,6 +194,9 @@ public:
         until the next, and so is one that returned so shortly before the call that the host may
         have had it only after its pass (its own work in between: reading the state it restores). */
     void endProgramWatch (bool isRestore, std::uint32_t now) noexcept;
+
+    /** The host must be told its program again (a program set without telling it). */
+    void retellProgram() noexcept { programWatch.store (kRetellDue); }
 
     /** Whether the host must be told its program again; taken once. Message thread. */
     bool takeProgramRetell() noexcept
