@@ -780,9 +780,9 @@ void AudioProcessorBase::publishProgram()
         // change in between makes the two reads differ, and the program read first would be
         // loaded over the one the block plays: what comes back from here is our own.
         const ScopedFlag publishing (isPublishing, true);
-        sequencer.toldProgram (current, juce::Time::getMillisecondCounter());
+        sequencer.toldProgram (current, juce::Time::getMillisecondCounter(), retell);
         updateHostDisplay (ChangeDetails().withProgramChanged (true));
-        sequencer.toldProgram (current, juce::Time::getMillisecondCounter());
+        sequencer.toldProgram (current, juce::Time::getMillisecondCounter(), retell);
     }
 }
 

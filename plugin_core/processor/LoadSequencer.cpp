@@ -78,11 +78,12 @@ bool LoadSequencer::takeReturningProgram (int index, int current, std::uint32_t 
     }
 }
 
-void LoadSequencer::toldProgram (int index, std::uint32_t now) noexcept
+void LoadSequencer::toldProgram (int index, std::uint32_t now, bool isRetell) noexcept
 {
     // The processor tells no program while a host's load is under way; one that began during the
     // telling had the host hand its copies on before our program reached it.
-    const auto told = watchWord (index, now) | (index >= 0 && isHostLoadUnderWay() ? kPastStateCall : 0);
+    const auto told = watchWord (index, now) | (index >= 0 && isHostLoadUnderWay() ? kPastStateCall : 0) |
+                      (isRetell ? kRetold : 0);
     auto watch = programWatch.load();
     while (watch != kRetellDue && !programWatch.compare_exchange_weak (watch, told))
     {
@@ -91,8 +92,8 @@ void LoadSequencer::toldProgram (int index, std::uint32_t now) noexcept
 
 void LoadSequencer::endProgramWatch (bool isRestore, std::uint32_t now) noexcept
 {
-    // Once past this call, a telling marked to outlast it ends with the next; so does one told
-    // too lately for the host's pass before this call.
+    // Once past this call, a telling marked to outlast it ends with the next; so does a
+    // retelling told too lately for the host's pass before this call.
     const auto passBefore = isRestore ? kPassBeforeRestoreMs : kPassBeforeSaveMs;
     auto watch = programWatch.load();
     const auto afterTheCall = [now, passBefore] (std::uint64_t told)
@@ -100,7 +101,7 @@ void LoadSequencer::endProgramWatch (bool isRestore, std::uint32_t now) noexcept
         if ((told & kPastStateCall) != 0)
             return told & ~kPastStateCall;
         const auto toldAt = (std::uint32_t) (told & 0xffffffffu);
-        return now - toldAt < passBefore ? told : 0;
+        return (told & kRetold) != 0 && now - toldAt < passBefore ? told : 0;
     };
     while (watch != 0 && watch != kRetellDue &&
            !programWatch.compare_exchange_weak (watch, afterTheCall (watch)))

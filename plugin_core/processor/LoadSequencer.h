@@ -61,8 +61,8 @@ namespace KQPluginCore
        late (the framework's host keeps a copy of an edit made off its main thread and passes it
        on at its next turn or state call), after another load made a different program current.
        Its first return from a host thread within 300 ms of the telling, and before the host's
-       next state call (or the one after, for a telling the host may have had only after the pass
-       it makes before a call), while another program is current, selects nothing, and the host
+       next state call (or the one after, for a retelling the host had only after the pass it
+       makes before a call), while another program is current, selects nothing, and the host
        is told the current program again (takeProgramRetell). Every other pick is the host's.
     7. The loading phase ends only when no load is on its way to the message thread (a host
        thread's load until its work has been taken up, a program change a block played until it
@@ -179,7 +179,7 @@ public:
         Returned while a host's load was under way (the host passing its pick on meanwhile), it
         may have reached the host after the host handed its copies on for the state call that
         follows: it is watched past that call (endProgramWatch). */
-    void toldProgram (int index, std::uint32_t now) noexcept;
+    void toldProgram (int index, std::uint32_t now, bool isRetell = false) noexcept;
 
     /** Whether `index`, picked from a host thread at `now` while `current` is the host's
         program, is the program told last coming back; taken once. When it is, the host must be
@@ -191,8 +191,11 @@ public:
         told comes no more. A copy handed back while the program was still current never reached
         the processor (the wrapper passes on only another program), and must not leave a later
         pick of it watched. A telling due stays; a telling marked to outlast the call is watched
-        until the next, and so is one that returned so shortly before the call that the host may
-        have had it only after its pass (its own work in between: reading the state it restores). */
+        until the next, and so is a retelling (`isRetell`: the host handed an older program back,
+        as its pass before a state call does) that returned so shortly before the call that the
+        host had it only after that pass (its own work in between: reading the state it restores).
+        A plain telling that shortly before may have gone with the pass or not: a pick of it after
+        the call is the host's. */
     void endProgramWatch (bool isRestore, std::uint32_t now) noexcept;
 
     /** The host must be told its program again (a program set without telling it). */
@@ -269,6 +272,7 @@ private:
     std::atomic<std::uint64_t> programWatch{0};
     static constexpr std::uint64_t kRetellDue = ~std::uint64_t{0};
     static constexpr std::uint64_t kPastStateCall = std::uint64_t{1} << 48; // above every program
+    static constexpr std::uint64_t kRetold = std::uint64_t{1} << 49;        // a retelling
     // How long before a state call the host must have had a telling for the pass it makes before
     // that call to have taken it: its own work in between (for a restore, reading the state).
     static constexpr std::uint32_t kPassBeforeRestoreMs = 10;
@@ -280,7 +284,7 @@ private:
     /** The program a watch word (not kRetellDue) names, -1 for none. */
     static int watchedProgram (std::uint64_t watch) noexcept
     {
-        return (int)((watch & ~kPastStateCall) >> 32) - 1;
+        return (int)((watch & ~(kPastStateCall | kRetold)) >> 32) - 1;
     }
     std::atomic<juce::Thread::ThreadID> blockThread{nullptr};
 

@@ -338,23 +338,27 @@ TEST (LoadSequencer, OnlyTheToldProgramComingBackLateIsNotTheHostsPick)
             save
         } stateCall;
         std::uint32_t stateCallMs; // after the telling
+        bool isRetell;
         bool isReturn;
     };
     const Case cases[] = {
-        {"the told program back while another is current", 6, 0, 20, Case::none, 0, true},
-        {"back after 300 ms: the host's", 6, 0, 301, Case::none, 0, false},
-        {"after a restore: the host's", 6, 0, 20, Case::restore, 15, false},
-        {"after a save: the host's", 6, 0, 20, Case::save, 8, false},
-        // Told too lately for the pass the host makes before its call: still on its way.
-        {"after a restore called 4 ms after the telling", 6, 0, 20, Case::restore, 4, true},
-        {"after a save called 2 ms after the telling", 6, 0, 20, Case::save, 2, true},
-        {"the current program: changes nothing either way", 6, 6, 20, Case::none, 0, false},
-        {"another program: the host's", 7, 0, 20, Case::none, 0, false},
+        {"the told program back while another is current", 6, 0, 20, Case::none, 0, false, true},
+        {"back after 300 ms: the host's", 6, 0, 301, Case::none, 0, false, false},
+        {"after a restore: the host's", 6, 0, 20, Case::restore, 15, true, false},
+        {"after a save: the host's", 6, 0, 20, Case::save, 8, true, false},
+        // A retelling answers a program the host handed back, as its pass before a state call
+        // does: told that shortly before the call, it reached the host after the pass.
+        {"a retelling, a restore called 4 ms after it", 6, 0, 20, Case::restore, 4, true, true},
+        {"a retelling, a save called 2 ms after it", 6, 0, 20, Case::save, 2, true, true},
+        // A plain telling may have gone with the pass or not: the host's pick after the call wins.
+        {"a telling, a restore called 4 ms after it", 6, 0, 20, Case::restore, 4, false, false},
+        {"the current program: changes nothing either way", 6, 6, 20, Case::none, 0, false, false},
+        {"another program: the host's", 7, 0, 20, Case::none, 0, false, false},
     };
     for (const auto& c : cases)
     {
         LoadSequencer sequencer;
-        sequencer.toldProgram (6, 1000);
+        sequencer.toldProgram (6, 1000, c.isRetell);
         if (c.stateCall != Case::none)
             sequencer.endProgramWatch (c.stateCall == Case::restore, 1000 + c.stateCallMs);
         EXPECT_EQ (sequencer.takeReturningProgram (c.picked, c.current, 1000 + c.msAfterTelling), c.isReturn) << c.name;
