@@ -73,7 +73,7 @@ bool LoadSequencer::takeReturningProgram (int index, int current, std::uint32_t 
         const bool returning = now - toldAt <= kReturnMs && index != current;
         // Against the very telling read: the message thread marks a telling twice, when it
         // begins and when it returned.
-        if (programWatch.compare_exchange_weak (watch, returning ? kRetellDue : 0))
+        if (programWatch.compare_exchange_weak (watch, returning ? kRetellDue : watch & kTellDue))
             return returning;
     }
 }
@@ -96,12 +96,12 @@ void LoadSequencer::endProgramWatch (bool isRestore, std::uint32_t now) noexcept
     // retelling told too lately for the host's pass before this call.
     const auto passBefore = isRestore ? kPassBeforeRestoreMs : kPassBeforeSaveMs;
     auto watch = programWatch.load();
-    const auto afterTheCall = [now, passBefore] (std::uint64_t told)
+    const auto afterTheCall = [now, passBefore] (std::uint64_t told) -> std::uint64_t
     {
         if ((told & kPastStateCall) != 0)
             return told & ~kPastStateCall;
         const auto toldAt = (std::uint32_t) (told & 0xffffffffu);
-        return (told & kRetold) != 0 && now - toldAt < passBefore ? told : 0;
+        return (told & kRetold) != 0 && now - toldAt < passBefore ? told : told & kTellDue;
     };
     while (watch != 0 && watch != kRetellDue &&
            !programWatch.compare_exchange_weak (watch, afterTheCall (watch)))

@@ -199,13 +199,20 @@ public:
     void endProgramWatch (bool isRestore, std::uint32_t now) noexcept;
 
     /** The host must be told its program again (a program set without telling it). */
-    void retellProgram() noexcept { programWatch.store (kRetellDue); }
+    /** The watch of a telling stays: the program told may still come back. */
+    void retellProgram() noexcept { programWatch.fetch_or (kTellDue); }
 
     /** Whether the host must be told its program again; taken once. Message thread. */
     bool takeProgramRetell() noexcept
     {
-        auto due = kRetellDue;
-        return programWatch.compare_exchange_strong (due, 0);
+        auto watch = programWatch.load();
+        for (;;)
+        {
+            if (watch != kRetellDue && (watch & kTellDue) == 0)
+                return false;
+            if (programWatch.compare_exchange_weak (watch, watch == kRetellDue ? 0 : watch & ~kTellDue))
+                return true;
+        }
     }
 
     //==============================================================================
@@ -273,6 +280,7 @@ private:
     static constexpr std::uint64_t kRetellDue = ~std::uint64_t{0};
     static constexpr std::uint64_t kPastStateCall = std::uint64_t{1} << 48; // above every program
     static constexpr std::uint64_t kRetold = std::uint64_t{1} << 49;        // a retelling
+    static constexpr std::uint64_t kTellDue = std::uint64_t{1} << 50;       // retellProgram
     // How long before a state call the host must have had a telling for the pass it makes before
     // that call to have taken it: its own work in between (for a restore, reading the state).
     static constexpr std::uint32_t kPassBeforeRestoreMs = 10;
@@ -284,7 +292,7 @@ private:
     /** The program a watch word (not kRetellDue) names, -1 for none. */
     static int watchedProgram (std::uint64_t watch) noexcept
     {
-        return (int)((watch & ~(kPastStateCall | kRetold)) >> 32) - 1;
+        return (int)((watch & ~(kPastStateCall | kRetold | kTellDue)) >> 32) - 1;
     }
     std::atomic<juce::Thread::ThreadID> blockThread{nullptr};
 

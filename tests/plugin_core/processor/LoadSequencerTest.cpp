@@ -380,5 +380,18 @@ TEST (LoadSequencer, OnlyTheToldProgramComingBackLateIsNotTheHostsPick)
             sequencer.toldProgram (0, 1030);
         EXPECT_TRUE (sequencer.takeProgramRetell()) << stateCall;
     }
+
+    // A program set without telling the host (retellProgram) leaves the watch of the one told.
+    for (const bool told : {true, false})
+    {
+        LoadSequencer sequencer;
+        if (told)
+            sequencer.toldProgram (6, 1000);
+        sequencer.retellProgram();
+        EXPECT_EQ (sequencer.takeReturningProgram (6, 0, 1020), told);
+        sequencer.endProgramWatch (false, 1030); // the telling stays due
+        EXPECT_TRUE (sequencer.takeProgramRetell()) << told;
+        EXPECT_FALSE (sequencer.takeProgramRetell()) << told;
+    }
 }
 } // namespace quorlin::test
