@@ -414,7 +414,7 @@ void LoadEchoGuard::retold (size_t slot) noexcept
 void LoadEchoGuard::stateCalled (bool isRestore) noexcept
 {
     const auto time = now();
-    const auto passedBefore = isRestore ? kPassedBeforeRestoreMs : kPassedBeforeSaveMs;
+    const auto passedBefore = isRestore ? kPassedBeforeRestoreMs : HostPass::kBeforeSaveMs;
     // A value whose telling returned before this thread's last state call was in the host's
     // hands before the pass it made for this one, however little time went by.
     const auto thread = juce::Thread::getCurrentThreadId();
@@ -444,7 +444,7 @@ void LoadEchoGuard::stateCalled (bool isRestore) noexcept
             // Told before a restore's call, but not so lately that it surely missed the pass:
             // still watched, in doubt when it arrives. Unmarked if a later value was told
             // meanwhile.
-            if (isRestore && toldBefore >= kPassBeforeRestoreMs)
+            if (isRestore && toldBefore >= HostPass::kBeforeRestoreMs)
                 markToldValue (slot, maybePassed, echo);
             continue;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plugin_core/processor/HostPass.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
@@ -399,14 +401,9 @@ private:
     // How long a host that renders on the thread it sets its controller from takes to send the
     // block that follows such a change.
     static constexpr std::uint32_t kBlockAfterChangeMs = 20;
-    // How long before a state call the host must have had a value for the pass it makes before
-    // that call to have taken it: the host's own work between its pass and the call (for a
-    // restore, reading the whole state), and a telling thread held up between handing the value
-    // over and returning.
-    static constexpr std::uint32_t kPassedBeforeSaveMs = 5;
+    // How long before a restore's call the host may have had a value and still not passed it on
+    // with the pass it makes before that call: its reading of the state, and a telling thread held
+    // up between handing the value over and returning. Told earlier than HostPass allows, but
+    // within this, it may have gone or not.
     static constexpr std::uint32_t kPassedBeforeRestoreMs = 50;
-    // How long before a restore's call a value must have been told to have gone with the host's
-    // pass on a machine not held up (the host's own work in between); told later, it is taken
-    // as still on its way. Told earlier, within kPassedBeforeRestoreMs, it may have gone or not.
-    static constexpr std::uint32_t kPassBeforeRestoreMs = 10;
 };

@@ -94,7 +94,7 @@ void LoadSequencer::endProgramWatch (bool isRestore, std::uint32_t now) noexcept
 {
     // Once past this call, a telling marked to outlast it ends with the next; so does a
     // retelling told too lately for the host's pass before this call.
-    const auto passBefore = isRestore ? kPassBeforeRestoreMs : kPassBeforeSaveMs;
+    const auto passBefore = isRestore ? HostPass::kBeforeRestoreMs : HostPass::kBeforeSaveMs;
     auto watch = programWatch.load();
     const auto afterTheCall = [now, passBefore] (std::uint64_t told) -> std::uint64_t
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plugin_core/processor/HostPass.h"
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
@@ -281,10 +283,6 @@ private:
     static constexpr std::uint64_t kPastStateCall = std::uint64_t{1} << 48; // above every program
     static constexpr std::uint64_t kRetold = std::uint64_t{1} << 49;        // a retelling
     static constexpr std::uint64_t kTellDue = std::uint64_t{1} << 50;       // retellProgram
-    // How long before a state call the host must have had a telling for the pass it makes before
-    // that call to have taken it: its own work in between (for a restore, reading the state).
-    static constexpr std::uint32_t kPassBeforeRestoreMs = 10;
-    static constexpr std::uint32_t kPassBeforeSaveMs = 5;
     static std::uint64_t watchWord (int index, std::uint32_t now) noexcept
     {
         return ((std::uint64_t)(std::uint32_t)(index + 1) << 32) | now;
