@@ -599,6 +599,8 @@ AudioProcessorBase::LoadWrite::LoadWrite (AudioProcessorBase& processorToLoad, b
         processor.sequencer.hostLoadBegan();
     processor.forwarder.hold(); // from here on the engine's values are the load's
     processor.forwarder.beginLoadingPhase();
+    if (continuedGeneration <= 0)
+        processor.forwarder.loadBegan();
 }
 
 AudioProcessorBase::LoadWrite::~LoadWrite()

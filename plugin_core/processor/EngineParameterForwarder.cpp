@@ -356,6 +356,7 @@ void EngineParameterForwarder::takeProgram (KQEngine& engine, const MacroRoutes:
         programPending[i].store (!isHostValue, std::memory_order_relaxed);
     }
     macrosPending.store (false);
+    echoes.loadBegan();
 }
 
 bool EngineParameterForwarder::takeProgramValue (int recordIndex) noexcept
@@ -375,6 +376,7 @@ void EngineParameterForwarder::awaitProgram() noexcept
 {
     for (size_t i = 0; i < entries.size(); ++i)
         awaitedPending[i].store (hostChangeBlock[i] != blocksBegun, std::memory_order_relaxed);
+    echoes.loadBegan();
 }
 
 void EngineParameterForwarder::beginAwaitedProgram() noexcept

@@ -113,6 +113,11 @@ public:
     /** A load begins (held): the macros follow no change the block held back before. */
     void beginLoadingPhase() noexcept;
 
+    /** A new load begins writing (not the message thread's part of a program change a block
+        played or asked for: that one began in the block): it stands over the values put back
+        in doubt before it. Any thread. */
+    void loadBegan() noexcept { echoes.loadBegan(); }
+
     /** The block's own write of engine values: false, writing nothing, while a load holds the
         block. On true, endWrite() must follow. Audio thread. */
     bool tryWrite() noexcept;

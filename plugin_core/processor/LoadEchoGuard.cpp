@@ -455,13 +455,16 @@ void LoadEchoGuard::stateCalled (bool isRestore) noexcept
     }
 }
 
+void LoadEchoGuard::loadBegan() noexcept
+{
+    for (size_t i = 0; i < parameters.size(); ++i)
+        slots[i].doubted.store (kNone);
+}
+
 void LoadEchoGuard::restoreBegan() noexcept
 {
     ++restoring;
-    // A value in doubt was the host's change before the restore or the plug-in's own value:
-    // either way the restored one stands over it, and taken back later it would undo the restore.
-    for (size_t i = 0; i < parameters.size(); ++i)
-        slots[i].doubted.store (kNone);
+    loadBegan();
     restoreBeganTime.store (now());
 }
 

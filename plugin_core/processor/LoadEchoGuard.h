@@ -227,9 +227,15 @@ public:
         restore began: the host made this call's pass only once that one had returned. */
     void stateCalled (bool isRestore) noexcept;
 
+    /** A load begins writing, or a block plays a program or asks for one: a value put back in
+        doubt before it was the host's change before the load or the plug-in's own value, and
+        either way the load stands over it; taken back later, it would undo the load. Any
+        thread. */
+    void loadBegan() noexcept;
+
     /** A host restores a state: values still on their way through the controller when it
-        began get their full 300 ms again once it has ended. Any thread but the audio thread;
-        not two restores at once. */
+        began get their full 300 ms again once it has ended (and, as any load, it stands over
+        the values in doubt). Any thread but the audio thread; not two restores at once. */
     void restoreBegan() noexcept;
     void restoreEnded() noexcept;
 

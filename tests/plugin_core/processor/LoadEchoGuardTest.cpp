@@ -92,7 +92,7 @@ TEST (LoadEchoGuard, AValueToldBeforeALaterLoadComingBackWithTheBlockIsPutBack)
 // the second, or be the host's own change through its controller. Put back at once; the block it
 // came with begins next, on that thread. When another thread's block begins first, or none for
 // 300 ms, it was the host's: taken back and told back to the host, unless the host restored a
-// state meanwhile, which stands over either.
+// state or a load began meanwhile (a block playing a program), which stands over either.
 TEST (LoadEchoGuard,
       AValueToldBeforeTheLastOnAThreadThatAlsoCallsOutsideBlocksStaysPutBackOnlyIfItsBlockFollows)
 {
@@ -101,7 +101,9 @@ TEST (LoadEchoGuard,
         blockHere,
         blockElsewhere,
         noBlock,
-        restoreThenNoBlock
+        restoreThenNoBlock,
+        loadThenBlockElsewhere,
+        loadThenNoBlock
     };
     const struct
     {
@@ -113,6 +115,8 @@ TEST (LoadEchoGuard,
         {"another thread's block begins first", Next::blockElsewhere, false},
         {"no block", Next::noBlock, false},
         {"a restore of the value it stands for, then no block", Next::restoreThenNoBlock, true},
+        {"a load, then another thread's block", Next::loadThenBlockElsewhere, true},
+        {"a load, then no block", Next::loadThenNoBlock, true},
     };
 
     for (const auto& c : cases)
@@ -124,7 +128,7 @@ TEST (LoadEchoGuard,
         guard.beginBlock();
         guard.hostCalled();
 
-        const float first = 0.25f, second = 0.75f;
+        const float first = 0.25f, second = 0.75f, loaded = 0.5f;
         for (const float value : {first, second})
         {
             static_cast<juce::AudioProcessorParameter*> (level)->setValue (value);
@@ -149,17 +153,27 @@ TEST (LoadEchoGuard,
                     guard.restoreEnded();
                 })
                 .join();
+        const bool isLoad = c.next == Next::loadThenBlockElsewhere || c.next == Next::loadThenNoBlock;
+        if (isLoad)
+        {
+            guard.loadBegan();
+            static_cast<juce::AudioProcessorParameter*> (level)->setValue (loaded);
+            guard.pushed (0, loaded);
+        }
+        if (c.next == Next::loadThenBlockElsewhere)
+            std::thread ([&] { guard.beginBlock(); }).join();
         // Settled on the message thread's turns, one every 5 ms; without a block, once 300 ms
         // passed (600 ms pass: nothing may change after).
         guard.settleDoubts();
-        const bool waits = c.next == Next::noBlock || c.next == Next::restoreThenNoBlock;
+        const bool waits =
+            c.next == Next::noBlock || c.next == Next::restoreThenNoBlock || c.next == Next::loadThenNoBlock;
         for (int turn = 0; waits && turn < 120; ++turn)
         {
             passTime (5);
             guard.settleDoubts();
         }
 
-        const float expected = c.isPutBack ? second : first;
+        const float expected = !c.isPutBack ? first : isLoad ? loaded : second;
         EXPECT_EQ (level->get(), expected);
         EXPECT_EQ (guard.read (0, level->get()), expected) << "what it stands for";
         EXPECT_EQ (guard.takeRetellPending() && guard.takeRetell (0), !c.isPutBack)
