@@ -145,8 +145,9 @@ test-asan: deps
 	$(call sanitizer-tests,build-asan,address,$(ASAN_TESTS),ASAN_OPTIONS="$(ASAN_OPTIONS)" LSAN_OPTIONS="$(LSAN_OPTIONS)" UBSAN_OPTIONS="$(UBSAN_OPTIONS)" XVFB_SERVER_ARGS="$(XVFB_ARGS)")
 
 # The hosted module's random host sessions against their model: MODEL_SEEDS seeds from
-# MODEL_FIRST_SEED, split over MODEL_JOBS processes side by side. make test and the sanitizer
-# runs skip them while some sessions still disagree. A failing seed says how to replay it.
+# MODEL_FIRST_SEED, split over MODEL_JOBS processes side by side, every disagreement counted.
+# make test and the sanitizer runs play the kept seeds and a few more, a seed that disagrees
+# replayed once. A failing seed says how to replay it.
 MODEL_SEEDS ?= 10000
 MODEL_FIRST_SEED ?= 100000
 MODEL_JOBS ?= $(JOBS)

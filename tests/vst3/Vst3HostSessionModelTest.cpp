@@ -17,9 +17,14 @@
 // value (or the host's change before a program it picked between its blocks, which it sends only
 // with its next block: see Model); the last load's name and program.
 //
-// QUORLIN_MODEL_SEEDS=first:count picks the seeds (a long run, or one seed replayed); without it
-// the sessions do not run. A failing seed prints itself (with the seed before it, as the module
-// carries on from one script to the next), to be replayed and kept in the table below.
+// QUORLIN_MODEL_SEEDS=first:count picks the seeds (a long run, or one seed replayed), and every
+// disagreement counts. Without it (make test, the sanitizer runs) the kept seeds and a few more
+// run, and a seed that disagrees is replayed once after the seed before it: it fails only if it
+// disagrees again. Those left are races a loaded machine's timing decides now and then; a fault
+// the module makes every time fails at once. Under a sanitizer, whose slowdown outlasts the
+// windows the module gives a host's timer, the sessions run for the sanitizer's own reports, and
+// a disagreement is printed only. A failing seed prints itself (with the seed before it, as the
+// module carries on from one script to the next), to be replayed and kept in the table below.
 #include "tests/vst3/Vst3HostFixture.h"
 
 #include "plugin_core/presets/PresetPaths.h"
@@ -95,7 +100,10 @@ Sound savedSound (const juce::MemoryBlock& state)
     controller, or the parameter a block sets): the framework's wrapper passes it on no further.
     A load the module has not told the host yet (a pick on a host's thread, a program change
     played in a block) then stands over it as well, and over the same change made again, which
-    is no news to either. */
+    is no news to either. The same holds for a change to the value the module's parameter holds
+    while its copy holds another: after a program change played in a block, the parameters hold
+    the sound before until the module's message thread follows the program (at its own pace),
+    and a change back to one of those values may never reach the module. */
 struct Model
 {
     std::vector<double> values; // by engine index
@@ -104,6 +112,9 @@ struct Model
     // Another value a parameter may end with: the host's unsent change standing over a pick's
     // value, or a load's value standing over a host change that was no news to the module.
     std::vector<std::optional<double>> alternative;
+    // What the module's parameters may still hold after a program change played in a block (the
+    // sound before, and the host changes that reached them since); empty after any other load.
+    std::vector<double> heldUntilFollowed;
     juce::String name;
     int program = -1;
 
@@ -111,6 +122,7 @@ struct Model
     {
         values = loaded = sound.values;
         alternative.assign (values.size(), std::nullopt);
+        heldUntilFollowed.clear();
         unsent.resize (values.size());
         name = sound.name;
         if (sound.program >= 0)
@@ -133,16 +145,30 @@ struct Model
         alternative = unsent;
     }
 
+    /** A program change a block played. */
+    void playProgram (const Sound& sound)
+    {
+        auto held = values;
+        load (sound);
+        heldUntilFollowed = std::move (held);
+    }
+
     /** `isNews`: the host's copy held another value before. */
     void hostChange (size_t index, double value, bool withBlock, bool isNews)
     {
         // No news: the module may hold what it could before. That is the value before, unless the
         // change repeats it (then the alternative before stays).
-        const bool repeats = std::abs (values[index] - value) <= 1.0e-3 * std::abs (value) + 1.0e-3;
-        if (isNews)
+        const auto same = [] (double a, double b)
+        { return std::abs (a - b) <= 1.0e-3 * std::abs (b) + 1.0e-3; };
+        const bool repeats = same (values[index], value);
+        // Its parameter holds the value already, the program's not followed yet: the same as no news.
+        const bool reachesModule = heldUntilFollowed.empty() || !same (heldUntilFollowed[index], value);
+        if (isNews && reachesModule)
             alternative[index] = std::nullopt;
         else if (!repeats)
             alternative[index] = values[index];
+        if (reachesModule && !heldUntilFollowed.empty())
+            heldUntilFollowed[index] = value;
         values[index] = value;
         if (!withBlock)
             unsent[index] = value;
@@ -178,6 +204,7 @@ public:
     {
         random.seed (seed);
         log.clear();
+        stepProblem = {};
 
         // Every script starts from a restore and a block: the model knows where it begins, and
         // the host holds nothing of the last script for the module.
@@ -187,6 +214,8 @@ public:
         const int steps = 4 + pick (8);
         for (int step = 0; step < steps; ++step)
             randomStep();
+        if (stepProblem.isNotEmpty())
+            return "during the script: " + stepProblem;
 
         // The host lets its messages through, then plays again.
         const auto firstLook = settle ("after the script, no audio");
@@ -197,6 +226,10 @@ public:
     }
 
     juce::String describe() const { return log.joinIntoString ("; "); }
+
+    /** How long the host waits for what it waits for in a script (a pick to show, a user preset
+        to load); longer, it disagrees. */
+    void setStepWait (int milliseconds) { stepWaitMs = milliseconds; }
 
 private:
     int pick (int count) { return std::uniform_int_distribution<int> (0, count - 1) (random); }
@@ -346,15 +379,16 @@ private:
             // the module's message thread at its own pace) replaces it in that copy: the host
             // never passes the pick on and shows the module's program, as if it had not picked.
             bool replaced = false;
-            EXPECT_TRUE (pumpUntil (
-                [&]
-                {
-                    if (savedBy (plugin).presetName == model.name)
-                        return true;
-                    replaced = where == 1 && plugin.getCurrentProgram() != program;
-                    return replaced;
-                },
-                10000));
+            if (!pumpUntil (
+                    [&]
+                    {
+                        if (savedBy (plugin).presetName == model.name)
+                            return true;
+                        replaced = where == 1 && plugin.getCurrentProgram() != program;
+                        return replaced;
+                    },
+                    stepWaitMs))
+                stepProblem = "the pick of " + juce::String (program) + " never showed";
             if (replaced)
                 model = before;
         }
@@ -434,11 +468,12 @@ private:
             // Loaded by the module's message thread: the host waits for it, as its order against
             // later calls is the module's to choose.
             model.load (userPreset);
-            EXPECT_TRUE (pumpUntil ([&] { return savedBy (plugin).presetName == userPreset.name; }, 10000));
+            if (!pumpUntil ([&] { return savedBy (plugin).presetName == userPreset.name; }, stepWaitMs))
+                stepProblem = "the user preset a block asked for never loaded";
         }
         else
         {
-            model.load (programs[(size_t)program]);
+            model.playProgram (programs[(size_t)program]);
         }
     }
 
@@ -537,7 +572,8 @@ private:
     Model model;
     juce::StringArray log;
     const char* lastControllerChange = nullptr; // the parameter the step before changed, if it did so
-
+    int stepWaitMs = 10000;
+    juce::String stepProblem; // what the host waited for in vain, if anything
 };
 
 /** The seeds to run, "first:count"; null for none. The sessions run only when named (make
@@ -554,8 +590,6 @@ class Vst3HostSessionModel : public HostedModuleTest
 protected:
     void SetUp() override
     {
-        if (modelSeeds() == nullptr)
-            GTEST_SKIP() << "QUORLIN_MODEL_SEEDS not set";
         HostedModuleTest::SetUp();
         // The first user preset: the default sound with a few values of its own.
         const auto userPresetData =
@@ -594,14 +628,45 @@ protected:
         HostedModuleTest::TearDown();
     }
 
+    /** What a seed that disagrees does (see the top of this file). */
+    enum class Disagreement
+    {
+        fails,
+        failsAgainToFail, // replayed once after the seed before it
+        isPrinted
+    };
+
+    static Disagreement boundedRunDisagreement()
+    {
+        if (modelSeeds() != nullptr)
+            return Disagreement::fails;
+        return kTimeoutScale > 1 ? Disagreement::isPrinted : Disagreement::failsAgainToFail;
+    }
+
     /** Runs the seeds, each failing one said with its script. */
-    void runSeeds (std::uint32_t first, std::uint32_t count)
+    void runSeeds (std::uint32_t first, std::uint32_t count, Disagreement disagreement)
     {
         Session session (*plugin, programs, projects, userPreset);
+        // Not stalling a sanitizer's run, where a disagreement is only printed.
+        if (disagreement == Disagreement::isPrinted)
+            session.setStepWait (1000);
         juce::StringArray failed;
         for (std::uint32_t seed = first; seed < first + count; ++seed)
         {
-            const auto wrong = session.run (seed);
+            auto wrong = session.run (seed);
+            if (wrong.isNotEmpty() && disagreement == Disagreement::isPrinted)
+            {
+                std::printf ("seed %u disagreed (%s)\n", seed, wrong.toRawUTF8());
+                continue;
+            }
+            if (wrong.isNotEmpty() && disagreement == Disagreement::failsAgainToFail)
+            {
+                std::printf ("seed %u disagreed (%s), replayed after the seed before it\n", seed,
+                             wrong.toRawUTF8());
+                if (seed > 0)
+                    (void)session.run (seed - 1);
+                wrong = session.run (seed);
+            }
             if ((seed - first + 1) % 100 == 0)
                 std::printf ("%u seeds run, %d disagree\n", seed - first + 1, failed.size());
             if (std::getenv ("QUORLIN_MODEL_SCRIPTS") != nullptr)
@@ -626,20 +691,20 @@ protected:
     Sound userPreset;
 };
 
-// Seeds that disagreed, kept to be replayed (the first eight still disagree now and then); and
-// a run of seeds (see modelSeeds).
+// Seeds that disagreed, kept to be replayed; and a run of seeds (see modelSeeds).
 TEST_F (Vst3HostSessionModel, KeptSeedsAgree)
 {
     for (const std::uint32_t seed : {19u, 24u, 27u, 50u, 64u, 73u, 105u, 109u, 2121u, 1016u, 1144u, 10042u,
                                      10044u, 141579u, 190814u, 206140u, 241483u})
-        runSeeds (seed, 1);
+        runSeeds (seed, 1, boundedRunDisagreement());
 }
 
 TEST_F (Vst3HostSessionModel, RandomSessionsAgree)
 {
-    const auto text = juce::String (modelSeeds());
+    const auto text = juce::String (modelSeeds() != nullptr ? modelSeeds() : "0:50");
     runSeeds ((std::uint32_t)text.upToFirstOccurrenceOf (":", false, false).getLargeIntValue(),
-              (std::uint32_t)text.fromFirstOccurrenceOf (":", false, false).getLargeIntValue());
+              (std::uint32_t)text.fromFirstOccurrenceOf (":", false, false).getLargeIntValue(),
+              boundedRunDisagreement());
 }
 } // namespace
 } // namespace quorlin::test
