@@ -576,10 +576,10 @@ private:
     juce::String stepProblem; // what the host waited for in vain, if anything
 };
 
-/** The seeds to run, "first:count"; null for none. The sessions run only when named (make
-    test-model-long names many): some random sessions still disagree with the model (about one
-    in three hundred on the release build, several processes at once), and a test that fails
-    now and then would hold up every other check. */
+/** The seeds named to run, "first:count" (make test-model-long names many); null when none are
+    named, for the bounded run (see the top of this file): some random sessions still disagree
+    with the model now and then (one or two in a thousand on the release build, several
+    processes at once), and a test that fails now and then would hold up every other check. */
 const char* modelSeeds()
 {
     return std::getenv ("QUORLIN_MODEL_SEEDS");
