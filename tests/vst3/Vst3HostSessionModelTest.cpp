@@ -85,6 +85,12 @@ Sound savedSound (const juce::MemoryBlock& state)
     return sound;
 }
 
+/** Whether an engine value is `expected`, within what the host's normalised values round away. */
+bool isSameValue (double value, double expected)
+{
+    return std::abs (value - expected) <= 1.0e-3 * std::abs (expected) + 1.0e-3;
+}
+
 /** What the session must leave.
 
     The framework's host keeps a change made through its parameter (which its controller gets at
@@ -158,11 +164,9 @@ struct Model
     {
         // No news: the module may hold what it could before. That is the value before, unless the
         // change repeats it (then the alternative before stays).
-        const auto same = [] (double a, double b)
-        { return std::abs (a - b) <= 1.0e-3 * std::abs (b) + 1.0e-3; };
-        const bool repeats = same (values[index], value);
+        const bool repeats = isSameValue (values[index], value);
         // Its parameter holds the value already, the program's not followed yet: the same as no news.
-        const bool reachesModule = heldUntilFollowed.empty() || !same (heldUntilFollowed[index], value);
+        const bool reachesModule = heldUntilFollowed.empty() || !isSameValue (heldUntilFollowed[index], value);
         if (isNews && reachesModule)
             alternative[index] = std::nullopt;
         else if (!repeats)
@@ -423,8 +427,7 @@ private:
         const float value = hostValue (index);
         auto& parameter = *plugin.getParameters()[index];
         const double shown = engineValueFor (index, parameter.getValue());
-        const bool isNews =
-            std::abs (shown - engineValueFor (index, value)) > 1.0e-3 * std::abs (shown) + 1.0e-3;
+        const bool isNews = !isSameValue (engineValueFor (index, value), shown);
         note (juce::String ("set ") + name + " " + juce::String (value, 4) +
               (inBlock ? " (block)" : " (controller)"));
         lastControllerChange = name;
@@ -534,9 +537,8 @@ private:
             const auto candidates = model.candidates ((size_t)i);
             const auto agreeOn = [&] (double expected)
             {
-                const double tolerance = 1.0e-3 * std::abs (expected) + 1.0e-3;
-                return std::abs (engine - expected) <= tolerance &&
-                       std::abs (shown - expected) <= tolerance && std::abs (stored - expected) <= tolerance;
+                return isSameValue (engine, expected) && isSameValue (shown, expected) &&
+                       isSameValue (stored, expected);
             };
             if (std::none_of (candidates.begin(), candidates.end(), agreeOn))
             {
@@ -636,7 +638,7 @@ protected:
         isPrinted
     };
 
-    static Disagreement boundedRunDisagreement()
+    static Disagreement disagreementOfThisRun()
     {
         if (modelSeeds() != nullptr)
             return Disagreement::fails;
@@ -657,7 +659,7 @@ protected:
             if (wrong.isNotEmpty() && disagreement == Disagreement::isPrinted)
             {
                 std::printf ("seed %u disagreed (%s)\n", seed, wrong.toRawUTF8());
-                continue;
+                wrong = {};
             }
             if (wrong.isNotEmpty() && disagreement == Disagreement::failsAgainToFail)
             {
@@ -696,7 +698,7 @@ TEST_F (Vst3HostSessionModel, KeptSeedsAgree)
 {
     for (const std::uint32_t seed : {19u, 24u, 27u, 50u, 64u, 73u, 105u, 109u, 2121u, 1016u, 1144u, 10042u,
                                      10044u, 141579u, 190814u, 206140u, 241483u})
-        runSeeds (seed, 1, boundedRunDisagreement());
+        runSeeds (seed, 1, disagreementOfThisRun());
 }
 
 TEST_F (Vst3HostSessionModel, RandomSessionsAgree)
@@ -704,7 +706,7 @@ TEST_F (Vst3HostSessionModel, RandomSessionsAgree)
     const auto text = juce::String (modelSeeds() != nullptr ? modelSeeds() : "0:50");
     runSeeds ((std::uint32_t)text.upToFirstOccurrenceOf (":", false, false).getLargeIntValue(),
               (std::uint32_t)text.fromFirstOccurrenceOf (":", false, false).getLargeIntValue(),
-              boundedRunDisagreement());
+              disagreementOfThisRun());
 }
 } // namespace
 } // namespace quorlin::test
