@@ -18,6 +18,12 @@ juce::Image readHeaderPicture (const char* set, const char* state)
 HeaderButtonComp::HeaderButtonComp() : juce::ImageButton (juce::String())
 {
     setClickingTogglesState (true);
+    // Mouse only: a focused button clicks on Return. When the window gets the focus back (the
+    // user clicks into it from another window), the framework hands it to the component that had
+    // it last, even after the click gave it to a name of the macro panel, so Return typed at that
+    // name would close the panel or open the settings.
+    setWantsKeyboardFocus (false);
+    setMouseClickGrabsKeyboardFocus (false);
     setType (kSettings);
 }
 

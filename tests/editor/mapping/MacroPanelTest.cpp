@@ -109,16 +109,21 @@ TEST_F (MacroPanelTest, EachButtonSendsItsViewMessages)
 
 // Outside the master view the names cannot be edited: a click on one and Return (with some
 // text typed first, as a user expecting to rename does) change nothing, whichever button was
-// clicked before.
+// clicked before, also when that click brings the window back from another (the window's focus
+// returns as the click is handled).
 TEST_F (MacroPanelTest, ReturnOnANameOutsideTheMasterViewDoesNothing)
 {
     auto& name = macroPanel().getLabel (1);
     const auto before = name.getText();
     auto* peer = window.getPeer();
     ASSERT_NE (nullptr, peer);
-    auto clickNameTypeAndReturn = [&] (const char* after)
+    auto clickNameTypeAndReturn = [&] (const char* after, bool fromAnotherWindow = false)
     {
+        if (fromAnotherWindow)
+            peer->handleFocusLoss();
         click (name);
+        if (fromAnotherWindow)
+            peer->handleFocusGain();
         EXPECT_EQ (nullptr, name.getCurrentTextEditor()) << after;
         for (const auto key : {juce::KeyPress ('x', {}, 'x'), juce::KeyPress (juce::KeyPress::returnKey)})
             peer->handleKeyPress (key);
@@ -137,6 +142,10 @@ TEST_F (MacroPanelTest, ReturnOnANameOutsideTheMasterViewDoesNothing)
     takeMessages();
     ASSERT_EQ (editor.guiState, "MacroHeader");
     clickNameTypeAndReturn ("the panel opened");
+    click (editor.header.getMacroPanelButton()); // off, and on again: the last button clicked
+    click (editor.header.getMacroPanelButton());
+    takeMessages();
+    clickNameTypeAndReturn ("the panel opened, from another window", true);
 
     click (macroPanel().getMasterButton()); // on, and off again: the last button clicked
     click (macroPanel().getMasterButton());
