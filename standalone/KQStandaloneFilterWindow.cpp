@@ -102,12 +102,9 @@ void KQStandaloneFilterWindow::moved()
         return;
 
     // Between showing the window and the window manager mapping it, the framework's word on
-    // where the window is cannot be trusted. A window manager puts the window in a frame that it
-    // makes at the screen's corner and moves the frame to the window's place only afterwards
-    // (openbox lets the program run in between); the framework reads the position when the
-    // window changes parent, and so reads the corner. No notice follows (the window manager
-    // sees no move of the window), so the corner would be stored at quit and sent back to the
-    // server with the next change of size. Until then the place the program gave stands.
+    // where the window is cannot be trusted (MappedWindow): the corner it may read would be
+    // stored at quit and sent back to the server with the next change of size. Until then the
+    // place the program gave stands.
     if (isAwaitingTheWindowManager())
     {
         if (getPosition() != lastKnownPosition)

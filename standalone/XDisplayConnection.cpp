@@ -4,6 +4,8 @@
 
 #include "standalone/XDisplayConnection.h"
 
+#include "ui_kit/widgets/MappedWindow.h"
+
 #include <atomic>
 
 namespace XDisplayConnection
@@ -61,24 +63,9 @@ std::optional<juce::String> findMissingDisplay()
 
 std::optional<juce::Point<int>> findMappedPosition (void* nativeWindow)
 {
-    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
-    auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
-    if (display == nullptr || nativeWindow == nullptr || isLost())
+    if (isLost())
         return std::nullopt;
-
-    const auto window = (::Window) (juce::pointer_sized_uint)nativeWindow;
-    juce::XWindowSystemUtilities::ScopedXLock xLock;
-    // The state first: a window manager maps the window only after it has moved the frame to
-    // the window's place, so once the window is mapped its position is the placed one.
-    XWindowAttributes attributes;
-    if (XGetWindowAttributes (display, window, &attributes) == 0 || attributes.map_state == IsUnmapped)
-        return std::nullopt;
-
-    int x = 0, y = 0;
-    ::Window child = 0;
-    if (!XTranslateCoordinates (display, window, attributes.root, 0, 0, &x, &y, &child))
-        return std::nullopt;
-    return juce::Desktop::getInstance().getDisplays().physicalToLogical (juce::Point<int> (x, y));
+    return MappedWindow::findMappedPosition (nativeWindow);
 }
 
 LossHandler::LossHandler (std::function<void (const juce::String&)> onLost)

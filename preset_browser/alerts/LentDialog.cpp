@@ -1,6 +1,7 @@
 #include "preset_browser/alerts/LentDialog.h"
 
 #include "ui_kit/lookandfeel/Palette.h"
+#include "ui_kit/widgets/MappedWindow.h"
 
 LentDialog::~LentDialog()
 {
@@ -38,28 +39,84 @@ void LentDialog::show (const juce::String& title, std::function<void (int result
                       }));
 }
 
+namespace
+{
+/** The dialog window. It stays where the program put it until the X server shows it mapped: a
+    window manager taking it in may make the framework read the screen's corner meanwhile, and
+    the framework's first paint would send the window there (MappedWindow); the alert then stood
+    in the corner, away from the window it speaks for. */
+class LentWindow : public juce::DialogWindow
+{
+public:
+    LentWindow (const juce::String& title, float scale)
+        : juce::DialogWindow (title, juce::Colour (Palette::browserDialogBackground), true, false, scale)
+    {
+    }
+
+    void closeButtonPressed() override { setVisible (false); } // ends the modal state
+
+    void moved() override
+    {
+        juce::DialogWindow::moved();
+        if (isAwaitingTheWindowManager())
+        {
+            if (getPosition() != place)
+                setTopLeftPosition (place);
+            return;
+        }
+        place = getPosition();
+    }
+
+    /** Whether a window of this process stays on top: a dialog shown under it would be hidden. */
+    static bool isAnyWindowOnTop()
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* shown = desktop.getComponent (i); shown != nullptr && shown->isAlwaysOnTop())
+                return true;
+        return false;
+    }
+
+private:
+    /** Shown, but not yet mapped by the server. Once it is, the server's word counts: the
+        window moves from then on by the user's drags only. */
+    bool isAwaitingTheWindowManager()
+    {
+        auto* peer = getPeer();
+        if (isMappedByServer || !isVisible() || peer == nullptr)
+            return false;
+        if (!MappedWindow::findMappedPosition (peer->getNativeHandle()).has_value())
+            return true;
+        isMappedByServer = true;
+        return false;
+    }
+
+    juce::Point<int> place;
+    bool isMappedByServer = false;
+
+    JUCE_DECLARE_NON_COPYABLE (LentWindow)
+};
+} // namespace
+
 juce::DialogWindow* LentDialog::launch (const juce::String& title, juce::Component* centreAround)
 {
-    // Taken before launching: a taller title bar shrinks the content to the old window.
+    // Taken before lending: the window's content takes its size from the window.
     const auto contentSize = panel.getLocalBounds();
 
-    juce::DialogWindow::LaunchOptions options;
-    options.dialogTitle = title;
-    options.dialogBackgroundColour = juce::Colour (Palette::browserDialogBackground);
-    options.content.setNonOwned (&panel);
-    options.escapeKeyTriggersCloseButton = true;
-    options.useNativeTitleBar = false;
-    options.resizable = false;
-    options.useBottomRightCornerResizer = false;
-
-    // Shown only once it has its size and place: a window manager that frames a new window
-    // takes it in where it is first shown, and moved later it may stay in the corner.
-    auto* launched = options.create();
+    auto* launched = new LentWindow (
+        title, centreAround != nullptr ? juce::Component::getApproximateScaleFactorForComponent (centreAround)
+                                       : 1.0f);
+    launched->setContentNonOwned (&panel, true);
+    launched->setResizable (false, false);
+    launched->setUsingNativeTitleBar (false);
+    launched->setAlwaysOnTop (LentWindow::isAnyWindowOnTop());
     launched->setLookAndFeel (&lookAndFeel);
     launched->setTitleBarHeight (kTitleBarHeight);
-    // The window was sized for the framework's title bar; fit it to the content again.
     launched->setContentComponentSize (contentSize.getWidth(), contentSize.getHeight());
     launched->centreAroundComponent (centreAround, launched->getWidth(), launched->getHeight());
+
+    // Made a desktop window once it has its size and place: the window manager is told one.
+    launched->addToDesktop();
     launched->enterModalState (true, nullptr, true);
     return launched;
 }
