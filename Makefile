@@ -147,7 +147,7 @@ test-asan: deps
 # The hosted module's random host sessions against their model: MODEL_SEEDS seeds from
 # MODEL_FIRST_SEED, split over MODEL_JOBS processes side by side, every disagreement counted.
 # make test and the sanitizer runs play the kept seeds and a few more, a seed that disagrees
-# replayed once. A failing seed says how to replay it.
+# replayed twice. A failing seed says how to replay it.
 MODEL_SEEDS ?= 10000
 MODEL_FIRST_SEED ?= 100000
 MODEL_JOBS ?= $(JOBS)
