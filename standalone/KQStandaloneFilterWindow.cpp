@@ -64,8 +64,6 @@ KQStandaloneFilterWindow::KQStandaloneFilterWindow (const juce::String& title, j
             setBoundsConstrained (normalBounds);
         setMaximised (true);
     }
-    lastKnownPosition = getPosition();
-
     // The X window is made only now, where and as large as it opens. Made at the start, it took
     // each of the sizes and places above in turn; under a window manager those requests are
     // granted later, and the framework, reading the window back at the notice of one of them,
@@ -81,7 +79,7 @@ KQStandaloneFilterWindow::~KQStandaloneFilterWindow()
     if (auto* settings = pluginHolder->getSettings())
     {
         // Where the window returns to from maximised, not the display's corner.
-        const auto position = isSelfMaximised ? restoreBounds.getPosition() : lastKnownPosition;
+        const auto position = isSelfMaximised ? restoreBounds.getPosition() : placeKeeper.getPosition();
         settings->setValue (SettingsKeys::windowX, position.x);
         settings->setValue (SettingsKeys::windowY, position.y);
         settings->setValue (SettingsKeys::windowMaximised, isSelfMaximised);
@@ -105,39 +103,14 @@ void KQStandaloneFilterWindow::moved()
     // where the window is cannot be trusted (MappedWindow): the corner it may read would be
     // stored at quit and sent back to the server with the next change of size. Until then the
     // place the program gave stands.
-    if (isAwaitingTheWindowManager())
-    {
-        if (getPosition() != lastKnownPosition)
-            setTopLeftPosition (lastKnownPosition);
-        return;
-    }
-    lastKnownPosition = getPosition();
+    placeKeeper.windowMoved();
 }
 
 void KQStandaloneFilterWindow::broughtToFront()
 {
     juce::DocumentWindow::broughtToFront();
-    // The framework says so when the server maps the window, before any click on it.
     if (!XDisplayConnection::isLost())
-        (void)isAwaitingTheWindowManager();
-}
-
-bool KQStandaloneFilterWindow::isAwaitingTheWindowManager()
-{
-    auto* peer = getPeer();
-    if (isMappedByServer || !isVisible() || peer == nullptr)
-        return false;
-
-    const auto mapped = XDisplayConnection::findMappedPosition (peer->getNativeHandle());
-    if (!mapped.has_value())
-        return true;
-
-    // Placed and shown: the server's word counts from now on. The program moves its window
-    // only on the user's clicks, which come after this, so nothing of its own is on the way.
-    isMappedByServer = true;
-    if (*mapped != getPosition())
-        setTopLeftPosition (*mapped); // moved() again, which keeps it
-    return false;
+        placeKeeper.checkMapped();
 }
 
 juce::Rectangle<int> KQStandaloneFilterWindow::getInitialBounds() const

@@ -3,6 +3,7 @@
 #include "editor/StandaloneSettingsSource.h"
 #include "standalone/KQStandalonePluginHolder.h"
 #include "standalone/KQStandaloneWindowLookAndFeel.h"
+#include "ui_kit/widgets/MappedWindow.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -113,9 +114,6 @@ private:
     /** Whether to start maximised, and the normal bounds then (empty: the current ones). */
     std::pair<bool, juce::Rectangle<int>> getInitialMaximisedState() const;
     void setMaximised (bool shouldBeMaximised);
-    /** Whether the window is shown but not yet mapped by the server (a window manager taking it
-        in); once it is mapped, takes the server's position for the window's, once. */
-    bool isAwaitingTheWindowManager();
 
     KQStandaloneWindowLookAndFeel windowLookAndFeel;
     DecoratorConstrainer decoratorConstrainer;
@@ -124,9 +122,7 @@ private:
     /** The normal bounds while maximised. */
     juce::Rectangle<int> restoreBounds;
     /** Where the window was while the X connection lasted: what quitting stores. */
-    juce::Point<int> lastKnownPosition;
-    /** Whether the server has shown the window mapped, placed by the window manager if any. */
-    bool isMappedByServer = false;
+    MappedWindow::PlaceKeeper placeKeeper{*this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KQStandaloneFilterWindow)
 };

@@ -4,8 +4,6 @@
 
 #include "standalone/XDisplayConnection.h"
 
-#include "ui_kit/widgets/MappedWindow.h"
-
 #include <atomic>
 
 namespace XDisplayConnection
@@ -59,13 +57,6 @@ std::optional<juce::String> findMissingDisplay()
                "\" that DISPLAY names: no X server there accepts the connection.";
 
     return std::nullopt;
-}
-
-std::optional<juce::Point<int>> findMappedPosition (void* nativeWindow)
-{
-    if (isLost())
-        return std::nullopt;
-    return MappedWindow::findMappedPosition (nativeWindow);
 }
 
 LossHandler::LossHandler (std::function<void (const juce::String&)> onLost)

@@ -23,12 +23,6 @@ std::optional<juce::String> findMissingDisplay();
     true from the server (positions and sizes come back as zeros). */
 bool isLost() noexcept;
 
-/** Where the X server shows `nativeWindow` (a top-level window's native handle): the top-left
-    corner on the screen in the framework's coordinates, once the window is mapped. Nothing while
-    it is not (a window manager may still be taking it in, in a frame it has not yet moved to the
-    window's place), and nothing without a connection. */
-std::optional<juce::Point<int>> findMappedPosition (void* nativeWindow);
-
 /** While it lives, a broken connection to the X server no longer ends the process where Xlib
     noticed it: Xlib gives the connection up (later calls on it return at once) and `onLost` is
     called with the display's name later on the message thread, once, so that the program can

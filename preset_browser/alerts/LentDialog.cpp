@@ -58,13 +58,13 @@ public:
     void moved() override
     {
         juce::DialogWindow::moved();
-        if (isAwaitingTheWindowManager())
-        {
-            if (getPosition() != place)
-                setTopLeftPosition (place);
-            return;
-        }
-        place = getPosition();
+        placeKeeper.windowMoved();
+    }
+
+    void broughtToFront() override
+    {
+        juce::DialogWindow::broughtToFront();
+        placeKeeper.checkMapped();
     }
 
     /** Whether a window of this process stays on top: a dialog shown under it would be hidden. */
@@ -78,21 +78,7 @@ public:
     }
 
 private:
-    /** Shown, but not yet mapped by the server. Once it is, the server's word counts: the
-        window moves from then on by the user's drags only. */
-    bool isAwaitingTheWindowManager()
-    {
-        auto* peer = getPeer();
-        if (isMappedByServer || !isVisible() || peer == nullptr)
-            return false;
-        if (!MappedWindow::findMappedPosition (peer->getNativeHandle()).has_value())
-            return true;
-        isMappedByServer = true;
-        return false;
-    }
-
-    juce::Point<int> place;
-    bool isMappedByServer = false;
+    MappedWindow::PlaceKeeper placeKeeper{*this};
 
     JUCE_DECLARE_NON_COPYABLE (LentWindow)
 };

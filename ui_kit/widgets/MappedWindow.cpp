@@ -6,8 +6,16 @@
 
 #include "ui_kit/widgets/MappedWindow.h"
 
+#include <optional>
+
 namespace MappedWindow
 {
+namespace
+{
+/** Where the X server shows `nativeWindow` (a top-level window's native handle): the top-left
+    corner on the screen in the framework's coordinates, once the window is mapped. Nothing while
+    it is not (a window manager may still be taking it in, in a frame it has not yet moved to the
+    window's place), and nothing without the framework's connection. */
 std::optional<juce::Point<int>> findMappedPosition (void* nativeWindow)
 {
     auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
@@ -29,5 +37,33 @@ std::optional<juce::Point<int>> findMappedPosition (void* nativeWindow)
     if (!x->xTranslateCoordinates (display, window, attributes.root, 0, 0, &left, &top, &child))
         return std::nullopt;
     return juce::Desktop::getInstance().getDisplays().physicalToLogical (juce::Point<int> (left, top));
+}
+} // namespace
+
+void PlaceKeeper::windowMoved()
+{
+    if (isAwaitingTheWindowManager())
+    {
+        if (window.getPosition() != place)
+            window.setTopLeftPosition (place);
+        return;
+    }
+    place = window.getPosition();
+}
+
+bool PlaceKeeper::isAwaitingTheWindowManager()
+{
+    auto* peer = window.getPeer();
+    if (isMappedByServer || !window.isVisible() || peer == nullptr)
+        return false;
+
+    const auto mapped = findMappedPosition (peer->getNativeHandle());
+    if (!mapped.has_value())
+        return true;
+
+    isMappedByServer = true;
+    if (*mapped != window.getPosition())
+        window.setTopLeftPosition (*mapped); // windowMoved() again, which keeps it
+    return false;
 }
 } // namespace MappedWindow
