@@ -22,9 +22,9 @@
 // run, and a seed that disagrees is replayed twice, each time after the seed before it: it fails
 // only if it disagrees every time. Those left are races a loaded machine's timing decides now and
 // then (one of them, a program told just before a worker's restore, failed twice running in a CI
-// run on a loaded machine); a fault the module makes every time fails at once. Under a sanitizer, whose slowdown outlasts the
-// windows the module gives a host's timer, the sessions run for the sanitizer's own reports, and
-// a disagreement is printed only. A failing seed prints itself (with the seed before it, as the
+// run on a loaded machine); a fault the module makes every time fails at once. Under a
+// sanitizer, whose slowdown outlasts the windows the module gives a host's timer, the sessions
+// run for the sanitizer's own reports, and a disagreement is printed only. A failing seed prints itself (with the seed before it, as the
 // module carries on from one script to the next), to be replayed and kept in the table below.
 #include "tests/vst3/Vst3HostFixture.h"
 
