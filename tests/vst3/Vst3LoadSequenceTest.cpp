@@ -387,6 +387,10 @@ INSTANTIATE_TEST_SUITE_P (Hosts, Vst3RestoreThenProgramChange,
 // The other order: a block plays a MIDI program change and the host restores, at once, a project
 // whose preset is the user's. The user's preset plays and is named; the host's program stays the
 // program that played last, as after any user preset.
+// The host bounces on after the restore, its message loop turning between blocks. When the module
+// tells the program just before the restore (a loaded machine), the host may pass the program's
+// values on to its controller after the restore, where they may as well be the host's own changes:
+// only the host's next blocks show they are not, and with no audio at all the host's value wins.
 TEST_F (Vst3LoadSequence, AProgramChangeThenARestoreOfAUserPresetLeavesTheHostOnTheProgram)
 {
     writeUserPreset ("User", "Mine", {{"Filter1 Frequency", 205.0f}});
@@ -407,8 +411,11 @@ TEST_F (Vst3LoadSequence, AProgramChangeThenARestoreOfAUserPresetLeavesTheHostOn
     render (*plugin, 1, Render::bounce,
             [] (int, juce::MidiBuffer& midi) { midi.addEvent (juce::MidiMessage::programChange (1, kOrgan), 0); });
     restore (*plugin, project);
-    runDispatchLoopUntil (600);
-    render (*plugin, 2, Render::bounce, [] (int, juce::MidiBuffer&) {});
+    for (int turn = 0; turn < 30; ++turn)
+    {
+        runDispatchLoopUntil (20);
+        render (*plugin, 1, Render::bounce, [] (int, juce::MidiBuffer&) {});
+    }
 
     const auto saved = savedBy (*plugin);
     EXPECT_EQ (saved.presetName, "Mine");
