@@ -41,6 +41,7 @@ void LoadEchoGuard::attach (const std::vector<juce::RangedAudioParameter*>& slot
         slot.supersededBlockEchoUntil.store (0);
         slot.controllerEcho.store (kNone);
         slot.controllerEchoTime.store (0);
+        slot.controllerEchoOrder.store (0);
         slot.supersededControllerEcho.store (kNone);
         slot.supersededControllerEchoUntil.store (0);
         slot.flags.store (0);
@@ -215,7 +216,7 @@ void LoadEchoGuard::announced (size_t slot, float value, bool isHostEdit) noexce
     }
     if (!isHostEdit)
         state.outputUntil.store (blocksBegun.load() + 2);
-    state.controllerEchoTime.store (now());
+    stampControllerEcho (state, now());
     change (state, 0, controllerMoved);
     state.controllerEcho.store (value);
     // After the new value is in place: a state call marking the one before finds it changed.
@@ -233,7 +234,7 @@ void LoadEchoGuard::told (size_t slot) noexcept
     if (state.blockEchoUntil.load() == kBeingTold)
         state.blockEchoUntil.store (until);
     // Its time through the controller counts from when the host had it.
-    state.controllerEchoTime.store (now());
+    stampControllerEcho (state, now());
     if (state.supersededControllerEchoUntil.load() == kBeingTold)
     {
         // The copy the host passes on to its controller is this value now: the one told before
@@ -246,6 +247,12 @@ void LoadEchoGuard::told (size_t slot) noexcept
         else
             state.supersededControllerEcho.store (kNone);
     }
+}
+
+void LoadEchoGuard::stampControllerEcho (Slot& slot, std::uint32_t time) noexcept
+{
+    slot.controllerEchoTime.store (time);
+    slot.controllerEchoOrder.store (++events);
 }
 
 void LoadEchoGuard::hostCalled() noexcept
@@ -419,10 +426,10 @@ void LoadEchoGuard::stateCalled (bool isRestore) noexcept
     // hands before the pass it made for this one, however little time went by.
     const auto thread = juce::Thread::getCurrentThreadId();
     bool followsOwnCall = stateCallThread.load() == thread;
-    const auto ownCallTime = stateCallTime.load();
+    const auto ownCallOrder = stateCallOrder.load();
     followsOwnCall = followsOwnCall && stateCallThread.load() == thread;
     stateCallThread.store (nullptr);
-    stateCallTime.store (time);
+    stateCallOrder.store (++events);
     stateCallThread.store (thread);
     for (size_t i = 0; i < parameters.size(); ++i)
     {
@@ -439,7 +446,7 @@ void LoadEchoGuard::stateCalled (bool isRestore) noexcept
             continue;
         const auto toldBefore = time - slot.controllerEchoTime.load();
         if (toldBefore < passedBefore && !has (slot, handedBeforeRestore) &&
-            !(followsOwnCall && (std::int32_t) (ownCallTime - slot.controllerEchoTime.load()) > 0))
+            !(followsOwnCall && (std::int32_t) (ownCallOrder - slot.controllerEchoOrder.load()) > 0))
         {
             // Told before a restore's call, but not so lately that it surely missed the pass:
             // still watched, in doubt when it arrives. Unmarked if a later value was told
@@ -496,7 +503,7 @@ void LoadEchoGuard::restoreEnded() noexcept
         // Told during the restore, or before it and still on its way when it began. One told
         // before it is passed on by the pass the host makes before its next state call: the host
         // makes them one at a time, so that pass comes after the restore.
-        slot.controllerEchoTime.store (nowTime);
+        stampControllerEcho (slot, nowTime);
         if (toldBefore > 0)
             markToldValue (slot, handedBeforeRestore, echo);
     }

@@ -294,6 +294,7 @@ private:
         std::atomic<std::uint64_t> supersededBlockEchoUntil;
         std::atomic<float> controllerEcho;             // announced, NaN for none
         std::atomic<std::uint32_t> controllerEchoTime; // the millisecond counter then
+        std::atomic<std::uint32_t> controllerEchoOrder; // and its place among events (stampControllerEcho)
         std::atomic<float> supersededControllerEcho; // announced before it, NaN for none
         std::atomic<std::uint64_t> supersededControllerEchoUntil; // the last blocks begun it may come at
         // The last blocks begun with whose output a value told off the message thread may still
@@ -375,6 +376,8 @@ private:
     static void keepAsBefore (std::atomic<float>& before, std::atomic<std::uint64_t>& beforeUntil,
                               float value, std::uint64_t until) noexcept;
     bool isUnseenMove (const Slot& slot) const noexcept;
+    /** The slot's told value is watched from `time` (the guard's clock) and from this event on. */
+    void stampControllerEcho (Slot& slot, std::uint32_t time) noexcept;
     void parameterValueChanged (int parameterIndex, float newValue) override;
     void parameterGestureChanged (int, bool) override {}
 
@@ -399,10 +402,14 @@ private:
     std::atomic<std::uint64_t> blocksBegun{0};
     std::atomic<int> restoring{0};
     std::atomic<std::uint32_t> restoreBeganTime{0}; // the millisecond counter
-    // The last state call's thread and millisecond counter (stateCalled). The thread is cleared
-    // while the time changes, so that a thread finding itself there reads its own call's time.
+    // The last state call's thread and place among events (stateCalled). The thread is cleared
+    // while the place changes, so that a thread finding itself there reads its own call's place.
     std::atomic<juce::Thread::ThreadID> stateCallThread{nullptr};
-    std::atomic<std::uint32_t> stateCallTime{0};
+    std::atomic<std::uint32_t> stateCallOrder{0}; // its place among events
+    // Tellings and state calls counted in the order they came: whether a telling returned before
+    // a state call is a matter of order, which two readings of the millisecond counter, the same
+    // on a fast machine, cannot tell.
+    std::atomic<std::uint32_t> events{0};
     static constexpr std::uint32_t kEchoMs = 300;
     // How long a host that renders on the thread it sets its controller from takes to send the
     // block that follows such a change.

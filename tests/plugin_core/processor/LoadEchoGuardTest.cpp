@@ -290,8 +290,9 @@ TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUnt
     enum class SavedFirst
     {
         no,
-        here,     // on the thread that restores
-        elsewhere // on another thread
+        here,       // on the thread that restores
+        hereAtOnce, // there, on the same tick of the millisecond counter as the telling
+        elsewhere   // on another thread
     };
     struct Case
     {
@@ -303,7 +304,7 @@ TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUnt
         bool toldBack; // the host's change was told back before the value came
         bool saved;    // the host saved the state after the later value (a restore is a state call too)
         bool isPutBack;
-        SavedFirst savedFirst = SavedFirst::no; // a save 2 ms after the telling, before the later value
+        SavedFirst savedFirst = SavedFirst::no; // a save after the telling (2 ms), before the later value
     };
     const Case cases[] = {
         {"restore during a stall", Later::restore, 0, true, 0, false, false, true},
@@ -319,6 +320,8 @@ TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUnt
         {"restore 10 ms after the telling, then a save", Later::restore, 10, false, 0, false, true, false},
         {"restore 10 ms after the telling, after a save on its thread", Later::restore, 10, false, 0, false,
          false, false, SavedFirst::here},
+        {"restore 10 ms after the telling, after a save on its thread at once", Later::restore, 10, false, 0,
+         false, false, false, SavedFirst::hereAtOnce},
         {"restore 10 ms after the telling, after a save on another thread", Later::restore, 10, false, 0,
          false, false, true, SavedFirst::elsewhere},
         {"catching up after a stall", Later::hostChange, 0, true, 0, false, false, true},
@@ -349,15 +352,17 @@ TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUnt
         guard.pushed (0, startup);
         guard.announced (0, startup, true);
         guard.told (0);
+        const int savedAfterMs =
+            c.savedFirst == SavedFirst::no || c.savedFirst == SavedFirst::hereAtOnce ? 0 : 2;
         if (c.savedFirst != SavedFirst::no)
         {
-            passTime (2);
-            if (c.savedFirst == SavedFirst::here)
-                guard.stateCalled (false);
-            else
+            passTime (savedAfterMs);
+            if (c.savedFirst == SavedFirst::elsewhere)
                 std::thread ([&] { guard.stateCalled (false); }).join();
+            else
+                guard.stateCalled (false);
         }
-        passTime (c.beforeMs - (c.savedFirst != SavedFirst::no ? 2 : 0));
+        passTime (c.beforeMs - savedAfterMs);
 
         if (c.later == Later::hostChange)
         {
