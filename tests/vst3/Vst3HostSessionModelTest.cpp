@@ -24,8 +24,9 @@
 // then (one of them, a program told just before a worker's restore, failed twice running in a CI
 // run on a loaded machine); a fault the module makes every time fails at once. Under a
 // sanitizer, whose slowdown outlasts the windows the module gives a host's timer, the sessions
-// run for the sanitizer's own reports, and a disagreement is printed only. A failing seed prints itself (with the seed before it, as the
-// module carries on from one script to the next), to be replayed and kept in the table below.
+// run for the sanitizer's own reports, and a disagreement is printed only. A failing seed prints
+// itself (with the seed before it, as the module carries on from one script to the next), to be
+// replayed and kept in the table below.
 #include "tests/vst3/Vst3HostFixture.h"
 
 #include "plugin_core/presets/PresetPaths.h"
