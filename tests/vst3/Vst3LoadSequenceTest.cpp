@@ -248,7 +248,10 @@ protected:
 };
 
 // The module told the host waveform `a` for a program, the host rendered and restores a state
-// saved with it at once; the pick on the rendering thread puts `b` in place, and the host sets `a`.
+// saved with it at once; the pick on the rendering thread puts `b` in place, which the module
+// tells the host, and the host sets `a`. (A host setting `a` before that telling reached it ends
+// with the plug-in's edit to `b` as its own last value, which it shows and sends: then `b` is
+// what must play and be saved, and this case is not that one.)
 TEST_F (Vst3HostChangeAfterAPickOnTheRenderingThread, BackToTheRestoredValueToldBefore)
 {
     const int first = programWhere (waveforms[kStartupProgram], false, {});
@@ -260,7 +263,7 @@ TEST_F (Vst3HostChangeAfterAPickOnTheRenderingThread, BackToTheRestoredValueTold
     pickAndWaitForTheTelling (first);
     render (*plugin, 2, Render::bounce, [] (int, juce::MidiBuffer&) {}); // `a` sent with a block
     restore (*plugin, stateOf (*plugin));
-    plugin->setCurrentProgram (second);
+    pickAndWaitForTheTelling (second);
     setWithBlocks (a);
     expectEverywhere (a, second);
 }
