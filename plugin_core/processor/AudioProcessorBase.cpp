@@ -1020,8 +1020,6 @@ void AudioProcessorBase::setCurrentProgram (int index)
     // The host picked it: a start-up preset not loaded yet gives way, as it does to a restore.
     if (index >= 0)
         startupPresetPending = false;
-    if (isHostThread)
-        sequencer.hostPicked (juce::Time::getMillisecondCounter());
 
     if (!isMessageThread())
     {

@@ -90,22 +90,6 @@ void LoadSequencer::toldProgram (int index, std::uint32_t now, bool isRetell) no
     }
 }
 
-void LoadSequencer::hostPicked (std::uint32_t now) noexcept
-{
-    auto watch = programWatch.load();
-    for (;;)
-    {
-        if (watch == kRetellDue || watchedProgram (watch) < 0 || (watch & kPastStateCall) != 0)
-            return;
-        // A telling stamped after `now` returned during the pick, and toldProgram marked it.
-        const auto toldAt = (std::uint32_t)(watch & 0xffffffffu);
-        if (now - toldAt > HostPass::kBeforeSaveMs)
-            return;
-        if (programWatch.compare_exchange_weak (watch, watch | kPastStateCall))
-            return;
-    }
-}
-
 void LoadSequencer::endProgramWatch (bool isRestore, std::uint32_t now) noexcept
 {
     // Once past this call, a telling marked to outlast it ends with the next; so does a

@@ -64,10 +64,8 @@ namespace KQPluginCore
        on at its next turn or state call), after another load made a different program current.
        Its first return from a host thread within 300 ms of the telling, and before the host's
        next state call (or the one after, for a retelling the host had only after the pass it
-       makes before a call, or for a telling that returned during a host's pick or just before
-       it: the pass that brought the pick may have read the host's copy before the telling
-       reached it), while another program is current, selects nothing, and the host is told the
-       current program again (takeProgramRetell). Every other pick is the host's.
+       makes before a call), while another program is current, selects nothing, and the host
+       is told the current program again (takeProgramRetell). Every other pick is the host's.
     7. The loading phase ends only when no load is on its way to the message thread (a host
        thread's load until its work has been taken up, a program change a block played until it
        has been followed); taking such a load up schedules the end again.
@@ -189,13 +187,6 @@ public:
         program, is the program told last coming back; taken once. When it is, the host must be
         told `current` again (takeProgramRetell). */
     bool takeReturningProgram (int index, int current, std::uint32_t now) noexcept;
-
-    /** The host's own pick reached the processor from a host thread at `now`: the host is
-        passing on what it kept. A program whose telling returned so shortly before (within
-        HostPass::kBeforeSaveMs) may have reached the host after this pass read its copy, as a
-        telling returning during the pick may: it comes with the host's next pass, after the
-        state call that may follow this one, and is watched past that call. */
-    void hostPicked (std::uint32_t now) noexcept;
 
     /** A host's state call at `now` (a restore, `isRestore`, or a save): the framework's host
         hands its controller every copy it kept before it calls the processor, so the program

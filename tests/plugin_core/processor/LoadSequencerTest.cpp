@@ -381,18 +381,6 @@ TEST (LoadSequencer, OnlyTheToldProgramComingBackLateIsNotTheHostsPick)
         EXPECT_TRUE (sequencer.takeProgramRetell()) << stateCall;
     }
 
-    // A host's own pick arriving just after a telling returned came with a pass that may have
-    // read the host's copy before the telling reached it: the told program comes with the next
-    // pass, after the save that follows. Arriving later, the pick came with a pass that took it.
-    for (const auto& [pickMs, isReturn] : {std::pair{2u, true}, std::pair{5u, true}, std::pair{20u, false}})
-    {
-        LoadSequencer sequencer;
-        sequencer.toldProgram (6, 1000);
-        sequencer.hostPicked (1000 + pickMs); // the host's program 9
-        sequencer.endProgramWatch (false, 1000 + pickMs + 3);
-        EXPECT_EQ (sequencer.takeReturningProgram (6, 9, 1000 + pickMs + 15), isReturn) << pickMs;
-    }
-
     // A program set without telling the host (retellProgram) leaves the watch of the one told.
     for (const bool told : {true, false})
     {
