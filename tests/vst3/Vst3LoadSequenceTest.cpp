@@ -9,6 +9,7 @@
 #include "tests/support/AudioAnalysis.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <thread>
@@ -523,13 +524,46 @@ TEST_F (Vst3LoadSequence, AHostPickRightAfterAProgramChangeStands)
 }
 
 //==============================================================================
+/** Whether the module has told the host back a change the host made through its controller: the
+    host's copy it would pass on holds that change from then on. Told on the module's message
+    thread, never on the host's own. */
+class ToldBack : private juce::AudioProcessorParameter::Listener
+{
+public:
+    ToldBack (juce::AudioProcessorParameter& parameterToWatch, float valueToWatch)
+        : parameter (parameterToWatch), value (valueToWatch)
+    {
+        parameter.addListener (this);
+    }
+    ~ToldBack() override { parameter.removeListener (this); }
+
+    bool reached() const { return told.load(); }
+
+private:
+    void parameterValueChanged (int, float newValue) override
+    {
+        if (std::this_thread::get_id() != hostThread && std::abs (newValue - value) < 1.0e-6f)
+            told.store (true);
+    }
+    void parameterGestureChanged (int, bool) override {}
+
+    juce::AudioProcessorParameter& parameter;
+    const float value;
+    const std::thread::id hostThread = std::this_thread::get_id();
+    std::atomic<bool> told{false};
+};
+
 // A host that suspends processing while the user edits: blocks stop, the host picks a program and
 // sets Filter1 Frequency through its controller, away and back to the program's value. The host's
 // last value is what plays, what is saved and what the host shows, before audio resumes and
 // after. Also once the module's message thread had nothing to do for a while, so that it looks for
 // news only four times a second, with the value set back 50 ms later, between two of those looks:
 // the value set back used to be taken for the program's value coming back late, and the host's
-// own display was told the value it had left.
+// own display was told the value it had left. While the program's value may still be in the
+// host's copy it passes on, the module tells the host its change back at once; until then the
+// program's value arriving through the controller may be that copy passed on late, and is put
+// back. A machine that holds the module's message thread up for longer than the 50 ms has the
+// host go back only once it was told.
 TEST_F (Vst3LoadSequence, HostEditsWithoutAudioStand)
 {
     struct Pace
@@ -558,8 +592,14 @@ TEST_F (Vst3LoadSequence, HostEditsWithoutAudioStand)
         const auto programValue = (float)factoryValue ("Analog Organ", "Filter1 Frequency");
         ASSERT_NEAR (savedValueOf (*plugin, "Filter1 Frequency"), programValue, 0.01 * programValue);
         runDispatchLoopUntil (pace.afterThePickMs);
-        frequency.setValueNotifyingHost (normalisedFor (filter, 205.76f));
+        const auto away = normalisedFor (filter, 205.76f);
+        ToldBack toldBack (frequency, away);
+        frequency.setValueNotifyingHost (away);
         runDispatchLoopUntil (pace.awayMs);
+        // Told back at once if due at all: not when the host had passed the program's value on
+        // before its save, which the module then watches no more.
+        if (!toldBack.reached() && pumpUntil ([&] { return toldBack.reached(); }, 500))
+            runDispatchLoopUntil (10); // the module's telling returns just after the host has it
         frequency.setValueNotifyingHost (normalisedFor (filter, programValue));
 
         const auto agrees = [&] (const char* when)
