@@ -399,7 +399,12 @@ bool LoadEchoGuard::takeReannouncement (size_t slot, bool outsideBlocks) noexcep
 
 bool LoadEchoGuard::takeRetell (size_t slot) noexcept
 {
-    return slot < parameters.size() && take (slots[slot], retell);
+    if (slot >= parameters.size())
+        return false;
+    // Taken up: a value arriving from now on no longer stops the telling.
+    const bool isDue = take (slots[slot], retell);
+    change (slots[slot], 0, restoreRetell);
+    return isDue;
 }
 
 void LoadEchoGuard::retold (size_t slot) noexcept
@@ -506,6 +511,12 @@ void LoadEchoGuard::restoreEnded() noexcept
         stampControllerEcho (slot, nowTime);
         if (toldBefore > 0)
             markToldValue (slot, handedBeforeRestore, echo);
+        // Whether the host's pass before the call took it or it waits in the host's copy to be
+        // passed on over the restored value cannot be seen: told the restored value at once, the
+        // host replaces that copy, and the told value arriving afterwards is the host's own
+        // change back to it. Until then it is watched as above.
+        if (!isSame (echo, slot.held.load()) && !has (slot, awaitingRetell))
+            askTellBack (slot, true, restoreRetell);
     }
 }
 
@@ -524,6 +535,11 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
     const float held = slot.held.load();
     if (isSame (value, held))
         return;
+
+    // The restored value waits to be told back, and the host acted first: told now, it would
+    // replace that in the host's copy. Judged as if no telling had been asked for.
+    if (has (slot, restoreRetell))
+        change (slot, 0, restoreRetell | retell | awaitingRetell);
 
     // A thread the host both renders on and calls from outside blocks (its main thread, in a
     // host bouncing there) gets values both ways.

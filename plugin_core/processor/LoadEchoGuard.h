@@ -76,7 +76,14 @@
     back in doubt, and not told again meanwhile, it is the host's once a block brings it again
     (unless a block may bring the plug-in's back) or once 300 ms pass without a block, and the
     plug-in's once the block after the next one began without it, or when it came with a block
-    (which then follows it at once on its thread). A block's output on a thread the host also calls
+    (which then follows it at once on its thread). As the restore ends, every value still watched
+    whose parameter the restore gave another value is told the host back (retell, below): the
+    host replaces the copy it may hold with the restored value, so that, once that telling
+    returned, the told value arriving is the host's own change back to it, with audio or without.
+    Unless a value arrives for that parameter before the message thread takes that telling up:
+    the host acted after its restore (its own change, or the copy passed on), which the restored
+    value told later would overwrite in the host's copy; it is judged as above, and nothing is
+    told. A block's output on a thread the host also calls
     outside blocks (its main thread, in a host that renders there) reaches its controller at once,
     past the copy the host holds to pass on: that copy, the value told before, keeps its own window
     (however many blocks render before the host's next turn), and the value the output told does not
@@ -196,8 +203,8 @@ public:
     bool takeReannouncement (size_t slot, bool outsideBlocks = false) noexcept;
 
     /** Whether the host's change of slot `slot` must be told the host back as an edit, so that
-        a value told before cannot come through the controller after it; clears it. Message
-        thread. */
+        a value told before cannot come through the controller after it (or, as a restore ends,
+        the restored value over one told before it); clears it. Message thread. */
     bool takeRetell (size_t slot) noexcept;
 
     /** The telling asked for by takeRetell has returned: the host's copy for its controller is
@@ -208,7 +215,9 @@ public:
         told value arriving through the controller is put back, and a host setting the parameter
         back to it meanwhile would lose its value. So the message thread must tell it at once,
         not at its pump's next tick. Called on the thread the change came on, never on one
-        blocks ran on (a block may be under way there). Set before any parameter changes. */
+        blocks ran on (a block may be under way there); and as a restore ends, on its thread
+        (no block is under way there: the host is in its state call). Set before any parameter
+        changes. */
     void setRetellListener (std::function<void()> listener) { retellListener = std::move (listener); }
 
     /** Settles the values put back in doubt (see above): one that came with a block stays put
@@ -235,7 +244,9 @@ public:
 
     /** A host restores a state: values still on their way through the controller when it
         began get their full 300 ms again once it has ended (and, as any load, it stands over
-        the values in doubt). Any thread but the audio thread; not two restores at once. */
+        the values in doubt), and the restored value of each is told the host back, which
+        replaces the copy it may still hold to pass on. Any thread but the audio thread; not two
+        restores at once. */
     void restoreBegan() noexcept;
     void restoreEnded() noexcept;
 
@@ -282,6 +293,10 @@ private:
         // The value told last was handed to the host before the last restore began: the pass
         // the host makes before its next state call takes it, however lately the restore ended.
         handedBeforeRestore = 1 << 6,
+        // The retell asked for is a restore's (restoreEnded): nothing arrived since. A value
+        // arriving first leaves it untold: the host acted after its restore, and told later,
+        // the restored value would replace that action in the host's copy.
+        restoreRetell = 1 << 7,
     };
 
     struct Slot

@@ -310,7 +310,7 @@ TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUnt
         {"restore during a stall", Later::restore, 0, true, 0, false, false, true},
         {"restore long after the telling, no audio", Later::restore, 400, false, 0, false, false, false},
         {"restore right after the telling, no audio, the value long after", Later::restore, 0, false, 400,
-         false, false, false},
+         true, false, false},
         // The host passes on what it holds before any state call; before a restore, reading the
         // whole state, it may take a while to call it.
         {"restore after the host had its pass, no audio", Later::restore, 80, false, 0, false, false, false},
@@ -761,6 +761,63 @@ TEST (LoadEchoGuard, AValuePutBackIsToldAgainOutsideBlocksOnceNoBlockCanShowItTh
             passTime (60);
             EXPECT_TRUE (guard.takeReannouncement (0, true));
         }
+    }
+}
+
+// A value told so shortly before a restore's call that the host's pass before it may have taken
+// it or not: the host may still hold it to pass on over the restored value, or the host's own
+// change back to it may come right after the restore. As the restore ends, the restored value is
+// told the host back, which replaces any copy the host held: once that telling returned, the told
+// value arriving is the host's own change, and stands. Arriving before the message thread took the
+// telling up, it is judged as without it (put back: so lately told, it is taken for the copy), and
+// nothing is told: told afterwards, the restored value would replace what the host just did.
+TEST (LoadEchoGuard, ARestoreTellsTheHostItsValueOverOneToldJustBeforeIt)
+{
+    struct Case
+    {
+        const char* name;
+        bool restoresAnother; // the restore gives the parameter another value than the one told
+        bool arrivesFirst;    // before the message thread took the telling back up
+        bool isHosts;
+    };
+    for (const auto& c : {Case{"arriving before the telling back was taken up", true, true, false},
+                          Case{"arriving after the telling back", true, false, true},
+                          Case{"restored to the value told: nothing to tell back", false, false, true}})
+    {
+        SCOPED_TRACE (c.name);
+        GuardedLevel guarded;
+        auto* level = guarded.level;
+        auto& guard = guarded.guard;
+        std::thread ([&] { guard.beginBlock(); }).join();
+
+        const float told = 0.25f, restored = c.restoresAnother ? 0.75f : told, startup = 0.5f;
+        static_cast<juce::AudioProcessorParameter*> (level)->setValue (startup);
+        guard.pushed (0, startup);
+        static_cast<juce::AudioProcessorParameter*> (level)->setValue (told);
+        guard.pushed (0, told);
+        guard.announced (0, told, true);
+        guard.told (0);
+        passTime (2);
+        guard.stateCalled (true);
+        guard.restoreBegan();
+        static_cast<juce::AudioProcessorParameter*> (level)->setValue (restored);
+        guard.pushed (0, restored);
+        guard.restoreEnded();
+
+        ASSERT_EQ (guard.takeRetellPending(), c.restoresAnother);
+        if (!c.restoresAnother)
+            continue;
+        if (!c.arrivesFirst)
+        {
+            ASSERT_TRUE (guard.takeRetell (0));
+            guard.announced (0, restored, true);
+            guard.told (0);
+            guard.retold (0);
+        }
+        level->setValueNotifyingHost (told); // through the controller: not a block's thread
+        EXPECT_EQ (level->get(), c.isHosts ? told : restored);
+        if (c.arrivesFirst)
+            EXPECT_FALSE (guard.takeRetell (0));
     }
 }
 
