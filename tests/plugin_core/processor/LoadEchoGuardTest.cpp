@@ -45,6 +45,15 @@ struct GuardedLevel
         guard.attach ({level});
     }
 
+    /** The message thread tells the host `value` back as an edit, as the processor does once
+        takeRetell said so. */
+    void tellBack (float value)
+    {
+        guard.announced (0, value, true);
+        guard.told (0);
+        guard.retold (0);
+    }
+
     TestParameterProcessor processor{makeLayout()};
     juce::AudioParameterFloat* level =
         dynamic_cast<juce::AudioParameterFloat*> (processor.state.getParameter ("level"));
@@ -396,9 +405,7 @@ TEST (LoadEchoGuard, AValueComingBackThroughTheControllerAfterAStallIsPutBackUnt
         {
             ASSERT_TRUE (guard.takeRetellPending());
             ASSERT_TRUE (guard.takeRetell (0));
-            guard.announced (0, later, true);
-            guard.told (0);
-            guard.retold (0);
+            guarded.tellBack (later);
         }
 
         level->setValueNotifyingHost (startup); // through the controller: not a block's thread
@@ -528,9 +535,7 @@ TEST (LoadEchoGuard, AHostChangeWhileAToldValueMayComeIsToldBackAndThenTheToldVa
             EXPECT_FALSE (guard.takeRetell (0));
             if (retold)
             {
-                guard.announced (0, host, true);
-                guard.told (0);
-                guard.retold (0);
+                guarded.tellBack (host);
             }
 
             level->setValueNotifyingHost (program);
@@ -573,9 +578,7 @@ TEST (LoadEchoGuard, AToldValueSupersededByABlocksTellingStaysWatchedUntilTheHos
     EXPECT_EQ (level->get(), host) << "before the telling back";
 
     ASSERT_TRUE (guard.takeRetell (0));
-    guard.announced (0, host, true);
-    guard.told (0);
-    guard.retold (0);
+    guarded.tellBack (host);
     level->setValueNotifyingHost (program);
     EXPECT_EQ (level->get(), program) << "after it";
 }
@@ -810,9 +813,7 @@ TEST (LoadEchoGuard, ARestoreTellsTheHostItsValueOverOneToldJustBeforeIt)
         if (!c.arrivesFirst)
         {
             ASSERT_TRUE (guard.takeRetell (0));
-            guard.announced (0, restored, true);
-            guard.told (0);
-            guard.retold (0);
+            guarded.tellBack (restored);
         }
         level->setValueNotifyingHost (told); // through the controller: not a block's thread
         EXPECT_EQ (level->get(), c.isHosts ? told : restored);
