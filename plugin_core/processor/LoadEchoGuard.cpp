@@ -514,7 +514,8 @@ void LoadEchoGuard::restoreEnded() noexcept
         // Whether the host's pass before the call took it or it waits in the host's copy to be
         // passed on over the restored value cannot be seen: told the restored value at once, the
         // host replaces that copy, and the told value arriving afterwards is the host's own
-        // change back to it. Until then it is watched as above.
+        // change back to it. Until then it is watched as above; a value arriving before the
+        // telling is taken up drops it (parameterValueChanged).
         if (!isSame (echo, slot.held.load()) && !has (slot, awaitingRetell))
             askTellBack (slot, true, restoreRetell);
     }

@@ -83,8 +83,8 @@
     Unless a value arrives for that parameter before the message thread takes that telling up:
     the host acted after its restore (its own change, or the copy passed on), which the restored
     value told later would overwrite in the host's copy; it is judged as above, and nothing is
-    told. A block's output on a thread the host also calls
-    outside blocks (its main thread, in a host that renders there) reaches its controller at once,
+    told. A block's output on a thread the host also calls outside blocks (its main thread, in a
+    host that renders there) reaches its controller at once,
     past the copy the host holds to pass on: that copy, the value told before, keeps its own window
     (however many blocks render before the host's next turn), and the value the output told does not
     come back.
