@@ -759,7 +759,7 @@ void AudioProcessorBase::publishProgram()
             current = currentIndex;
             previous = sequencer.setHostProgram (current);
         }
-        else if (mayPublish && played < 0 && getCurrentProgram() == sequencer.hostProgram())
+        else if (mayPublish && played < 0 && currentProgram() == sequencer.hostProgram())
         {
             // A preset that is no factory program (a user preset, a restored sound) leaves the
             // host's program where the last load put it: told again only when an older one of
@@ -782,9 +782,16 @@ void AudioProcessorBase::publishProgram()
         // change in between makes the two reads differ, and the program read first would be
         // loaded over the one the block plays: what comes back from here is our own.
         const ScopedFlag publishing (isPublishing, true);
+        programReadsWhileTelling = 0;
         sequencer.toldProgram (current, juce::Time::getMillisecondCounter(), retell);
         updateHostDisplay (ChangeDetails().withProgramChanged (true));
-        sequencer.toldProgram (current, juce::Time::getMillisecondCounter(), retell);
+        // The wrapper reads the program once to compare it with its program parameter, and once
+        // more only as it sets that parameter and tells the host. A host whose main thread is
+        // this message thread hands the telling to the controller at once, a third read.
+        sequencer.toldProgram (current, juce::Time::getMillisecondCounter(), retell, true,
+                               programReadsWhileTelling > 1);
+        if (programReadsWhileTelling > 2)
+            sequencer.programHandedOn();
     }
 }
 
@@ -945,6 +952,18 @@ int AudioProcessorBase::getNumPrograms()
 
 int AudioProcessorBase::getCurrentProgram()
 {
+    // The framework reads the program here for every program the host hands its controller; on
+    // the message thread while it tells, only as part of our telling (the second read: it sets
+    // its program parameter, the setting the host hears).
+    if (isMessageThread() && isPublishing)
+        ++programReadsWhileTelling;
+    else
+        sequencer.programHandedOn();
+    return currentProgram();
+}
+
+int AudioProcessorBase::currentProgram() const
+{
     // Always one of the host's programs: the framework's wrapper clamps anything else into its
     // range and selects that program.
     if (const int played = sequencer.programPlayedInBlock(); played >= 0)
@@ -1009,7 +1028,7 @@ void AudioProcessorBase::setCurrentProgram (int index)
     // thread. By then a later load may have made another program current, and the parameter
     // would select the one we told over it.
     if (isHostThread &&
-        sequencer.takeReturningProgram (index, getCurrentProgram(), juce::Time::getMillisecondCounter()))
+        sequencer.takeReturningProgram (index, currentProgram(), juce::Time::getMillisecondCounter()))
     {
         // Not the host's pick: the current program stands, and the host learns it again.
         forwarder.hostCalled();

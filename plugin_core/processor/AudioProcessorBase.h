@@ -356,6 +356,8 @@ protected:
     juce::CriticalSection parameterSyncLock;
 
 private:
+    /** What getCurrentProgram returns, read by this processor itself. */
+    int currentProgram() const;
     static constexpr int kChunkSize = 32;  // the engine's sub-block
     static constexpr int kLoadingMs = 300; // the loading phase after a restore or load
     // Room for the host's MIDI and the on-screen keyboard's notes of one block, reserved before
@@ -547,6 +549,7 @@ private:
         threads, or the program to the host. What comes back meanwhile (the tree's changes, the
         host setting its program parameter from ours) is that publishing's own doing. */
     bool isPublishing = false;         // message thread
+    int programReadsWhileTelling = 0;  // message thread, while isPublishing
     bool isTreeTimerStopped = false;   // message thread
 
     std::shared_ptr<MessageThreadLink> link;

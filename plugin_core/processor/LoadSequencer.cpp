@@ -78,15 +78,38 @@ bool LoadSequencer::takeReturningProgram (int index, int current, std::uint32_t 
     }
 }
 
-void LoadSequencer::toldProgram (int index, std::uint32_t now, bool isRetell) noexcept
+void LoadSequencer::toldProgram (int index, std::uint32_t now, bool isRetell, bool returned,
+                                 bool reachedHost) noexcept
 {
     // The processor tells no program while a host's load is under way; one that began during the
     // telling had the host hand its copies on before our program reached it.
     const auto told = watchWord (index, now) | (index >= 0 && isHostLoadUnderWay() ? kPastStateCall : 0) |
-                      (isRetell ? kRetold : 0);
+                      (isRetell ? kRetold : 0) | (returned ? kReturned : 0);
     auto watch = programWatch.load();
-    while (watch != kRetellDue && !programWatch.compare_exchange_weak (watch, told))
+    for (;;)
     {
+        if (watch == kRetellDue)
+            return;
+        // A program the host handed on while the telling was under way stays marked: it may have
+        // been ours or the one the host held before.
+        const auto next = !reachedHost                                  ? (watch & kTellDue)
+                          : returned && watchedProgram (watch) == index ? told | (watch & kHandedOn)
+                                                                        : told;
+        if (programWatch.compare_exchange_weak (watch, next))
+            return;
+    }
+}
+
+void LoadSequencer::programHandedOn() noexcept
+{
+    auto watch = programWatch.load();
+    for (;;)
+    {
+        if (watch == kRetellDue || watchedProgram (watch) < 0)
+            return;
+        const auto marked = watch | kHandedOn | ((watch & kReturned) != 0 ? kHandedOnSinceReturn : 0);
+        if (marked == watch || programWatch.compare_exchange_weak (watch, marked))
+            return;
     }
 }
 
@@ -98,12 +121,20 @@ void LoadSequencer::endProgramWatch (bool isRestore, std::uint32_t now) noexcept
     auto watch = programWatch.load();
     const auto afterTheCall = [now, passBefore] (std::uint64_t told) -> std::uint64_t
     {
+        // The host handed a program on after the telling returned: it held our copy then, and its
+        // pass before this call took it at the latest.
+        if ((told & kHandedOnSinceReturn) != 0)
+            return told & kTellDue;
+        // Never handed on since the telling began: the host still holds our copy and hands it on
+        // after this call. Watched past it, and ended by the next (its pass takes it).
+        if ((told & kHandedOn) == 0)
+            return (told & ~kPastStateCall) | kHandedOn;
         if ((told & kPastStateCall) != 0)
             return told & ~kPastStateCall;
         const auto toldAt = (std::uint32_t) (told & 0xffffffffu);
         return (told & kRetold) != 0 && now - toldAt < passBefore ? told : told & kTellDue;
     };
-    while (watch != 0 && watch != kRetellDue &&
+    while (watch != 0 && watch != kRetellDue && watchedProgram (watch) >= 0 &&
            !programWatch.compare_exchange_weak (watch, afterTheCall (watch)))
     {
     }

@@ -66,6 +66,13 @@ namespace KQPluginCore
        next state call (or the one after, for a retelling the host had only after the pass it
        makes before a call), while another program is current, selects nothing, and the host
        is told the current program again (takeProgramRetell). Every other pick is the host's.
+       Whether the host's pass before a state call took the copy is read from the host's own
+       calls: every program the host hands its controller is read there (programHandedOn). A
+       telling the host was handed and never handed back since it began is still in the host's
+       copy: it is watched past that call. One it handed back after the telling returned went
+       with the pass at the latest: its watch ends at the call, whenever it was told. A telling
+       the wrapper passed nothing on for (the host's controller had the program already) is no
+       telling (toldProgram's `reachedHost`).
     7. The loading phase ends only when no load is on its way to the message thread (a host
        thread's load until its work has been taken up, a program change a block played until it
        has been followed); taking such a load up schedules the end again.
@@ -176,12 +183,20 @@ public:
     int setHostProgram (int index) noexcept { return currentHostProgram.exchange (index); }
 
     /** The message thread tells the host `index` as its program, at `now` (the millisecond
-        counter): when the telling begins and again when it returned. A telling found due
-        meanwhile stays due: the host may have been handed the old program after this one.
-        Returned while a host's load was under way (the host passing its pick on meanwhile), it
-        may have reached the host after the host handed its copies on for the state call that
-        follows: it is watched past that call (endProgramWatch). */
-    void toldProgram (int index, std::uint32_t now, bool isRetell = false) noexcept;
+        counter): when the telling begins and again when it returned (`returned`, with
+        `reachedHost`: the wrapper passed it on; when it did not, the host's copy is untouched
+        and nothing is watched). A telling found due meanwhile stays due: the host may have been
+        handed the old program after this one. Returned while a host's load was under way (the
+        host passing its pick on meanwhile), it may have reached the host after the host handed
+        its copies on for the state call that follows: it is watched past that call
+        (endProgramWatch). */
+    void toldProgram (int index, std::uint32_t now, bool isRetell = false, bool returned = false,
+                      bool reachedHost = true) noexcept;
+
+    /** The host hands a program to its controller, from any thread but the message thread's own
+        telling (the framework's wrapper reads the current program for each one, equal or not):
+        the copy of a telling it held before is gone, or goes no later than with this pass. */
+    void programHandedOn() noexcept;
 
     /** Whether `index`, picked from a host thread at `now` while `current` is the host's
         program, is the program told last coming back; taken once. When it is, the host must be
@@ -197,7 +212,9 @@ public:
         as its pass before a state call does) that returned so shortly before the call that the
         host had it only after that pass (its own work in between: reading the state it restores).
         A plain telling that shortly before may have gone with the pass or not: a pick of it after
-        the call is the host's. */
+        the call is the host's. What the host's calls show wins over these guesses: a telling
+        never handed back since it began is watched past the call (the host still holds it), one
+        handed back after it returned is not. */
     void endProgramWatch (bool isRestore, std::uint32_t now) noexcept;
 
     /** The host must be told its program again (a program set without telling it). */
@@ -283,6 +300,10 @@ private:
     static constexpr std::uint64_t kPastStateCall = std::uint64_t{1} << 48; // above every program
     static constexpr std::uint64_t kRetold = std::uint64_t{1} << 49;        // a retelling
     static constexpr std::uint64_t kTellDue = std::uint64_t{1} << 50;       // retellProgram
+    static constexpr std::uint64_t kReturned = std::uint64_t{1} << 51;      // the telling returned
+    static constexpr std::uint64_t kHandedOn = std::uint64_t{1} << 52;      // since it began
+    static constexpr std::uint64_t kHandedOnSinceReturn = std::uint64_t{1} << 53;
+    static constexpr std::uint64_t kProgramBits = std::uint64_t{0xffff} << 32;
     static std::uint64_t watchWord (int index, std::uint32_t now) noexcept
     {
         return ((std::uint64_t)(std::uint32_t)(index + 1) << 32) | now;
@@ -290,7 +311,7 @@ private:
     /** The program a watch word (not kRetellDue) names, -1 for none. */
     static int watchedProgram (std::uint64_t watch) noexcept
     {
-        return (int)((watch & ~(kPastStateCall | kRetold | kTellDue)) >> 32) - 1;
+        return (int)((watch & kProgramBits) >> 32) - 1;
     }
     std::atomic<juce::Thread::ThreadID> blockThread{nullptr};
 

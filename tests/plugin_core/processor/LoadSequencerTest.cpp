@@ -322,7 +322,9 @@ TEST (LoadSequencer, ARequestedProgramLoadsInTheOrderOfItsRequest)
 
 // The host's controller hands back a program the message thread told it, after another load made
 // a different program current: its first return selects nothing and the host hears the current
-// one again. Every other pick is the host's.
+// one again. Every other pick is the host's. Whether the host's pass before a state call took
+// the copy is what the host's own calls show: a program handed to its controller after the
+// telling returned took it; none since the telling began leaves it with the host.
 TEST (LoadSequencer, OnlyTheToldProgramComingBackLateIsNotTheHostsPick)
 {
     struct Case
@@ -339,32 +341,76 @@ TEST (LoadSequencer, OnlyTheToldProgramComingBackLateIsNotTheHostsPick)
         } stateCall;
         std::uint32_t stateCallMs; // after the telling
         bool isRetell;
+        enum
+        {
+            never,
+            whileTelling, // before the telling returned: ours or an older copy
+            afterTelling
+        } handedOn; // before the state call
         bool isReturn;
     };
     const Case cases[] = {
-        {"the told program back while another is current", 6, 0, 20, Case::none, 0, false, true},
-        {"back after 300 ms: the host's", 6, 0, 301, Case::none, 0, false, false},
-        {"after a restore: the host's", 6, 0, 20, Case::restore, 15, true, false},
-        {"after a save: the host's", 6, 0, 20, Case::save, 8, true, false},
+        {"the told program back while another is current", 6, 0, 20, Case::none, 0, false, Case::never, true},
+        {"back after 300 ms: the host's", 6, 0, 301, Case::none, 0, false, Case::never, false},
+        {"after a restore that took it: the host's", 6, 0, 20, Case::restore, 15, false, Case::afterTelling,
+         false},
+        {"after a save that took it: the host's", 6, 0, 20, Case::save, 8, true, Case::afterTelling, false},
+        // Told after the host's pass before the call, the copy is handed on after the call.
+        {"a restore the host made without handing it on", 6, 0, 20, Case::restore, 15, false, Case::never,
+         true},
+        {"a save the host made without handing it on", 6, 0, 20, Case::save, 2, false, Case::never, true},
         // A retelling answers a program the host handed back, as its pass before a state call
         // does: told that shortly before the call, it reached the host after the pass.
-        {"a retelling, a restore called 4 ms after it", 6, 0, 20, Case::restore, 4, true, true},
-        {"a retelling, a save called 2 ms after it", 6, 0, 20, Case::save, 2, true, true},
+        {"a retelling, a restore called 4 ms after it", 6, 0, 20, Case::restore, 4, true, Case::whileTelling,
+         true},
+        {"a retelling handed on after it returned", 6, 0, 20, Case::restore, 4, true, Case::afterTelling,
+         false},
         // A plain telling may have gone with the pass or not: the host's pick after the call wins.
-        {"a telling, a restore called 4 ms after it", 6, 0, 20, Case::restore, 4, false, false},
-        {"the current program: changes nothing either way", 6, 6, 20, Case::none, 0, false, false},
-        {"another program: the host's", 7, 0, 20, Case::none, 0, false, false},
+        {"a telling, a restore called 4 ms after it", 6, 0, 20, Case::restore, 4, false, Case::whileTelling,
+         false},
+        {"the current program: changes nothing either way", 6, 6, 20, Case::none, 0, false, Case::never,
+         false},
+        {"another program: the host's", 7, 0, 20, Case::none, 0, false, Case::never, false},
     };
     for (const auto& c : cases)
     {
         LoadSequencer sequencer;
         sequencer.toldProgram (6, 1000, c.isRetell);
+        if (c.handedOn == Case::whileTelling)
+            sequencer.programHandedOn();
+        sequencer.toldProgram (6, 1000, c.isRetell, true);
+        if (c.handedOn == Case::afterTelling)
+            sequencer.programHandedOn();
         if (c.stateCall != Case::none)
+        {
             sequencer.endProgramWatch (c.stateCall == Case::restore, 1000 + c.stateCallMs);
+            sequencer.programHandedOn(); // the wrapper reads the program after a restore
+        }
         EXPECT_EQ (sequencer.takeReturningProgram (c.picked, c.current, 1000 + c.msAfterTelling), c.isReturn) << c.name;
         EXPECT_EQ (sequencer.takeProgramRetell(), c.isReturn) << c.name;
         // Once only: the host keeps one copy, and the same pick again is the host's.
         EXPECT_FALSE (sequencer.takeReturningProgram (c.picked, c.current, 1000 + c.msAfterTelling)) << c.name;
+    }
+
+    // Watched past one state call, a telling is not watched past the next: its pass took it.
+    {
+        LoadSequencer sequencer;
+        sequencer.toldProgram (6, 1000);
+        sequencer.toldProgram (6, 1001, false, true);
+        sequencer.endProgramWatch (true, 1010);
+        sequencer.endProgramWatch (false, 1020);
+        EXPECT_FALSE (sequencer.takeReturningProgram (6, 0, 1030));
+    }
+
+    // A telling the wrapper passed nothing on for (its program parameter had the program) left
+    // the host's copy alone: a pick of it is the host's.
+    for (const bool reachedHost : {true, false})
+    {
+        LoadSequencer sequencer;
+        sequencer.toldProgram (6, 1000);
+        sequencer.toldProgram (6, 1001, false, true, reachedHost);
+        sequencer.endProgramWatch (true, 1010);
+        EXPECT_EQ (sequencer.takeReturningProgram (6, 0, 1030), reachedHost) << reachedHost;
     }
 
     // A state call after the return, or the end of a telling begun before it, leaves the host's
