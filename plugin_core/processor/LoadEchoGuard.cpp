@@ -361,7 +361,7 @@ void LoadEchoGuard::settleDoubts() noexcept
         // Taken back by its block meanwhile; or one whose block would have been the host's, come
         // with none: the plug-in's own, it stays put back.
         if (std::isnan (slot.doubted.exchange (kNone)) || slot.doubtKind.load() == Doubt::withBlockIsHosts ||
-            (isPassed && blockShows))
+            slot.doubtKind.load() == Doubt::controllerLegIsHosts || (isPassed && blockShows))
             continue;
         // Came with the block that began next on its thread, or the parameter moved on since; or
         // one no time settles (Doubt::sentAgainIsHosts).
@@ -573,13 +573,23 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
     // block on any thread, unless the block may bring it back as the plug-in's: the host's copy
     // for its blocks holds it, which a told value passed on before the call does not (the host
     // read the restored one into it, or sent it since).
+    // The told value put back as it came through the controller, arriving again with the block
+    // that follows on that thread, where no told value can come with a block: the host's own
+    // change, sent both ways. What came through the controller was its change, and the told value
+    // it was taken for may still come that way: watched again, as it was.
+    const bool isControllerLeg = isBlock && isHost && slot.doubtKind.load() == Doubt::controllerLegIsHosts &&
+                                 slot.doubtedBlock.load() == blocksBegun.load() &&
+                                 isSame (slot.doubted.load(), value) && !canReturnByBlock (slot, value);
     const bool isSentAgain =
-        isBlock && isSame (slot.doubted.load(), value) &&
-        ((isHost && slot.doubtedBlock.load() == blocksBegun.load() && !has (slot, awaitingRetell)) ||
-         (slot.doubtKind.load() == Doubt::passedIsHosts && !canReturnByBlock (slot, value)));
+        isControllerLeg ||
+        (isBlock && isSame (slot.doubted.load(), value) &&
+         ((isHost && slot.doubtedBlock.load() == blocksBegun.load() && !has (slot, awaitingRetell)) ||
+          (slot.doubtKind.load() == Doubt::passedIsHosts && !canReturnByBlock (slot, value))));
     if (isSentAgain)
     {
         slot.doubted.store (kNone);
+        if (isControllerLeg)
+            slot.controllerEcho.store (value);
         change (slot, 0, reannounce);
     }
     const bool isBlockEcho = !isSentAgain && byBlock && canReturnByBlock (slot, value);
@@ -674,7 +684,17 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
         float came = value;
         return echo.compare_exchange_strong (came, kNone);
     };
-    if (isBlockEcho ? !clear (slot.blockEcho) : !clear (slot.controllerEcho))
+    const bool clearedControllerEcho = !isBlockEcho && clear (slot.controllerEcho);
+    if (isBlockEcho ? !clear (slot.blockEcho) : !clearedControllerEcho)
         clear (isBlockEcho ? slot.supersededBlockEcho : slot.supersededControllerEcho);
+    // Put back as the plug-in's, but the host's own change back to it through its controller
+    // looks the same there; its next block would bring it again (Doubt::controllerLegIsHosts).
+    if (clearedControllerEcho && isBlock && isHost && std::isnan (slot.doubted.load()))
+    {
+        slot.doubtKind.store (Doubt::controllerLegIsHosts);
+        slot.doubtedBlock.store (blocksBegun.load());
+        slot.doubtedTime.store (now());
+        slot.doubted.store (value);
+    }
     change (slot, reannounce);
 }

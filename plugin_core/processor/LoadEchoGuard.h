@@ -99,6 +99,11 @@
     host also renders on may as well be the host's own with its next block, its controller
     holding that value already: put back, in doubt, it is taken back by the block that begins at
     once on that thread, and plays in it.
+    Once the controller moved, the host's own change back to the value told last, through its
+    controller on a thread it also renders on, looks like that value coming back: put back, as
+    the plug-in's. Its next block on that thread brings it again, which a told value the host's
+    later change replaced in its copy for blocks cannot: then it was the host's, sent both ways,
+    and the told value it was put back for has not come yet: watched again as it was.
     Such a value arriving that way is put back at once to what the parameter stood for, and the
     host is told again, by the next block or the message thread, whichever comes first (the
     host's controller holds the value put back, and a host reading its controller's values back,
@@ -268,6 +273,11 @@ private:
         // host's, the block after the next one not bringing it the plug-in's; without blocks,
         // the host's.
         passedIsHosts,
+        // The value told last, arriving through the controller on a thread the host also renders
+        // on once the controller had moved: the host's own change back to it looks the same, and
+        // comes with the host's next block as well. Only the block bringing it again shows it the
+        // host's; then the told value it was put back for has not come yet. No time settles it.
+        controllerLegIsHosts,
     };
 
     /** A slot's flags, in one word: those changed together are seen together. */

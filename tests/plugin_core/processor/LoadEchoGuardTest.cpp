@@ -634,6 +634,48 @@ TEST (LoadEchoGuard, ABlocksTellingOnTheHostsMainThreadLeavesTheToldValueWatched
     }
 }
 
+// A host rendering on its main thread, the program's value told to it and not yet passed on: the
+// host moves the parameter through its controller and back to that value. Through the controller
+// its change back looks like the told value: put back. Its next block brings it again, which the
+// told value cannot (the host's later change replaced it in the copy it sends with blocks): the
+// host's, and the told value, still to come, is watched again. Without that block, what came was
+// the told value, and the host's later change back to it is the host's.
+TEST (LoadEchoGuard, AHostsChangeBackToAToldValueItsBlockBringsAgainLeavesTheToldValueWatched)
+{
+    for (const bool blockBringsIt : {true, false})
+    {
+        SCOPED_TRACE (blockBringsIt ? "its block brings it again" : "no block brings it");
+        GuardedLevel guarded;
+        auto* level = guarded.level;
+        auto& guard = guarded.guard;
+        const float program = 0.75f, host = 0.25f, later = 0.5f;
+        static_cast<juce::AudioProcessorParameter*> (level)->setValue (program);
+        guard.pushed (0, program);
+        guard.announced (0, program, true);
+        guard.told (0);
+
+        std::thread (
+            [&]
+            {
+                guard.beginBlock(); // the host renders here
+                guard.hostCalled(); // and calls from here outside blocks
+                level->setValueNotifyingHost (host);
+                level->setValueNotifyingHost (program); // through its controller
+                EXPECT_EQ (level->get(), host) << "put back as the told value";
+                if (blockBringsIt)
+                    level->setValueNotifyingHost (program); // with its next block
+                guard.beginBlock();
+                EXPECT_EQ (level->get(), blockBringsIt ? program : host);
+
+                level->setValueNotifyingHost (later);
+                // The told value passed on late, or (when it came already) the host's change back.
+                level->setValueNotifyingHost (program);
+                EXPECT_EQ (level->get(), blockBringsIt ? later : program);
+            })
+            .join();
+    }
+}
+
 // The host changes the parameter while the message thread tells it a program's value as an edit:
 // the telling, read before, passes the parameter twice (its notification, and the framework's
 // wrapper setting the parameter to it as it sets its controller) and reaches the host after the
