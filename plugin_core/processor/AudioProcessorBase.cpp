@@ -786,12 +786,11 @@ void AudioProcessorBase::publishProgram()
         sequencer.toldProgram (current, juce::Time::getMillisecondCounter(), retell);
         updateHostDisplay (ChangeDetails().withProgramChanged (true));
         // The wrapper reads the program once to compare it with its program parameter, and once
-        // more only as it sets that parameter and tells the host. A host whose main thread is
-        // this message thread hands the telling to the controller at once, a third read.
+        // more only as it sets that parameter and tells the host (the framework's host may hand
+        // the telling straight back to the controller, comparing its value as a float: more
+        // reads, still our own).
         sequencer.toldProgram (current, juce::Time::getMillisecondCounter(), retell, true,
                                programReadsWhileTelling > 1);
-        if (programReadsWhileTelling > 2)
-            sequencer.programHandedOn();
     }
 }
 
