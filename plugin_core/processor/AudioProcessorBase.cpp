@@ -1041,7 +1041,7 @@ void AudioProcessorBase::setCurrentProgram (int index)
 
     if (!isMessageThread())
     {
-        forwarder.hostCalled();
+        forwarder.hostCalled (true);
         if (juce::isPositiveAndBelow (index, (int)factoryPrograms.size()))
             selectProgramOnHostThread (index);
         else if (index >= 0)
@@ -1304,7 +1304,7 @@ void AudioProcessorBase::setStateInformation (const void* data, int sizeInBytes)
     auto root = ProcessorStateFormat::readStateBlock (data, sizeInBytes);
     if (!isMessageThread())
     {
-        forwarder.hostCalled();
+        forwarder.hostCalled (true);
         restoreOnHostThread (std::move (root));
         return;
     }

@@ -92,8 +92,8 @@ public:
         values put back that no block told again yet (see LoadEchoGuard). Message thread. */
     void retell();
 
-    /** The host calls the processor on this thread outside a block. */
-    void hostCalled() noexcept { echoes.hostCalled(); }
+    /** The host calls the processor on this thread outside a block (see LoadEchoGuard::hostCalled). */
+    void hostCalled (bool loadFollows = false) noexcept { echoes.hostCalled (loadFollows); }
     /** The host calls for a state or restores one (see LoadEchoGuard::stateCalled). */
     void stateCalled (bool isRestore) noexcept { echoes.stateCalled (isRestore); }
 

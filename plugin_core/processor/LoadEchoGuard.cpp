@@ -104,6 +104,14 @@ void LoadEchoGuard::takeBack (size_t i, float value) noexcept
     askTellBack (slot, false, controllerMoved, reannounce);
 }
 
+void LoadEchoGuard::forgetToldBlockValues (Slot& slot) noexcept
+{
+    if (slot.blockEchoUntil.load() != kBeingTold)
+        slot.blockEcho.store (kNone);
+    if (slot.supersededBlockEchoUntil.load() != kBeingTold)
+        slot.supersededBlockEcho.store (kNone);
+}
+
 void LoadEchoGuard::takeAsHosts (Slot& slot, float value) noexcept
 {
     slot.held.store (value);
@@ -255,14 +263,37 @@ void LoadEchoGuard::stampControllerEcho (Slot& slot, std::uint32_t time) noexcep
     slot.controllerEchoOrder.store (++events);
 }
 
-void LoadEchoGuard::hostCalled() noexcept
+void LoadEchoGuard::hostCalled (bool loadFollows) noexcept
 {
     const auto thread = juce::Thread::getCurrentThreadId();
     hostThreads.add (thread);
     // A block's values are followed at once by that block: a value in doubt that came on this
     // thread before this call came with none, whenever a block begins here next.
-    if (doubtThread.load() == thread)
-        doubtBlock.store (kNoBlock);
+    if (doubtThread.load() != thread)
+        return;
+    const auto block = doubtBlock.exchange (kNoBlock);
+    if (loadFollows || block == kNoBlock || blocksBegun.load() != block)
+        return;
+    // Settled at once, not by time: while the value stays put back, the host's own change back
+    // to the value put back (as a host does once it saw it told) would not reach the processor,
+    // and taking the doubted value back later would stand over it. A load that follows stands
+    // over the doubt either way.
+    for (size_t i = 0; i < parameters.size(); ++i)
+    {
+        auto& slot = slots[i];
+        const auto kind = slot.doubtKind.load();
+        if (parameters[i] == nullptr || slot.doubtedBlock.load() != block ||
+            (kind != Doubt::withBlockIsPlugins && kind != Doubt::withBlockIsHosts))
+            continue;
+        const float value = slot.doubted.exchange (kNone);
+        if (std::isnan (value) || kind != Doubt::withBlockIsPlugins ||
+            !isSame (parameters[i]->getValue(), slot.held.load()))
+            continue;
+        takeBack (i, value);
+        // Set on the thread the host renders on: the blocks it renders there next gather this
+        // change, not the values told before it (nothing was told since: see takeReannouncement).
+        forgetToldBlockValues (slot);
+    }
 }
 
 bool LoadEchoGuard::canReturnByBlock (const Slot& slot, float value) const noexcept
@@ -388,10 +419,12 @@ bool LoadEchoGuard::takeReannouncement (size_t slot, bool outsideBlocks) noexcep
     if (slot >= parameters.size())
         return false;
     auto& state = slots[slot];
-    // One that may have been passed on before a restore is not told until settled: told, it
-    // would replace the host's own change in the copy its blocks send, which settles it.
+    // One that may have been passed on before a restore, or the host's change unless its block
+    // follows at once, is not told until settled: told, it would replace the host's own change
+    // in the copy its blocks send (which settles the first).
     if (outsideBlocks && !std::isnan (state.doubted.load()) &&
         (state.doubtKind.load() == Doubt::passedIsHosts ||
+         state.doubtKind.load() == Doubt::withBlockIsPlugins ||
          now() - state.doubtedTime.load() < kBlockAfterChangeMs))
         return false;
     return take (state, reannounce);
@@ -539,7 +572,8 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
 
     // The restored value waits to be told back, and the host acted first: told now, it would
     // replace that in the host's copy. Judged as if no telling had been asked for.
-    if (has (slot, restoreRetell))
+    const bool isFirstAfterRestore = has (slot, restoreRetell);
+    if (isFirstAfterRestore)
         change (slot, 0, restoreRetell | retell | awaitingRetell);
 
     // A thread the host both renders on and calls from outside blocks (its main thread, in a
@@ -598,16 +632,11 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
     {
         const bool heldLoadValue = !std::isnan (slot.loadValue.load());
         takeAsHosts (slot, value);
+        // Set on the thread the host renders on, after it had the values told as edits: the
+        // blocks it renders there next gather its own change, not those. (A block another
+        // thread gathered meanwhile may still bring one.)
         if (isBlock && isHost)
-        {
-            // Set on the thread the host renders on, after it had the values told as edits: the
-            // blocks it renders there next gather its own change, not those. (A block another
-            // thread gathered meanwhile may still bring one.)
-            if (slot.blockEchoUntil.load() != kBeingTold)
-                slot.blockEcho.store (kNone);
-            if (slot.supersededBlockEchoUntil.load() != kBeingTold)
-                slot.supersededBlockEcho.store (kNone);
-        }
+            forgetToldBlockValues (slot);
         // The host's own value, handed over with its block, plays: nothing to announce again.
         if (isBlock && !isHost)
             change (slot, 0, reannounce);
@@ -695,6 +724,24 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
         slot.doubtedBlock.store (blocksBegun.load());
         slot.doubtedTime.store (now());
         slot.doubted.store (value);
+    }
+    // Put back as it may have come through the controller, the first value since a restore: the
+    // controller holds it now, and the host reading its controller's values back after the
+    // restore, at its next turn, takes it into the copy it sends with its next block and into
+    // the one it shows. Only an edit replaces that one: the restored value is told back by the
+    // message thread after all (a block's output reaches the controller alone).
+    // Not one only blocks settle as passed on before the restore (Doubt::passedIsHosts), and
+    // one told only once settled is told then (takeReannouncement).
+    if (isFirstAfterRestore && !isMaybePassed)
+    {
+        if (byController && !isLastBlockEcho (slot, value))
+            keepAsBefore (slot.supersededBlockEcho, slot.supersededBlockEchoUntil, value,
+                          blocksBegun.load() + 1);
+        if (!isDoubtedByBlock)
+        {
+            change (slot, retell);
+            retellPending.store (true);
+        }
     }
     change (slot, reannounce);
 }

@@ -37,9 +37,11 @@
     there next gather its latest value. On a thread the host also calls outside blocks (its main
     thread, in a host that renders there), that one may as well be the host's own change through its
     controller: put back, it is in doubt until it is seen which. A block's values are followed at
-    once by that block, on the same thread; when another thread's block begins first, or 300 ms pass
-    without a block, it was the host's change, taken back and told back to the host (settleDoubts),
-    unless the host restored a state since, which stands over it either way. Without audio it would
+    once by that block, on the same thread; when another thread's block begins first, or the host
+    calls on that thread outside a block first (at once: put back meanwhile, the host's change back
+    to the value put back would not reach the processor), or 300 ms pass without a block, it was
+    the host's change, taken back and told back to the host (settleDoubts), unless the host
+    restored a state since, which stands over it either way. Without audio it would
     otherwise stay put back for good, the host showing its value and the plug-in playing another.
     A value put back there that may as well be a told one the controller passes on late (see
     below) is in doubt too, but no time settles it: only the host sending the same value again
@@ -82,12 +84,14 @@
     returned, the told value arriving is the host's own change back to it, with audio or without.
     Unless a value arrives for that parameter before the message thread takes that telling up:
     the host acted after its restore (its own change, or the copy passed on), which the restored
-    value told later would overwrite in the host's copy; it is judged as above, and nothing is
-    told. A block's output on a thread the host also calls outside blocks (its main thread, in a
-    host that renders there) reaches its controller at once,
-    past the copy the host holds to pass on: that copy, the value told before, keeps its own window
-    (however many blocks render before the host's next turn), and the value the output told does not
-    come back.
+    value told later would overwrite in the host's copy; it is judged as above, and told only if
+    put back (its controller holds what came then, and the host reading its controller's values
+    back after the restore takes that into the copies it sends with its blocks and shows, which
+    a block's output does not reach; so that block may bring it as well). A block's output on a
+    thread the host also calls outside blocks (its main thread, in a host that renders there)
+    reaches its controller at once, past the copy the host holds to pass on: that copy, the value
+    told before, keeps its own window (however many blocks render before the host's next turn),
+    and the value the output told does not come back.
     With a block likewise: the host reads the restored value into the copy it keeps for its next
     block, and a told value it has not sent yet comes as the restored one instead. That takes the
     told value's place and time (a load after the restore would otherwise lose to it), the told one
@@ -111,9 +115,11 @@
     once the host had time to send the block that would show it the host's, which a host
     rendering where it sets its controller sends at once (longer, and the host's next block
     would send the value put back, which a host reading its controller's values back after a
-    restore takes into the copy it sends with its blocks). Values that arrive on a thread
-    blocks ran on lately (hosts may render on several) come with a block; any other thread is
-    the controller's; before the first block, either.
+    restore takes into the copy it sends with its blocks); one the block following at once would
+    show the plug-in's, only once settled so (told before, it would replace the host's own change
+    in that copy). Values that arrive on a thread blocks ran on lately (hosts may render on
+    several) come with a block; any other thread is the controller's; before the first block,
+    either.
 
     A host's change arriving while a told value may still come through the controller (with a block
     as well: the framework's host hands a change made on its main thread straight to its controller,
@@ -166,8 +172,10 @@ public:
 
     /** The host calls the processor on this thread outside a block (a program pick, a state
         call): values arriving on it may come through the host's controller, even where blocks
-        run on it too. Not the message thread. */
-    void hostCalled() noexcept;
+        run on it too, and those in doubt that came on it before came with no block: settled
+        now, unless a load follows (`loadFollows`: a pick, a restore), which stands over them.
+        Not the message thread. */
+    void hostCalled (bool loadFollows = false) noexcept;
 
     /** A load set slot `slot`'s parameter (without telling its listeners) to `value`, as the
         parameter holds it: what it stands for from now on. */
@@ -304,8 +312,8 @@ private:
         // the host makes before its next state call takes it, however lately the restore ended.
         handedBeforeRestore = 1 << 6,
         // The retell asked for is a restore's (restoreEnded): nothing arrived since. A value
-        // arriving first leaves it untold: the host acted after its restore, and told later,
-        // the restored value would replace that action in the host's copy.
+        // arriving first and taken leaves it untold: the host acted after its restore, and told
+        // later, the restored value would replace that action in the host's copy.
         restoreRetell = 1 << 7,
     };
 
@@ -392,6 +400,9 @@ private:
     /** Takes `value`, which the parameter holds, as the host's change: what the slot stands for,
         the host's controller moved and the block to take it. */
     static void takeAsHosts (Slot& slot, float value) noexcept;
+    /** The host changed the slot's parameter on a thread it renders on: the values told as edits
+        before come with its blocks there no more. */
+    static void forgetToldBlockValues (Slot& slot) noexcept;
     /** Sets `flag` for the told value `echo`, unless a later value was told meanwhile. */
     static void markToldValue (Slot& slot, Flag flag, float echo) noexcept;
     /** Asks for the slot's value to be told back to the host (setting `alsoOn`, clearing `off`

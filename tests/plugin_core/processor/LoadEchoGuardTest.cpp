@@ -45,6 +45,25 @@ struct GuardedLevel
         guard.attach ({level});
     }
 
+    /** A load sets `value`, which the message thread tells the host as an edit. */
+    void loadAndTell (float value)
+    {
+        static_cast<juce::AudioProcessorParameter*> (level)->setValue (value);
+        guard.pushed (0, value);
+        guard.announced (0, value, true);
+        guard.told (0);
+    }
+
+    /** The host restores a state holding `value`, on this thread. */
+    void restore (float value)
+    {
+        guard.stateCalled (true);
+        guard.restoreBegan();
+        static_cast<juce::AudioProcessorParameter*> (level)->setValue (value);
+        guard.pushed (0, value);
+        guard.restoreEnded();
+    }
+
     /** The message thread tells the host `value` back as an edit, as the processor does once
         takeRetell said so. */
     void tellBack (float value)
@@ -139,12 +158,7 @@ TEST (LoadEchoGuard,
 
         const float first = 0.25f, second = 0.75f, loaded = 0.5f;
         for (const float value : {first, second})
-        {
-            static_cast<juce::AudioProcessorParameter*> (level)->setValue (value);
-            guard.pushed (0, value);
-            guard.announced (0, value, true);
-            guard.told (0);
-        }
+            guarded.loadAndTell (value);
         level->setValueNotifyingHost (first);
         EXPECT_EQ (level->get(), second) << "put back on arrival";
 
@@ -187,6 +201,47 @@ TEST (LoadEchoGuard,
         EXPECT_EQ (guard.read (0, level->get()), expected) << "what it stands for";
         EXPECT_EQ (guard.takeRetellPending() && guard.takeRetell (0), !c.isPutBack)
             << "told back to the host";
+    }
+}
+
+// The same value in doubt, and the host's next call on its thread is a state call, not a block:
+// no block came with it, so it was the host's change, taken back at once. Put back until time
+// settled it, the host's change back to the value put back would not reach the processor and
+// the value taken back later would stand over it. A call a load follows leaves it to the load.
+TEST (LoadEchoGuard, AValueInDoubtIsTheHostsOnceItsThreadCallsOutsideABlockSoAChangeBackAfterStands)
+{
+    for (const bool loadFollows : {false, true})
+    {
+        SCOPED_TRACE (loadFollows ? "a pick's call" : "a save's call");
+        GuardedLevel guarded;
+        auto* level = guarded.level;
+        auto& guard = guarded.guard;
+        guard.beginBlock();
+        guard.hostCalled();
+
+        const float first = 0.25f, second = 0.75f;
+        for (const float value : {first, second})
+            guarded.loadAndTell (value);
+        level->setValueNotifyingHost (first);
+        ASSERT_EQ (level->get(), second) << "put back on arrival";
+
+        guard.hostCalled (loadFollows);
+        if (loadFollows)
+        {
+            EXPECT_EQ (level->get(), second) << "left to the load";
+            continue;
+        }
+        EXPECT_EQ (level->get(), first) << "taken back at once";
+        EXPECT_FALSE (guard.takeReannouncement (0, true)) << "the value put back is not told";
+        ASSERT_TRUE (guard.takeRetellPending() && guard.takeRetell (0));
+        guarded.tellBack (first);
+
+        level->setValueNotifyingHost (second);
+        guard.settleDoubts();
+        passTime (400);
+        guard.settleDoubts();
+        EXPECT_EQ (level->get(), second);
+        EXPECT_EQ (guard.read (0, level->get()), second);
     }
 }
 
@@ -815,7 +870,8 @@ TEST (LoadEchoGuard, AValuePutBackIsToldAgainOutsideBlocksOnceNoBlockCanShowItTh
 // told the host back, which replaces any copy the host held: once that telling returned, the told
 // value arriving is the host's own change, and stands. Arriving before the message thread took the
 // telling up, it is judged as without it (put back: so lately told, it is taken for the copy), and
-// nothing is told: told afterwards, the restored value would replace what the host just did.
+// the restored value is told all the same: the host's controller holds what came, and the host
+// reading its values back after the restore shows that.
 TEST (LoadEchoGuard, ARestoreTellsTheHostItsValueOverOneToldJustBeforeIt)
 {
     struct Case
@@ -838,16 +894,9 @@ TEST (LoadEchoGuard, ARestoreTellsTheHostItsValueOverOneToldJustBeforeIt)
         const float told = 0.25f, restored = c.restoresAnother ? 0.75f : told, startup = 0.5f;
         static_cast<juce::AudioProcessorParameter*> (level)->setValue (startup);
         guard.pushed (0, startup);
-        static_cast<juce::AudioProcessorParameter*> (level)->setValue (told);
-        guard.pushed (0, told);
-        guard.announced (0, told, true);
-        guard.told (0);
+        guarded.loadAndTell (told);
         passTime (2);
-        guard.stateCalled (true);
-        guard.restoreBegan();
-        static_cast<juce::AudioProcessorParameter*> (level)->setValue (restored);
-        guard.pushed (0, restored);
-        guard.restoreEnded();
+        guarded.restore (restored);
 
         ASSERT_EQ (guard.takeRetellPending(), c.restoresAnother);
         if (!c.restoresAnother)
@@ -860,8 +909,38 @@ TEST (LoadEchoGuard, ARestoreTellsTheHostItsValueOverOneToldJustBeforeIt)
         level->setValueNotifyingHost (told); // through the controller: not a block's thread
         EXPECT_EQ (level->get(), c.isHosts ? told : restored);
         if (c.arrivesFirst)
-            EXPECT_FALSE (guard.takeRetell (0));
+        {
+            EXPECT_TRUE (guard.takeRetellPending() && guard.takeRetell (0)) << "told as put back";
+        }
     }
+}
+
+// The same told value, passed on to the controller as the first value after the restore: put
+// back, but the controller holds it, and the host reading its controller's values back after the
+// restore takes it into the copy it sends with its next block. That block brings it as the
+// plug-in's; the block after the next one gathered once the host had the value put back.
+TEST (LoadEchoGuard, AToldValuePassedOnFirstAfterARestoreComesWithTheNextBlockAsWell)
+{
+    GuardedLevel guarded;
+    auto* level = guarded.level;
+    auto& guard = guarded.guard;
+    guard.beginBlock(); // this thread renders; the host passes its copies on from another
+
+    const float told = 0.25f, restored = 0.75f;
+    guarded.loadAndTell (told);
+    passTime (2);
+    guarded.restore (restored);
+
+    std::thread ([&] { level->setValueNotifyingHost (told); }).join();
+    ASSERT_EQ (level->get(), restored);
+    level->setValueNotifyingHost (told);
+    guard.beginBlock();
+    EXPECT_EQ (level->get(), restored) << "with the next block";
+
+    guard.beginBlock();
+    level->setValueNotifyingHost (told);
+    guard.beginBlock();
+    EXPECT_EQ (level->get(), told) << "the host's own, once the block after the next one began";
 }
 
 // A program told shortly before a restore: the host may have passed it on before the restore, or
