@@ -694,11 +694,11 @@ bool AudioProcessorBase::pumpMessageThread()
     bool news = flushParameterTree();
     forwarder.retell();
 
-    const auto request = sequencer.takeRequest();
+    const auto request = sequencer.pendingRequest();
     if (request.index >= 0)
     {
         // Under the request's number: a load begun since (a restore on a host's thread, which
-        // found nothing to drop once this was taken) has the last word, whether it wrote already
+        // takes the request over: see askedProgram) has the last word, whether it wrote already
         // (its hand-overs run first) or writes while this one loads.
         drainHandOvers();
         if (!sequencer.isSuperseded (request.load))
@@ -707,7 +707,9 @@ bool AudioProcessorBase::pumpMessageThread()
                                                      request.byBlock ? PresetLoad::blockRequest : presetLoad);
             const ScopedValue<int> asRequested (requestLoad, request.load);
             selectProgram (request.index);
+            keepAskedProgram (request.askedBefore, request.load);
         }
+        sequencer.endRequest (request);
         news = true;
     }
 
@@ -738,6 +740,24 @@ bool AudioProcessorBase::isMessageThread() noexcept
 bool AudioProcessorBase::isFactoryPosition (int position) const noexcept
 {
     return juce::isPositiveAndBelow (position, (int)factoryPrograms.size());
+}
+
+int AudioProcessorBase::askedProgram (const LoadSequencer::Request& request) const noexcept
+{
+    return LoadSequencer::askedProgram (request,
+                                        [this] (int position) { return isFactoryPosition (position); });
+}
+
+void AudioProcessorBase::keepAskedProgram (int asked, int generation)
+{
+    // The load named no factory program (a user preset, another sound restored): the host's
+    // program is the one a block asked for before it, told as the follow-up of a played one is.
+    const std::lock_guard<std::mutex> lock (hostViewLock);
+    if (asked < 0 || isFactoryPosition (currentIndex) || sequencer.isSuperseded (generation) ||
+        sequencer.hostProgram() == asked)
+        return;
+    sequencer.setHostProgram (asked);
+    sequencer.retellProgram();
 }
 
 void AudioProcessorBase::publishProgram()
@@ -1004,7 +1024,10 @@ void AudioProcessorBase::setCurrentProgram (int index)
             // What the host sets from here on stands over the program when the message thread
             // loads it (the marks first: the request publishes them).
             forwarder.awaitProgram();
-            sequencer.requestProgram (index, true);
+            // A user preset superseding a factory program a block asked for: the host's
+            // program stays the one asked for (see LoadSequencer).
+            const int asked = isFactoryPosition (index) ? -1 : askedProgram (sequencer.pendingRequest());
+            sequencer.requestProgram (index, true, asked);
         }
         return;
     }
@@ -1312,7 +1335,7 @@ void AudioProcessorBase::setStateInformation (const void* data, int sizeInBytes)
     drainHandOvers();
     // A program change still waiting for the pump came before this restore: it must not
     // overturn it afterwards.
-    sequencer.dropRequestedProgram();
+    const int asked = askedProgram (sequencer.takeRequest());
     const bool matches = root != nullptr && root->hasTagName (getStateRootTag());
     if (matches)
         startupPresetPending = false; // before the load begins: see applyEngineValues
@@ -1342,13 +1365,14 @@ void AudioProcessorBase::setStateInformation (const void* data, int sizeInBytes)
 
     loadMappingTables (tree);
     onStateRestored (root.get());
+    keepAskedProgram (asked, load.generation);
     publishProgram();
     publishHostView();
 }
 
 void AudioProcessorBase::restoreOnHostThread (std::unique_ptr<juce::XmlElement> rootToUse)
 {
-    sequencer.dropRequestedProgram();
+    const int asked = askedProgram (sequencer.takeRequest());
     const std::shared_ptr<juce::XmlElement> root (std::move (rootToUse));
     const bool matches = root != nullptr && root->hasTagName (getStateRootTag());
     if (matches)
@@ -1395,8 +1419,11 @@ void AudioProcessorBase::restoreOnHostThread (std::unique_ptr<juce::XmlElement> 
                 program = factory;
         }
     }
-    // A state naming no factory preset leaves the host's program where it was.
-    if (!program.has_value() && playedBefore >= 0)
+    // A state naming no factory preset leaves the host's program where it was: at a program a
+    // block asked for last, or played (a request after it would have come later).
+    if (!program.has_value() && asked >= 0)
+        program = asked;
+    else if (!program.has_value() && playedBefore >= 0)
         program = playedBefore;
 
     handOver (load.generation, std::move (view), program,

@@ -439,6 +439,11 @@ private:
     static bool isMessageThread() noexcept;
     void publishProgram();
     bool isFactoryPosition (int position) const noexcept;
+    /** The factory program a block asked for last, as of `request`, or -1 (see LoadSequencer). */
+    int askedProgram (const LoadSequencer::Request& request) const noexcept;
+    /** After a load under `generation` that named no factory program: the host's program is
+        `asked`, if a block asked for one before it. Message thread. */
+    void keepAskedProgram (int asked, int generation);
     int factoryProgramFor (int storedIndex, const juce::String& storedName) const;
     void takeRestoredPreset (int storedIndex, const juce::String& storedName);
     void dispatchMidi (juce::MidiBufferIterator begin, juce::MidiBufferIterator end) noexcept;
@@ -515,7 +520,7 @@ private:
     LoadSequencer sequencer;
     /** What the preset load the message thread runs is: a plain selection, the start-up preset
         (host threads' hand-overs wait until it has ended), or a program a block asked for (see
-        takeRequest: the host's changes since the program change stand). */
+        pendingRequest: the host's changes since the program change stand). */
     enum class PresetLoad
     {
         selection,
@@ -523,7 +528,7 @@ private:
         blockRequest
     };
     PresetLoad presetLoad = PresetLoad::selection; // message thread
-    /** The number of the requested program the message thread loads next (see takeRequest), 0
+    /** The number of the requested program the message thread loads next (see pendingRequest), 0
         for a load of its own. */
     int requestLoad = 0; // message thread
     /** An edit reached the tree during a loading phase: the macros follow when it ends. */

@@ -57,7 +57,10 @@ namespace KQPluginCore
     6. The host's program is the factory program that plays: set by the message thread from
        the current preset (a preset that is no factory program leaves it), with a host thread's
        hand-over, or by the follow-up of a program a block played (told the host once the message
-       thread may publish: retellProgram). The processor's getCurrentProgram
+       thread may publish: retellProgram). A factory program a block asked for whose request a
+       load naming none superseded (a user preset a later block asked for, a restore of another
+       sound) is where that load leaves it, as a program a block played would be
+       (requestProgram's `askedBefore`, askedProgram). The processor's getCurrentProgram
        puts a program played in a block first, then a requested factory program.
        A program the message thread tells the host may come back from the host's controller
        late (the framework's host keeps a copy of an edit made off its main thread and passes it
@@ -158,12 +161,14 @@ public:
     //==============================================================================
     // 3, 5-6: requested and host programs, host threads' loads
 
-    /** `byBlock`: a program change in a block asks for it. The request takes its load's number
-        now: the message thread loads it under that number, so that a load begun after the
-        request has the last word, however late the message thread takes it up. */
-    void requestProgram (int index, bool byBlock = false) noexcept
+    /** `byBlock`: a program change in a block asks for it; `askedBefore`: the factory program
+        a block asked for before, whose request this one supersedes (see askedProgram). The
+        request takes its load's number now: the message thread loads it under that number, so
+        that a load begun after the request has the last word, however late the message thread
+        takes it up. */
+    void requestProgram (int index, bool byBlock = false, int askedBefore = -1) noexcept
     {
-        requested.store (index < 0 ? kNoRequest : requestWord (begin(), index, byBlock));
+        requested.store (index < 0 ? kNoRequest : requestWord (begin(), index, byBlock, askedBefore));
     }
     /** The requested program, or -1; it stays requested. */
     int requestedProgram() const noexcept { return requestOf (requested.load()).index; }
@@ -173,7 +178,27 @@ public:
         int index = -1;
         bool byBlock = false;
         int load = 0; // its number
+        int askedBefore = -1;
     };
+    /** The requested program; it stays requested, also while the message thread loads it, until
+        endRequest: a restore on a host thread meanwhile supersedes the load and still finds
+        what was asked for (askedProgram). */
+    Request pendingRequest() const noexcept { return requestOf (requested.load()); }
+    /** The message thread has loaded `request` (from pendingRequest): no longer requested, unless
+        another request replaced it meanwhile. */
+    void endRequest (const Request& request) noexcept
+    {
+        auto word = requestWord (request.load, request.index, request.byBlock, request.askedBefore);
+        requested.compare_exchange_strong (word, kNoRequest);
+    }
+    /** The factory program a block asked for last, as of `request` (`isFactory` tells which
+        positions are factory programs), or -1: a load that names no factory program superseding
+        it leaves the host's program there, as it does a program a block played. */
+    template <typename IsFactory>
+    static int askedProgram (const Request& request, IsFactory&& isFactory)
+    {
+        return request.byBlock && isFactory (request.index) ? request.index : request.askedBefore;
+    }
     /** The requested program (index -1 for none); it is no longer requested. */
     Request takeRequest() noexcept { return requestOf (requested.exchange (kNoRequest)); }
     void dropRequestedProgram() noexcept { requested.store (kNoRequest); }
@@ -274,19 +299,23 @@ private:
         in the lower; 0 for none. */
     std::atomic<std::uint64_t> blockProgram{0};
     /** A request in one word, so that its number and program are taken together: the number in
-        the upper half, the index times two (plus one when a block asked) plus one in the lower. */
+        the upper half; in the lower, the program asked before plus one above kAskedShift, and
+        below it the index times two (plus one when a block asked) plus one. */
     static constexpr std::uint64_t kNoRequest = 0;
-    static std::uint64_t requestWord (int load, int index, bool byBlock) noexcept
+    static constexpr int kAskedShift = 20; // positions below 2^19, factory programs below 2^12
+    static std::uint64_t requestWord (int load, int index, bool byBlock, int askedBefore) noexcept
     {
-        return ((std::uint64_t) (std::uint32_t)load << 32) |
+        const auto asked = (std::uint32_t) juce::jlimit (0, (1 << (32 - kAskedShift)) - 1, askedBefore + 1);
+        return ((std::uint64_t) (std::uint32_t)load << 32) | (asked << kAskedShift) |
                (std::uint32_t) (index * 2 + (byBlock ? 1 : 0) + 1);
     }
     static Request requestOf (std::uint64_t word) noexcept
     {
         if (word == kNoRequest)
             return {};
-        const int packed = (int)(word & 0xffffffffu) - 1;
-        return {packed / 2, (packed & 1) != 0, (int)(word >> 32)};
+        const auto lower = (std::uint32_t) (word & 0xffffffffu);
+        const int packed = (int)(lower & ((1u << kAskedShift) - 1)) - 1;
+        return {packed / 2, (packed & 1) != 0, (int)(word >> 32), (int)(lower >> kAskedShift) - 1};
     }
     std::atomic<std::uint64_t> requested{kNoRequest};
     std::atomic<int> currentHostProgram{0};

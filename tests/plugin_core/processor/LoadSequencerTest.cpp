@@ -320,6 +320,51 @@ TEST (LoadSequencer, ARequestedProgramLoadsInTheOrderOfItsRequest)
     EXPECT_TRUE (sequencer.claimEngine (request.load));
 }
 
+// A factory program a block asked for (a load held the block) whose request a load naming no
+// factory program supersedes: a user preset a later block asks for, or a restore of another sound,
+// also while the message thread loads the request. The host's program stays the one asked for,
+// as it would for a program the block played.
+TEST (LoadSequencer, AProgramABlockAskedForIsFoundByTheLoadsThatSupersedeItsRequest)
+{
+    const auto isFactory = [] (int position) { return position >= 0 && position < 28; };
+    const auto asked = [&] (const LoadSequencer::Request& request)
+    { return LoadSequencer::askedProgram (request, isFactory); };
+
+    {
+        SCOPED_TRACE ("a restore while the message thread loads the request");
+        LoadSequencer sequencer;
+        sequencer.requestProgram (4, true);
+        const auto loading = sequencer.pendingRequest();
+        EXPECT_EQ (asked (sequencer.takeRequest()), 4);
+        sequencer.endRequest (loading);
+        EXPECT_EQ (sequencer.requestedProgram(), -1);
+    }
+    {
+        SCOPED_TRACE ("user presets later blocks ask for");
+        LoadSequencer sequencer;
+        sequencer.requestProgram (4, true);
+        const int user = 1000; // far past the factory programs
+        for (const int position : {user, user + 1})
+        {
+            sequencer.requestProgram (position, true, asked (sequencer.pendingRequest()));
+            const auto request = sequencer.pendingRequest();
+            EXPECT_EQ (request.index, position);
+            EXPECT_TRUE (request.byBlock);
+            EXPECT_EQ (asked (request), 4);
+        }
+        const auto loading = sequencer.pendingRequest();
+        sequencer.requestProgram (7, true); // asked meanwhile: stays for the next turn
+        sequencer.endRequest (loading);
+        EXPECT_EQ (sequencer.requestedProgram(), 7);
+    }
+    {
+        SCOPED_TRACE ("asked by a host thread, not a block");
+        LoadSequencer sequencer;
+        sequencer.requestProgram (4);
+        EXPECT_EQ (asked (sequencer.pendingRequest()), -1);
+    }
+}
+
 // The host's controller hands back a program the message thread told it, after another load made
 // a different program current: its first return selects nothing and the host hears the current
 // one again. Every other pick is the host's. Whether the host's pass before a state call took
