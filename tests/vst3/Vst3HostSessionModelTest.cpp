@@ -217,6 +217,7 @@ public:
         restore (0, false);
         renderOn (true, 1, {});
         runDispatchLoopUntil (30);
+        passedOn();
         const int steps = 4 + pick (8);
         for (int step = 0; step < steps; ++step)
             randomStep();
@@ -240,11 +241,10 @@ public:
 private:
     int pick (int count) { return std::uniform_int_distribution<int> (0, count - 1) (random); }
 
-    void note (const juce::String& what)
-    {
-        lastControllerChange = nullptr;
-        log.add (what);
-    }
+    void note (const juce::String& what) { log.add (what); }
+
+    /** The host made a state call: it passed on every copy it held for the module's controller. */
+    void passedOn() { controllerChanged.clear(); }
 
     /** Renders `numBlocks` on the main thread or on a thread of its own (the main thread pumping
         meanwhile, or idle unless `mustPump`: a state call waits for it), calling `hook` before
@@ -347,6 +347,7 @@ private:
     void restore (int project, bool fromWorker)
     {
         note ("restore " + juce::String (project) + (fromWorker ? " (worker)" : ""));
+        passedOn();
         const auto& state = projects[(size_t)project].first;
         if (fromWorker)
             onWorker ([&] { quorlin::test::restore (plugin, state); });
@@ -370,6 +371,8 @@ private:
                 if (block == 1)
                     plugin.setCurrentProgram (program);
             });
+        if (where != 0)
+            passedOn(); // it waits below with state calls
         if (program == model.program)
         {
             runDispatchLoopUntil (where == 0 ? 0 : 40);
@@ -417,13 +420,14 @@ private:
     void hostChange (bool inBlock)
     {
         const auto* name = kChanged[pick ((int)std::size (kChanged))];
-        // Left out: a host changing one parameter through its controller and at once again
-        // through its controller, to the value the module told last: the module cannot tell
-        // that from its own told value, which the framework's host hands the controller late
-        // (see LoadEchoGuard). The second change comes with a block instead. A change with a
-        // block the main thread renders reaches the controller at once too, so the change after
-        // it comes with a block as well.
-        if (lastControllerChange == name)
+        // Left out: a host changing one parameter through its controller and again through its
+        // controller, to the value the module told last, before a state call surely passed its
+        // copies on (its timer may not have come in a short pump): the module cannot tell that
+        // from its own told value, which the framework's host keeps in that copy and hands the
+        // controller late (see LoadEchoGuard); blocks in between change nothing there. The second
+        // change comes with a block instead. A change with a block the main thread renders reaches the
+        // controller at once too, so the change after it comes with a block as well.
+        if (std::find (controllerChanged.begin(), controllerChanged.end(), name) != controllerChanged.end())
             inBlock = true;
         const int index = engineIndexOf (name);
         const float value = hostValue (index);
@@ -432,7 +436,7 @@ private:
         const bool isNews = !isSameValue (engineValueFor (index, value), shown);
         note (juce::String ("set ") + name + " " + juce::String (value, 4) +
               (inBlock ? " (block)" : " (controller)"));
-        lastControllerChange = name;
+        controllerChanged.push_back (name);
         if (inBlock)
             renderOn (true, 2, [&] (int block, juce::MidiBuffer&) {
                 if (block == 0)
@@ -473,6 +477,7 @@ private:
             // Loaded by the module's message thread: the host waits for it, as its order against
             // later calls is the module's to choose.
             model.load (userPreset);
+            passedOn();
             if (!pumpUntil ([&] { return savedBy (plugin).presetName == userPreset.name; }, stepWaitMs))
                 stepProblem = "the user preset a block asked for never loaded";
         }
@@ -486,6 +491,7 @@ private:
     {
         const int where = pick (3);
         note (juce::String ("save") + (where == 0 ? "" : where == 1 ? " (worker)" : " (between blocks)"));
+        passedOn();
         juce::MemoryBlock state;
         if (where == 0)
             plugin.getStateInformation (state);
@@ -575,7 +581,8 @@ private:
     std::mt19937 random;
     Model model;
     juce::StringArray log;
-    const char* lastControllerChange = nullptr; // the parameter the step before changed, if it did so
+    // The parameters changed through the controller since the host last passed its copies on.
+    std::vector<const char*> controllerChanged;
     int stepWaitMs = 10000;
     juce::String stepProblem; // what the host waited for in vain, if anything
 };
@@ -700,7 +707,7 @@ protected:
 TEST_F (Vst3HostSessionModel, KeptSeedsAgree)
 {
     for (const std::uint32_t seed : {19u, 24u, 27u, 50u, 64u, 73u, 105u, 109u, 2121u, 1016u, 1144u, 10042u,
-                                     10044u, 141579u, 190814u, 206140u, 241483u, 342835u})
+                                     10044u, 141579u, 190814u, 206140u, 241483u, 342835u, 360401u, 366121u})
         runSeeds (seed, 1, disagreementOfThisRun());
 }
 
