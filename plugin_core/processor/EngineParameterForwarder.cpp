@@ -375,7 +375,13 @@ bool EngineParameterForwarder::takeProgramValue (int recordIndex) noexcept
 void EngineParameterForwarder::awaitProgram() noexcept
 {
     for (size_t i = 0; i < entries.size(); ++i)
+    {
+        // A host change a load's hold kept from the blocks came before this program change: the
+        // program stands over it, as over one the blocks had handed on.
+        if (entries[i].record->isEngineParameter && echoes.takeHostChange (i))
+            lastValues[i].store (readEntry (i), std::memory_order_relaxed);
         awaitedPending[i].store (hostChangeBlock[i] != blocksBegun, std::memory_order_relaxed);
+    }
     echoes.loadBegan();
 }
 

@@ -139,7 +139,8 @@ public:
     /** A program change in the block that the block cannot play (a load holds it, or the
         program was not read ahead): the message thread loads the program later, and what the
         host sets from here on stands over it as over a program played (the values the host set
-        for this block too). Audio thread. */
+        for this block too); one the host set before, which a load's hold kept from the blocks,
+        does not. Audio thread. */
     void awaitProgram() noexcept;
 
     /** The message thread's load of the program awaitProgram waited for begins (under
