@@ -987,9 +987,14 @@ int AudioProcessorBase::currentProgram() const
     // range and selects that program.
     if (const int played = sequencer.programPlayedInBlock(); played >= 0)
         return played;
-    const int requested = sequencer.requestedProgram();
-    if (isFactoryPosition (requested))
-        return requested;
+    const auto request = sequencer.pendingRequest();
+    if (isFactoryPosition (request.index))
+        return request.index;
+    // A user preset a block asked for after a factory program: the host's program stays that one
+    // (keepAskedProgram), and read as another meanwhile, the framework's wrapper would hand it
+    // back to us as the host's pick, which drops the request.
+    if (const int asked = askedProgram (request); asked >= 0)
+        return asked;
     if (startupPresetPending && startupProgram >= 0)
         return startupProgram;
     return sequencer.hostProgram();

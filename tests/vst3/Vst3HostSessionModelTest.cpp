@@ -708,7 +708,7 @@ TEST_F (Vst3HostSessionModel, KeptSeedsAgree)
 {
     for (const std::uint32_t seed : {19u, 24u, 27u, 50u, 64u, 73u, 105u, 109u, 2121u, 1016u, 1144u, 10042u,
                                      10044u, 141579u, 190814u, 206140u, 241483u, 342835u, 360401u, 366121u,
-                                     381159u, 381160u})
+                                     381159u, 381160u, 363261u, 363262u})
         runSeeds (seed, 1, disagreementOfThisRun());
 }
 
