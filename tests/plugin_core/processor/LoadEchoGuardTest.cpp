@@ -915,32 +915,43 @@ TEST (LoadEchoGuard, ARestoreTellsTheHostItsValueOverOneToldJustBeforeIt)
     }
 }
 
-// The same told value, passed on to the controller as the first value after the restore: put
-// back, but the controller holds it, and the host reading its controller's values back after the
-// restore takes it into the copy it sends with its next block. That block brings it as the
-// plug-in's; the block after the next one gathered once the host had the value put back.
+// The same told value, passed on to the controller at the host's main thread's turn as the first
+// value after the restore (on a thread the host renders on too: it may as well have come with a
+// block): put back, but the controller holds it, and the host reading its controller's values
+// back after the restore takes it into the copy it sends with its next block, on its audio
+// thread. That block brings it as the plug-in's, and the host is told the restored value by edit,
+// which replaces the value it shows.
 TEST (LoadEchoGuard, AToldValuePassedOnFirstAfterARestoreComesWithTheNextBlockAsWell)
 {
     GuardedLevel guarded;
     auto* level = guarded.level;
     auto& guard = guarded.guard;
-    guard.beginBlock(); // this thread renders; the host passes its copies on from another
-
+    // The host's audio thread renders; its main thread (this one) renders too, calls outside
+    // blocks and passes its copies on.
+    std::promise<void> begun, goOn;
+    auto go = goOn.get_future();
     const float told = 0.25f, restored = 0.75f;
+    std::thread audio (
+        [&]
+        {
+            guard.beginBlock();
+            begun.set_value();
+            go.wait();
+            level->setValueNotifyingHost (told); // with its next block
+            guard.beginBlock();
+        });
+    begun.get_future().wait();
+    guard.beginBlock();
+    guard.hostCalled();
+
     guarded.loadAndTell (told);
-    passTime (2);
     guarded.restore (restored);
-
-    std::thread ([&] { level->setValueNotifyingHost (told); }).join();
+    level->setValueNotifyingHost (told); // passed on at the main thread's turn
     ASSERT_EQ (level->get(), restored);
-    level->setValueNotifyingHost (told);
-    guard.beginBlock();
-    EXPECT_EQ (level->get(), restored) << "with the next block";
-
-    guard.beginBlock();
-    level->setValueNotifyingHost (told);
-    guard.beginBlock();
-    EXPECT_EQ (level->get(), told) << "the host's own, once the block after the next one began";
+    goOn.set_value();
+    audio.join();
+    EXPECT_EQ (level->get(), restored) << "with the audio thread's next block";
+    EXPECT_TRUE (guard.takeRetellPending() && guard.takeRetell (0)) << "the restored value told by edit";
 }
 
 // A program told shortly before a restore: the host may have passed it on before the restore, or
