@@ -751,13 +751,9 @@ int AudioProcessorBase::askedProgram (const LoadSequencer::Request& request) con
 void AudioProcessorBase::keepAskedProgram (int asked, int generation)
 {
     // The load named no factory program (a user preset, another sound restored): the host's
-    // program is the one a block asked for before it, told as the follow-up of a played one is.
-    const std::lock_guard<std::mutex> lock (hostViewLock);
-    if (asked < 0 || isFactoryPosition (currentIndex) || sequencer.isSuperseded (generation) ||
-        sequencer.hostProgram() == asked)
-        return;
-    sequencer.setHostProgram (asked);
-    sequencer.retellProgram();
+    // program is the one a block asked for before it, as after the follow-up of a played one.
+    if (asked >= 0 && !isFactoryPosition (currentIndex))
+        takeHostProgram (asked, generation);
 }
 
 void AudioProcessorBase::publishProgram()
@@ -1184,6 +1180,11 @@ void AudioProcessorBase::followProgramChange()
         finishPresetLoad (file.problem == PresetFileReader::Problem::none ? file : PresetFile{});
     }
 
+    takeHostProgram (index, generation);
+}
+
+void AudioProcessorBase::takeHostProgram (int index, int generation)
+{
     // Not published while a host thread's load it superseded was still under way: the program is
     // the host's all the same (a restore naming no factory preset, coming meanwhile, leaves it
     // where it is), told once publishing is possible.

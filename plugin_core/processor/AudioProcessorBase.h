@@ -444,6 +444,10 @@ private:
     /** After a load under `generation` that named no factory program: the host's program is
         `asked`, if a block asked for one before it. Message thread. */
     void keepAskedProgram (int asked, int generation);
+    /** The host's program is `index`, played or asked for by a block and loaded under
+        `generation`, unless a later load has the last word: told once publishing is possible.
+        Message thread. */
+    void takeHostProgram (int index, int generation);
     int factoryProgramFor (int storedIndex, const juce::String& storedName) const;
     void takeRestoredPreset (int storedIndex, const juce::String& storedName);
     void dispatchMidi (juce::MidiBufferIterator begin, juce::MidiBufferIterator end) noexcept;

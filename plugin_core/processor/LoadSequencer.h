@@ -61,7 +61,8 @@ namespace KQPluginCore
        load naming none superseded (a user preset a later block asked for, a restore of another
        sound) is where that load leaves it, as a program a block played would be
        (requestProgram's `askedBefore`, askedProgram). The processor's getCurrentProgram
-       puts a program played in a block first, then a requested factory program.
+       puts a program played in a block first, then a requested factory program, then the
+       factory program asked for before a requested user preset.
        A program the message thread tells the host may come back from the host's controller
        late (the framework's host keeps a copy of an edit made off its main thread and passes it
        on at its next turn or state call), after another load made a different program current.
@@ -170,8 +171,6 @@ public:
     {
         requested.store (index < 0 ? kNoRequest : requestWord (begin(), index, byBlock, askedBefore));
     }
-    /** The requested program, or -1; it stays requested. */
-    int requestedProgram() const noexcept { return requestOf (requested.load()).index; }
 
     struct Request
     {

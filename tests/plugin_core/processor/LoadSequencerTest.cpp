@@ -287,7 +287,7 @@ TEST (LoadSequencer, ARequestedProgramLoadsInTheOrderOfItsRequest)
     {
         LoadSequencer sequencer;
         sequencer.requestProgram (3, true);
-        EXPECT_EQ (sequencer.requestedProgram(), 3);
+        EXPECT_EQ (sequencer.pendingRequest().index, 3);
         const auto request = sequencer.takeRequest(); // the message thread takes it up
         EXPECT_EQ (request.index, 3);
         EXPECT_TRUE (request.byBlock);
@@ -337,7 +337,7 @@ TEST (LoadSequencer, AProgramABlockAskedForIsFoundByTheLoadsThatSupersedeItsRequ
         const auto loading = sequencer.pendingRequest();
         EXPECT_EQ (asked (sequencer.takeRequest()), 4);
         sequencer.endRequest (loading);
-        EXPECT_EQ (sequencer.requestedProgram(), -1);
+        EXPECT_EQ (sequencer.pendingRequest().index, -1);
     }
     {
         SCOPED_TRACE ("user presets later blocks ask for");
@@ -355,7 +355,7 @@ TEST (LoadSequencer, AProgramABlockAskedForIsFoundByTheLoadsThatSupersedeItsRequ
         const auto loading = sequencer.pendingRequest();
         sequencer.requestProgram (7, true); // asked meanwhile: stays for the next turn
         sequencer.endRequest (loading);
-        EXPECT_EQ (sequencer.requestedProgram(), 7);
+        EXPECT_EQ (sequencer.pendingRequest().index, 7);
     }
     {
         SCOPED_TRACE ("asked by a host thread, not a block");
