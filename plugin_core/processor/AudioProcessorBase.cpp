@@ -706,6 +706,7 @@ bool AudioProcessorBase::pumpMessageThread()
             const ScopedValue<PresetLoad> fromBlock (presetLoad,
                                                      request.byBlock ? PresetLoad::blockRequest : presetLoad);
             const ScopedValue<int> asRequested (requestLoad, request.load);
+            const ScopedValue<int> loading (loadingRequest, request.load);
             selectProgram (request.index);
             keepAskedProgram (request.askedBefore, request.load);
         }
@@ -767,9 +768,14 @@ void AudioProcessorBase::publishProgram()
         // here is an older one (a restore the block's program change superseded never set it),
         // and told to the host it would come back through the host's program parameter and be
         // loaded over the program playing.
+        // Nor while a requested program waits (a block's program change the message thread takes
+        // up after the one it follows now): the selection here is older, and would come back
+        // over it the same way. The request's own load publishes it.
         const std::lock_guard<std::mutex> lock (hostViewLock);
         const int played = sequencer.programPlayedInBlock();
-        const bool mayPublish = !sequencer.isHostLoadUnderWay() && (played < 0 || played == currentIndex);
+        const auto request = sequencer.pendingRequest();
+        const bool mayPublish = !sequencer.isHostLoadUnderWay() && (played < 0 || played == currentIndex) &&
+                                (request.index < 0 || request.load == loadingRequest);
         if (mayPublish && isFactoryPosition (currentIndex))
         {
             current = currentIndex;
@@ -981,10 +987,14 @@ int AudioProcessorBase::currentProgram() const
 {
     // Always one of the host's programs: the framework's wrapper clamps anything else into its
     // range and selects that program.
-    if (const int played = sequencer.programPlayedInBlock(); played >= 0)
-        return played;
+    // A factory program requested after the one a block played (a later block's program change,
+    // which the message thread takes up after following that one) is the later of the two.
     const auto request = sequencer.pendingRequest();
-    if (isFactoryPosition (request.index))
+    const bool isFactoryRequest = isFactoryPosition (request.index);
+    if (const auto played = sequencer.playedProgram();
+        played.token != 0 && !sequencer.isSuperseded (played.load) && !(isFactoryRequest && request.load > played.load))
+        return played.index;
+    if (isFactoryRequest)
         return request.index;
     // A user preset a block asked for after a factory program: the host's program stays that one
     // (keepAskedProgram), and read as another meanwhile, the framework's wrapper would hand it

@@ -62,7 +62,9 @@ namespace KQPluginCore
        sound) is where that load leaves it, as a program a block played would be
        (requestProgram's `askedBefore`, askedProgram). The processor's getCurrentProgram
        puts a program played in a block first, then a requested factory program, then the
-       factory program asked for before a requested user preset.
+       factory program asked for before a requested user preset; a factory program requested
+       after the one played (numbers tell) comes before it. While a request waits, the message
+       thread tells the host no program but the request's own, as its load publishes it.
        A program the message thread tells the host may come back from the host's controller
        late (the framework's host keeps a copy of an edit made off its main thread and passes it
        on at its next turn or state call), after another load made a different program current.

@@ -7,6 +7,7 @@
 #include <functional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace quorlin::test
 {
@@ -418,7 +419,9 @@ TEST_F (HostState, AMidiProgramChangePlaysInItsBlockAndTheMessageThreadFollows)
 
 // A MIDI program change that comes while the message thread follows the one before (holding the
 // block off the engine) is loaded by the message thread afterwards; what the host set in the
-// blocks after it still stands over the program, as it would over one played in its block.
+// blocks after it still stands over the program, as it would over one played in its block. From
+// that program change on, the program is the later one, and the host is told no other: told the
+// program followed, a host hands it back later as its own pick, over the later one.
 TEST_F (HostState, AHostChangeAfterAProgramChangeLeftToTheMessageThreadStands)
 {
     auto& p = makeProcessor();
@@ -439,6 +442,19 @@ TEST_F (HostState, AHostChangeAfterAProgramChangeLeftToTheMessageThreadStands)
         }
         void parameterGestureChanged (int, bool) override {}
     } duringFollowUp;
+    // The programs the host is told, as the framework's wrapper reads them.
+    struct ProgramsTold : juce::AudioProcessorListener
+    {
+        bool isWatching = false;
+        std::vector<int> programs;
+        void audioProcessorChanged (juce::AudioProcessor* processor, const ChangeDetails& details) override
+        {
+            if (isWatching && details.programChanged)
+                programs.push_back (processor->getCurrentProgram());
+        }
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    } programsTold;
+    p.addListener (&programsTold);
     duringFollowUp.action = [&]
     {
         std::thread audio ([&] {
@@ -449,6 +465,8 @@ TEST_F (HostState, AHostChangeAfterAProgramChangeLeftToTheMessageThreadStands)
             render (p, {}, 1);
         });
         audio.join();
+        EXPECT_EQ (p.getCurrentProgram(), 3);
+        programsTold.isWatching = true;
     };
     told.addListener (&duringFollowUp);
 
@@ -457,7 +475,9 @@ TEST_F (HostState, AHostChangeAfterAProgramChangeLeftToTheMessageThreadStands)
     told.removeListener (&duringFollowUp);
     ASSERT_EQ (duringFollowUp.action, nullptr) << "the follow-up told nothing";
     pumpMessages (60);
+    p.removeListener (&programsTold);
 
+    EXPECT_EQ (programsTold.programs, std::vector<int> ({3}));
     EXPECT_EQ (p.getCurrentProgram(), 3);
     EXPECT_NEAR (osc1Level.getValue(), hostValue, 1.0e-4f);
     EXPECT_NEAR (p.getAnalogEngine().getParameter (level), hostValue, 1.0e-4f);
