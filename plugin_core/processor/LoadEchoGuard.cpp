@@ -548,8 +548,11 @@ void LoadEchoGuard::restoreEnded() noexcept
         // passed on over the restored value cannot be seen: told the restored value at once, the
         // host replaces that copy, and the told value arriving afterwards is the host's own
         // change back to it. Until then it is watched as above; a value arriving before the
-        // telling is taken up drops it (parameterValueChanged).
-        if (!isSame (echo, slot.held.load()) && !has (slot, awaitingRetell))
+        // telling is taken up drops it (parameterValueChanged). So also for a host change
+        // still waiting to be told back (the message thread tells nothing while the host
+        // restores): what it would tell now is the restored value, and the host read that back
+        // into its copies, so the told value no longer comes both ways for that change's sake.
+        if (!isSame (echo, slot.held.load()) && (!has (slot, awaitingRetell) || has (slot, retell)))
             askTellBack (slot, true, restoreRetell);
     }
 }

@@ -954,6 +954,31 @@ TEST (LoadEchoGuard, AToldValuePassedOnFirstAfterARestoreComesWithTheNextBlockAs
     EXPECT_TRUE (guard.takeRetellPending() && guard.takeRetell (0)) << "the restored value told by edit";
 }
 
+// A host's change waiting to be told back as the host restores a state (the message thread tells
+// nothing meanwhile): the host reads the restored values back into its copies, and its blocks
+// send the told value no more. Its own change back to the told value after the restore, through
+// its controller and then with the next block on its main thread, where it renders too, is its own.
+TEST (LoadEchoGuard, AHostsChangeBackToAToldValueAfterARestoreStandsThoughAChangeBeforeWaitedToBeToldBack)
+{
+    GuardedLevel guarded;
+    auto* level = guarded.level;
+    auto& guard = guarded.guard;
+    guard.beginBlock(); // this thread, the host's main thread, renders and calls outside blocks
+    guard.hostCalled();
+
+    const float told = 0.25f, before = 0.5f, restored = 0.75f;
+    guarded.loadAndTell (told);
+    std::thread ([&] { level->setValueNotifyingHost (before); }).join(); // from a worker
+    ASSERT_EQ (level->get(), before);
+    guarded.restore (restored);
+
+    level->setValueNotifyingHost (told); // through its controller
+    EXPECT_EQ (level->get(), restored) << "it may be the told value passed on late";
+    level->setValueNotifyingHost (told); // with its block
+    guard.beginBlock();
+    EXPECT_EQ (level->get(), told);
+}
+
 // A program told shortly before a restore: the host may have passed it on before the restore, or
 // still held it to pass on. Arriving through the controller after the restore, it may as well be
 // the host's own change back to it: put back in doubt, and not told the host again meanwhile
