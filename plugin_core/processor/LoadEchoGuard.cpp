@@ -50,6 +50,7 @@ void LoadEchoGuard::attach (const std::vector<juce::RangedAudioParameter*>& slot
         slot.doubtKind.store (Doubt::withBlockIsPlugins);
         slot.doubtedBlock.store (0);
         slot.doubtedTime.store (0);
+        slot.doubtedOrder.store (0);
 
         if (auto* parameter = parameters[i])
         {
@@ -637,8 +638,12 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
         takeAsHosts (slot, value);
         // Set on the thread the host renders on, after it had the values told as edits: the
         // blocks it renders there next gather its own change, not those. (A block another
-        // thread gathered meanwhile may still bring one.)
-        if (isBlock && isHost)
+        // thread gathered meanwhile may still bring one.) Not a value told after this change
+        // first came, which is sent again now: the host gathered this block before it had that
+        // value, which its next block brings.
+        const bool toldSinceFirstCame =
+            isSentAgain && (std::int32_t) (slot.controllerEchoOrder.load() - slot.doubtedOrder.load()) > 0;
+        if (isBlock && isHost && !toldSinceFirstCame)
             forgetToldBlockValues (slot);
         // The host's own value, handed over with its block, plays: nothing to announce again.
         if (isBlock && !isHost)
@@ -694,6 +699,7 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
         slot.doubtKind.store (kind);
         slot.doubtedBlock.store (blocksBegun.load());
         slot.doubtedTime.store (now());
+        slot.doubtedOrder.store (++events);
         slot.doubted.store (value);
         if (kind != Doubt::sentAgainIsHosts) // which no time settles
         {
@@ -726,6 +732,7 @@ void LoadEchoGuard::parameterValueChanged (int parameterIndex, float newValue)
         slot.doubtKind.store (Doubt::controllerLegIsHosts);
         slot.doubtedBlock.store (blocksBegun.load());
         slot.doubtedTime.store (now());
+        slot.doubtedOrder.store (++events);
         slot.doubted.store (value);
     }
     // Put back as it may have come through the controller, the first value since a restore: the

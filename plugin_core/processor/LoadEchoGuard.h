@@ -341,6 +341,7 @@ private:
         std::atomic<Doubt> doubtKind;
         std::atomic<std::uint64_t> doubtedBlock;
         std::atomic<std::uint32_t> doubtedTime;
+        std::atomic<std::uint32_t> doubtedOrder; // its place among events (stampControllerEcho)
     };
 
     /** A few threads seen lately, the oldest replaced first; without a lock. */

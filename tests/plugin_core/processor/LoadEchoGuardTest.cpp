@@ -979,6 +979,37 @@ TEST (LoadEchoGuard, AHostsChangeBackToAToldValueAfterARestoreStandsThoughAChang
     EXPECT_EQ (level->get(), told);
 }
 
+// The host's change back to a value told just before a restore, through its controller and then
+// with its block on its main thread (where it renders too), stands, though the message thread told
+// the host the restored value between the two: the host had gathered that block before, so the
+// restored value, told, comes with the next block and through the controller after it, both put
+// back.
+TEST (LoadEchoGuard, ARestoredValueToldBackBetweenTheHostsChangeAndItsBlockComesBackAfterIt)
+{
+    GuardedLevel guarded;
+    auto* level = guarded.level;
+    auto& guard = guarded.guard;
+    guard.beginBlock(); // this thread, the host's main thread, renders and calls outside blocks
+    guard.hostCalled();
+
+    const float told = 0.25f, restored = 0.75f;
+    guarded.loadAndTell (told);
+    guarded.restore (restored);
+    level->setValueNotifyingHost (told); // the host's change, through its controller
+    ASSERT_EQ (level->get(), restored) << "in doubt";
+    ASSERT_TRUE (guard.takeRetellPending() && guard.takeRetell (0));
+    guarded.tellBack (restored); // the message thread, as the host gathers its block
+
+    level->setValueNotifyingHost (told); // with that block
+    guard.beginBlock();
+    EXPECT_EQ (level->get(), told);
+    level->setValueNotifyingHost (restored); // the told-back value with the next block
+    guard.beginBlock();
+    EXPECT_EQ (level->get(), told);
+    level->setValueNotifyingHost (restored); // and through the controller
+    EXPECT_EQ (level->get(), told);
+}
+
 // A program told shortly before a restore: the host may have passed it on before the restore, or
 // still held it to pass on. Arriving through the controller after the restore, it may as well be
 // the host's own change back to it: put back in doubt, and not told the host again meanwhile
