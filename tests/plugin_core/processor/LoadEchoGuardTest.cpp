@@ -64,6 +64,14 @@ struct GuardedLevel
         guard.restoreEnded();
     }
 
+    /** This thread is the host's main thread, in a host that renders there: it renders and
+        calls outside blocks. */
+    void rendersAndCalls()
+    {
+        guard.beginBlock();
+        guard.hostCalled();
+    }
+
     /** The message thread tells the host `value` back as an edit, as the processor does once
         takeRetell said so. */
     void tellBack (float value)
@@ -836,8 +844,7 @@ TEST (LoadEchoGuard, AValuePutBackIsToldAgainOutsideBlocksOnceNoBlockCanShowItTh
         GuardedLevel guarded;
         auto* level = guarded.level;
         auto& guard = guarded.guard;
-        guard.beginBlock(); // this thread renders
-        guard.hostCalled(); // and calls outside blocks
+        guarded.rendersAndCalls();
 
         const float told = 0.25f, restored = 0.75f;
         guard.stateCalled (true);
@@ -963,8 +970,7 @@ TEST (LoadEchoGuard, AHostsChangeBackToAToldValueAfterARestoreStandsThoughAChang
     GuardedLevel guarded;
     auto* level = guarded.level;
     auto& guard = guarded.guard;
-    guard.beginBlock(); // this thread, the host's main thread, renders and calls outside blocks
-    guard.hostCalled();
+    guarded.rendersAndCalls();
 
     const float told = 0.25f, before = 0.5f, restored = 0.75f;
     guarded.loadAndTell (told);
@@ -989,8 +995,7 @@ TEST (LoadEchoGuard, ARestoredValueToldBackBetweenTheHostsChangeAndItsBlockComes
     GuardedLevel guarded;
     auto* level = guarded.level;
     auto& guard = guarded.guard;
-    guard.beginBlock(); // this thread, the host's main thread, renders and calls outside blocks
-    guard.hostCalled();
+    guarded.rendersAndCalls();
 
     const float told = 0.25f, restored = 0.75f;
     guarded.loadAndTell (told);
