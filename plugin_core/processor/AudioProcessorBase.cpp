@@ -706,7 +706,6 @@ bool AudioProcessorBase::pumpMessageThread()
             const ScopedValue<PresetLoad> fromBlock (presetLoad,
                                                      request.byBlock ? PresetLoad::blockRequest : presetLoad);
             const ScopedValue<int> asRequested (requestLoad, request.load);
-            const ScopedValue<int> loading (loadingRequest, request.load);
             selectProgram (request.index);
             keepAskedProgram (request.askedBefore, request.load);
         }
@@ -770,12 +769,13 @@ void AudioProcessorBase::publishProgram()
         // loaded over the program playing.
         // Nor while a requested program waits (a block's program change the message thread takes
         // up after the one it follows now): the selection here is older, and would come back
-        // over it the same way. The request's own load publishes it.
+        // over it the same way. The request's own load, which wrote the engine last under its
+        // number, publishes it.
         const std::lock_guard<std::mutex> lock (hostViewLock);
         const int played = sequencer.programPlayedInBlock();
         const auto request = sequencer.pendingRequest();
         const bool mayPublish = !sequencer.isHostLoadUnderWay() && (played < 0 || played == currentIndex) &&
-                                (request.index < 0 || request.load == loadingRequest);
+                                (request.index < 0 || sequencer.isWrittenLast (request.load));
         if (mayPublish && isFactoryPosition (currentIndex))
         {
             current = currentIndex;
@@ -991,9 +991,9 @@ int AudioProcessorBase::currentProgram() const
     // which the message thread takes up after following that one) is the later of the two.
     const auto request = sequencer.pendingRequest();
     const bool isFactoryRequest = isFactoryPosition (request.index);
-    if (const auto played = sequencer.playedProgram();
-        played.token != 0 && !sequencer.isSuperseded (played.load) && !(isFactoryRequest && request.load > played.load))
-        return played.index;
+    if (const int played = sequencer.programPlayedInBlock (isFactoryRequest ? request : LoadSequencer::Request{});
+        played >= 0)
+        return played;
     if (isFactoryRequest)
         return request.index;
     // A user preset a block asked for after a factory program: the host's program stays that one

@@ -535,9 +535,6 @@ private:
     /** The number of the requested program the message thread loads next (see pendingRequest), 0
         for a load of its own. */
     int requestLoad = 0; // message thread
-    /** The number of the requested program the message thread is loading, 0 for none: it may
-        publish its own program, no other while a request waits (see publishProgram). */
-    int loadingRequest = 0; // message thread
     /** An edit reached the tree during a loading phase: the macros follow when it ends. */
     bool areMacrosDeferred = false; // message thread
     std::atomic<bool> midiActivityPending{false};

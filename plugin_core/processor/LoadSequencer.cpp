@@ -36,10 +36,10 @@ int LoadSequencer::playInBlock (int index) noexcept
     return load;
 }
 
-int LoadSequencer::programPlayedInBlock() const noexcept
+int LoadSequencer::programPlayedInBlock (const Request& laterRequest) const noexcept
 {
     const auto played = playedProgram();
-    return played.token == 0 || isSuperseded (played.load) ? -1 : played.index;
+    return played.token == 0 || isSuperseded (played.load) || laterRequest.load > played.load ? -1 : played.index;
 }
 
 LoadSequencer::PlayedProgram LoadSequencer::playedProgram() const noexcept

@@ -140,13 +140,25 @@ public:
     //==============================================================================
     // 4: a program change the block played
 
+    /** A requested program (see requestProgram): the program, who asked, its load's number, and
+        the factory program a block asked for before it. */
+    struct Request
+    {
+        int index = -1;
+        bool byBlock = false;
+        int load = 0; // its number
+        int askedBefore = -1;
+    };
+
     /** The block plays factory program `index` as a load of its own: its number, recorded as
         the engine's last writer. Audio thread, under the block's write token. */
     int playInBlock (int index) noexcept;
 
     /** The program a block played, waiting for the message thread, or -1 (also once a later
         load has written the engine). */
-    int programPlayedInBlock() const noexcept;
+    int programPlayedInBlock() const noexcept { return programPlayedInBlock (Request{}); }
+    /** The same, or -1 when `laterRequest` was asked for after it (numbers tell). */
+    int programPlayedInBlock (const Request& laterRequest) const noexcept;
 
     /** What the message thread follows: the program a block played and the load it was. */
     struct PlayedProgram
@@ -174,13 +186,6 @@ public:
         requested.store (index < 0 ? kNoRequest : requestWord (begin(), index, byBlock, askedBefore));
     }
 
-    struct Request
-    {
-        int index = -1;
-        bool byBlock = false;
-        int load = 0; // its number
-        int askedBefore = -1;
-    };
     /** The requested program; it stays requested, also while the message thread loads it, until
         endRequest: a restore on a host thread meanwhile supersedes the load and still finds
         what was asked for (askedProgram). */
